@@ -1,0 +1,93 @@
+#include <QFile>
+#include <QFileInfo>
+
+#include "base/basBase.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Ui.h"
+
+ErrInfo ErrInfo::current() {
+    ErrInfo e;
+    std::exception_ptr p = std::current_exception();
+    if (!p) return e;
+    try {
+        std::rethrow_exception(p);
+    } catch (const RunError& r) {
+        e.Number = r.number();
+        e.Description = r.description();
+    } catch (const std::bad_alloc&) {
+        e.Number = 7;
+        e.Description = QStringLiteral("Out of memory");
+    } catch (const std::exception& x) {
+        e.Number = 5;
+        e.Description = QString::fromUtf8(x.what());
+    } catch (...) {
+        e.Number = 5;
+        e.Description = QStringLiteral("Invalid procedure call or argument");
+    }
+    return e;
+}
+
+namespace basBase {
+namespace {
+void appendAnsi(const QString& path, const QString& text) {
+    if (path.isEmpty()) return;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) throw RunError(75, QStringLiteral("Path/File access error"));
+    const QByteArray b = platform::AnsiCodec::encode(text);
+    if (f.write(b) != b.size()) throw RunError(57, QStringLiteral("Device I/O error"));
+}
+
+void trim(const QString& path, int limitKB) {
+    if (path.isEmpty()) return;
+    QFileInfo fi(path);
+    if (fi.exists() && fi.size() > static_cast<qint64>(limitKB) * 1024) QFile::remove(path);
+}
+
+int report(const QString& logName, const ErrInfo& err, bool showBox) {
+    auto& u = platform::ui();
+    if (showBox) u.beep();
+    const QString text = ErrReportText(logName, err);
+    try {
+        appendAnsi(gsErrFile, ErrRecord(logName, err, u.now()));
+    } catch (...) {
+        // the record is lost; the box still shows
+    }
+    int answer = platform::vbOK;
+    if (showBox) {
+        answer = u.msgBox(text, platform::vbOKOnly | platform::vbExclamation, gsAppTitle);
+        u.setWaitCursor(false);
+    }
+    return answer;
+}
+}  // namespace
+
+QString LogLine(const QString& msg, const QDateTime& when) {
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" => ") + msg + QStringLiteral("\r\n");
+}
+
+QString ErrReportText(const QString& logName, const ErrInfo& err) {
+    return QStringLiteral("處理程序: (") + logName + QStringLiteral(")\r\n") + QStringLiteral("執行錯誤, 代碼: ") +
+           QString::number(err.Number) + QStringLiteral("\r\n") + QStringLiteral("訊息: \r\n") +
+           QStringLiteral("     ") + err.Description + QStringLiteral("\r\n") + QStringLiteral("\r\n");
+}
+
+QString ErrRecord(const QString& logName, const ErrInfo& err, const QDateTime& when) {
+    return when.toString(QStringLiteral("'**記錄時間 - 'yy/MM/dd, HH:mm:ss' '")) + QStringLiteral("\r\n") +
+           ErrReportText(logName, err);
+}
+
+void WriteLog(const QString& msg) {
+    try {
+        appendAnsi(gsLogFile, LogLine(msg, platform::ui().now()));
+    } catch (...) {
+        LogErrSilent("WriteLog");
+    }
+}
+
+void LogErr(const QString& logName, const ErrInfo& err) { report(logName, err, true); }
+int LogErrAsk(const QString& logName, const ErrInfo& err) { return report(logName, err, true); }
+void LogErrSilent(const QString& logName, const ErrInfo& err) { report(logName, err, false); }
+void TrimLogFile(int limitKB) { trim(gsLogFile, limitKB); }
+void TrimErrFile(int limitKB) { trim(gsErrFile, limitKB); }
+
+}  // namespace basBase

@@ -1,0 +1,136 @@
+#include "base/basBase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/AnsiCodec.h"
+#include "platform/ProfileFile.h"
+
+using platform::AnsiCodec;
+
+namespace basBase {
+
+QVariant gvTmp;
+QString gvMsg;
+QString gvSQL;
+QVariant gvRecAffected;
+QString gsIniFile, gsLogFile, gsErrFile;
+QString gsCustName, gsCorpName, gsCalendar, gsDateSep, gsLogoFile, gsUserID, gsAmtFmt, gsCaptionFile;
+QString gsWorkStation;
+QString gsDateQuote;
+QString gsNowFunc;
+QWidget* gfrmMain = nullptr;
+QString gsScrambleKey;
+QString gsAppTitle = QStringLiteral("HX60KW");
+
+namespace {
+constexpr int kReadCapBytes = 127;  // a setting is read into a buffer of 128 bytes
+const QByteArray kHexMark = "@HEX:";
+QString g_keyMessage;
+
+// A value a settings line cannot hold as it is: it would not read back the same.
+bool needsHexForm(const QString& value, const QByteArray& bytes) {
+    if (bytes.size() > kReadCapBytes) return true;
+    if (bytes.startsWith(kHexMark)) return true;
+    if (value.isEmpty()) return false;
+    if (value.front() == ' ' || value.back() == ' ' || value.front() == '\t' || value.back() == '\t') return true;
+    if (value.front() == '"' || value.front() == '\'') return true;
+    for (QChar c : value)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+    return false;
+}
+}  // namespace
+
+QString ReadINI(const QString& file, const QString& section, const QString& key) {
+    std::optional<QByteArray> raw = platform::ProfileFile::readRaw(file, section, key);
+    if (!raw) return QString();
+    if (raw->startsWith(kHexMark)) {
+        QByteArray hex = raw->mid(kHexMark.size());
+        QByteArray bytes = QByteArray::fromHex(hex);
+        if (bytes.toHex().toUpper() == hex.toUpper()) return AnsiCodec::decode(bytes);
+    }
+    QByteArray v = *raw;
+    int nul = v.indexOf('\0');
+    if (nul >= 0) v.truncate(nul);
+    if (v.size() > kReadCapBytes) v.truncate(AnsiCodec::boundaryAtOrBefore(v, kReadCapBytes));
+    return AnsiCodec::decode(v);
+}
+
+void WriteINI(const QString& file, const QString& section, const QString& key, const QString& value) {
+    QByteArray bytes = AnsiCodec::encode(value);
+    if (needsHexForm(value, bytes)) bytes = kHexMark + bytes.toHex().toUpper();
+    platform::ProfileFile::writeRaw(file, section, key, bytes);
+}
+
+QString GetLoginUser() {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+QString GetPCName() { return QSysInfo::machineHostName(); }
+
+bool IsValidScrambleKey(const QString& key) {
+    if (key.size() != 6) return false;
+    for (QChar c : key)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+    return true;
+}
+
+bool ScrambleKeyReady() { return IsValidScrambleKey(gsScrambleKey); }
+
+QString ScrambleKeyMessage() { return g_keyMessage; }
+
+void InitGlobal(const QString& fileName, const QString& folder) {
+    // The date quote first: whatever fails below, SQL date literals keep their quote.
+    gsDateQuote = QStringLiteral("'");
+    try {
+        QDir::setCurrent(folder);
+    } catch (...) {
+        LogErr("InitGlobal");
+    }
+    gsIniFile = folder + "/" + fileName;
+    const QString progName = QFileInfo(fileName).completeBaseName();
+    gsLogFile = folder + "/" + progName + ".LOG";
+    gsErrFile = folder + "/" + progName + ".ERR";
+    TrimLogFile(100);
+    TrimErrFile(100);
+
+    // Each setting is read on its own, so a failure in one leaves the others with their defaults.
+    auto read = [](const char* key, const QString& def = QString()) {
+        QString v;
+        try {
+            v = ReadINI(gsIniFile, "PARAM", key);
+        } catch (...) {
+            LogErr("InitGlobal");
+        }
+        return v.isEmpty() ? def : v;
+    };
+    gsCustName = read("CustName");
+    gsCorpName = read("CorpName");
+    gsCalendar = read("Calendar", "YYYY/MM/DD");
+    gsDateSep = read("DateSep", "/");
+    gsLogoFile = read("LogoFile");
+    gsUserID = read("DefUserID");
+    if (gsUserID.isEmpty()) gsUserID = GetLoginUser().left(20);
+    gsWorkStation = GetPCName();
+    gsAmtFmt = read("AmtFmt", "#,##0");
+    gsCaptionFile = read("CaptionFile");
+
+    const QString key = read("ScrambleKey");
+    if (IsValidScrambleKey(key)) {
+        gsScrambleKey = key;
+        g_keyMessage.clear();
+    } else {
+        gsScrambleKey.clear();
+        g_keyMessage = key.isEmpty()
+                           ? QStringLiteral("密碼金鑰未設定: 請在 %1 的 [PARAM] 設定 ScrambleKey").arg(fileName)
+                           : QStringLiteral("密碼金鑰格式錯誤: %1 的 [PARAM] ScrambleKey 須為 6 個字元").arg(fileName);
+        WriteLog(g_keyMessage);
+    }
+}
+
+}  // namespace basBase

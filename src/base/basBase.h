@@ -1,0 +1,98 @@
+#pragma once
+// Module basBase: the application base's global state, the settings file, the loggers, SQL
+// literals, byte-width columns, the password scrambler, the form/input/process/file/port helpers
+// and the date helpers.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+#include "base/ErrInfo.h"
+
+class QWidget;
+class QLineEdit;
+
+namespace basBase {
+
+// ---- global state (set once at start-up unless said otherwise)
+extern QVariant gvTmp;
+extern QString gvMsg;
+extern QString gvSQL;
+extern QVariant gvRecAffected;
+extern QString gsIniFile, gsLogFile, gsErrFile;
+extern QString gsCustName, gsCorpName, gsCalendar, gsDateSep, gsLogoFile, gsUserID, gsAmtFmt, gsCaptionFile;
+extern QString gsWorkStation;
+extern QString gsDateQuote;  // "'" from start-up on; "#" after a login to a "JET" store
+extern QString gsNowFunc;    // "now()" or "getDate()" after a login; empty before
+extern QWidget* gfrmMain;
+// Key of the password scrambler: INI [PARAM] ScrambleKey, six printable ASCII characters.
+// Empty when the setting is missing or malformed: every use of the scrambler then refuses.
+extern QString gsScrambleKey;
+extern QString gsAppTitle;  // title of message boxes: the program name
+
+// ---- settings (start-up)
+void InitGlobal(const QString& fileName, const QString& folder);
+QString ReadINI(const QString& file, const QString& section, const QString& key);
+void WriteINI(const QString& file, const QString& section, const QString& key, const QString& value);
+QString GetLoginUser();
+QString GetPCName();
+// True when gsScrambleKey holds a valid key; otherwise the message says why.
+bool ScrambleKeyReady();
+QString ScrambleKeyMessage();
+bool IsValidScrambleKey(const QString& key);
+
+// ---- LOG and ERR files
+void WriteLog(const QString& msg);
+void LogErr(const QString& logName, const ErrInfo& err = ErrInfo::current());
+int LogErrAsk(const QString& logName, const ErrInfo& err = ErrInfo::current());
+void LogErrSilent(const QString& logName, const ErrInfo& err = ErrInfo::current());
+void TrimLogFile(int limitKB);
+void TrimErrFile(int limitKB);
+// The error record's report text (lines 2 to 6) and the whole record (with the time line).
+QString ErrReportText(const QString& logName, const ErrInfo& err);
+QString ErrRecord(const QString& logName, const ErrInfo& err, const QDateTime& when);
+QString LogLine(const QString& msg, const QDateTime& when);
+
+// ---- SQL literals, byte-width columns, scrambler
+QString QuotStr(const QVariant& value);
+QVariant QuotStrVar(const QVariant& value);
+QString QuotDate(const QVariant& value);
+QString QuotDate(const QVariant& value, const QString& dateQuote);
+QString PadRightB(const QString& text, int n);
+QString PadLeftB(const QString& text, int n);
+// The repeating-key XOR scrambler (its own inverse). nullopt when it refuses (empty key).
+std::optional<QString> Encrypt(const QString& text, const QString& key);
+// Encrypt with gsScrambleKey, then HexOut. nullopt while the key is not set.
+std::optional<QString> EncryptHex(const QString& text);
+QString HexOut(const QString& text);
+
+// ---- form, input, process, file and port helpers
+void CenterForm(QWidget* form);
+void PlaceBottomRight(QWidget* form);
+void SetEditMode(QWidget* form);
+void SetViewMode(QWidget* form);
+void ClearInputs(QWidget* form);
+void SelAllText(QLineEdit* box);
+void KeyToTab(int keyCode);
+void Wait(float seconds);
+// Runs program with args (never a command line) and waits for its end while events run.
+// Returns its exit code; a program that cannot be started or watched returns a negative error.
+int ShellWait(const QString& program, const QStringList& args, int windowStyle = 6);
+constexpr int kShellStartErrorBase = -2147221504;
+bool IsDirectory(const QString& path);
+bool IsFile(const QString& path);
+QString AddTrailingSep(const QString& text, const QString& sep);
+bool IsPortReady(const QString& portName);
+
+// ---- dates
+// The general date reader: a date value, or a text that reads as a valid day.
+std::optional<QDateTime> ReadDate(const QVariant& value);
+// The general date formatter: YYYY, YY, MM, DD (either case), HH, NN, SS; other characters kept.
+QString FormatDate(const QDateTime& when, const QString& pattern);
+QString DBDateDisp(const QVariant& value, const QString& format = QString());
+QString DBDateSave(const QString& text);
+QString dateAddSep(const QString& text);
+QString ROCDate8(const QVariant& value = QVariant());
+
+}  // namespace basBase

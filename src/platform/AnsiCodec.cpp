@@ -1,0 +1,173 @@
+#include "platform/AnsiCodec.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// Lookup tables built once from glibc's CP950 converter: one iconv call per code, so the tables
+// are exactly what iconv does, and the per-character work afterwards is a table look-up.
+struct Tables {
+    std::array<char16_t, 65536> decode2{};  // (lead << 8 | trail) -> UTF-16, 0 = no character
+    std::array<char16_t, 256> decode1{};    // single byte -> UTF-16, 0 = no character (except 0x00)
+    std::array<uint16_t, 65536> encode{};   // UTF-16 -> bytes (hi=lead, lo=trail; < 0x100: one byte), 0xFFFF = none
+
+    Tables() {
+        encode.fill(0xFFFF);
+        iconv_t dec = iconv_open("UTF-16LE", "CP950");
+        iconv_t enc = iconv_open("CP950", "UTF-16LE");
+        auto conv = [](iconv_t cd, const char* in, size_t inLen, char* out, size_t outCap) -> size_t {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            char* ip = const_cast<char*>(in);
+            char* op = out;
+            size_t il = inLen, ol = outCap;
+            if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) return 0;
+            return outCap - ol;
+        };
+        char out[8];
+        for (int b = 0; b < 256; ++b) {
+            char in = static_cast<char>(b);
+            if (conv(dec, &in, 1, out, sizeof out) == 2)
+                decode1[b] = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                                   (static_cast<unsigned char>(out[1]) << 8));
+        }
+        for (int lead = 0x81; lead <= 0xFE; ++lead) {
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                if (conv(dec, in, 2, out, sizeof out) == 2)
+                    decode2[(lead << 8) | trail] = static_cast<char16_t>(
+                        static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
+            }
+        }
+        for (int u = 0; u < 65536; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF) continue;
+            char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+            size_t n = conv(enc, in, 2, out, sizeof out);
+            if (n == 1)
+                encode[u] = static_cast<unsigned char>(out[0]);
+            else if (n == 2)
+                encode[u] = static_cast<uint16_t>((static_cast<unsigned char>(out[0]) << 8) |
+                                                  static_cast<unsigned char>(out[1]));
+        }
+        iconv_close(dec);
+        iconv_close(enc);
+    }
+};
+
+const Tables& tables() {
+    static const Tables t;
+    return t;
+}
+
+}  // namespace
+
+QByteArray AnsiCodec::encode(const QString& text) {
+    const Tables& t = tables();
+    QByteArray out;
+    out.resize(text.size() * 2);
+    char* o = out.data();
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* end = p + text.size();
+    while (p < end) {
+        char16_t c = *p++;
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
+            ++p;  // one character outside the code page: one '?'
+            *o++ = '?';
+            continue;
+        }
+        uint16_t e = t.encode[c];
+        if (e == 0xFFFF) {
+            *o++ = '?';
+        } else if (e < 0x100) {
+            *o++ = static_cast<char>(e);
+        } else {
+            *o++ = static_cast<char>(e >> 8);
+            *o++ = static_cast<char>(e & 0xFF);
+        }
+    }
+    out.resize(o - out.data());
+    return out;
+}
+
+QString AnsiCodec::decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+
+QString AnsiCodec::decode(const char* data, qsizetype size) {
+    const Tables& t = tables();
+    QString out(size, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* end = p + size;
+    while (p < end) {
+        unsigned char b = *p;
+        if (b < 0x80) {
+            *o++ = b;
+            ++p;
+            continue;
+        }
+        if (isLeadByte(b) && p + 1 < end) {
+            char16_t c = t.decode2[(b << 8) | p[1]];
+            if (c) {
+                *o++ = c;
+                p += 2;
+                continue;
+            }
+        }
+        char16_t c = t.decode1[b];
+        *o++ = c ? c : u'?';
+        ++p;
+    }
+    out.resize(o - reinterpret_cast<char16_t*>(out.data()));
+    return out;
+}
+
+int AnsiCodec::charWidth(QChar c) {
+    char16_t u = c.unicode();
+    if (u < 0x80) return 1;
+    uint16_t e = tables().encode[u];
+    return (e != 0xFFFF && e >= 0x100) ? 2 : 1;
+}
+
+qsizetype AnsiCodec::byteWidth(const QString& text) {
+    const Tables& t = tables();
+    qsizetype n = 0;
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* end = p + text.size();
+    while (p < end) {
+        char16_t c = *p++;
+        if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
+            ++p;
+            ++n;
+            continue;
+        }
+        uint16_t e = c < 0x80 ? c : t.encode[c];
+        n += (e != 0xFFFF && e >= 0x100) ? 2 : 1;
+    }
+    return n;
+}
+
+qsizetype AnsiCodec::boundaryAtOrBefore(const QByteArray& bytes, qsizetype maxBytes) {
+    if (maxBytes >= bytes.size()) return bytes.size();
+    if (maxBytes <= 0) return 0;
+    const Tables& t = tables();
+    qsizetype i = 0;
+    while (i < maxBytes) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        qsizetype w = 1;
+        if (isLeadByte(b) && i + 1 < bytes.size() &&
+            t.decode2[(b << 8) | static_cast<unsigned char>(bytes[i + 1])])
+            w = 2;
+        if (i + w > maxBytes) break;
+        i += w;
+    }
+    return i;
+}
+
+}  // namespace platform

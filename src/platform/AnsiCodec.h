@@ -1,0 +1,28 @@
+#pragma once
+// The ANSI code page of the console's files, store frames and printer bytes: Big5 as CP950.
+// Text is QString inside the program; bytes exist only at the edges. Every character is encoded
+// on its own, so a character the code page lacks becomes one "?" byte and the rest is kept.
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+class AnsiCodec {
+public:
+    // QString -> CP950 bytes; unmapped characters (and non-BMP ones) become '?'.
+    static QByteArray encode(const QString& text);
+    // CP950 bytes -> QString; a byte sequence that is no character becomes '?'.
+    static QString decode(const QByteArray& bytes);
+    static QString decode(const char* data, qsizetype size);
+    // Number of CP950 bytes the text takes.
+    static qsizetype byteWidth(const QString& text);
+    // Bytes of one character (1 or 2).
+    static int charWidth(QChar c);
+    // Largest prefix of at most maxBytes bytes that ends on a character boundary (walks from
+    // the start: Big5 trail bytes overlap ASCII, so a cut cannot be found by looking backwards).
+    static qsizetype boundaryAtOrBefore(const QByteArray& bytes, qsizetype maxBytes);
+    // True for a byte that starts a two-byte character.
+    static bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+};
+
+}  // namespace platform

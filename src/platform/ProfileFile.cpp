@@ -1,0 +1,146 @@
+#include "platform/ProfileFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <vector>
+
+#include "platform/AnsiCodec.h"
+
+namespace platform {
+namespace {
+
+struct Line {
+    qsizetype start;  // offset of the line in the file
+    qsizetype end;    // offset of its line end (exclusive of CR/LF)
+};
+
+// Splits at CR LF, LF or a lone CR.
+std::vector<Line> splitLines(const QByteArray& data) {
+    std::vector<Line> lines;
+    qsizetype i = 0, n = data.size(), s = 0;
+    while (i < n) {
+        char c = data[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back({s, i});
+            if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+            s = i + 1;
+        }
+        ++i;
+    }
+    if (s < n) lines.push_back({s, n});
+    return lines;
+}
+
+QByteArray trimmed(const QByteArray& b) {
+    qsizetype a = 0, z = b.size();
+    while (a < z && (b[a] == ' ' || b[a] == '\t')) ++a;
+    while (z > a && (b[z - 1] == ' ' || b[z - 1] == '\t')) --z;
+    return b.mid(a, z - a);
+}
+
+bool sameName(const QByteArray& raw, const QString& name) {
+    return AnsiCodec::decode(trimmed(raw)).compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// Section head "[name]" -> name bytes; nullopt for other lines.
+std::optional<QByteArray> sectionName(const QByteArray& line) {
+    QByteArray t = trimmed(line);
+    if (t.startsWith('[')) {
+        qsizetype close = t.indexOf(']');
+        return t.mid(1, close < 0 ? -1 : close - 1);
+    }
+    return std::nullopt;
+}
+
+struct Found {
+    int sectionLine = -1;  // index of the section head
+    int lastKeyLine = -1;  // last non-blank line of the section
+    int keyLine = -1;      // index of the key's line
+    qsizetype valueStart = 0;
+};
+
+Found find(const QByteArray& data, const std::vector<Line>& lines, const QString& section, const QString& key) {
+    Found f;
+    bool in = false;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        QByteArray line = data.mid(lines[i].start, lines[i].end - lines[i].start);
+        if (auto s = sectionName(line)) {
+            if (in) break;  // the first matching section is the one read and written
+            if (sameName(*s, section)) {
+                in = true;
+                f.sectionLine = i;
+                f.lastKeyLine = i;
+            }
+            continue;
+        }
+        if (!in) continue;
+        QByteArray t = trimmed(line);
+        if (t.isEmpty()) continue;
+        f.lastKeyLine = i;
+        if (t.startsWith(';')) continue;
+        qsizetype eq = line.indexOf('=');
+        if (eq < 0) continue;
+        if (f.keyLine < 0 && sameName(line.left(eq), key)) {
+            f.keyLine = i;
+            f.valueStart = lines[i].start + eq + 1;
+        }
+    }
+    return f;
+}
+
+}  // namespace
+
+std::optional<QByteArray> ProfileFile::readRaw(const QString& path, const QString& section, const QString& key) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray data = file.readAll();
+    const std::vector<Line> lines = splitLines(data);
+    Found f = find(data, lines, section, key);
+    if (f.keyLine < 0) return std::nullopt;
+    QByteArray v = trimmed(data.mid(f.valueStart, lines[f.keyLine].end - f.valueStart));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+bool ProfileFile::writeRaw(const QString& path, const QString& section, const QString& key, const QByteArray& value) {
+    QByteArray data;
+    {
+        QFile file(path);
+        if (file.exists()) {
+            if (!file.open(QIODevice::ReadOnly)) return false;
+            data = file.readAll();
+        }
+    }
+    const std::vector<Line> lines = splitLines(data);
+    Found f = find(data, lines, section, key);
+    const QByteArray keyLine = AnsiCodec::encode(key) + '=' + value;
+    QByteArray out;
+    if (f.keyLine >= 0) {
+        const Line& l = lines[f.keyLine];
+        out = data.left(l.start) + keyLine + data.mid(l.end);
+    } else if (f.sectionLine >= 0) {
+        const Line& l = lines[f.lastKeyLine];
+        qsizetype after = l.end;
+        // keep the line end of the line we insert after
+        QByteArray eol = "\r\n";
+        if (after < data.size()) {
+            qsizetype e = after;
+            if (data[e] == '\r' && e + 1 < data.size() && data[e + 1] == '\n') eol = "\r\n";
+            else eol = QByteArray(1, data[e]);
+            out = data.left(after) + eol + keyLine + data.mid(after);
+        } else {
+            out = data + eol + keyLine + "\r\n";
+        }
+    } else {
+        out = data;
+        if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r')) out += "\r\n";
+        out += '[' + AnsiCodec::encode(section) + "]\r\n" + keyLine + "\r\n";
+    }
+    QSaveFile save(path);
+    if (!save.open(QIODevice::WriteOnly)) return false;
+    save.write(out);
+    return save.commit();
+}
+
+}  // namespace platform

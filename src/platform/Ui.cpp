@@ -1,0 +1,142 @@
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+namespace platform {
+namespace {
+QtUi& qtUi() {
+    static QtUi u;
+    return u;
+}
+Ui* g_ui = nullptr;
+}  // namespace
+
+Ui& ui() { return g_ui ? *g_ui : qtUi(); }
+void setUi(Ui* u) { g_ui = u; }
+
+int QtUi::msgBox(const QString& text, int style, const QString& title) {
+    QMessageBox box;
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (style & 0x70) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    struct B {
+        const char* text;
+        int answer;
+        QMessageBox::ButtonRole role;
+    };
+    std::vector<B> buttons;
+    switch (style & 0x0F) {
+        case vbOKCancel: buttons = {{"確定", vbOK, QMessageBox::AcceptRole}, {"取消", vbCancel, QMessageBox::RejectRole}}; break;
+        case vbAbortRetryIgnore:
+            buttons = {{"中止", vbAbort, QMessageBox::RejectRole},
+                       {"重試", vbRetry, QMessageBox::AcceptRole},
+                       {"略過", vbIgnore, QMessageBox::AcceptRole}};
+            break;
+        case vbYesNoCancel:
+            buttons = {{"是", vbYes, QMessageBox::YesRole}, {"否", vbNo, QMessageBox::NoRole}, {"取消", vbCancel, QMessageBox::RejectRole}};
+            break;
+        case vbYesNo: buttons = {{"是", vbYes, QMessageBox::YesRole}, {"否", vbNo, QMessageBox::NoRole}}; break;
+        case vbRetryCancel: buttons = {{"重試", vbRetry, QMessageBox::AcceptRole}, {"取消", vbCancel, QMessageBox::RejectRole}}; break;
+        default: buttons = {{"確定", vbOK, QMessageBox::AcceptRole}}; break;
+    }
+    std::vector<QPushButton*> made;
+    for (const B& b : buttons) made.push_back(box.addButton(QString::fromUtf8(b.text), b.role));
+    int def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    if (def < static_cast<int>(made.size())) box.setDefaultButton(made[def]);
+    // Esc and the title bar's close give Cancel where the box has it, else the only button.
+    int escape = -1;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].answer == vbCancel) escape = static_cast<int>(i);
+    if (escape < 0 && buttons.size() == 1) escape = 0;
+    if (escape >= 0) box.setEscapeButton(made[escape]);
+    box.exec();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i]) return buttons[i].answer;
+    return escape >= 0 ? buttons[escape].answer : buttons.front().answer;
+}
+
+void QtUi::beep() { QApplication::beep(); }
+
+void QtUi::setWaitCursor(bool on) {
+    if (on) {
+        if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    }
+}
+
+void QtUi::doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtUi::sleepMs(int ms) {
+    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+// Runs events until done() or until ms real milliseconds have passed; sleeps while nothing happens.
+static bool runEventsReal(int ms, const std::function<bool()>& done) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (ms > 0) {
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        deadline.start(ms);
+        while (!(done && done()) && deadline.isActive())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return done && done();
+}
+
+bool QtUi::runEventsFor(int ms, const std::function<bool()>& done) { return runEventsReal(ms, done); }
+
+QDateTime QtUi::now() { return QDateTime::currentDateTime(); }
+
+void QtUi::quit(int code) {
+    QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
+}
+
+ScriptedUi::ScriptedUi() : clock(QDate(2026, 12, 13), QTime(21, 5, 7)) {}
+
+ScriptedUi::~ScriptedUi() {
+    if (&ui() == this) setUi(nullptr);
+}
+
+int ScriptedUi::msgBox(const QString& text, int style, const QString& title) {
+    boxes.push_back({text, style, title});
+    if (!answers.empty()) {
+        int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    switch (style & 0x0F) {
+        case vbOKCancel: return vbOK;
+        case vbAbortRetryIgnore: return vbAbort;
+        case vbYesNoCancel:
+        case vbYesNo: return vbYes;
+        case vbRetryCancel: return vbRetry;
+        default: return vbOK;
+    }
+}
+
+void ScriptedUi::doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void ScriptedUi::sleepMs(int ms) {
+    sleptMs += ms;
+    clock = clock.addMSecs(ms);
+}
+
+bool ScriptedUi::runEventsFor(int ms, const std::function<bool()>& done) {
+    bool ok = runEventsReal(static_cast<int>(ms * realTimeScale), done);
+    clock = clock.addMSecs(ms);
+    return ok;
+}
+
+}  // namespace platform
