@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "base/ErrInfo.h"
+#include "platform/ErrInfo.h"
 
 class QWidget;
 class QLineEdit;

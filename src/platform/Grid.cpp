@@ -1,0 +1,528 @@
+#include "platform/Grid.h"
+
+#include <QAbstractTableModel>
+#include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/ErrInfo.h"
+#include "platform/AnsiCodec.h"
+#include "platform/CommaText.h"
+#include "platform/Twips.h"
+#include "platform/VbKeys.h"
+
+namespace platform {
+namespace {
+constexpr int kDefaultColWidth = 960;  // twips
+constexpr int kDefaultRowHeight = 300;
+
+[[noreturn]] void subscriptError() { throw RunError(381, QStringLiteral("Subscript out of range")); }
+
+Qt::Alignment qtAlign(int code) {
+    switch (code) {
+        case Grid::flexAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+        case Grid::flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+}  // namespace
+
+// The table views read the grid's cells through this model: the heading part holds the fixed
+// rows (frozen above), the body part the others.
+class GridModel : public QAbstractTableModel {
+public:
+    GridModel(Grid* g, bool head) : QAbstractTableModel(g), m_grid(g), m_head(head) {}
+    int offset() const { return m_head ? 0 : m_grid->m_fixedRows; }
+    int rowCount(const QModelIndex& = {}) const override {
+        return m_head ? m_grid->m_fixedRows : std::max(0, m_grid->Rows() - m_grid->m_fixedRows);
+    }
+    int columnCount(const QModelIndex& = {}) const override { return m_grid->m_cols; }
+    QVariant data(const QModelIndex& idx, int role) const override {
+        const int r = idx.row() + offset(), c = idx.column();
+        if (r < 0 || r >= m_grid->Rows() || c < 0 || c >= m_grid->m_cols) return {};
+        const bool fixed = m_head || c < m_grid->m_fixedCols;
+        switch (role) {
+            case Qt::DisplayRole: {
+                const QStringList& row = m_grid->m_cells[r];
+                return c < row.size() ? row[c] : QString();
+            }
+            case Qt::TextAlignmentRole: {
+                const Grid::ColInfo* ci = m_grid->colInfoOrNull(c);
+                int a = ci ? ci->align : 0;
+                if (fixed && ci && ci->fixedAlign) a = ci->fixedAlign;
+                return QVariant::fromValue(qtAlign(a));
+            }
+            case Qt::BackgroundRole:
+                if (fixed) return m_grid->palette().color(QPalette::Button);
+                return {};
+            case Qt::ForegroundRole:
+                if (fixed) return m_grid->palette().color(QPalette::ButtonText);
+                return {};
+            default: return {};
+        }
+    }
+    Qt::ItemFlags flags(const QModelIndex& idx) const override {
+        return idx.isValid() ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::NoItemFlags;
+    }
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    Grid* m_grid;
+    bool m_head;
+};
+
+class GridBody : public QTableView {
+public:
+    using QTableView::QTableView;
+};
+
+Grid::Grid(QWidget* parent) : QWidget(parent) {
+    m_cells.resize(1);
+    m_rowInfo.resize(1);
+    m_cells[0] = QStringList(m_cols, QString());
+}
+
+Grid::~Grid() = default;
+
+void Grid::checkRow(int row) const {
+    if (row < 0 || row >= Rows()) subscriptError();
+}
+
+void Grid::checkCol(int col) const {
+    if (col < 0 || col >= m_cols) subscriptError();
+}
+
+Grid::ColInfo& Grid::colInfo(int col) {
+    checkCol(col);
+    if (static_cast<int>(m_colInfo.size()) <= col) m_colInfo.resize(col + 1);
+    return m_colInfo[col];
+}
+
+const Grid::ColInfo* Grid::colInfoOrNull(int col) const {
+    return col >= 0 && col < static_cast<int>(m_colInfo.size()) ? &m_colInfo[col] : nullptr;
+}
+
+void Grid::setRows(int n) {
+    n = std::max(0, n);
+    const int old = Rows();
+    m_cells.resize(n);
+    m_rowInfo.resize(n);
+    for (int r = old; r < n; ++r) m_cells[r] = QStringList(m_cols, QString());
+    if (m_fixedRows > n) m_fixedRows = n;
+    if (m_row >= n) m_row = n - 1;
+    if (m_row < m_fixedRows) m_row = n > m_fixedRows ? m_fixedRows : -1;
+    changed();
+}
+
+void Grid::setCols(int n) {
+    n = std::max(0, n);
+    if (n == m_cols) return;
+    for (QStringList& row : m_cells) {
+        if (row.size() > n) row.erase(row.begin() + n, row.end());
+        else
+            while (row.size() < n) row.append(QString());
+    }
+    m_cols = n;
+    if (static_cast<int>(m_colInfo.size()) > n) m_colInfo.resize(n);
+    if (m_fixedCols > n) m_fixedCols = n;
+    if (m_col >= n) m_col = n - 1;
+    changed();
+}
+
+void Grid::setFixedRows(int n) {
+    n = std::max(0, n);
+    if (n > Rows()) setRows(n);
+    m_fixedRows = n;
+    if (m_row < m_fixedRows) m_row = Rows() > m_fixedRows ? m_fixedRows : -1;
+    changed();
+}
+
+void Grid::setFixedCols(int n) {
+    n = std::max(0, n);
+    if (n > m_cols) setCols(n);
+    m_fixedCols = n;
+    changed();
+}
+
+void Grid::setRow(int r) {
+    checkRow(r);
+    m_row = r;
+    if (m_bodyView && r >= m_fixedRows)
+        m_bodyView->setCurrentIndex(m_bodyModel->index(r - m_fixedRows, std::max(0, m_col)));
+}
+
+void Grid::setCol(int c) {
+    checkCol(c);
+    m_col = c;
+}
+
+QString Grid::Text() const { return TextMatrix(m_row, m_col); }
+void Grid::setText(const QString& s) { setTextMatrix(m_row, m_col, s); }
+
+void Grid::Select(int row, int col) {
+    setCol(col);
+    setRow(row);
+}
+
+QString Grid::TextMatrix(int row, int col) const {
+    checkRow(row);
+    checkCol(col);
+    const QStringList& r = m_cells[row];
+    return col < r.size() ? r[col] : QString();
+}
+
+void Grid::setTextMatrix(int row, int col, const QString& s) {
+    checkRow(row);
+    checkCol(col);
+    m_cells[row][col] = s;
+    changed();
+}
+
+void Grid::AddItem(const QString& item, int index) {
+    if (index < -1 || index > Rows()) subscriptError();
+    QStringList cells = item.split(m_colSep);
+    if (cells.size() > m_cols) cells.erase(cells.begin() + m_cols, cells.end());
+    while (cells.size() < m_cols) cells.append(QString());
+    if (index < 0 || index == Rows()) {
+        m_cells.push_back(std::move(cells));
+        m_rowInfo.push_back({});
+    } else {
+        m_cells.insert(m_cells.begin() + index, std::move(cells));
+        m_rowInfo.insert(m_rowInfo.begin() + index, RowInfo{});
+        if (m_row >= index) ++m_row;
+    }
+    if (m_row < m_fixedRows && Rows() > m_fixedRows) m_row = m_fixedRows;
+    changed();
+}
+
+void Grid::RemoveItem(int index) {
+    if (index < 0) index = m_row;
+    checkRow(index);
+    m_cells.erase(m_cells.begin() + index);
+    m_rowInfo.erase(m_rowInfo.begin() + index);
+    if (index < m_fixedRows) --m_fixedRows;
+    if (m_row >= Rows()) m_row = Rows() - 1;
+    if (m_row < m_fixedRows) m_row = Rows() > m_fixedRows ? m_fixedRows : -1;
+    changed();
+}
+
+void Grid::Clear() {
+    for (QStringList& row : m_cells)
+        for (QString& c : row) c.clear();
+    changed();
+}
+
+void Grid::setFormatString(const QString& fmt) {
+    m_format = fmt;
+    QString cols = fmt.section(';', 0, 0);
+    const QStringList parts = cols.split('|');
+    setCols(static_cast<int>(parts.size()));
+    if (Rows() < 1) setRows(1);
+    for (int c = 0; c < static_cast<int>(parts.size()); ++c) {
+        QString h = parts[c];
+        int align = 0;
+        if (h.startsWith('^')) align = flexAlignCenterCenter;
+        else if (h.startsWith('<')) align = flexAlignLeftCenter;
+        else if (h.startsWith('>')) align = flexAlignRightCenter;
+        if (align) h.remove(0, 1);
+        colInfo(c).align = align;
+        m_cells[0][c] = h;
+    }
+    changed();
+}
+
+int Grid::ColWidth(int col) const {
+    checkCol(col);
+    const ColInfo* ci = colInfoOrNull(col);
+    return ci && ci->width >= 0 ? ci->width : kDefaultColWidth;
+}
+
+void Grid::setColWidth(int col, int twips) {
+    colInfo(col).width = std::max(0, twips);
+    changed();
+}
+
+int Grid::RowHeight(int row) const {
+    checkRow(row);
+    return m_rowInfo[row].height >= 0 ? m_rowInfo[row].height : kDefaultRowHeight;
+}
+
+void Grid::setRowHeight(int row, int twips) {
+    checkRow(row);
+    m_rowInfo[row].height = std::max(0, twips);
+    changed();
+}
+
+bool Grid::ColHidden(int col) const {
+    checkCol(col);
+    const ColInfo* ci = colInfoOrNull(col);
+    return ci && ci->hidden;
+}
+
+void Grid::setColHidden(int col, bool hidden) {
+    colInfo(col).hidden = hidden;
+    changed();
+}
+
+void Grid::AutoSize(int col1, int col2) {
+    if (col2 < 0) col2 = col1;
+    const QFontMetrics fm(font());
+    for (int c = std::max(0, col1); c <= std::min(col2, m_cols - 1); ++c) {
+        int w = 0;
+        for (const QStringList& row : m_cells)
+            if (c < row.size()) w = std::max(w, fm.horizontalAdvance(row[c]));
+        colInfo(c).width = static_cast<int>(pxToTwips(w + 10));
+    }
+    changed();
+}
+
+double Grid::FontSize() const { return font().pointSizeF(); }
+
+void Grid::setFontSize(double points) {
+    if (points <= 0) return;
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+    if (m_headView) m_headView->setFont(f);
+    if (m_bodyView) m_bodyView->setFont(f);
+    changed();
+}
+
+int Grid::ColAlignment(int col) const {
+    checkCol(col);
+    const ColInfo* ci = colInfoOrNull(col);
+    return ci ? ci->align : 0;
+}
+
+void Grid::setColAlignment(int col, int align) {
+    colInfo(col).align = align;
+    changed();
+}
+
+int Grid::FixedAlignment(int col) const {
+    checkCol(col);
+    const ColInfo* ci = colInfoOrNull(col);
+    return ci ? ci->fixedAlign : 0;
+}
+
+void Grid::setFixedAlignment(int col, int align) {
+    colInfo(col).fixedAlign = align;
+    changed();
+}
+
+void Grid::setSelectionMode(int mode) {
+    m_selMode = mode;
+    changed();
+}
+
+bool Grid::IsSelected(int row) const {
+    checkRow(row);
+    return m_rowInfo[row].selected;
+}
+
+void Grid::setIsSelected(int row, bool on) {
+    checkRow(row);
+    m_rowInfo[row].selected = on;
+    changed();
+}
+
+void Grid::setRedraw(bool on) {
+    m_redraw = on;
+    if (on && m_bodyView) syncViews();
+}
+
+int Grid::ColDataType(int col) const {
+    checkCol(col);
+    const ColInfo* ci = colInfoOrNull(col);
+    return ci ? ci->dataType : 0;
+}
+
+void Grid::setColDataType(int col, int type) { colInfo(col).dataType = type; }
+
+QString Grid::ColFormat(int col) const {
+    checkCol(col);
+    const ColInfo* ci = colInfoOrNull(col);
+    return ci ? ci->format : QString();
+}
+
+void Grid::setColFormat(int col, const QString& fmt) { colInfo(col).format = fmt; }
+
+int Grid::RowData(int row) const {
+    checkRow(row);
+    return m_rowInfo[row].data;
+}
+
+void Grid::setRowData(int row, int value) {
+    checkRow(row);
+    m_rowInfo[row].data = value;
+}
+
+void Grid::setClipSeparators(const QString& seps) {
+    if (seps.size() >= 1) m_colSep = seps[0];
+    if (seps.size() >= 2) m_rowSep = seps[1];
+}
+
+const QStringList& Grid::rowCells(int row) const {
+    checkRow(row);
+    return m_cells[row];
+}
+
+QString Grid::SaveText(int kind) const {
+    const QChar sep = kind == flexFileTabText ? QChar('\t') : QChar(',');
+    QString out;
+    for (int r = m_fixedRows; r < Rows(); ++r) {
+        out += CommaText::joinFields(m_cells[r], sep);
+        out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+void Grid::SaveGrid(const QString& fileName, int kind) const {
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly)) throw RunError(75, QStringLiteral("Path/File access error"));
+    f.write(AnsiCodec::encode(SaveText(kind)));
+    if (!f.commit()) throw RunError(75, QStringLiteral("Path/File access error"));
+}
+
+// ---- views
+
+void Grid::changed() {
+    if (!m_bodyView || !m_redraw || m_pending) return;
+    m_pending = true;
+    QMetaObject::invokeMethod(this, [this] { syncViews(); }, Qt::QueuedConnection);
+}
+
+void Grid::showEvent(QShowEvent* e) {
+    ensureViews();
+    QWidget::showEvent(e);
+}
+
+void Grid::ensureViews() {
+    if (m_bodyView) return;
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    m_headModel = new GridModel(this, true);
+    m_bodyModel = new GridModel(this, false);
+    m_headView = new GridBody(this);
+    m_bodyView = new GridBody(this);
+    for (GridBody* v : {m_headView, m_bodyView}) {
+        v->horizontalHeader()->hide();
+        v->verticalHeader()->hide();
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->setFont(font());
+        v->setWordWrap(false);
+        v->setFrameShape(QFrame::NoFrame);
+    }
+    m_headView->setModel(m_headModel);
+    m_bodyView->setModel(m_bodyModel);
+    m_headView->setFocusPolicy(Qt::NoFocus);
+    m_headView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_headView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_headView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont hf = font();
+    hf.setBold(true);
+    m_headView->setFont(hf);
+    lay->addWidget(m_headView);
+    lay->addWidget(m_bodyView, 1);
+    connect(m_bodyView->horizontalScrollBar(), &QScrollBar::valueChanged, m_headView->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_bodyView, &QTableView::clicked, this, [this](const QModelIndex& idx) {
+        m_row = idx.row() + m_fixedRows;
+        m_col = idx.column();
+        emit Click();
+    });
+    connect(m_headView, &QTableView::clicked, this, [this](const QModelIndex&) { emit Click(); });
+    connect(m_bodyView, &QTableView::doubleClicked, this, [this](const QModelIndex&) { emit DblClick(); });
+    m_bodyView->installEventFilter(this);
+    syncViews();
+}
+
+void Grid::syncViews() {
+    m_pending = false;
+    if (!m_bodyView) return;
+    m_headModel->reset();
+    m_bodyModel->reset();
+    m_bodyView->setSelectionBehavior(m_selMode == flexSelectionFree ? QAbstractItemView::SelectItems
+                                                                    : QAbstractItemView::SelectRows);
+    m_bodyView->setSelectionMode(m_selMode == flexSelectionListBox ? QAbstractItemView::ExtendedSelection
+                                                                   : QAbstractItemView::SingleSelection);
+    for (int c = 0; c < m_cols; ++c) {
+        const int w = twipsToPx(ColWidth(c));
+        for (GridBody* v : {m_headView, m_bodyView}) {
+            v->setColumnWidth(c, w);
+            v->setColumnHidden(c, ColHidden(c));
+        }
+    }
+    int headHeight = 0;
+    for (int r = 0; r < m_fixedRows; ++r) {
+        const int h = twipsToPx(RowHeight(r));
+        m_headView->setRowHeight(r, h);
+        headHeight += h;
+    }
+    m_headView->setFixedHeight(headHeight);
+    m_headView->setVisible(m_fixedRows > 0);
+    m_bodyView->verticalHeader()->setDefaultSectionSize(twipsToPx(kDefaultRowHeight));
+    for (int r = m_fixedRows; r < Rows(); ++r)
+        if (m_rowInfo[r].height >= 0) m_bodyView->setRowHeight(r - m_fixedRows, twipsToPx(m_rowInfo[r].height));
+
+    // picked rows and the current cell
+    m_syncingSelection = true;
+    if (QItemSelectionModel* sm = m_bodyView->selectionModel()) {
+        sm->clearSelection();
+        if (m_selMode == flexSelectionListBox) {
+            QItemSelection sel;
+            for (int r = m_fixedRows; r < Rows(); ++r)
+                if (m_rowInfo[r].selected)
+                    sel.select(m_bodyModel->index(r - m_fixedRows, 0), m_bodyModel->index(r - m_fixedRows, m_cols - 1));
+            sm->select(sel, QItemSelectionModel::Select);
+        }
+        if (m_row >= m_fixedRows && m_row < Rows())
+            sm->setCurrentIndex(m_bodyModel->index(m_row - m_fixedRows, std::max(0, m_col)),
+                                m_selMode == flexSelectionListBox ? QItemSelectionModel::NoUpdate
+                                                                  : QItemSelectionModel::ClearAndSelect);
+        connect(sm, &QItemSelectionModel::selectionChanged, this,
+                [this, sm](const QItemSelection&, const QItemSelection&) {
+                    if (m_syncingSelection) return;
+                    for (int r = m_fixedRows; r < Rows(); ++r)
+                        m_rowInfo[r].selected = sm->isRowSelected(r - m_fixedRows, QModelIndex());
+                },
+                Qt::UniqueConnection);
+        connect(sm, &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& cur, const QModelIndex&) {
+                    if (m_syncingSelection || !cur.isValid()) return;
+                    m_row = cur.row() + m_fixedRows;
+                    m_col = cur.column();
+                },
+                Qt::UniqueConnection);
+    }
+    m_syncingSelection = false;
+}
+
+bool Grid::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_bodyView && e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        int code = vbKeyCode(ke->key());
+        if (code) {
+            emit KeyDown(code, vbShiftState(ke->modifiers()));
+            if (code == 0) return true;
+        }
+        if (!ke->text().isEmpty()) {
+            int ascii = ke->text()[0].unicode();
+            emit KeyPress(ascii);
+            if (ascii == 0) return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+}  // namespace platform
