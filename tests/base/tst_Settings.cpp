@@ -1,0 +1,129 @@
+#include <QtTest>
+
+#include "base/basBase.h"
+#include "platform/AnsiCodec.h"
+#include "support/BaseFixture.h"
+
+using namespace basBase;
+
+class tst_Settings : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultsWithoutFile() {
+        testsupport::ProgramFolder pf;
+        pf.init();
+        QCOMPARE(gsCalendar, QString("YYYY/MM/DD"));
+        QCOMPARE(gsDateSep, QString("/"));
+        QCOMPARE(gsAmtFmt, QString("#,##0"));
+        QCOMPARE(gsUserID, GetLoginUser().left(20));
+        QCOMPARE(gsCustName, QString());
+        QCOMPARE(gsDateQuote, QString("'"));
+        QCOMPARE(gsIniFile, pf.path("HX60KW.INI"));
+        QCOMPARE(gsLogFile, pf.path("HX60KW.LOG"));
+        QCOMPARE(gsErrFile, pf.path("HX60KW.ERR"));
+        // no key: the scrambler refuses and start-up says so once in the LOG file
+        QVERIFY(!ScrambleKeyReady());
+        QVERIFY(!EncryptHex("abc").has_value());
+        QCOMPARE(pf.readFile("HX60KW.LOG").count("ScrambleKey"), 1);
+    }
+
+    void readsSettings() {
+        testsupport::ProgramFolder pf;
+        const QByteArray longId(25, 'U');
+        pf.init("[param]\r\nCustName=" + platform::AnsiCodec::encode(QString::fromUtf8("許記餐廳")) +
+                "\r\nDefUserID=" + longId + "\r\nCalendar=CC/MM/DD\r\nScrambleKey=K3y!z9\r\n");
+        QCOMPARE(gsCustName, QString::fromUtf8("許記餐廳"));
+        QCOMPARE(gsUserID, QString(longId));  // taken unchanged, also past 20 characters
+        QCOMPARE(gsCalendar, QString("CC/MM/DD"));
+        QVERIFY(ScrambleKeyReady());
+        QVERIFY(!pf.readFile("HX60KW.LOG").contains("ScrambleKey"));
+    }
+
+    void malformedKeyFailsClosed_data() {
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("short") << QByteArray("abc");
+        QTest::newRow("long") << QByteArray("abcdefg");
+        QTest::newRow("not ascii") << QByteArray("ab\xA4\xA4" "cd");
+    }
+    void malformedKeyFailsClosed() {
+        QFETCH(QByteArray, key);
+        testsupport::ProgramFolder pf;
+        pf.init("[PARAM]\r\nScrambleKey=" + key + "\r\n");
+        QVERIFY(!ScrambleKeyReady());
+        QVERIFY(!ScrambleKeyMessage().isEmpty());
+    }
+
+    void readIni_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("section in any case") << QByteArray("[Param]\r\nAPID=AB12\r\n") << "apid" << "AB12";
+        QTest::newRow("blanks around") << QByteArray("[PARAM]\r\n  APID =  AB12  \r\n") << "APID" << "AB12";
+        QTest::newRow("first duplicate wins") << QByteArray("[PARAM]\nA=1\nA=2\n") << "A" << "1";
+        QTest::newRow("CR-only lines") << QByteArray("[PARAM]\rA=1\rB=2\r") << "B" << "2";
+        QTest::newRow("no section") << QByteArray("A=1\r\n") << "A" << "";
+        QTest::newRow("other section") << QByteArray("[X]\r\nA=1\r\n[PARAM]\r\nB=2\r\n") << "A" << "";
+        QTest::newRow("quotes dropped") << QByteArray("[PARAM]\r\nA=\"x y\"\r\n") << "A" << "x y";
+        QTest::newRow("200 bytes read as 127") << QByteArray("[PARAM]\r\nA=" + QByteArray(200, 'x') + "\r\n") << "A"
+                                               << QString(127, 'x');
+        QTest::newRow("cap cuts at a whole character")
+            << QByteArray("[PARAM]\r\nA=x" + QByteArray("\xA4\xA4").repeated(70) + "\r\n") << "A"
+            << "x" + QString::fromUtf8("中").repeated(63);
+        QTest::newRow("invalid big5 becomes ?") << QByteArray("[PARAM]\r\nA=\xA4\x20z\r\n") << "A" << "? z";
+        QTest::newRow("10 KB line before") << QByteArray("[PARAM]\r\nJ=" + QByteArray(10240, 'j') + "\r\nA=ok\r\n")
+                                           << "A" << "ok";
+    }
+    void readIni() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        testsupport::ProgramFolder pf;
+        pf.writeFile("a.ini", file);
+        QCOMPARE(ReadINI(pf.path("a.ini"), "PARAM", key), value);
+    }
+
+    void writeIniRoundTrip_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("big5 with 0x5C trail") << QString::fromUtf8("許功蓋") << QByteArray("\xB3\x5C\xA5\x5C\xBB\\");
+        QTest::newRow("plain") << "3501" << QByteArray("3501");
+        QTest::newRow("leading blank") << " a" << QByteArray("@HEX:2061");
+        QTest::newRow("leading quote") << "\"a\"" << QByteArray("@HEX:226122");
+        QTest::newRow("control character") << QString("a\rb") << QByteArray("@HEX:610D62");
+        QTest::newRow("longer than the cap") << QString(130, 'y') << "@HEX:" + QByteArray(130, 'y').toHex().toUpper();
+        QTest::newRow("looks like the mark") << "@HEX:41" << QByteArray("@HEX:40484558 3A3431").replace(" ", "");
+    }
+    void writeIniRoundTrip() {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, stored);
+        testsupport::ProgramFolder pf;
+        pf.writeFile("a.ini", "; comment\r\n[PARAM]\r\nOther=\xA4\xA4\r\nK=old\r\n[B]\r\nK=keep\r\n");
+        WriteINI(pf.path("a.ini"), "param", "K", value);
+        QCOMPARE(ReadINI(pf.path("a.ini"), "PARAM", "K"), value);
+        QCOMPARE(pf.readFile("a.ini"),
+                 "; comment\r\n[PARAM]\r\nOther=\xA4\xA4\r\nK=" + stored + "\r\n[B]\r\nK=keep\r\n");
+    }
+
+    void writeIniCreatesFileSectionAndKey() {
+        testsupport::ProgramFolder pf;
+        WriteINI(pf.path("new.ini"), "PARAM", "A", "1");
+        WriteINI(pf.path("new.ini"), "PARAM", "B", "2");
+        WriteINI(pf.path("new.ini"), "X", "C", "3");
+        QCOMPARE(pf.readFile("new.ini"), QByteArray("[PARAM]\r\nA=1\r\nB=2\r\n[X]\r\nC=3\r\n"));
+    }
+
+    void scrambledPasswordStoredInMarkedForm() {
+        // A password whose scrambled form holds control characters is kept in the marked form and
+        // reads back to the same scrambled text, so it descrambles to the same password.
+        testsupport::ProgramFolder pf;
+        const QString key = "K3y!z9";
+        const QString scrambled = *Encrypt("K3yabc", key);  // first three characters scramble to code 0
+        QCOMPARE(scrambled.left(3), QString(3, QChar(0)));
+        WriteINI(pf.path("HX60KW.INI"), "PARAM", "TCP_VNC_PWD", scrambled);
+        QCOMPARE(pf.readFile("HX60KW.INI"), QByteArray("[PARAM]\r\nTCP_VNC_PWD=@HEX:00000040185A\r\n"));
+        QCOMPARE(*Encrypt(ReadINI(pf.path("HX60KW.INI"), "PARAM", "TCP_VNC_PWD"), key), QString("K3yabc"));
+    }
+};
+
+QTEST_MAIN(tst_Settings)
+#include "tst_Settings.moc"

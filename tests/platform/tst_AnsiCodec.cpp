@@ -1,0 +1,58 @@
+#include <QtTest>
+
+#include "platform/AnsiCodec.h"
+
+using platform::AnsiCodec;
+
+class tst_AnsiCodec : public QObject {
+    Q_OBJECT
+private slots:
+    void encodeDecode_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("ascii") << "abc 123" << QByteArray("abc 123") << "abc 123";
+        QTest::newRow("big5") << QString::fromUtf8("中文") << QByteArray("\xA4\xA4\xA4\xE5") << QString::fromUtf8("中文");
+        // 許 and 功 end in 0x5C, the backslash byte
+        QTest::newRow("trail 0x5C") << QString::fromUtf8("許功\\") << QByteArray("\xB3\x5C\xA5\x5C\x5C")
+                                    << QString::fromUtf8("許功\\");
+        QTest::newRow("unmapped one ? each") << QString::fromUtf8("a한b😀c") << QByteArray("a?b?c")
+                                             << QString("a?b?c");
+        QTest::newRow("empty") << QString() << QByteArray() << QString();
+    }
+    void encodeDecode() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, back);
+        QCOMPARE(AnsiCodec::encode(text), bytes);
+        QCOMPARE(AnsiCodec::byteWidth(text), bytes.size());
+        QCOMPARE(AnsiCodec::decode(bytes), back);
+    }
+
+    void invalidBytesDecodeToQuestionMarks() {
+        // a lead byte followed by an ASCII byte that is no trail, and a lone lead byte at the end
+        QCOMPARE(AnsiCodec::decode(QByteArray("\xA4\x20x\xA4")), QString("? x?"));
+        QCOMPARE(AnsiCodec::decode(QByteArray("\xFF")), QString("?"));
+    }
+
+    void boundary_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("cut");
+        const QByteArray mixed("a\xB3\x5C" "b\xA4\xA4");  // a 許 b 中
+        QTest::newRow("inside a character") << mixed << 2 << 1;
+        QTest::newRow("after a character") << mixed << 3 << 3;
+        QTest::newRow("0x5C trail is not a boundary") << QByteArray("\xB3\x5C\xB3\x5C") << 3 << 2;
+        QTest::newRow("all") << mixed << 10 << 6;
+        QTest::newRow("zero") << mixed << 0 << 0;
+    }
+    void boundary() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, max);
+        QFETCH(int, cut);
+        QCOMPARE(AnsiCodec::boundaryAtOrBefore(bytes, max), cut);
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_AnsiCodec)
+#include "tst_AnsiCodec.moc"

@@ -1,0 +1,41 @@
+#pragma once
+// A program folder of its own for a test: a temporary folder holding the settings file, the LOG
+// and ERR files, the scripted Ui installed, and the application base's settings read from it.
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "base/basBase.h"
+#include "platform/SettingsStore.h"
+#include "platform/Ui.h"
+
+namespace testsupport {
+
+struct ProgramFolder {
+    QTemporaryDir dir;
+    platform::ScriptedUi ui;
+
+    ProgramFolder() {
+        platform::setUi(&ui);
+        platform::SettingsStore::setRoot(dir.filePath("settings"));
+    }
+    ~ProgramFolder() { platform::SettingsStore::setRoot(QString()); }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    QByteArray readFile(const QString& name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Writes HX60KW.INI (CP950 bytes as given) and runs the start-up's settings step on it.
+    void init(const QByteArray& ini = QByteArray()) {
+        if (!ini.isNull()) writeFile("HX60KW.INI", ini);
+        basBase::InitGlobal("HX60KW.INI", dir.path());
+    }
+};
+
+}  // namespace testsupport
