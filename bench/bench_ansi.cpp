@@ -50,7 +50,8 @@ static void BM_IconvBulkEncode(benchmark::State& st) {
     iconv_t cd = iconv_open("CP950", "UTF-16LE");
     QByteArray out(t.size() * 2 + 16, 0);
     for (auto _ : st)
-        benchmark::DoNotOptimize(bulkIconv(cd, reinterpret_cast<const char*>(t.utf16()), t.size() * 2, out.data(), out.size()));
+        benchmark::DoNotOptimize(
+            bulkIconv(cd, reinterpret_cast<const char*>(t.utf16()), t.size() * 2, out.data(), out.size()));
     iconv_close(cd);
     st.SetBytesProcessed(st.iterations() * mixedBytes().size());
 }
@@ -60,7 +61,8 @@ static void BM_IconvBulkDecode(benchmark::State& st) {
     const QByteArray& b = mixedBytes();
     iconv_t cd = iconv_open("UTF-16LE", "CP950");
     QByteArray out(b.size() * 2 + 16, 0);
-    for (auto _ : st) benchmark::DoNotOptimize(bulkIconv(cd, b.constData(), b.size(), out.data(), out.size()));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(bulkIconv(cd, b.constData(), b.size(), out.data(), out.size()));
     iconv_close(cd);
     st.SetBytesProcessed(st.iterations() * b.size());
 }

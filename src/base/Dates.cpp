@@ -5,7 +5,9 @@
 
 namespace basBase {
 namespace {
-QString two(int n) { return QString::number(n).rightJustified(2, '0'); }
+QString two(int n) {
+    return QString::number(n).rightJustified(2, '0');
+}
 
 // Taiwan (ROC) year: the year minus 1911, at least two digits.
 QString rocYear(int year) {
@@ -25,11 +27,20 @@ bool allDigits(const QString& s) {
 QString readTaiwanDate(const QString& t) {
     QString y, m, d;
     switch (t.size()) {
-        case 6: y = t.mid(0, 2), m = t.mid(2, 2), d = t.mid(4, 2); break;
-        case 7: y = t.mid(0, 3), m = t.mid(3, 2), d = t.mid(5, 2); break;
-        case 8: y = t.mid(0, 2), m = t.mid(3, 2), d = t.mid(6, 2); break;
-        case 9: y = t.mid(0, 3), m = t.mid(4, 2), d = t.mid(7, 2); break;
-        default: return QString();
+        case 6:
+            y = t.mid(0, 2), m = t.mid(2, 2), d = t.mid(4, 2);
+            break;
+        case 7:
+            y = t.mid(0, 3), m = t.mid(3, 2), d = t.mid(5, 2);
+            break;
+        case 8:
+            y = t.mid(0, 2), m = t.mid(3, 2), d = t.mid(6, 2);
+            break;
+        case 9:
+            y = t.mid(0, 3), m = t.mid(4, 2), d = t.mid(7, 2);
+            break;
+        default:
+            return QString();
     }
     if (!allDigits(y) || !allDigits(m) || !allDigits(d)) return QString();
     const QDate date(y.toInt() + 1911, m.toInt(), d.toInt());
@@ -49,11 +60,13 @@ std::optional<QDateTime> ReadDate(const QVariant& value) {
             return d.isValid() ? std::optional<QDateTime>(QDateTime(d, QTime(0, 0))) : std::nullopt;
         }
         case QMetaType::QString:
-        case QMetaType::QByteArray: break;
-        default: return std::nullopt;
+        case QMetaType::QByteArray:
+            break;
+        default:
+            return std::nullopt;
     }
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
     const QRegularExpressionMatch m = re.match(value.toString().trimmed());
     if (!m.hasMatch()) return std::nullopt;
     const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -74,14 +87,22 @@ QString FormatDate(const QDateTime& when, const QString& pattern) {
         auto at = [&](const char* tok) {
             return pattern.mid(i, qstrlen(tok)).compare(QLatin1String(tok), Qt::CaseInsensitive) == 0;
         };
-        if (at("YYYY")) out += QString::number(d.year()).rightJustified(4, '0'), i += 4;
-        else if (at("YY")) out += two(d.year() % 100), i += 2;
-        else if (at("MM")) out += two(d.month()), i += 2;
-        else if (at("DD")) out += two(d.day()), i += 2;
-        else if (at("HH")) out += two(t.hour()), i += 2;
-        else if (at("NN")) out += two(t.minute()), i += 2;
-        else if (at("SS")) out += two(t.second()), i += 2;
-        else out += pattern[i++];
+        if (at("YYYY"))
+            out += QString::number(d.year()).rightJustified(4, '0'), i += 4;
+        else if (at("YY"))
+            out += two(d.year() % 100), i += 2;
+        else if (at("MM"))
+            out += two(d.month()), i += 2;
+        else if (at("DD"))
+            out += two(d.day()), i += 2;
+        else if (at("HH"))
+            out += two(t.hour()), i += 2;
+        else if (at("NN"))
+            out += two(t.minute()), i += 2;
+        else if (at("SS"))
+            out += two(t.second()), i += 2;
+        else
+            out += pattern[i++];
     }
     return out;
 }
@@ -130,16 +151,21 @@ QString dateAddSep(const QString& text) {
     const QString& s = gsDateSep;
     if (text.contains(s)) return text;
     switch (text.size()) {
-        case 6: return text.mid(0, 2) + s + text.mid(2, 2) + s + text.mid(4, 2);
-        case 7: return text.mid(0, 3) + s + text.mid(3, 2) + s + text.mid(5, 2);
-        case 8: return text.mid(0, 4) + s + text.mid(4, 2) + s + text.mid(6, 2);
-        default: return QString();
+        case 6:
+            return text.mid(0, 2) + s + text.mid(2, 2) + s + text.mid(4, 2);
+        case 7:
+            return text.mid(0, 3) + s + text.mid(3, 2) + s + text.mid(5, 2);
+        case 8:
+            return text.mid(0, 4) + s + text.mid(4, 2) + s + text.mid(6, 2);
+        default:
+            return QString();
     }
 }
 
 QString ROCDate8(const QVariant& value) {
     try {
-        std::optional<QDateTime> v = value.isValid() ? ReadDate(value) : std::optional<QDateTime>(platform::ui().now());
+        std::optional<QDateTime> v =
+            value.isValid() ? ReadDate(value) : std::optional<QDateTime>(platform::ui().now());
         if (!v) throw RunError(13, QStringLiteral("Type mismatch"));
         return rocYear(v->date().year()) + "/" + FormatDate(*v, "MM/DD");
     } catch (...) {

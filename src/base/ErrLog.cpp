@@ -10,7 +10,8 @@ namespace {
 void appendAnsi(const QString& path, const QString& text) {
     if (path.isEmpty()) return;
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) throw RunError(75, QStringLiteral("Path/File access error"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw RunError(75, QStringLiteral("Path/File access error"));
     const QByteArray b = platform::AnsiCodec::encode(text);
     if (f.write(b) != b.size()) throw RunError(57, QStringLiteral("Device I/O error"));
 }
@@ -40,13 +41,15 @@ int report(const QString& logName, const ErrInfo& err, bool showBox) {
 }  // namespace
 
 QString LogLine(const QString& msg, const QDateTime& when) {
-    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" => ") + msg + QStringLiteral("\r\n");
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" => ") + msg +
+           QStringLiteral("\r\n");
 }
 
 QString ErrReportText(const QString& logName, const ErrInfo& err) {
-    return QStringLiteral("處理程序: (") + logName + QStringLiteral(")\r\n") + QStringLiteral("執行錯誤, 代碼: ") +
-           QString::number(err.Number) + QStringLiteral("\r\n") + QStringLiteral("訊息: \r\n") +
-           QStringLiteral("     ") + err.Description + QStringLiteral("\r\n") + QStringLiteral("\r\n");
+    return QStringLiteral("處理程序: (") + logName + QStringLiteral(")\r\n") +
+           QStringLiteral("執行錯誤, 代碼: ") + QString::number(err.Number) + QStringLiteral("\r\n") +
+           QStringLiteral("訊息: \r\n") + QStringLiteral("     ") + err.Description + QStringLiteral("\r\n") +
+           QStringLiteral("\r\n");
 }
 
 QString ErrRecord(const QString& logName, const ErrInfo& err, const QDateTime& when) {
@@ -62,10 +65,20 @@ void WriteLog(const QString& msg) {
     }
 }
 
-void LogErr(const QString& logName, const ErrInfo& err) { report(logName, err, true); }
-int LogErrAsk(const QString& logName, const ErrInfo& err) { return report(logName, err, true); }
-void LogErrSilent(const QString& logName, const ErrInfo& err) { report(logName, err, false); }
-void TrimLogFile(int limitKB) { trim(gsLogFile, limitKB); }
-void TrimErrFile(int limitKB) { trim(gsErrFile, limitKB); }
+void LogErr(const QString& logName, const ErrInfo& err) {
+    report(logName, err, true);
+}
+int LogErrAsk(const QString& logName, const ErrInfo& err) {
+    return report(logName, err, true);
+}
+void LogErrSilent(const QString& logName, const ErrInfo& err) {
+    report(logName, err, false);
+}
+void TrimLogFile(int limitKB) {
+    trim(gsLogFile, limitKB);
+}
+void TrimErrFile(int limitKB) {
+    trim(gsErrFile, limitKB);
+}
 
 }  // namespace basBase

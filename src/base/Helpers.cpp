@@ -35,16 +35,21 @@ void setBase(QWidget* w, const QColor& c) {
 }
 
 void setReadOnly(QWidget* w, bool ro) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(ro);
-    else if (auto* t = qobject_cast<QTextEdit*>(w)) t->setReadOnly(ro);
-    else if (auto* pt = qobject_cast<QPlainTextEdit*>(w)) pt->setReadOnly(ro);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setReadOnly(ro);
+    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        t->setReadOnly(ro);
+    else if (auto* pt = qobject_cast<QPlainTextEdit*>(w))
+        pt->setReadOnly(ro);
 }
 
 bool isTextBox(QWidget* w) {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
 }
 
-QList<QWidget*> controls(QWidget* form) { return form ? form->findChildren<QWidget*>() : QList<QWidget*>(); }
+QList<QWidget*> controls(QWidget* form) {
+    return form ? form->findChildren<QWidget*>() : QList<QWidget*>();
+}
 }  // namespace
 
 void CenterForm(QWidget* form) {
@@ -97,12 +102,17 @@ void ClearInputs(QWidget* form) {
     for (QWidget* w : controls(form)) {
         const QString p = w->objectName().left(3);
         if (p != "txt" && p != "cbo") continue;
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
-        else if (auto* t = qobject_cast<QTextEdit*>(w)) t->clear();
-        else if (auto* pt = qobject_cast<QPlainTextEdit*>(w)) pt->clear();
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->clear();
+        else if (auto* t = qobject_cast<QTextEdit*>(w))
+            t->clear();
+        else if (auto* pt = qobject_cast<QPlainTextEdit*>(w))
+            pt->clear();
         else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            if (c->isEditable()) c->setEditText(QString());
-            else c->setCurrentIndex(-1);
+            if (c->isEditable())
+                c->setEditText(QString());
+            else
+                c->setCurrentIndex(-1);
         }
     }
 }
@@ -136,7 +146,9 @@ int ShellWait(const QString& program, const QStringList& args, int /*windowStyle
     return r.exitCode;
 }
 
-bool IsDirectory(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+bool IsDirectory(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
 
 bool IsFile(const QString& path) {
     if (path.isEmpty()) return false;
@@ -150,6 +162,8 @@ QString AddTrailingSep(const QString& text, const QString& sep) {
     return text + sep;
 }
 
-bool IsPortReady(const QString& portName) { return platform::PortSink::canOpen(portName); }
+bool IsPortReady(const QString& portName) {
+    return platform::PortSink::canOpen(portName);
+}
 
 }  // namespace basBase

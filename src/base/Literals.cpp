@@ -17,10 +17,13 @@ QString textForm(const QVariant& v) {
     switch (v.metaType().id()) {
         case QMetaType::QDateTime: {
             QDateTime d = v.toDateTime();
-            return d.time() == QTime(0, 0) ? FormatDate(d, "YYYY/MM/DD") : FormatDate(d, "YYYY/MM/DD HH:NN:SS");
+            return d.time() == QTime(0, 0) ? FormatDate(d, "YYYY/MM/DD")
+                                           : FormatDate(d, "YYYY/MM/DD HH:NN:SS");
         }
-        case QMetaType::QDate: return FormatDate(QDateTime(v.toDate(), QTime(0, 0)), "YYYY/MM/DD");
-        default: return v.toString();
+        case QMetaType::QDate:
+            return FormatDate(QDateTime(v.toDate(), QTime(0, 0)), "YYYY/MM/DD");
+        default:
+            return v.toString();
     }
 }
 
@@ -49,8 +52,10 @@ int ansiCode(QChar c) {
 QChar ansiChar(int code) {
     if (code < 0x80) return QChar(code);
     QByteArray b;
-    if (code < 0x100) b.append(static_cast<char>(code));
-    else b.append(static_cast<char>(code >> 8)).append(static_cast<char>(code & 0xFF));
+    if (code < 0x100)
+        b.append(static_cast<char>(code));
+    else
+        b.append(static_cast<char>(code >> 8)).append(static_cast<char>(code & 0xFF));
     QString s = AnsiCodec::decode(b);
     return s.size() == 1 ? s[0] : QChar('?');
 }
@@ -62,25 +67,35 @@ QString QuotStr(const QVariant& value) {
     return '\'' + trimBlanks(t) + '\'';
 }
 
-QVariant QuotStrVar(const QVariant& value) { return QVariant(QuotStr(value)); }
+QVariant QuotStrVar(const QVariant& value) {
+    return QVariant(QuotStr(value));
+}
 
-QString QuotDate(const QVariant& value) { return QuotDate(value, gsDateQuote); }
+QString QuotDate(const QVariant& value) {
+    return QuotDate(value, gsDateQuote);
+}
 
 QString QuotDate(const QVariant& value, const QString& dateQuote) {
     switch (value.metaType().id()) {
         case QMetaType::QDateTime:
         case QMetaType::QDate:
         case QMetaType::QString:
-        case QMetaType::QByteArray: break;
-        default: return QStringLiteral("NULL");  // numbers, empty, null
+        case QMetaType::QByteArray:
+            break;
+        default:
+            return QStringLiteral("NULL");  // numbers, empty, null
     }
     std::optional<QDateTime> d = ReadDate(value);
     if (!d) return QStringLiteral("NULL");
     return dateQuote + FormatDate(*d, "YYYY/MM/DD HH:NN:SS") + dateQuote;
 }
 
-QString PadRightB(const QString& text, int n) { return pad(text, n, true); }
-QString PadLeftB(const QString& text, int n) { return pad(text, n, false); }
+QString PadRightB(const QString& text, int n) {
+    return pad(text, n, true);
+}
+QString PadLeftB(const QString& text, int n) {
+    return pad(text, n, false);
+}
 
 std::optional<QString> Encrypt(const QString& text, const QString& key) {
     try {

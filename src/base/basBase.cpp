@@ -1,11 +1,11 @@
 #include "base/basBase.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "platform/AnsiCodec.h"
 #include "platform/ProfileFile.h"
@@ -37,7 +37,8 @@ bool needsHexForm(const QString& value, const QByteArray& bytes) {
     if (bytes.size() > kReadCapBytes) return true;
     if (bytes.startsWith(kHexMark)) return true;
     if (value.isEmpty()) return false;
-    if (value.front() == ' ' || value.back() == ' ' || value.front() == '\t' || value.back() == '\t') return true;
+    if (value.front() == ' ' || value.back() == ' ' || value.front() == '\t' || value.back() == '\t')
+        return true;
     if (value.front() == '"' || value.front() == '\'') return true;
     for (QChar c : value)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
@@ -67,11 +68,14 @@ void WriteINI(const QString& file, const QString& section, const QString& key, c
 }
 
 QString GetLoginUser() {
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
     return qEnvironmentVariable("USER");
 }
 
-QString GetPCName() { return QSysInfo::machineHostName(); }
+QString GetPCName() {
+    return QSysInfo::machineHostName();
+}
 
 bool IsValidScrambleKey(const QString& key) {
     if (key.size() != 6) return false;
@@ -80,9 +84,13 @@ bool IsValidScrambleKey(const QString& key) {
     return true;
 }
 
-bool ScrambleKeyReady() { return IsValidScrambleKey(gsScrambleKey); }
+bool ScrambleKeyReady() {
+    return IsValidScrambleKey(gsScrambleKey);
+}
 
-QString ScrambleKeyMessage() { return g_keyMessage; }
+QString ScrambleKeyMessage() {
+    return g_keyMessage;
+}
 
 void InitGlobal(const QString& fileName, const QString& folder) {
     // The date quote first: whatever fails below, SQL date literals keep their quote.
@@ -126,9 +134,10 @@ void InitGlobal(const QString& fileName, const QString& folder) {
         g_keyMessage.clear();
     } else {
         gsScrambleKey.clear();
-        g_keyMessage = key.isEmpty()
-                           ? QStringLiteral("密碼金鑰未設定: 請在 %1 的 [PARAM] 設定 ScrambleKey").arg(fileName)
-                           : QStringLiteral("密碼金鑰格式錯誤: %1 的 [PARAM] ScrambleKey 須為 6 個字元").arg(fileName);
+        g_keyMessage =
+            key.isEmpty()
+                ? QStringLiteral("密碼金鑰未設定: 請在 %1 的 [PARAM] 設定 ScrambleKey").arg(fileName)
+                : QStringLiteral("密碼金鑰格式錯誤: %1 的 [PARAM] ScrambleKey 須為 6 個字元").arg(fileName);
         WriteLog(g_keyMessage);
     }
 }

@@ -7,5 +7,6 @@ QString gsPOSID;
 QVariant gvNoBy;
 QString gsSlipFooter;
 QVariant gvDeductLabel;
-QVariant gvTaxFreeLine, gvKTVMode, gvShowWaiter, gvUseCardType, gvHideOrderAmt, gvUseTblName, gvGroupCheckItems;
+QVariant gvTaxFreeLine, gvKTVMode, gvShowWaiter, gvUseCardType, gvHideOrderAmt, gvUseTblName,
+    gvGroupCheckItems;
 }  // namespace fdHX6

@@ -14,5 +14,7 @@ extern QVariant gvDeductLabel;
 extern QVariant gvTaxFreeLine, gvKTVMode, gvShowWaiter, gvUseCardType, gvHideOrderAmt, gvUseTblName,
     gvGroupCheckItems;
 // A switch is on only when its value is exactly "Y".
-inline bool IsOn(const QVariant& v) { return v.toString() == QLatin1String("Y"); }
+inline bool IsOn(const QVariant& v) {
+    return v.toString() == QLatin1String("Y");
+}
 }  // namespace fdHX6

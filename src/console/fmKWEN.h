@@ -20,7 +20,7 @@ class StatusPanel;
 
 class fmKWEN : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit fmKWEN(QWidget* parent = nullptr);
     ~fmKWEN() override;
 

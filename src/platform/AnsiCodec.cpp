@@ -14,7 +14,8 @@ namespace {
 struct Tables {
     std::array<char16_t, 65536> decode2{};  // (lead << 8 | trail) -> UTF-16, 0 = no character
     std::array<char16_t, 256> decode1{};    // single byte -> UTF-16, 0 = no character (except 0x00)
-    std::array<uint16_t, 65536> encode{};   // UTF-16 -> bytes (hi=lead, lo=trail; < 0x100: one byte), 0xFFFF = none
+    std::array<uint16_t, 65536>
+        encode{};  // UTF-16 -> bytes (hi=lead, lo=trail; < 0x100: one byte), 0xFFFF = none
 
     Tables() {
         encode.fill(0xFFFF);
@@ -97,7 +98,9 @@ QByteArray AnsiCodec::encode(const QString& text) {
     return out;
 }
 
-QString AnsiCodec::decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+QString AnsiCodec::decode(const QByteArray& bytes) {
+    return decode(bytes.constData(), bytes.size());
+}
 
 QString AnsiCodec::decode(const char* data, qsizetype size) {
     const Tables& t = tables();

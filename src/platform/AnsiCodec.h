@@ -8,7 +8,7 @@
 namespace platform {
 
 class AnsiCodec {
-public:
+  public:
     // QString -> CP950 bytes; unmapped characters (and non-BMP ones) become '?'.
     static QByteArray encode(const QString& text);
     // CP950 bytes -> QString; a byte sequence that is no character becomes '?'.

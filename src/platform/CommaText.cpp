@@ -3,7 +3,8 @@
 namespace platform::CommaText {
 
 QString quoteField(const QString& field, QChar sep) {
-    const bool quote = field.startsWith('"') || field.contains(sep) || field.contains('\r') || field.contains('\n');
+    const bool quote =
+        field.startsWith('"') || field.contains(sep) || field.contains('\r') || field.contains('\n');
     if (!quote) return field;
     QString f = field;
     f.replace('"', QStringLiteral("\"\""));

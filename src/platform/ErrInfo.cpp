@@ -23,4 +23,3 @@ ErrInfo ErrInfo::current() {
     }
     return e;
 }
-

@@ -13,14 +13,14 @@ struct ErrInfo {
 };
 
 class RunError : public std::exception {
-public:
+  public:
     RunError(long number, QString description)
         : m_number(number), m_description(std::move(description)), m_what(m_description.toUtf8()) {}
     long number() const { return m_number; }
     const QString& description() const { return m_description; }
     const char* what() const noexcept override { return m_what.constData(); }
 
-private:
+  private:
     long m_number;
     QString m_description;
     QByteArray m_what;

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/ErrInfo.h"
 #include "platform/AnsiCodec.h"
 #include "platform/CommaText.h"
+#include "platform/ErrInfo.h"
 #include "platform/Twips.h"
 #include "platform/VbKeys.h"
 
@@ -22,13 +22,18 @@ namespace {
 constexpr int kDefaultColWidth = 960;  // twips
 constexpr int kDefaultRowHeight = 300;
 
-[[noreturn]] void subscriptError() { throw RunError(381, QStringLiteral("Subscript out of range")); }
+[[noreturn]] void subscriptError() {
+    throw RunError(381, QStringLiteral("Subscript out of range"));
+}
 
 Qt::Alignment qtAlign(int code) {
     switch (code) {
-        case Grid::flexAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-        case Grid::flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
-        default: return Qt::AlignLeft | Qt::AlignVCenter;
+        case Grid::flexAlignCenterCenter:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case Grid::flexAlignRightCenter:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 }  // namespace
@@ -36,7 +41,7 @@ Qt::Alignment qtAlign(int code) {
 // The table views read the grid's cells through this model: the heading part holds the fixed
 // rows (frozen above), the body part the others.
 class GridModel : public QAbstractTableModel {
-public:
+  public:
     GridModel(Grid* g, bool head) : QAbstractTableModel(g), m_grid(g), m_head(head) {}
     int offset() const { return m_head ? 0 : m_grid->m_fixedRows; }
     int rowCount(const QModelIndex& = {}) const override {
@@ -64,7 +69,8 @@ public:
             case Qt::ForegroundRole:
                 if (fixed) return m_grid->palette().color(QPalette::ButtonText);
                 return {};
-            default: return {};
+            default:
+                return {};
         }
     }
     Qt::ItemFlags flags(const QModelIndex& idx) const override {
@@ -75,13 +81,13 @@ public:
         endResetModel();
     }
 
-private:
+  private:
     Grid* m_grid;
     bool m_head;
 };
 
 class GridBody : public QTableView {
-public:
+  public:
     using QTableView::QTableView;
 };
 
@@ -127,7 +133,8 @@ void Grid::setCols(int n) {
     n = std::max(0, n);
     if (n == m_cols) return;
     for (QStringList& row : m_cells) {
-        if (row.size() > n) row.erase(row.begin() + n, row.end());
+        if (row.size() > n)
+            row.erase(row.begin() + n, row.end());
         else
             while (row.size() < n) row.append(QString());
     }
@@ -165,8 +172,12 @@ void Grid::setCol(int c) {
     m_col = c;
 }
 
-QString Grid::Text() const { return TextMatrix(m_row, m_col); }
-void Grid::setText(const QString& s) { setTextMatrix(m_row, m_col, s); }
+QString Grid::Text() const {
+    return TextMatrix(m_row, m_col);
+}
+void Grid::setText(const QString& s) {
+    setTextMatrix(m_row, m_col, s);
+}
 
 void Grid::Select(int row, int col) {
     setCol(col);
@@ -230,9 +241,12 @@ void Grid::setFormatString(const QString& fmt) {
     for (int c = 0; c < static_cast<int>(parts.size()); ++c) {
         QString h = parts[c];
         int align = 0;
-        if (h.startsWith('^')) align = flexAlignCenterCenter;
-        else if (h.startsWith('<')) align = flexAlignLeftCenter;
-        else if (h.startsWith('>')) align = flexAlignRightCenter;
+        if (h.startsWith('^'))
+            align = flexAlignCenterCenter;
+        else if (h.startsWith('<'))
+            align = flexAlignLeftCenter;
+        else if (h.startsWith('>'))
+            align = flexAlignRightCenter;
         if (align) h.remove(0, 1);
         colInfo(c).align = align;
         m_cells[0][c] = h;
@@ -285,7 +299,9 @@ void Grid::AutoSize(int col1, int col2) {
     changed();
 }
 
-double Grid::FontSize() const { return font().pointSizeF(); }
+double Grid::FontSize() const {
+    return font().pointSizeF();
+}
 
 void Grid::setFontSize(double points) {
     if (points <= 0) return;
@@ -346,7 +362,9 @@ int Grid::ColDataType(int col) const {
     return ci ? ci->dataType : 0;
 }
 
-void Grid::setColDataType(int col, int type) { colInfo(col).dataType = type; }
+void Grid::setColDataType(int col, int type) {
+    colInfo(col).dataType = type;
+}
 
 QString Grid::ColFormat(int col) const {
     checkCol(col);
@@ -354,7 +372,9 @@ QString Grid::ColFormat(int col) const {
     return ci ? ci->format : QString();
 }
 
-void Grid::setColFormat(int col, const QString& fmt) { colInfo(col).format = fmt; }
+void Grid::setColFormat(int col, const QString& fmt) {
+    colInfo(col).format = fmt;
+}
 
 int Grid::RowData(int row) const {
     checkRow(row);
@@ -398,7 +418,8 @@ void Grid::SaveGrid(const QString& fileName, int kind) const {
 void Grid::changed() {
     if (!m_bodyView || !m_redraw || m_pending) return;
     m_pending = true;
-    QMetaObject::invokeMethod(this, [this] { syncViews(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { syncViews(); }, Qt::QueuedConnection);
 }
 
 void Grid::showEvent(QShowEvent* e) {
@@ -473,7 +494,8 @@ void Grid::syncViews() {
     m_headView->setVisible(m_fixedRows > 0);
     m_bodyView->verticalHeader()->setDefaultSectionSize(twipsToPx(kDefaultRowHeight));
     for (int r = m_fixedRows; r < Rows(); ++r)
-        if (m_rowInfo[r].height >= 0) m_bodyView->setRowHeight(r - m_fixedRows, twipsToPx(m_rowInfo[r].height));
+        if (m_rowInfo[r].height >= 0)
+            m_bodyView->setRowHeight(r - m_fixedRows, twipsToPx(m_rowInfo[r].height));
 
     // picked rows and the current cell
     m_syncingSelection = true;
@@ -483,27 +505,30 @@ void Grid::syncViews() {
             QItemSelection sel;
             for (int r = m_fixedRows; r < Rows(); ++r)
                 if (m_rowInfo[r].selected)
-                    sel.select(m_bodyModel->index(r - m_fixedRows, 0), m_bodyModel->index(r - m_fixedRows, m_cols - 1));
+                    sel.select(m_bodyModel->index(r - m_fixedRows, 0),
+                               m_bodyModel->index(r - m_fixedRows, m_cols - 1));
             sm->select(sel, QItemSelectionModel::Select);
         }
         if (m_row >= m_fixedRows && m_row < Rows())
             sm->setCurrentIndex(m_bodyModel->index(m_row - m_fixedRows, std::max(0, m_col)),
                                 m_selMode == flexSelectionListBox ? QItemSelectionModel::NoUpdate
                                                                   : QItemSelectionModel::ClearAndSelect);
-        connect(sm, &QItemSelectionModel::selectionChanged, this,
-                [this, sm](const QItemSelection&, const QItemSelection&) {
-                    if (m_syncingSelection) return;
-                    for (int r = m_fixedRows; r < Rows(); ++r)
-                        m_rowInfo[r].selected = sm->isRowSelected(r - m_fixedRows, QModelIndex());
-                },
-                Qt::UniqueConnection);
-        connect(sm, &QItemSelectionModel::currentChanged, this,
-                [this](const QModelIndex& cur, const QModelIndex&) {
-                    if (m_syncingSelection || !cur.isValid()) return;
-                    m_row = cur.row() + m_fixedRows;
-                    m_col = cur.column();
-                },
-                Qt::UniqueConnection);
+        connect(
+            sm, &QItemSelectionModel::selectionChanged, this,
+            [this, sm](const QItemSelection&, const QItemSelection&) {
+                if (m_syncingSelection) return;
+                for (int r = m_fixedRows; r < Rows(); ++r)
+                    m_rowInfo[r].selected = sm->isRowSelected(r - m_fixedRows, QModelIndex());
+            },
+            Qt::UniqueConnection);
+        connect(
+            sm, &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex&) {
+                if (m_syncingSelection || !cur.isValid()) return;
+                m_row = cur.row() + m_fixedRows;
+                m_col = cur.column();
+            },
+            Qt::UniqueConnection);
     }
     m_syncingSelection = false;
 }

@@ -16,7 +16,7 @@ class GridBody;
 
 class Grid : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum Align { flexAlignLeftCenter = 1, flexAlignCenterCenter = 4, flexAlignRightCenter = 7 };
     enum SelMode { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionListBox = 3 };
     enum DataType { flexDTDate = 7, flexDTString = 8, flexDTStringC = 30, flexDTStringW = 31 };
@@ -104,17 +104,17 @@ public:
     // The cells of one row (for loops that read whole rows).
     const QStringList& rowCells(int row) const;
 
-signals:
+  signals:
     void Click();
     void DblClick();
     void KeyDown(int& keyCode, int shift);
     void KeyPress(int& keyAscii);
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
-private:
+  private:
     friend class GridModel;
     struct ColInfo {
         int width = -1;
@@ -133,7 +133,7 @@ private:
     void checkCol(int col) const;
     ColInfo& colInfo(int col);
     const ColInfo* colInfoOrNull(int col) const;
-    void changed();     // contents or shape changed: refresh the views when drawing is on
+    void changed();  // contents or shape changed: refresh the views when drawing is on
     void ensureViews();
     void syncViews();
 

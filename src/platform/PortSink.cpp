@@ -1,9 +1,9 @@
 #include "platform/PortSink.h"
 
-#include <QRegularExpression>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QRegularExpression>
 
 namespace platform {
 namespace {
@@ -14,7 +14,8 @@ std::map<QString, QString>& table() {
 }  // namespace
 
 bool PortSink::isPortName(const QString& name) {
-    static const QRegularExpression re("^(LPT[1-9]|COM[1-9][0-9]?)$", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re("^(LPT[1-9]|COM[1-9][0-9]?)$",
+                                       QRegularExpression::CaseInsensitiveOption);
     return re.match(name).hasMatch();
 }
 
@@ -27,8 +28,12 @@ QString PortSink::devicePath(const QString& name) {
     return up.startsWith("LPT") ? QString("/dev/lp%1").arg(n - 1) : QString("/dev/ttyS%1").arg(n - 1);
 }
 
-void PortSink::setDevice(const QString& name, const QString& path) { table()[name.toUpper()] = path; }
-void PortSink::clearDevices() { table().clear(); }
+void PortSink::setDevice(const QString& name, const QString& path) {
+    table()[name.toUpper()] = path;
+}
+void PortSink::clearDevices() {
+    table().clear();
+}
 
 bool PortSink::canOpen(const QString& name) {
     const QString path = devicePath(name);

@@ -8,7 +8,7 @@
 namespace platform {
 
 class PortSink {
-public:
+  public:
     // "LPT1".."LPT9", "COM1".."COM99" in any letter case, nothing else.
     static bool isPortName(const QString& name);
     // Device path of a port name (table entry or default), or empty for a name that is no port.

@@ -15,8 +15,7 @@ ProcessRunner::Result ProcessRunner::runAndWait(const QString& program, const QS
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setInputChannelMode(QProcess::ManagedInputChannel);
-    if (onOutput)
-        QObject::connect(&p, &QProcess::readyRead, [&] { onOutput(p.readAll()); });
+    if (onOutput) QObject::connect(&p, &QProcess::readyRead, [&] { onOutput(p.readAll()); });
     p.start(program, args, QIODevice::ReadOnly);
     if (!p.waitForStarted(5000)) {
         r.error = p.errorString();

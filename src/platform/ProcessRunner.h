@@ -9,12 +9,12 @@
 namespace platform {
 
 class ProcessRunner {
-public:
+  public:
     struct Result {
         bool started = false;
         bool finished = false;  // ran to its end (not crashed, not killed)
         int exitCode = 0;
-        QString error;          // why it could not be started or watched
+        QString error;  // why it could not be started or watched
     };
     // Runs program with args and waits for its end, letting events run every stepMs. Output
     // (stdout and stderr merged) is handed to onOutput as it arrives when given.

@@ -59,7 +59,8 @@ struct Found {
     qsizetype valueStart = 0;
 };
 
-Found find(const QByteArray& data, const std::vector<Line>& lines, const QString& section, const QString& key) {
+Found find(const QByteArray& data, const std::vector<Line>& lines, const QString& section,
+           const QString& key) {
     Found f;
     bool in = false;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
@@ -90,7 +91,8 @@ Found find(const QByteArray& data, const std::vector<Line>& lines, const QString
 
 }  // namespace
 
-std::optional<QByteArray> ProfileFile::readRaw(const QString& path, const QString& section, const QString& key) {
+std::optional<QByteArray> ProfileFile::readRaw(const QString& path, const QString& section,
+                                               const QString& key) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray data = file.readAll();
@@ -103,7 +105,8 @@ std::optional<QByteArray> ProfileFile::readRaw(const QString& path, const QStrin
     return v;
 }
 
-bool ProfileFile::writeRaw(const QString& path, const QString& section, const QString& key, const QByteArray& value) {
+bool ProfileFile::writeRaw(const QString& path, const QString& section, const QString& key,
+                           const QByteArray& value) {
     QByteArray data;
     {
         QFile file(path);
@@ -126,8 +129,10 @@ bool ProfileFile::writeRaw(const QString& path, const QString& section, const QS
         QByteArray eol = "\r\n";
         if (after < data.size()) {
             qsizetype e = after;
-            if (data[e] == '\r' && e + 1 < data.size() && data[e + 1] == '\n') eol = "\r\n";
-            else eol = QByteArray(1, data[e]);
+            if (data[e] == '\r' && e + 1 < data.size() && data[e + 1] == '\n')
+                eol = "\r\n";
+            else
+                eol = QByteArray(1, data[e]);
             out = data.left(after) + eol + keyLine + data.mid(after);
         } else {
             out = data + eol + keyLine + "\r\n";

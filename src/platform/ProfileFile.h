@@ -9,13 +9,14 @@
 namespace platform {
 
 class ProfileFile {
-public:
+  public:
     // Raw value bytes of the key: blanks around it removed and one pair of matching outer quotes
     // dropped, as the profile reader does. nullopt when the file, section or key is missing.
     static std::optional<QByteArray> readRaw(const QString& path, const QString& section, const QString& key);
     // Writes key=value (value already in file bytes), creating the file, section or key when
     // missing. The file is replaced through a temporary file. Returns false when it cannot be.
-    static bool writeRaw(const QString& path, const QString& section, const QString& key, const QByteArray& value);
+    static bool writeRaw(const QString& path, const QString& section, const QString& key,
+                         const QByteArray& value);
 };
 
 }  // namespace platform

@@ -8,11 +8,17 @@ namespace platform {
 namespace {
 QString g_root;
 
-QString fileOf(const QString& app) { return SettingsStore::root() + "/" + app + ".conf"; }
-QString keyOf(const QString& section, const QString& key) { return section + "/" + key; }
+QString fileOf(const QString& app) {
+    return SettingsStore::root() + "/" + app + ".conf";
+}
+QString keyOf(const QString& section, const QString& key) {
+    return section + "/" + key;
+}
 }  // namespace
 
-void SettingsStore::setRoot(const QString& folder) { g_root = folder; }
+void SettingsStore::setRoot(const QString& folder) {
+    g_root = folder;
+}
 
 QString SettingsStore::root() {
     if (!g_root.isEmpty()) return g_root;
@@ -20,12 +26,14 @@ QString SettingsStore::root() {
     return base + "/HX60KW-settings";
 }
 
-QString SettingsStore::get(const QString& app, const QString& section, const QString& key, const QString& def) {
+QString SettingsStore::get(const QString& app, const QString& section, const QString& key,
+                           const QString& def) {
     QSettings s(fileOf(app), QSettings::IniFormat);
     return s.value(keyOf(section, key), def).toString();
 }
 
-void SettingsStore::save(const QString& app, const QString& section, const QString& key, const QString& value) {
+void SettingsStore::save(const QString& app, const QString& section, const QString& key,
+                         const QString& value) {
     QDir().mkpath(root());
     QSettings s(fileOf(app), QSettings::IniFormat);
     s.setValue(keyOf(section, key), value);

@@ -5,8 +5,9 @@
 namespace platform {
 
 class SettingsStore {
-public:
-    static QString get(const QString& app, const QString& section, const QString& key, const QString& def = {});
+  public:
+    static QString get(const QString& app, const QString& section, const QString& key,
+                       const QString& def = {});
     static void save(const QString& app, const QString& section, const QString& key, const QString& value);
     static void remove(const QString& app, const QString& section, const QString& key);
     // Folder of the store; tests point it at a temporary folder. Empty: the user's config folder.

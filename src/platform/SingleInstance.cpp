@@ -12,7 +12,8 @@ SingleInstance::SingleInstance(const QString& programPath) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty()) dir = QDir::tempPath();
     const QString canonical = QFileInfo(programPath).absoluteFilePath();
-    const QByteArray h = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray h =
+        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     m_path = dir + "/" + QFileInfo(programPath).completeBaseName() + "-" + QString::fromLatin1(h) + ".lock";
 }
 

@@ -9,14 +9,14 @@ class QLockFile;
 namespace platform {
 
 class SingleInstance {
-public:
+  public:
     explicit SingleInstance(const QString& programPath);
     ~SingleInstance();
     // True when this copy is the only one (it then holds the lock until destroyed).
     bool acquire();
     QString lockPath() const { return m_path; }
 
-private:
+  private:
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
 };

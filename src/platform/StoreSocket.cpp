@@ -35,16 +35,23 @@ bool StoreSocket::SendData(const QByteArray& bytes) {
     return m_sock->write(bytes) == bytes.size();
 }
 
-QByteArray StoreSocket::GetData() { return m_sock->readAll(); }
+QByteArray StoreSocket::GetData() {
+    return m_sock->readAll();
+}
 
 int StoreSocket::State() const {
     switch (m_sock->state()) {
-        case QAbstractSocket::UnconnectedState: return sckClosed;
+        case QAbstractSocket::UnconnectedState:
+            return sckClosed;
         case QAbstractSocket::HostLookupState:
-        case QAbstractSocket::ConnectingState: return sckConnecting;
-        case QAbstractSocket::ConnectedState: return sckConnected;
-        case QAbstractSocket::ClosingState: return sckClosing;
-        default: return sckError;
+        case QAbstractSocket::ConnectingState:
+            return sckConnecting;
+        case QAbstractSocket::ConnectedState:
+            return sckConnected;
+        case QAbstractSocket::ClosingState:
+            return sckClosing;
+        default:
+            return sckError;
     }
 }
 

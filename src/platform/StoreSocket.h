@@ -12,7 +12,7 @@ namespace platform {
 
 class StoreSocket : public QObject {
     Q_OBJECT
-public:
+  public:
     enum State { sckClosed = 0, sckConnecting = 6, sckConnected = 7, sckClosing = 8, sckError = 9 };
 
     explicit StoreSocket(QObject* parent = nullptr);
@@ -29,13 +29,13 @@ public:
     QByteArray GetData();
     int State() const;
 
-signals:
+  signals:
     void ConnectEvent();
     void DataArrival(qint64 bytesTotal);
     void CloseEvent();
     void Error(int number, const QString& description);
 
-private:
+  private:
     QTcpSocket* m_sock;
     bool m_closing = false;
 };

@@ -5,6 +5,10 @@
 
 namespace platform {
 constexpr double kTwipsPerPixel = 15.0;
-inline int twipsToPx(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
-inline double pxToTwips(int px) { return px * kTwipsPerPixel; }
+inline int twipsToPx(double twips) {
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+inline double pxToTwips(int px) {
+    return px * kTwipsPerPixel;
+}
 }  // namespace platform

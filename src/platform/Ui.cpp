@@ -16,19 +16,32 @@ QtUi& qtUi() {
 Ui* g_ui = nullptr;
 }  // namespace
 
-Ui& ui() { return g_ui ? *g_ui : qtUi(); }
-void setUi(Ui* u) { g_ui = u; }
+Ui& ui() {
+    return g_ui ? *g_ui : qtUi();
+}
+void setUi(Ui* u) {
+    g_ui = u;
+}
 
 int QtUi::msgBox(const QString& text, int style, const QString& title) {
     QMessageBox box;
     box.setWindowTitle(title);
     box.setText(text);
     switch (style & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     struct B {
         const char* text;
@@ -37,18 +50,29 @@ int QtUi::msgBox(const QString& text, int style, const QString& title) {
     };
     std::vector<B> buttons;
     switch (style & 0x0F) {
-        case vbOKCancel: buttons = {{"確定", vbOK, QMessageBox::AcceptRole}, {"取消", vbCancel, QMessageBox::RejectRole}}; break;
+        case vbOKCancel:
+            buttons = {{"確定", vbOK, QMessageBox::AcceptRole}, {"取消", vbCancel, QMessageBox::RejectRole}};
+            break;
         case vbAbortRetryIgnore:
             buttons = {{"中止", vbAbort, QMessageBox::RejectRole},
                        {"重試", vbRetry, QMessageBox::AcceptRole},
                        {"略過", vbIgnore, QMessageBox::AcceptRole}};
             break;
         case vbYesNoCancel:
-            buttons = {{"是", vbYes, QMessageBox::YesRole}, {"否", vbNo, QMessageBox::NoRole}, {"取消", vbCancel, QMessageBox::RejectRole}};
+            buttons = {{"是", vbYes, QMessageBox::YesRole},
+                       {"否", vbNo, QMessageBox::NoRole},
+                       {"取消", vbCancel, QMessageBox::RejectRole}};
             break;
-        case vbYesNo: buttons = {{"是", vbYes, QMessageBox::YesRole}, {"否", vbNo, QMessageBox::NoRole}}; break;
-        case vbRetryCancel: buttons = {{"重試", vbRetry, QMessageBox::AcceptRole}, {"取消", vbCancel, QMessageBox::RejectRole}}; break;
-        default: buttons = {{"確定", vbOK, QMessageBox::AcceptRole}}; break;
+        case vbYesNo:
+            buttons = {{"是", vbYes, QMessageBox::YesRole}, {"否", vbNo, QMessageBox::NoRole}};
+            break;
+        case vbRetryCancel:
+            buttons = {{"重試", vbRetry, QMessageBox::AcceptRole},
+                       {"取消", vbCancel, QMessageBox::RejectRole}};
+            break;
+        default:
+            buttons = {{"確定", vbOK, QMessageBox::AcceptRole}};
+            break;
     }
     std::vector<QPushButton*> made;
     for (const B& b : buttons) made.push_back(box.addButton(QString::fromUtf8(b.text), b.role));
@@ -66,7 +90,9 @@ int QtUi::msgBox(const QString& text, int style, const QString& title) {
     return escape >= 0 ? buttons[escape].answer : buttons.front().answer;
 }
 
-void QtUi::beep() { QApplication::beep(); }
+void QtUi::beep() {
+    QApplication::beep();
+}
 
 void QtUi::setWaitCursor(bool on) {
     if (on) {
@@ -76,7 +102,9 @@ void QtUi::setWaitCursor(bool on) {
     }
 }
 
-void QtUi::doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtUi::doEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void QtUi::sleepMs(int ms) {
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
@@ -95,9 +123,13 @@ static bool runEventsReal(int ms, const std::function<bool()>& done) {
     return done && done();
 }
 
-bool QtUi::runEventsFor(int ms, const std::function<bool()>& done) { return runEventsReal(ms, done); }
+bool QtUi::runEventsFor(int ms, const std::function<bool()>& done) {
+    return runEventsReal(ms, done);
+}
 
-QDateTime QtUi::now() { return QDateTime::currentDateTime(); }
+QDateTime QtUi::now() {
+    return QDateTime::currentDateTime();
+}
 
 void QtUi::quit(int code) {
     QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
@@ -117,16 +149,23 @@ int ScriptedUi::msgBox(const QString& text, int style, const QString& title) {
         return a;
     }
     switch (style & 0x0F) {
-        case vbOKCancel: return vbOK;
-        case vbAbortRetryIgnore: return vbAbort;
+        case vbOKCancel:
+            return vbOK;
+        case vbAbortRetryIgnore:
+            return vbAbort;
         case vbYesNoCancel:
-        case vbYesNo: return vbYes;
-        case vbRetryCancel: return vbRetry;
-        default: return vbOK;
+        case vbYesNo:
+            return vbYes;
+        case vbRetryCancel:
+            return vbRetry;
+        default:
+            return vbOK;
     }
 }
 
-void ScriptedUi::doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ScriptedUi::doEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void ScriptedUi::sleepMs(int ms) {
     sleptMs += ms;

@@ -32,7 +32,7 @@ enum MsgStyle : int {
 enum MsgAnswer : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
 class Ui {
-public:
+  public:
     virtual ~Ui() = default;
     // A modal message box; returns the answer (MsgAnswer).
     virtual int msgBox(const QString& text, int style, const QString& title) = 0;
@@ -55,7 +55,7 @@ Ui& ui();
 void setUi(Ui* u);
 
 class QtUi : public Ui {
-public:
+  public:
     int msgBox(const QString& text, int style, const QString& title) override;
     void beep() override;
     void setWaitCursor(bool on) override;
@@ -67,7 +67,7 @@ public:
 };
 
 class ScriptedUi : public Ui {
-public:
+  public:
     struct Box {
         QString text;
         int style;

@@ -2,7 +2,7 @@
 
 class tst_SingleInstance : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void secondCopyEndsAtOnceWithoutTouchingFiles() {
         // Each copy runs from its own program folder; the copy there is the program itself.
         QTemporaryDir folder;

@@ -8,7 +8,7 @@ using namespace basBase;
 class tst_Dates : public QObject {
     Q_OBJECT
     testsupport::ProgramFolder* pf = nullptr;
-private slots:
+  private slots:
     void initTestCase() {
         pf = new testsupport::ProgramFolder;
         pf->init("[PARAM]\r\nScrambleKey=abcdef\r\n");
@@ -27,23 +27,34 @@ private slots:
         const QVariant d1(QDateTime(QDate(2006, 7, 5), QTime(13, 1)));
         const QVariant d2("2026/12/13");
         const QList<std::tuple<const char*, QString, QString>> table = {
-            {"CCMMDD", "950705", "1151213"},         {"YYYY/MM", "2006/07", "2026/12"},
-            {"YYMMDD", "060705", "261213"},          {"CC/MM/DD", "95/07/05", "115/12/13"},
-            {"YYYY/MM/DD", "2006/07/05", "2026/12/13"}, {"YY/MM/DD", "06/07/05", "26/12/13"},
+            {"CCMMDD", "950705", "1151213"},
+            {"YYYY/MM", "2006/07", "2026/12"},
+            {"YYMMDD", "060705", "261213"},
+            {"CC/MM/DD", "95/07/05", "115/12/13"},
+            {"YYYY/MM/DD", "2006/07/05", "2026/12/13"},
+            {"YY/MM/DD", "06/07/05", "26/12/13"},
             {"DD.MM.YYYY", "05.07.2006", "13.12.2026"},
         };
         for (const auto& [fmt, a, b] : table) {
             QTest::newRow(qPrintable(QString(fmt) + " 2006")) << fmt << "/" << d1 << a;
             QTest::newRow(qPrintable(QString(fmt) + " 2026")) << fmt << "/" << d2 << b;
         }
-        QTest::newRow("separator -") << "CC/MM/DD" << "-" << d2 << "115-12-13";
-        QTest::newRow("YYYY/MM ignores separator") << "YYYY/MM" << "-" << d2 << "2026/12";
-        QTest::newRow("before 1912") << "CC/MM/DD" << "/" << QVariant("1900/01/02") << "-11/01/02";
-        QTest::newRow("empty") << "YYYY/MM/DD" << "/" << QVariant("") << "";
-        QTest::newRow("abc") << "YYYY/MM/DD" << "/" << QVariant("abc") << "";
-        QTest::newRow("impossible") << "YYYY/MM/DD" << "/" << QVariant("2026/02/30") << "";
-        QTest::newRow("digits only") << "YYYY/MM/DD" << "/" << QVariant("20260213") << "";
-        QTest::newRow("number") << "YYYY/MM/DD" << "/" << QVariant(9575) << "";
+        QTest::newRow("separator -") << "CC/MM/DD"
+                                     << "-" << d2 << "115-12-13";
+        QTest::newRow("YYYY/MM ignores separator") << "YYYY/MM"
+                                                   << "-" << d2 << "2026/12";
+        QTest::newRow("before 1912") << "CC/MM/DD"
+                                     << "/" << QVariant("1900/01/02") << "-11/01/02";
+        QTest::newRow("empty") << "YYYY/MM/DD"
+                               << "/" << QVariant("") << "";
+        QTest::newRow("abc") << "YYYY/MM/DD"
+                             << "/" << QVariant("abc") << "";
+        QTest::newRow("impossible") << "YYYY/MM/DD"
+                                    << "/" << QVariant("2026/02/30") << "";
+        QTest::newRow("digits only") << "YYYY/MM/DD"
+                                     << "/" << QVariant("20260213") << "";
+        QTest::newRow("number") << "YYYY/MM/DD"
+                                << "/" << QVariant(9575) << "";
     }
     void disp() {
         QFETCH(QString, format);
@@ -59,23 +70,57 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("CC two digits") << "CC/MM/DD" << "95/07/05" << "2006/07/05";
-        QTest::newRow("CC any separator") << "CC/MM/DD" << "95-07-05" << "2006/07/05";
-        QTest::newRow("CC three digits") << "CC/MM/DD" << "115/12/13" << "2026/12/13";
-        QTest::newRow("CC bare three digits") << "CC/MM/DD" << "1151213" << "2026/12/13";
-        QTest::newRow("CC bare two digits") << "CC/MM/DD" << "950705" << "2006/07/05";
-        QTest::newRow("CC impossible") << "CC/MM/DD" << "115/02/30" << "";
-        QTest::newRow("CC letters") << "CC/MM/DD" << "ab/cd/ef" << "";
-        QTest::newRow("CCMMDD") << "CCMMDD" << "1151213" << "2026/12/13";
-        QTest::newRow("CCMMDD two digits") << "CCMMDD" << "950705" << "2006/07/05";
-        QTest::newRow("CCMMDD with separators") << "CCMMDD" << "115/12/13" << "2026/12/13";
-        QTest::newRow("YYYY exact") << "YYYY/MM/DD" << "2006/07/05" << "2006/07/05";
-        QTest::newRow("YYYY short") << "YYYY/MM/DD" << "2006/7/5" << "";
-        QTest::newRow("YYYY padded to ten") << "YYYY/MM/DD" << " 2006/7/5 " << "2006/7/5";
-        QTest::newRow("YYYY impossible") << "YYYY/MM/DD" << "2026/02/30" << "";
-        QTest::newRow("YY") << "YY/MM/DD" << "06/07/05" << "2006/07/05";
-        QTest::newRow("YYMMDD digits") << "YYMMDD" << "060705" << "";
-        QTest::newRow("empty") << "YYYY/MM/DD" << "" << "";
+        QTest::newRow("CC two digits") << "CC/MM/DD"
+                                       << "95/07/05"
+                                       << "2006/07/05";
+        QTest::newRow("CC any separator") << "CC/MM/DD"
+                                          << "95-07-05"
+                                          << "2006/07/05";
+        QTest::newRow("CC three digits") << "CC/MM/DD"
+                                         << "115/12/13"
+                                         << "2026/12/13";
+        QTest::newRow("CC bare three digits") << "CC/MM/DD"
+                                              << "1151213"
+                                              << "2026/12/13";
+        QTest::newRow("CC bare two digits") << "CC/MM/DD"
+                                            << "950705"
+                                            << "2006/07/05";
+        QTest::newRow("CC impossible") << "CC/MM/DD"
+                                       << "115/02/30"
+                                       << "";
+        QTest::newRow("CC letters") << "CC/MM/DD"
+                                    << "ab/cd/ef"
+                                    << "";
+        QTest::newRow("CCMMDD") << "CCMMDD"
+                                << "1151213"
+                                << "2026/12/13";
+        QTest::newRow("CCMMDD two digits") << "CCMMDD"
+                                           << "950705"
+                                           << "2006/07/05";
+        QTest::newRow("CCMMDD with separators") << "CCMMDD"
+                                                << "115/12/13"
+                                                << "2026/12/13";
+        QTest::newRow("YYYY exact") << "YYYY/MM/DD"
+                                    << "2006/07/05"
+                                    << "2006/07/05";
+        QTest::newRow("YYYY short") << "YYYY/MM/DD"
+                                    << "2006/7/5"
+                                    << "";
+        QTest::newRow("YYYY padded to ten") << "YYYY/MM/DD"
+                                            << " 2006/7/5 "
+                                            << "2006/7/5";
+        QTest::newRow("YYYY impossible") << "YYYY/MM/DD"
+                                         << "2026/02/30"
+                                         << "";
+        QTest::newRow("YY") << "YY/MM/DD"
+                            << "06/07/05"
+                            << "2006/07/05";
+        QTest::newRow("YYMMDD digits") << "YYMMDD"
+                                       << "060705"
+                                       << "";
+        QTest::newRow("empty") << "YYYY/MM/DD"
+                               << ""
+                               << "";
     }
     void save() {
         QFETCH(QString, format);
@@ -101,12 +146,18 @@ private slots:
     void addSep_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("6") << "950705" << "95/07/05";
-        QTest::newRow("7") << "1151213" << "115/12/13";
-        QTest::newRow("8") << "20060705" << "2006/07/05";
-        QTest::newRow("has separator") << "95/7/5" << "95/7/5";
-        QTest::newRow("4") << "9575" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("6") << "950705"
+                           << "95/07/05";
+        QTest::newRow("7") << "1151213"
+                           << "115/12/13";
+        QTest::newRow("8") << "20060705"
+                           << "2006/07/05";
+        QTest::newRow("has separator") << "95/7/5"
+                                       << "95/7/5";
+        QTest::newRow("4") << "9575"
+                           << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void addSep() {
         QFETCH(QString, typed);

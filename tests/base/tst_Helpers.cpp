@@ -1,7 +1,7 @@
-#include <QtTest>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScreen>
+#include <QtTest>
 
 #include "base/basBase.h"
 #include "platform/PortSink.h"
@@ -12,7 +12,7 @@ using namespace basBase;
 
 class tst_Helpers : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void placement() {
         QWidget form;
         const QRect s = QGuiApplication::primaryScreen()->geometry();

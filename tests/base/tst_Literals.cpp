@@ -8,7 +8,7 @@ using namespace basBase;
 
 class tst_Literals : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void quotStr_data() {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("literal");
@@ -30,14 +30,22 @@ private slots:
         QTest::addColumn<QString>("quote");
         QTest::addColumn<QString>("literal");
         const QDateTime d(QDate(2026, 12, 13), QTime(8, 5, 0));
-        QTest::newRow("before login") << QVariant(d) << "'" << "'2026/12/13 08:05:00'";
-        QTest::newRow("JET store") << QVariant(d) << "#" << "#2026/12/13 08:05:00#";
-        QTest::newRow("date text") << QVariant("2026/12/13") << "'" << "'2026/12/13 00:00:00'";
-        QTest::newRow("empty") << QVariant("") << "'" << "NULL";
-        QTest::newRow("null") << QVariant() << "'" << "NULL";
-        QTest::newRow("number") << QVariant(5) << "'" << "NULL";
-        QTest::newRow("impossible day") << QVariant("2026/02/30") << "'" << "NULL";
-        QTest::newRow("injection text") << QVariant("2026/12/13' OR 1=1 --") << "'" << "NULL";
+        QTest::newRow("before login") << QVariant(d) << "'"
+                                      << "'2026/12/13 08:05:00'";
+        QTest::newRow("JET store") << QVariant(d) << "#"
+                                   << "#2026/12/13 08:05:00#";
+        QTest::newRow("date text") << QVariant("2026/12/13") << "'"
+                                   << "'2026/12/13 00:00:00'";
+        QTest::newRow("empty") << QVariant("") << "'"
+                               << "NULL";
+        QTest::newRow("null") << QVariant() << "'"
+                              << "NULL";
+        QTest::newRow("number") << QVariant(5) << "'"
+                                << "NULL";
+        QTest::newRow("impossible day") << QVariant("2026/02/30") << "'"
+                                        << "NULL";
+        QTest::newRow("injection text") << QVariant("2026/12/13' OR 1=1 --") << "'"
+                                        << "NULL";
     }
     void quotDate() {
         QFETCH(QVariant, value);
@@ -54,12 +62,18 @@ private slots:
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("left");
         const QString two = QString::fromUtf8("中文");
-        QTest::newRow("ascii") << "AB" << 5 << "AB   " << "   AB";
-        QTest::newRow("two chinese to 6") << two << 6 << two + "  " << "  " + two;
-        QTest::newRow("cut to one character") << two << 2 << QString::fromUtf8("中") << QString::fromUtf8("中");
-        QTest::newRow("cut inside a character pads") << two << 3 << QString::fromUtf8("中 ") << QString::fromUtf8(" 中");
-        QTest::newRow("exact") << "ABC" << 3 << "ABC" << "ABC";
-        QTest::newRow("unmapped is one byte") << QString::fromUtf8("한") << 2 << "? " << " ?";
+        QTest::newRow("ascii") << "AB" << 5 << "AB   "
+                               << "   AB";
+        QTest::newRow("two chinese to 6") << two << 6 << two + "  "
+                                          << "  " + two;
+        QTest::newRow("cut to one character")
+            << two << 2 << QString::fromUtf8("中") << QString::fromUtf8("中");
+        QTest::newRow("cut inside a character pads")
+            << two << 3 << QString::fromUtf8("中 ") << QString::fromUtf8(" 中");
+        QTest::newRow("exact") << "ABC" << 3 << "ABC"
+                               << "ABC";
+        QTest::newRow("unmapped is one byte") << QString::fromUtf8("한") << 2 << "? "
+                                              << " ?";
     }
     void pads() {
         QFETCH(QString, text);

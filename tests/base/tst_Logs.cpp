@@ -8,7 +8,7 @@ using namespace basBase;
 
 class tst_Logs : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void logLineGolden() {
         testsupport::ProgramFolder pf;  // the scripted clock stands at 2026-12-13 21:05:07
         pf.init("[PARAM]\r\nScrambleKey=abcdef\r\n");

@@ -8,7 +8,7 @@ using namespace basBase;
 
 class tst_Settings : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void defaultsWithoutFile() {
         testsupport::ProgramFolder pf;
         pf.init();
@@ -43,7 +43,9 @@ private slots:
         QTest::addColumn<QByteArray>("key");
         QTest::newRow("short") << QByteArray("abc");
         QTest::newRow("long") << QByteArray("abcdefg");
-        QTest::newRow("not ascii") << QByteArray("ab\xA4\xA4" "cd");
+        QTest::newRow("not ascii") << QByteArray(
+            "ab\xA4\xA4"
+            "cd");
     }
     void malformedKeyFailsClosed() {
         QFETCH(QByteArray, key);
@@ -57,21 +59,30 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("section in any case") << QByteArray("[Param]\r\nAPID=AB12\r\n") << "apid" << "AB12";
-        QTest::newRow("blanks around") << QByteArray("[PARAM]\r\n  APID =  AB12  \r\n") << "APID" << "AB12";
-        QTest::newRow("first duplicate wins") << QByteArray("[PARAM]\nA=1\nA=2\n") << "A" << "1";
-        QTest::newRow("CR-only lines") << QByteArray("[PARAM]\rA=1\rB=2\r") << "B" << "2";
-        QTest::newRow("no section") << QByteArray("A=1\r\n") << "A" << "";
-        QTest::newRow("other section") << QByteArray("[X]\r\nA=1\r\n[PARAM]\r\nB=2\r\n") << "A" << "";
-        QTest::newRow("quotes dropped") << QByteArray("[PARAM]\r\nA=\"x y\"\r\n") << "A" << "x y";
-        QTest::newRow("200 bytes read as 127") << QByteArray("[PARAM]\r\nA=" + QByteArray(200, 'x') + "\r\n") << "A"
-                                               << QString(127, 'x');
+        QTest::newRow("section in any case") << QByteArray("[Param]\r\nAPID=AB12\r\n") << "apid"
+                                             << "AB12";
+        QTest::newRow("blanks around") << QByteArray("[PARAM]\r\n  APID =  AB12  \r\n") << "APID"
+                                       << "AB12";
+        QTest::newRow("first duplicate wins") << QByteArray("[PARAM]\nA=1\nA=2\n") << "A"
+                                              << "1";
+        QTest::newRow("CR-only lines") << QByteArray("[PARAM]\rA=1\rB=2\r") << "B"
+                                       << "2";
+        QTest::newRow("no section") << QByteArray("A=1\r\n") << "A"
+                                    << "";
+        QTest::newRow("other section") << QByteArray("[X]\r\nA=1\r\n[PARAM]\r\nB=2\r\n") << "A"
+                                       << "";
+        QTest::newRow("quotes dropped") << QByteArray("[PARAM]\r\nA=\"x y\"\r\n") << "A"
+                                        << "x y";
+        QTest::newRow("200 bytes read as 127")
+            << QByteArray("[PARAM]\r\nA=" + QByteArray(200, 'x') + "\r\n") << "A" << QString(127, 'x');
         QTest::newRow("cap cuts at a whole character")
             << QByteArray("[PARAM]\r\nA=x" + QByteArray("\xA4\xA4").repeated(70) + "\r\n") << "A"
             << "x" + QString::fromUtf8("中").repeated(63);
-        QTest::newRow("invalid big5 becomes ?") << QByteArray("[PARAM]\r\nA=\xA4\x20z\r\n") << "A" << "? z";
-        QTest::newRow("10 KB line before") << QByteArray("[PARAM]\r\nJ=" + QByteArray(10240, 'j') + "\r\nA=ok\r\n")
-                                           << "A" << "ok";
+        QTest::newRow("invalid big5 becomes ?") << QByteArray("[PARAM]\r\nA=\xA4\x20z\r\n") << "A"
+                                                << "? z";
+        QTest::newRow("10 KB line before")
+            << QByteArray("[PARAM]\r\nJ=" + QByteArray(10240, 'j') + "\r\nA=ok\r\n") << "A"
+            << "ok";
     }
     void readIni() {
         QFETCH(QByteArray, file);
@@ -85,13 +96,16 @@ private slots:
     void writeIniRoundTrip_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("big5 with 0x5C trail") << QString::fromUtf8("許功蓋") << QByteArray("\xB3\x5C\xA5\x5C\xBB\\");
+        QTest::newRow("big5 with 0x5C trail")
+            << QString::fromUtf8("許功蓋") << QByteArray("\xB3\x5C\xA5\x5C\xBB\\");
         QTest::newRow("plain") << "3501" << QByteArray("3501");
         QTest::newRow("leading blank") << " a" << QByteArray("@HEX:2061");
         QTest::newRow("leading quote") << "\"a\"" << QByteArray("@HEX:226122");
         QTest::newRow("control character") << QString("a\rb") << QByteArray("@HEX:610D62");
-        QTest::newRow("longer than the cap") << QString(130, 'y') << "@HEX:" + QByteArray(130, 'y').toHex().toUpper();
-        QTest::newRow("looks like the mark") << "@HEX:41" << QByteArray("@HEX:40484558 3A3431").replace(" ", "");
+        QTest::newRow("longer than the cap")
+            << QString(130, 'y') << "@HEX:" + QByteArray(130, 'y').toHex().toUpper();
+        QTest::newRow("looks like the mark")
+            << "@HEX:41" << QByteArray("@HEX:40484558 3A3431").replace(" ", "");
     }
     void writeIniRoundTrip() {
         QFETCH(QString, value);

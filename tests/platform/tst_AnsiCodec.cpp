@@ -6,18 +6,19 @@ using platform::AnsiCodec;
 
 class tst_AnsiCodec : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void encodeDecode_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("back");
         QTest::newRow("ascii") << "abc 123" << QByteArray("abc 123") << "abc 123";
-        QTest::newRow("big5") << QString::fromUtf8("中文") << QByteArray("\xA4\xA4\xA4\xE5") << QString::fromUtf8("中文");
+        QTest::newRow("big5") << QString::fromUtf8("中文") << QByteArray("\xA4\xA4\xA4\xE5")
+                              << QString::fromUtf8("中文");
         // 許 and 功 end in 0x5C, the backslash byte
         QTest::newRow("trail 0x5C") << QString::fromUtf8("許功\\") << QByteArray("\xB3\x5C\xA5\x5C\x5C")
                                     << QString::fromUtf8("許功\\");
-        QTest::newRow("unmapped one ? each") << QString::fromUtf8("a한b😀c") << QByteArray("a?b?c")
-                                             << QString("a?b?c");
+        QTest::newRow("unmapped one ? each")
+            << QString::fromUtf8("a한b😀c") << QByteArray("a?b?c") << QString("a?b?c");
         QTest::newRow("empty") << QString() << QByteArray() << QString();
     }
     void encodeDecode() {
@@ -39,7 +40,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("max");
         QTest::addColumn<int>("cut");
-        const QByteArray mixed("a\xB3\x5C" "b\xA4\xA4");  // a 許 b 中
+        const QByteArray mixed(
+            "a\xB3\x5C"
+            "b\xA4\xA4");  // a 許 b 中
         QTest::newRow("inside a character") << mixed << 2 << 1;
         QTest::newRow("after a character") << mixed << 3 << 3;
         QTest::newRow("0x5C trail is not a boundary") << QByteArray("\xB3\x5C\xB3\x5C") << 3 << 2;
