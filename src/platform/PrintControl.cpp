@@ -1,0 +1,854 @@
+#include "platform/PrintControl.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/AnsiCodec.h"
+#include "platform/PrintRender.h"
+#include "platform/PrinterCatalog.h"
+#include "platform/Twips.h"
+
+namespace platform {
+
+// ---------------------------------------------------------------- document and measurers
+
+int PrintDoc::fontIndex(const PrintFont& f) {
+    const QString key = f.name + QChar(0x1f) + QString::number(f.size) + (f.bold ? QChar('b') : QChar('r'));
+    auto it = m_fontIndex.constFind(key);
+    if (it != m_fontIndex.constEnd()) return *it;
+    fonts.push_back(f);
+    const int i = static_cast<int>(fonts.size()) - 1;
+    m_fontIndex.insert(key, i);
+    return i;
+}
+
+double FixedAdvanceMeasurer::width(const QString& text, const PrintFont& font) {
+    double units = 0;
+    for (QChar c : text) units += isWide(c) ? 2 : 1;
+    return units * m_advance * font.size;
+}
+
+namespace {
+TextMeasurer* g_measurer = nullptr;
+}
+
+TextMeasurer& defaultMeasurer() {
+    if (g_measurer) return *g_measurer;
+    static QtTextMeasurer qt;
+    return qt;
+}
+void setDefaultMeasurer(TextMeasurer* m) { g_measurer = m; }
+
+// ---------------------------------------------------------------- preview page view
+
+class PrintPageView : public QWidget {
+public:
+    explicit PrintPageView(PrintControl* owner) : QWidget(nullptr), m_owner(owner) {}
+    double scale() const {  // pixels per twip
+        const PrintDoc& d = m_owner->m_doc;
+        if (d.pageSize.isEmpty()) return 1.0 / kTwipsPerPixel;
+        return width() / d.pageSize.width();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const PrintDoc& d = m_owner->m_doc;
+        const int i = m_owner->m_previewPage - 1;
+        if (i < 0 || i >= d.pageCount()) return;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double s = scale();
+        p.scale(s, s);
+        renderPage(p, d, i);
+    }
+
+private:
+    PrintControl* m_owner;
+};
+
+// ---------------------------------------------------------------- control
+
+PrintControl::PrintControl(QWidget* parent) : QWidget(parent), m_measurer(&defaultMeasurer()) {
+    m_device = printerCatalog().defaultPrinter();
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setWidgetResizable(false);
+    auto* view = new PrintPageView(this);
+    m_pageView = view;
+    m_scroll->setWidget(view);
+    m_doc.pageSize = QSizeF(pageWidth(), pageHeight());
+    m_x = m_margin[0];
+    m_y = m_margin[1];
+    refreshPreview();
+}
+
+PrintControl::~PrintControl() = default;
+
+void PrintControl::setMeasurer(TextMeasurer* m) { m_measurer = m ? m : &defaultMeasurer(); }
+
+double PrintControl::pageWidth() const {
+    if (m_inDoc || !m_docPage.isEmpty()) return m_docPage.width();
+    QSizeF p = printerCatalog().paperOf(m_device);
+    return m_orientation == 1 ? p.height() : p.width();
+}
+
+double PrintControl::pageHeight() const {
+    if (m_inDoc || !m_docPage.isEmpty()) return m_docPage.height();
+    QSizeF p = printerCatalog().paperOf(m_device);
+    return m_orientation == 1 ? p.width() : p.height();
+}
+
+void PrintControl::setOrientation(int o) {
+    m_orientation = (o == 1) ? 1 : 0;
+    if (!m_inDoc) m_docPage = QSizeF();  // the next document takes the paper anew
+}
+
+void PrintControl::setFontSize(double points) {
+    if (points > 0) m_font.size = points;
+}
+
+int PrintControl::currentPage() const {
+    if (m_overlayPage >= 0) return m_overlayPage + 1;
+    return std::max(1, m_pageIndex + 1);
+}
+
+void PrintControl::setLayoutPair(double lineSpacingPercent, double cellPadding) {
+    m_spacing = lineSpacingPercent > 0 ? lineSpacingPercent : 100;
+    m_padding = std::max(0.0, cellPadding);
+}
+
+void PrintControl::setTableSeparator(const QString& two) {
+    // Both characters are needed; a shorter text keeps the missing ones.
+    QString s = m_sep;
+    if (two.size() >= 1) s[0] = two[0];
+    if (two.size() >= 2) s[1] = two[1];
+    m_sep = s;
+}
+
+// ---- document
+
+void PrintControl::startDoc() {
+    m_docPage = QSizeF();
+    m_docPage = QSizeF(pageWidth(), pageHeight());
+    if (m_docPage.width() <= 0 || m_docPage.height() <= 0) m_docPage = QSizeF(kA4WidthTwips, kA4HeightTwips);
+    const QString job = m_doc.jobName;
+    m_doc = PrintDoc();
+    m_doc.jobName = job;
+    m_doc.pageSize = m_docPage;
+    m_inDoc = true;
+    m_pageIndex = -1;
+    m_overlayPage = -1;
+    m_column = 1;
+    m_columnTop = m_margin[1];
+    m_x = colLeft();
+    m_y = m_margin[1];
+    m_lineMax = 0;
+    m_last = LastTable();
+    m_previewPage = 1;
+    emit StartDocEvent();
+    refreshPreview();
+}
+
+void PrintControl::endDoc() {
+    if (!m_inDoc) return;
+    m_inDoc = false;
+    emit EndDocEvent();
+    if (m_overlayPage >= 0) endOverlay();  // a handler that failed half way leaves no overlay open
+    m_previewPage = std::clamp(m_previewPage, 1, std::max(1, pageCount()));
+    refreshPreview();
+    if (!m_preview && pageCount() > 0) printDoc();
+}
+
+void PrintControl::ensureDoc() {
+    if (m_overlayPage >= 0) return;
+    if (!m_inDoc) startDoc();
+}
+
+PrintPage& PrintControl::page() {
+    if (m_overlayPage >= 0) return m_doc.pages[static_cast<size_t>(m_overlayPage)];
+    if (m_pageIndex < 0) {
+        m_doc.pages.emplace_back();
+        m_pageIndex = 0;
+    }
+    return m_doc.pages[static_cast<size_t>(m_pageIndex)];
+}
+
+void PrintControl::newPage() {
+    if (m_overlayPage >= 0) return;
+    ensureDoc();
+    page();  // the current page exists before the next one
+    m_doc.pages.emplace_back();
+    m_pageIndex = pageCount() - 1;
+    m_column = 1;
+    m_columnTop = m_margin[1];
+    m_x = colLeft();
+    m_y = m_margin[1];
+    m_lineMax = 0;
+    emit NewPageEvent();
+}
+
+double PrintControl::areaTop() const { return m_columnTop; }
+double PrintControl::areaBottom() const { return pageHeight() - m_margin[3]; }
+
+double PrintControl::colLeft() const {
+    const int n = (m_overlayPage >= 0) ? 1 : m_columns;
+    const int c = (m_overlayPage >= 0) ? 1 : m_column;
+    const double w = pageWidth() - m_margin[0] - m_margin[2];
+    double cw = (w - (n - 1) * kColumnGap) / n;
+    if (cw < 1) cw = 1;
+    return m_margin[0] + (c - 1) * (cw + kColumnGap);
+}
+
+double PrintControl::colRight() const {
+    const int n = (m_overlayPage >= 0) ? 1 : m_columns;
+    const double w = pageWidth() - m_margin[0] - m_margin[2];
+    double cw = (w - (n - 1) * kColumnGap) / n;
+    if (cw < 1) cw = 1;
+    return colLeft() + cw;
+}
+
+double PrintControl::lineHeight() { return m_measurer->lineHeight(m_font) * m_spacing / 100.0; }
+
+int PrintControl::fontIdx() { return m_doc.fontIndex(m_font); }
+
+void PrintControl::breakFlow() {
+    page();
+    if (m_column < m_columns) {
+        ++m_column;
+        m_y = m_columnTop;
+        m_x = colLeft();
+        m_lineMax = 0;
+        return;
+    }
+    m_doc.pages.emplace_back();
+    m_pageIndex = pageCount() - 1;
+    m_column = 1;
+    m_columnTop = m_margin[1];
+    m_x = colLeft();
+    m_y = m_margin[1];
+    m_lineMax = 0;
+    emit NewPageEvent();
+}
+
+bool PrintControl::breakIfNeeded(double needed) {
+    if (m_overlayPage >= 0) return false;
+    // A block taller than the whole area is placed where it is, so the flow always moves on.
+    if (m_y + needed > areaBottom() + 0.01 && m_y > areaTop() + 0.01) {
+        breakFlow();
+        return true;
+    }
+    return false;
+}
+
+void PrintControl::lineEnd() {
+    m_y += std::max(m_lineMax, lineHeight());
+    m_x = colLeft();
+    m_lineMax = 0;
+}
+
+void PrintControl::placeText(const QString& s) {
+    const double lh = lineHeight();
+    const double w = m_measurer->width(s, m_font);
+    const int code = (m_align >= 0 && m_align <= 8) ? m_align : 0;
+    const int h = code % 3;
+    double x = m_x;
+    if (h == 1) x = colLeft() + (colRight() - colLeft() - w) / 2;
+    if (h == 2) x = colRight() - w;
+    PrintItem it;
+    it.kind = PrintItem::Text;
+    it.x = x;
+    it.y = m_y;
+    it.w = w;
+    it.h = m_measurer->lineHeight(m_font);
+    it.text = s;
+    it.font = fontIdx();
+    it.vAlign = code / 3;
+    page().items.push_back(std::move(it));
+    m_x = x + w;
+    m_lineMax = std::max(m_lineMax, lh);
+}
+
+namespace {
+// Splits at CR LF, CR or LF.
+QStringList splitLines(const QString& s) {
+    QStringList out;
+    QString cur;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == '\r' || c == '\n') {
+            out << cur;
+            cur.clear();
+            if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+}  // namespace
+
+void PrintControl::text(const QString& s) {
+    ensureDoc();
+    const QStringList parts = splitLines(s);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (!parts[i].isEmpty()) {
+            if (m_lineMax == 0) breakIfNeeded(lineHeight());
+            placeText(parts[i]);
+        }
+        if (i + 1 < parts.size()) lineEnd();
+    }
+}
+
+QStringList PrintControl::wrap(const QString& s, double firstWidth, double width, const PrintFont& f) {
+    QStringList out;
+    for (const QString& hard : splitLines(s)) {
+        const double avail0 = out.isEmpty() ? firstWidth : width;
+        if (m_measurer->width(hard, f) <= avail0 + 0.01) {
+            out << hard;
+            continue;
+        }
+        QString line;
+        double lw = 0;
+        for (QChar c : hard) {
+            const double avail = out.isEmpty() ? firstWidth : width;
+            const double cw = m_measurer->width(QString(c), f);
+            if (lw + cw > avail + 0.01 && !line.isEmpty()) {
+                if (c == ' ') {  // the blank at the break goes
+                    out << line;
+                    line.clear();
+                    lw = 0;
+                    continue;
+                }
+                const qsizetype sp = line.lastIndexOf(' ');
+                if (sp > 0 && !FixedAdvanceMeasurer::isWide(c)) {  // break a word at its blank
+                    out << line.left(sp);
+                    line = line.mid(sp + 1);
+                } else {
+                    out << line;
+                    line.clear();
+                }
+                lw = m_measurer->width(line, f);
+            }
+            line += c;
+            lw += cw;
+        }
+        out << line;
+    }
+    return out;
+}
+
+void PrintControl::paragraph(const QString& s) {
+    ensureDoc();
+    const double full = colRight() - colLeft();
+    const int h = ((m_align >= 0 && m_align <= 8) ? m_align : 0) % 3;
+    double first = (h == 0) ? colRight() - m_x : full;
+    if (h == 0 && m_x > colLeft() && first < m_measurer->width(s.left(1), m_font)) {
+        lineEnd();  // no room left on the line begun by a text
+        first = full;
+    }
+    const QStringList lines = wrap(s, first, full, m_font);
+    for (const QString& l : lines) {
+        if (m_lineMax == 0) breakIfNeeded(lineHeight());
+        if (!l.isEmpty()) placeText(l);
+        lineEnd();
+    }
+}
+
+void PrintControl::setTextColumns(int n) {
+    m_columns = std::max(1, n);
+    m_column = 1;
+    m_columnTop = m_y;
+    m_x = colLeft();
+}
+
+void PrintControl::setCurrentColumn(int c) {
+    m_column = std::clamp(c, 1, m_columns);
+    m_y = m_columnTop;
+    m_x = colLeft();
+    m_lineMax = 0;
+}
+
+// ---- tables
+
+std::vector<QStringList> PrintControl::splitRows(const QString& text) const {
+    std::vector<QStringList> rows;
+    if (text.isEmpty()) return rows;
+    QStringList parts = text.split(m_sep[1]);
+    if (parts.size() > 1 && parts.last().isEmpty()) parts.removeLast();
+    rows.reserve(static_cast<size_t>(parts.size()));
+    for (const QString& r : parts) rows.push_back(r.split(m_sep[0]));
+    return rows;
+}
+
+void PrintControl::addTable(const QString& format, const QString& heading, const QString& body, TableAppend append) {
+    addTableImpl(format, heading, body, nullptr, nullptr, append);
+}
+
+void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
+                            const TableShade& headingShade, TableAppend append) {
+    addTableImpl(format, heading, body, &headingShade.color, nullptr, append);
+}
+
+void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
+                            const TableShade& headingShade, const TableShade& bodyShade, TableAppend append) {
+    addTableImpl(format, heading, body, &headingShade.color, &bodyShade.color, append);
+}
+
+void PrintControl::addTableImpl(const QString& format, const QString& heading, const QString& body,
+                                const QColor* headShade, const QColor* bodyShade, TableAppend append) {
+    ensureDoc();
+    if (m_lineMax > 0) lineEnd();  // a table starts below a line begun by a text
+
+    // Format: the first row of entries; each entry an optional mark and a width. Unknown marks
+    // and blanks are passed over; an entry without a width takes its widest cell.
+    QString fmt = format;
+    const qsizetype rs = fmt.indexOf(m_sep[1]);
+    if (rs >= 0) fmt = fmt.left(rs);
+    QStringList entries = fmt.split(m_sep[0]);
+    if (entries.size() > 1 && entries.last().trimmed().isEmpty()) entries.removeLast();
+    if (entries.size() == 1 && entries[0].trimmed().isEmpty()) entries.clear();
+    std::vector<TableCol> cols;
+    for (const QString& e : entries) {
+        TableCol c;
+        QString num;
+        bool numDone = false;
+        for (QChar ch : e) {
+            if (ch == '<') c.align = 0;
+            else if (ch == '^') c.align = 1;
+            else if (ch == '>') c.align = 2;
+            else if (!numDone && (ch.isDigit() || (ch == '.' && !num.contains('.')))) num += ch;
+            else if (!num.isEmpty()) numDone = true;
+        }
+        bool ok = false;
+        const double w = num.toDouble(&ok);
+        if (ok) {
+            c.width = w;
+            c.hasWidth = true;
+        }
+        cols.push_back(c);
+    }
+
+    const bool cont = append == TableAppend::ContinueLast && m_last.valid;
+    std::vector<QStringList> headRows = splitRows(heading);
+    std::vector<QStringList> bodyRows = splitRows(body);
+    std::vector<QStringList> repeatRows = !headRows.empty() ? headRows : (cont ? m_last.heading : std::vector<QStringList>());
+    if (cols.empty()) {
+        qsizetype n = 1;
+        for (const auto& r : headRows) n = std::max(n, r.size());
+        for (const auto& r : bodyRows) n = std::max(n, r.size());
+        cols.resize(static_cast<size_t>(n));
+    }
+    const qsizetype n = static_cast<qsizetype>(cols.size());
+    auto fit = [n](std::vector<QStringList>& rows) {
+        for (auto& r : rows) {
+            while (r.size() < n) r << QString();
+            if (r.size() > n) r.resize(n);
+        }
+    };
+    fit(headRows);
+    fit(bodyRows);
+    fit(repeatRows);
+    const std::vector<QStringList>& firstHead = cont ? std::vector<QStringList>() : headRows;
+
+    // Widths of the columns without one: their widest line.
+    for (qsizetype c = 0; c < n; ++c) {
+        TableCol& col = cols[static_cast<size_t>(c)];
+        if (col.hasWidth) continue;
+        double w = 0;
+        auto widest = [&](const std::vector<QStringList>& rows) {
+            for (const auto& r : rows)
+                for (const QString& l : splitLines(r[c])) w = std::max(w, m_measurer->width(l, m_font));
+        };
+        widest(headRows);
+        widest(bodyRows);
+        col.width = w + 2 * m_padding;
+    }
+
+    double tableW = 0;
+    for (const auto& c : cols) tableW += c.width;
+    const int code = (m_align >= 0 && m_align <= 8) ? m_align : 0;
+    auto tableLeft = [&]() {
+        const double l = colLeft(), r = colRight();
+        double x = l;
+        if (code % 3 == 1) x = l + (r - l - tableW) / 2;
+        if (code % 3 == 2) x = r - tableW;
+        return std::max(x, l);
+    };
+    double x = tableLeft();
+    const double lh = lineHeight();
+    const double fontH = m_measurer->lineHeight(m_font);
+    const int fi = fontIdx();
+    const double pad = m_padding;
+
+    // Lines of each cell and the row's height.
+    struct Laid {
+        std::vector<QStringList> cells;
+        double height = 0;
+    };
+    auto layRow = [&](const QStringList& r) {
+        Laid L;
+        L.cells.resize(static_cast<size_t>(n));
+        int maxLines = 1;
+        for (qsizetype c = 0; c < n; ++c) {
+            const double avail = cols[static_cast<size_t>(c)].width - 2 * pad;
+            const QString& t = r[c];
+            QStringList lines;
+            if (avail <= 0 || (!t.contains('\r') && !t.contains('\n') && m_measurer->width(t, m_font) <= avail + 0.01))
+                lines << t;
+            else
+                lines = wrap(t, avail, avail, m_font);
+            maxLines = std::max(maxLines, static_cast<int>(lines.size()));
+            L.cells[static_cast<size_t>(c)] = std::move(lines);
+        }
+        L.height = 2 * pad + maxLines * lh;
+        return L;
+    };
+
+    // Border segments: one per page or column piece of the table.
+    struct Seg {
+        double top = 0, headBottom = -1;
+        std::vector<double> rowBottoms;
+        double left = 0;
+    };
+    Seg seg;
+    bool top = false, bottom = false, box = false, colLines = false, rowLines = false, belowHead = false;
+    switch (m_border) {
+        case 1: bottom = true; break;
+        case 2: top = true; break;
+        case 3: top = bottom = true; break;
+        case 4: box = true; break;
+        case 5: box = colLines = true; break;
+        case 6: top = bottom = belowHead = true; break;
+        case 7: box = colLines = rowLines = belowHead = true; break;
+        case 8: box = rowLines = true; break;
+        case 9: box = colLines = belowHead = true; break;
+        case 10: belowHead = true; break;
+        default: break;
+    }
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        PrintItem it;
+        it.kind = PrintItem::Line;
+        it.x = x1;
+        it.y = y1;
+        it.w = x2 - x1;
+        it.h = y2 - y1;
+        page().items.push_back(std::move(it));
+    };
+    auto finishSeg = [&]() {
+        if (seg.rowBottoms.empty()) return;
+        const double b = seg.rowBottoms.back(), l = seg.left, r = seg.left + tableW;
+        if (top || box) line(l, seg.top, r, seg.top);
+        if (bottom || box) line(l, b, r, b);
+        if (box) {
+            line(l, seg.top, l, b);
+            line(r, seg.top, r, b);
+        }
+        if (colLines) {
+            double cx = l;
+            for (qsizetype c = 0; c + 1 < n; ++c) {
+                cx += cols[static_cast<size_t>(c)].width;
+                line(cx, seg.top, cx, b);
+            }
+        }
+        if (rowLines)
+            for (size_t i = 0; i + 1 < seg.rowBottoms.size(); ++i)
+                if (seg.rowBottoms[i] != seg.headBottom) line(l, seg.rowBottoms[i], r, seg.rowBottoms[i]);
+        if (belowHead && seg.headBottom > 0 && seg.headBottom < b) line(l, seg.headBottom, r, seg.headBottom);
+    };
+    auto startSeg = [&]() {
+        seg = Seg();
+        seg.top = m_y;
+        seg.left = x;
+    };
+    auto draw = [&](const Laid& L, bool isHead, const QColor* shade) {
+        PrintPage& pg = page();
+        double cx = x;
+        for (qsizetype c = 0; c < n; ++c) {
+            const TableCol& col = cols[static_cast<size_t>(c)];
+            if (shade) {
+                PrintItem f;
+                f.kind = PrintItem::Fill;
+                f.x = cx;
+                f.y = m_y;
+                f.w = col.width;
+                f.h = L.height;
+                f.color = shade->rgb();
+                pg.items.push_back(std::move(f));
+            }
+            const QStringList& lines = L.cells[static_cast<size_t>(c)];
+            for (qsizetype li = 0; li < lines.size(); ++li) {
+                const QString& t = lines[li];
+                if (t.isEmpty()) continue;
+                const double tw = m_measurer->width(t, m_font);
+                double tx = cx + pad;
+                if (col.align == 1) tx = cx + (col.width - tw) / 2;
+                if (col.align == 2) tx = cx + col.width - pad - tw;
+                PrintItem it;
+                it.kind = PrintItem::Text;
+                it.x = tx;
+                it.y = m_y + pad + li * lh;
+                it.w = tw;
+                it.h = fontH;
+                it.text = t;
+                it.font = fi;
+                it.vAlign = code / 3;
+                if (tw > col.width - 2 * pad + 0.01) {
+                    it.clip = true;
+                    it.clipRect = QRectF(cx, m_y, col.width, L.height);
+                }
+                pg.items.push_back(std::move(it));
+            }
+            cx += col.width;
+        }
+        m_y += L.height;
+        seg.rowBottoms.push_back(m_y);
+        if (isHead) seg.headBottom = m_y;
+    };
+    auto breakTable = [&]() {
+        finishSeg();
+        breakFlow();
+        x = tableLeft();
+        startSeg();
+    };
+
+    std::vector<Laid> repeatLaid;
+    for (const auto& r : repeatRows) repeatLaid.push_back(layRow(r));
+    double repeatH = 0;
+    for (const auto& L : repeatLaid) repeatH += L.height;
+
+    startSeg();
+    // The heading stays with the first body row.
+    std::vector<Laid> headLaid;
+    for (const auto& r : firstHead) headLaid.push_back(layRow(r));
+    size_t bi = 0;
+    Laid firstBody;
+    bool haveFirst = false;
+    if (!bodyRows.empty()) {
+        firstBody = layRow(bodyRows[0]);
+        haveFirst = true;
+    }
+    if (!headLaid.empty()) {
+        double need = 0;
+        for (const auto& L : headLaid) need += L.height;
+        if (haveFirst) need += firstBody.height;
+        if (m_overlayPage < 0 && m_y + need > areaBottom() + 0.01 && m_y > areaTop() + 0.01) breakTable();
+        for (const auto& L : headLaid) draw(L, true, headShade);
+    }
+    for (bi = 0; bi < bodyRows.size(); ++bi) {
+        Laid L = (bi == 0 && haveFirst) ? std::move(firstBody) : layRow(bodyRows[bi]);
+        if (m_overlayPage < 0 && m_y + L.height > areaBottom() + 0.01 && m_y > areaTop() + 0.01) {
+            breakTable();
+            // A heading repeats only where the rest of the page can take a row below it.
+            if (!repeatLaid.empty() && m_y + repeatH + L.height <= areaBottom() + 0.01)
+                for (const auto& H : repeatLaid) draw(H, true, headShade);
+        }
+        draw(L, false, bodyShade);
+    }
+    finishSeg();
+
+    m_x = colLeft();
+    m_lineMax = 0;
+    m_last.valid = true;
+    m_last.cols = cols;
+    m_last.heading = repeatRows;
+    m_last.left = x;
+}
+
+// ---- graphics
+
+void PrintControl::drawLine(double x1, double y1, double x2, double y2) {
+    ensureDoc();
+    PrintItem it;
+    it.kind = PrintItem::Line;
+    it.x = x1;
+    it.y = y1;
+    it.w = x2 - x1;
+    it.h = y2 - y1;
+    page().items.push_back(std::move(it));
+}
+
+void PrintControl::drawRectangle(double x1, double y1, double x2, double y2) {
+    ensureDoc();
+    PrintItem it;
+    it.kind = PrintItem::Rect;
+    it.x = std::min(x1, x2);
+    it.y = std::min(y1, y2);
+    it.w = std::abs(x2 - x1);
+    it.h = std::abs(y2 - y1);
+    page().items.push_back(std::move(it));
+}
+
+void PrintControl::drawPicture(const QImage& picture, double left, double top, double right, double bottom) {
+    if (picture.isNull()) return;
+    ensureDoc();
+    m_doc.pictures.push_back(picture);
+    PrintItem it;
+    it.kind = PrintItem::Picture;
+    it.x = std::min(left, right);
+    it.y = std::min(top, bottom);
+    it.w = std::abs(right - left);
+    it.h = std::abs(bottom - top);
+    it.picture = static_cast<int>(m_doc.pictures.size()) - 1;
+    page().items.push_back(std::move(it));
+}
+
+// ---- overlays
+
+void PrintControl::startOverlay(int pageNo) {
+    if (pageNo < 1 || pageNo > pageCount()) throw std::runtime_error(QStringLiteral("Invalid page number %1").arg(pageNo).toStdString());
+    if (m_overlayPage < 0) {
+        m_savedX = m_x;
+        m_savedY = m_y;
+        m_savedLineMax = m_lineMax;
+    }
+    m_overlayPage = pageNo - 1;
+    m_lineMax = 0;
+}
+
+void PrintControl::endOverlay() {
+    if (m_overlayPage < 0) return;
+    m_overlayPage = -1;
+    m_x = m_savedX;
+    m_y = m_savedY;
+    m_lineMax = m_savedLineMax;
+    refreshPreview();
+}
+
+// ---- printing
+
+bool PrintControl::printDoc() { return printDoc(false, 1, pageCount()); }
+
+bool PrintControl::printDoc(bool showDialog, int from, int to) {
+    const int count = pageCount();
+    if (count == 0) return false;
+    QString printer = m_device;
+    if (showDialog) {
+        if (!printerCatalog().printerDialog(this, printer, from, to, count)) return false;
+        m_device = printer;
+    }
+    from = std::max(1, from);
+    to = std::min(count, to);
+    if (from > to) return false;
+    return printerCatalog().print(m_doc, m_device, from, to);
+}
+
+bool PrintControl::printDialog(int kind) {
+    if (kind == 1) {
+        int o = m_orientation;
+        double m[4] = {m_margin[0], m_margin[1], m_margin[2], m_margin[3]};
+        if (!printerCatalog().pageSetupDialog(this, m_device, o, m)) return false;
+        setOrientation(o);
+        for (int i = 0; i < 4; ++i) m_margin[i] = m[i];
+        return true;
+    }
+    QString printer = m_device;
+    int from = 1, to = std::max(1, pageCount());
+    if (!printerCatalog().printerDialog(this, printer, from, to, pageCount())) return false;
+    m_device = printer;
+    if (!m_inDoc) m_docPage = m_doc.pages.empty() ? QSizeF() : m_docPage;
+    return true;
+}
+
+int PrintControl::deviceCount() const { return static_cast<int>(printerCatalog().printerNames().size()); }
+
+QString PrintControl::deviceName(int i) const {
+    const QStringList names = printerCatalog().printerNames();
+    return (i >= 0 && i < names.size()) ? names[i] : QString();
+}
+
+void PrintControl::setDevice(const QString& name) {
+    if (!printerCatalog().printerNames().contains(name, Qt::CaseSensitive))
+        throw std::runtime_error(QStringLiteral("印表機不存在: %1").arg(name).toStdString());
+    m_device = name;
+    if (!m_inDoc && m_doc.pages.empty()) m_docPage = QSizeF();
+}
+
+// ---- files
+
+void PrintControl::layoutFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(QStringLiteral("File not found: %1").arg(path).toStdString());
+    const QByteArray format = QImageReader::imageFormat(path);
+    QImage picture;
+    if (!format.isEmpty()) picture.load(path);
+    startDoc();
+    if (!picture.isNull()) {
+        const double l = colLeft(), t = m_margin[1];
+        const double w = colRight() - l, h = areaBottom() - t;
+        QSizeF s = QSizeF(picture.width() * kTwipsPerPixel, picture.height() * kTwipsPerPixel);
+        if (s.width() > w || s.height() > h) s.scale(w, h, Qt::KeepAspectRatio);
+        drawPicture(picture, l, t, l + s.width(), t + s.height());
+    } else {
+        const QByteArray bytes = f.readAll();
+        QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : AnsiCodec::decode(bytes);
+        if (text.endsWith('\n')) text.chop(text.endsWith("\r\n") ? 2 : 1);
+        for (QString l : splitLines(text)) {
+            // Tabs stop every 8 characters.
+            QString out;
+            for (QChar c : l) {
+                if (c == '\t') {
+                    do out += ' ';
+                    while (out.size() % 8);
+                } else {
+                    out += c;
+                }
+            }
+            paragraph(out);
+        }
+    }
+    endDoc();
+}
+
+bool PrintControl::saveToPdf(const QString& path) const { return renderToPdf(m_doc, path); }
+
+// ---- preview
+
+void PrintControl::setPreviewPage(int p) {
+    m_previewPage = std::clamp(p, 1, std::max(1, pageCount()));
+    refreshPreview();
+}
+
+void PrintControl::setZoom(double percent) {
+    if (percent > 0) m_zoom = percent;
+    refreshPreview();
+}
+
+void PrintControl::setZoomMode(int code) {
+    m_zoomMode = code;
+    refreshPreview();
+}
+
+void PrintControl::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    m_scroll->setGeometry(rect());
+    refreshPreview();
+}
+
+void PrintControl::refreshPreview() {
+    if (!m_scroll) return;
+    const QSizeF pageTw = m_doc.pageSize.isEmpty() ? QSizeF(pageWidth(), pageHeight()) : m_doc.pageSize;
+    if (pageTw.isEmpty()) return;
+    const QSize vp = m_scroll->viewport()->size() - QSize(16, 16);
+    double pxPerTwip = m_zoom / 100.0 / kTwipsPerPixel;
+    const double fitW = vp.width() / pageTw.width(), fitH = vp.height() / pageTw.height();
+    if (m_zoomMode == 1) pxPerTwip = fitW;
+    if (m_zoomMode == 2) pxPerTwip = fitH;
+    if (m_zoomMode == 3) pxPerTwip = std::min(fitW, fitH);
+    if (pxPerTwip <= 0) pxPerTwip = 1.0 / kTwipsPerPixel;
+    m_pageView->resize(std::max(1, static_cast<int>(std::lround(pageTw.width() * pxPerTwip))),
+                       std::max(1, static_cast<int>(std::lround(pageTw.height() * pxPerTwip))));
+    m_pageView->update();
+}
+
+}  // namespace platform

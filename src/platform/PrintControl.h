@@ -1,0 +1,258 @@
+#pragma once
+// The print control: lays out a document in twips (texts, paragraphs, tables from format
+// strings, lines, rectangles, pictures, text columns, page overlays) with automatic page
+// breaks, shows it as a preview and prints it. Each preview form holds one, `vsp`, which the
+// reports drive directly.
+//
+// Layout rules (positions in twips from the page's top-left corner):
+// - The printable area runs from the left to the right margin and from the top margin down to
+//   the page height less the bottom margin. With text columns the area is split into that many
+//   columns of equal width with kColumnGap between them.
+// - Text and paragraphs start at the current position. Alignment codes 0 to 8: code % 3 gives
+//   the horizontal placement (0 left: from the current X; 1 centred and 2 right: between the
+//   column's edges), code / 3 the vertical group (0 top, 1 bottom, 2 baseline), which is kept on
+//   each item; every group places the line box's top at the current Y. Other codes act as 0.
+// - A line end (CR LF, CR or LF) moves the current Y one line down (the tallest text of the
+//   line, times the line spacing) and the current X to the column's left edge.
+// - A line, paragraph line or table row that would pass the bottom of the area moves to the top
+//   of the next text column, or to a new page after the last column. Lines, rectangles,
+//   pictures and everything written in a page overlay never break a page.
+// - Tables: placed by the alignment code (left at the column's left edge, centred, right);
+//   each row is as high as its tallest wrapped cell plus the cell padding above and below.
+//   A table with a heading that a page break splits repeats its heading at the top of the
+//   continuation page. After a table the current Y is just below it and the current X the
+//   column's left edge.
+// - Pages come into being when something is written on them: a document that writes nothing
+//   has no pages.
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "platform/PrintDoc.h"
+
+class QScrollArea;
+
+namespace platform {
+
+// The flag of add table that continues the table added last: the body's rows follow that
+// table without its heading printed again (a page break still repeats the heading).
+enum class TableAppend { No, ContinueLast };
+
+// A shading colour of add table, as the documents give colour numbers (&HBBGGRR).
+struct TableShade {
+    explicit TableShade(long colourNumber)
+        : color(QColor(colourNumber & 0xff, (colourNumber >> 8) & 0xff, (colourNumber >> 16) & 0xff)) {}
+    explicit TableShade(const QColor& c) : color(c) {}
+    QColor color;
+};
+
+class PrintControl : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kColumnGap = 360.0;
+    static constexpr double kDefaultMargin = 1440.0;
+    static constexpr double kLinePenTwips = 15.0;
+
+    explicit PrintControl(QWidget* parent = nullptr);
+    ~PrintControl() override;
+
+    // Measurer of this control (the default one unless set). Not owned.
+    void setMeasurer(TextMeasurer* m);
+
+    // ---- document
+    void startDoc();
+    void endDoc();
+    void newPage();
+    bool inDoc() const { return m_inDoc; }
+    const PrintDoc& document() const { return m_doc; }
+
+    // ---- preview
+    void setPreview(bool on) { m_preview = on; }
+    bool preview() const { return m_preview; }
+    void setPreviewPage(int page);  // first is 1
+    int previewPage() const { return m_previewPage; }
+    int pageCount() const { return m_doc.pageCount(); }
+    void setZoom(double percent);
+    double zoom() const { return m_zoom; }
+    // 0: the zoom percentage; 1: the page's width fills the window; 2: its height; 3: the whole
+    // page fits the window.
+    void setZoomMode(int code);
+    int zoomMode() const { return m_zoomMode; }
+
+    // ---- page
+    void setMarginLeft(double t) { m_margin[0] = t; }
+    void setMarginTop(double t) { m_margin[1] = t; }
+    void setMarginRight(double t) { m_margin[2] = t; }
+    void setMarginBottom(double t) { m_margin[3] = t; }
+    double marginLeft() const { return m_margin[0]; }
+    double marginTop() const { return m_margin[1]; }
+    double marginRight() const { return m_margin[2]; }
+    double marginBottom() const { return m_margin[3]; }
+    // The page of the current printer's paper as oriented (twips). While a document is open it
+    // keeps the size it started with.
+    double pageWidth() const;
+    double pageHeight() const;
+    void setOrientation(int o);  // 0 portrait, 1 landscape
+    int orientation() const { return m_orientation; }
+
+    // ---- font and position
+    void setFontName(const QString& name) { m_font.name = name; }
+    void setFontSize(double points);
+    void setFontBold(bool on) { m_font.bold = on; }
+    QString fontName() const { return m_font.name; }
+    double fontSize() const { return m_font.size; }
+    bool fontBold() const { return m_font.bold; }
+    void setCurrentX(double t) { m_x = t; }
+    void setCurrentY(double t) { m_y = t; }
+    double currentX() const { return m_x; }
+    double currentY() const { return m_y; }
+    int currentPage() const;  // the page being laid out, 1 for the first
+
+    // ---- text
+    void text(const QString& s);       // at the current position; line ends move down
+    void paragraph(const QString& s);  // wrapped, placed by the alignment code, then a line end
+    void setTextColumns(int n);        // text flows in n columns from the current Y down
+    int textColumns() const { return m_columns; }
+    void setCurrentColumn(int c);      // moves to the top of column c
+    int currentColumn() const { return m_column; }
+    void setAlignmentCode(int code) { m_align = code; }
+    int alignmentCode() const { return m_align; }
+
+    // ---- tables
+    void setTableSeparator(const QString& two);  // column separator, row separator
+    QString tableSeparator() const { return m_sep; }
+    void addTable(const QString& format, const QString& heading, const QString& body,
+                  TableAppend append = TableAppend::No);
+    void addTable(const QString& format, const QString& heading, const QString& body, const TableShade& headingShade,
+                  TableAppend append = TableAppend::No);
+    void addTable(const QString& format, const QString& heading, const QString& body, const TableShade& headingShade,
+                  const TableShade& bodyShade, TableAppend append = TableAppend::No);
+    // Table border codes: 0 none; 1 a rule below the table; 2 a rule above it; 3 both; 4 a box;
+    // 5 a box with column lines; 6 rules above and below the table and below its heading;
+    // 7 every line (box, columns, rows); 8 a box with row lines; 9 a box with column lines and
+    // a rule below the heading; 10 a rule below the heading. Other codes draw nothing.
+    void setTableBorderCode(int code) { m_border = code; }
+    int tableBorderCode() const { return m_border; }
+    // The layout pair: line spacing in percent, cell padding in twips.
+    void setLayoutPair(double lineSpacingPercent, double cellPadding);
+    double lineSpacing() const { return m_spacing; }
+    double cellPadding() const { return m_padding; }
+
+    // ---- fixed settings, stored (nothing reads them back in the layout)
+    void setSettingsSwitch(bool on) { m_settingsSwitch = on; }
+    bool settingsSwitch() const { return m_settingsSwitch; }
+    void setSecondSwitch(bool on) { m_secondSwitch = on; }
+    bool secondSwitch() const { return m_secondSwitch; }
+    void setRealSetting(double v) { m_realSetting = v; }
+    double realSetting() const { return m_realSetting; }
+
+    // ---- graphics (never break a page)
+    void drawLine(double x1, double y1, double x2, double y2);
+    void drawRectangle(double x1, double y1, double x2, double y2);
+    void drawPicture(const QImage& picture, double left, double top, double right, double bottom);
+
+    // ---- overlays: what is written between startOverlay(i) and endOverlay() lands on page i
+    // at absolute positions; the layout's own position is kept.
+    // A page that does not exist throws std::runtime_error.
+    void startOverlay(int page);
+    void endOverlay();
+
+    // ---- printing
+    void setJobName(const QString& name) { m_doc.jobName = name; }
+    QString jobName() const { return m_doc.jobName; }
+    // Every page; or, with a dialog or a range, pages from..to. False when nothing was printed.
+    bool printDoc();
+    bool printDoc(bool showDialog, int from, int to);
+    // 1 page set-up, 2 printer choice; true when confirmed.
+    bool printDialog(int kind);
+    int deviceCount() const;
+    QString deviceName(int i) const;  // empty when i is out of range
+    QString device() const { return m_device; }
+    // Sets the current printer by its exact name; an unknown name throws std::runtime_error and keeps the
+    // printer.
+    void setDevice(const QString& name);
+
+    // ---- files: a text file (CP950, or UTF-8 with a byte-order mark) laid out as paragraphs,
+    // or a picture fitted to the printable area, as a whole document (started and
+    // ended here); a missing file throws std::runtime_error.
+    void layoutFile(const QString& path);
+    // The document to a PDF file (all pages); false when the file cannot be written.
+    bool saveToPdf(const QString& path) const;
+
+signals:
+    // Raised by startDoc, endDoc (before an unpreviewed document is printed) and at each page
+    // after the first.
+    void StartDocEvent();
+    void EndDocEvent();
+    void NewPageEvent();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    struct TableCol {
+        double width = 0;
+        int align = 0;  // 0 left, 1 centre, 2 right
+        bool hasWidth = false;
+    };
+    struct LastTable {
+        bool valid = false;
+        std::vector<TableCol> cols;
+        std::vector<QStringList> heading;
+        double left = 0;
+    };
+
+    void ensureDoc();
+    PrintPage& page();
+    double areaTop() const;
+    double areaBottom() const;
+    double colLeft() const;
+    double colRight() const;
+    double lineHeight();
+    bool breakIfNeeded(double needed);
+    void breakFlow();
+    void lineEnd();
+    void placeText(const QString& s);
+    QStringList wrap(const QString& s, double firstWidth, double width, const PrintFont& f);
+    void addTableImpl(const QString& format, const QString& heading, const QString& body, const QColor* headShade,
+                      const QColor* bodyShade, TableAppend append);
+    std::vector<QStringList> splitRows(const QString& text) const;
+    int fontIdx();
+    void refreshPreview();
+
+    TextMeasurer* m_measurer;
+    PrintDoc m_doc;
+    bool m_inDoc = false;
+    bool m_preview = true;
+    int m_previewPage = 1;
+    double m_zoom = 100;
+    int m_zoomMode = 0;
+    double m_margin[4] = {kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin};
+    int m_orientation = 0;
+    QSizeF m_docPage;  // the page size while a document is open
+    PrintFont m_font{QStringLiteral("Tahoma"), 11.25, false};
+    double m_x = 0, m_y = 0;
+    double m_lineMax = 0;  // tallest text on the current line
+    int m_pageIndex = -1;  // page being laid out (-1: none yet)
+    int m_columns = 1, m_column = 1;
+    double m_columnTop = 0;
+    int m_align = 0;
+    QString m_sep = QStringLiteral("|;");
+    int m_border = 0;
+    double m_spacing = 100, m_padding = 50;
+    bool m_settingsSwitch = false, m_secondSwitch = false;
+    double m_realSetting = 0;
+    LastTable m_last;
+    // overlay
+    int m_overlayPage = -1;
+    double m_savedX = 0, m_savedY = 0, m_savedLineMax = 0;
+    QString m_device;
+
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_pageView = nullptr;
+    friend class PrintPageView;
+};
+
+}  // namespace platform

@@ -1,0 +1,169 @@
+#include "platform/PrintRender.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/FontMap.h"
+
+namespace platform {
+
+QFont twipsFont(const PrintFont& f) {
+    QFont q = FontMap::font(f.name, f.size, f.bold);
+    q.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 20.0))));
+    return q;
+}
+
+// ---- the Qt measurer: the fonts of the renderer, measured in their twips space
+
+struct QtTextMeasurer::Impl {
+    struct Entry {
+        QFontMetricsF metrics;
+        QHash<QChar, double> advances;
+    };
+    QHash<QString, Entry*> cache;
+    ~Impl() { qDeleteAll(cache); }
+    Entry& of(const PrintFont& f) {
+        const QString key = f.name + QChar(0x1f) + QString::number(f.size) + (f.bold ? "b" : "r");
+        auto it = cache.find(key);
+        if (it != cache.end()) return **it;
+        auto* e = new Entry{QFontMetricsF(twipsFont(f)), {}};
+        cache.insert(key, e);
+        return *e;
+    }
+};
+
+QtTextMeasurer::QtTextMeasurer() : d(new Impl) {}
+QtTextMeasurer::~QtTextMeasurer() { delete d; }
+
+double QtTextMeasurer::width(const QString& text, const PrintFont& font) {
+    Impl::Entry& e = d->of(font);
+    if (text.size() == 1) {
+        auto it = e.advances.constFind(text[0]);
+        if (it != e.advances.constEnd()) return *it;
+        const double w = e.metrics.horizontalAdvance(text);
+        e.advances.insert(text[0], w);
+        return w;
+    }
+    return e.metrics.horizontalAdvance(text);
+}
+
+double QtTextMeasurer::lineHeight(const PrintFont& font) { return d->of(font).metrics.height(); }
+
+// ---- pages
+
+void renderPage(QPainter& p, const PrintDoc& doc, int pageIndex) {
+    if (pageIndex < 0 || pageIndex >= doc.pageCount()) return;
+    const PrintPage& page = doc.pages[static_cast<size_t>(pageIndex)];
+    std::vector<QFont> fonts;
+    std::vector<double> ascents;
+    fonts.reserve(doc.fonts.size());
+    for (const PrintFont& f : doc.fonts) {
+        fonts.push_back(twipsFont(f));
+        ascents.push_back(QFontMetricsF(fonts.back()).ascent());
+    }
+    QPen pen(Qt::black);
+    pen.setWidthF(15.0);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    int currentFont = -1;
+    QRgb currentColor = 0xff000000;
+    for (const PrintItem& it : page.items) {
+        switch (it.kind) {
+            case PrintItem::Text: {
+                if (it.font < 0 || it.font >= static_cast<int>(fonts.size())) break;
+                if (it.font != currentFont) {
+                    p.setFont(fonts[static_cast<size_t>(it.font)]);
+                    currentFont = it.font;
+                }
+                if (it.color != currentColor) {
+                    pen.setColor(QColor::fromRgb(it.color));
+                    p.setPen(pen);
+                    currentColor = it.color;
+                }
+                const QPointF at(it.x, it.y + ascents[static_cast<size_t>(it.font)]);
+                if (it.clip) {
+                    p.save();
+                    p.setClipRect(it.clipRect);
+                    p.drawText(at, it.text);
+                    p.restore();
+                } else {
+                    p.drawText(at, it.text);
+                }
+                break;
+            }
+            case PrintItem::Line:
+                p.drawLine(QPointF(it.x, it.y), QPointF(it.x + it.w, it.y + it.h));
+                break;
+            case PrintItem::Rect:
+                p.drawRect(QRectF(it.x, it.y, it.w, it.h));
+                break;
+            case PrintItem::Fill:
+                p.fillRect(QRectF(it.x, it.y, it.w, it.h), QColor::fromRgb(it.color));
+                break;
+            case PrintItem::Picture:
+                if (it.picture >= 0 && it.picture < static_cast<int>(doc.pictures.size()))
+                    p.drawImage(QRectF(it.x, it.y, it.w, it.h), doc.pictures[static_cast<size_t>(it.picture)]);
+                break;
+        }
+    }
+}
+
+namespace {
+QPageSize pageSizeOf(const PrintDoc& doc) {
+    // Twips to points: 20 twips a point.
+    return QPageSize(QSizeF(doc.pageSize.width() / 20.0, doc.pageSize.height() / 20.0), QPageSize::Point,
+                     QString(), QPageSize::ExactMatch);
+}
+}  // namespace
+
+bool renderToPdf(const PrintDoc& doc, const QString& path, int from, int to) {
+    if (to < 1 || to > doc.pageCount()) to = doc.pageCount();
+    from = std::max(1, from);
+    QPdfWriter pdf(path);
+    pdf.setResolution(1440);  // device units are twips
+    pdf.setPageSize(pageSizeOf(doc));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!doc.jobName.isEmpty()) pdf.setTitle(doc.jobName);
+    QPainter p;
+    if (!p.begin(&pdf)) return false;
+    if (from > to) {  // an empty document is one blank page
+        p.end();
+        return true;
+    }
+    for (int i = from; i <= to; ++i) {
+        if (i > from) pdf.newPage();
+        renderPage(p, doc, i - 1);
+    }
+    return p.end();
+}
+
+bool renderToPrinter(const PrintDoc& doc, QPrinter& printer, int from, int to) {
+    from = std::max(1, from);
+    to = std::min(doc.pageCount(), to);
+    if (from > to || !printer.isValid()) return false;
+    printer.setFullPage(true);
+    printer.setPageSize(pageSizeOf(doc));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!doc.jobName.isEmpty()) printer.setDocName(doc.jobName);
+    QPainter p;
+    if (!p.begin(&printer)) return false;
+    const double s = printer.resolution() / 1440.0;
+    for (int i = from; i <= to; ++i) {
+        if (i > from) printer.newPage();
+        p.save();
+        p.scale(s, s);
+        renderPage(p, doc, i - 1);
+        p.restore();
+    }
+    return p.end();
+}
+
+}  // namespace platform

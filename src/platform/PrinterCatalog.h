@@ -1,0 +1,103 @@
+#pragma once
+// The printers the print control can use: their names, the default one, the paper of each, the
+// printer and page set-up dialogs, and sending a laid-out document to one of them.
+//
+// The paper of a printer is a setting (application "PrintControl", section "Paper", key the
+// printer's name, value "width,height" in twips, portrait), so a roll bill printer gets its
+// narrow page; without the setting the printer's own default paper is taken, A4 when unknown.
+//
+// QtPrinterCatalog works on the system's printers (CUPS through QPrinterInfo and QPrinter);
+// ListPrinterCatalog is a fixed list for tests: it records the jobs sent to it and answers the
+// dialogs from a queue, so no test opens a dialog or needs a printer.
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+struct PrintDoc;
+
+// A4 portrait in twips.
+constexpr double kA4WidthTwips = 11906.0;
+constexpr double kA4HeightTwips = 16838.0;
+
+class PrinterCatalog {
+public:
+    virtual ~PrinterCatalog() = default;
+    virtual QStringList printerNames() = 0;
+    virtual QString defaultPrinter() = 0;
+    // The paper of a printer (portrait, twips): the setting when one is stored, else the
+    // printer's own default paper.
+    QSizeF paperOf(const QString& printer);
+    // Pages from..to (1-based, inclusive) of doc to the printer; false when it cannot be done.
+    virtual bool print(const PrintDoc& doc, const QString& printer, int from, int to) = 0;
+    // The printer dialog: may change the printer and the page range; true when confirmed.
+    virtual bool printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) = 0;
+    // The page set-up dialog: may change the orientation (0 portrait, 1 landscape) and the
+    // margins (twips); true when confirmed.
+    virtual bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation, double margins[4]) = 0;
+
+    // The paper setting of one printer (an empty size removes it).
+    static QSizeF paperSetting(const QString& printer);
+    static void savePaperSetting(const QString& printer, const QSizeF& paperTwips);
+
+protected:
+    virtual QSizeF defaultPaper(const QString& printer) = 0;
+};
+
+PrinterCatalog& printerCatalog();
+// Installs a catalog (tests install a ListPrinterCatalog); nullptr goes back to the system's.
+// Not owned.
+void setPrinterCatalog(PrinterCatalog* c);
+
+class QtPrinterCatalog : public PrinterCatalog {
+public:
+    QStringList printerNames() override;
+    QString defaultPrinter() override;
+    bool print(const PrintDoc& doc, const QString& printer, int from, int to) override;
+    bool printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) override;
+    bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation, double margins[4]) override;
+
+protected:
+    QSizeF defaultPaper(const QString& printer) override;
+};
+
+class ListPrinterCatalog : public PrinterCatalog {
+public:
+    struct Printer {
+        QString name;
+        QSizeF paper{kA4WidthTwips, kA4HeightTwips};
+    };
+    struct Job {
+        QString printer;
+        QString jobName;
+        int from = 0, to = 0;
+        int pageCount = 0;  // pages of the document at the time
+    };
+    struct DialogAnswer {
+        bool confirm = false;
+        QString printer;          // printer dialog: the printer chosen (empty: unchanged)
+        int from = 0, to = 0;     // printer dialog: the range chosen (0: unchanged)
+        int orientation = -1;     // page set-up: the orientation chosen (-1: unchanged)
+    };
+    std::vector<Printer> printers;
+    QString defaultName;
+    std::vector<Job> jobs;
+    std::deque<DialogAnswer> answers;  // when empty, a dialog is cancelled
+    int printerDialogs = 0, pageSetupDialogs = 0;
+
+    QStringList printerNames() override;
+    QString defaultPrinter() override { return defaultName; }
+    bool print(const PrintDoc& doc, const QString& printer, int from, int to) override;
+    bool printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) override;
+    bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation, double margins[4]) override;
+
+protected:
+    QSizeF defaultPaper(const QString& printer) override;
+};
+
+}  // namespace platform
