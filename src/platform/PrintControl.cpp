@@ -97,20 +97,19 @@ PrintControl::~PrintControl() = default;
 void PrintControl::setMeasurer(TextMeasurer* m) { m_measurer = m ? m : &defaultMeasurer(); }
 
 double PrintControl::pageWidth() const {
-    if (m_inDoc || !m_docPage.isEmpty()) return m_docPage.width();
+    if (m_inDoc || m_overlayPage >= 0) return m_doc.pageSize.width();
     QSizeF p = printerCatalog().paperOf(m_device);
     return m_orientation == 1 ? p.height() : p.width();
 }
 
 double PrintControl::pageHeight() const {
-    if (m_inDoc || !m_docPage.isEmpty()) return m_docPage.height();
+    if (m_inDoc || m_overlayPage >= 0) return m_doc.pageSize.height();
     QSizeF p = printerCatalog().paperOf(m_device);
     return m_orientation == 1 ? p.width() : p.height();
 }
 
 void PrintControl::setOrientation(int o) {
-    m_orientation = (o == 1) ? 1 : 0;
-    if (!m_inDoc) m_docPage = QSizeF();  // the next document takes the paper anew
+    m_orientation = (o == 1) ? 1 : 0;  // the next document takes it
 }
 
 void PrintControl::setFontSize(double points) {
@@ -138,13 +137,14 @@ void PrintControl::setTableSeparator(const QString& two) {
 // ---- document
 
 void PrintControl::startDoc() {
-    m_docPage = QSizeF();
-    m_docPage = QSizeF(pageWidth(), pageHeight());
-    if (m_docPage.width() <= 0 || m_docPage.height() <= 0) m_docPage = QSizeF(kA4WidthTwips, kA4HeightTwips);
+    m_inDoc = false;
+    m_overlayPage = -1;
+    QSizeF paper(pageWidth(), pageHeight());
+    if (paper.width() <= 0 || paper.height() <= 0) paper = QSizeF(kA4WidthTwips, kA4HeightTwips);
     const QString job = m_doc.jobName;
     m_doc = PrintDoc();
     m_doc.jobName = job;
-    m_doc.pageSize = m_docPage;
+    m_doc.pageSize = paper;
     m_inDoc = true;
     m_pageIndex = -1;
     m_overlayPage = -1;
@@ -504,7 +504,9 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
             const double avail = cols[static_cast<size_t>(c)].width - 2 * pad;
             const QString& t = r[c];
             QStringList lines;
-            if (avail <= 0 || (!t.contains('\r') && !t.contains('\n') && m_measurer->width(t, m_font) <= avail + 0.01))
+            // A column too narrow for one character (width 1 hides a column) is not wrapped.
+            if (avail <= 0 || m_measurer->width(t.left(1), m_font) > avail ||
+                (!t.contains('\r') && !t.contains('\n') && m_measurer->width(t, m_font) <= avail + 0.01))
                 lines << t;
             else
                 lines = wrap(t, avail, avail, m_font);
@@ -756,7 +758,6 @@ bool PrintControl::printDialog(int kind) {
     int from = 1, to = std::max(1, pageCount());
     if (!printerCatalog().printerDialog(this, printer, from, to, pageCount())) return false;
     m_device = printer;
-    if (!m_inDoc) m_docPage = m_doc.pages.empty() ? QSizeF() : m_docPage;
     return true;
 }
 
@@ -771,7 +772,6 @@ void PrintControl::setDevice(const QString& name) {
     if (!printerCatalog().printerNames().contains(name, Qt::CaseSensitive))
         throw std::runtime_error(QStringLiteral("印表機不存在: %1").arg(name).toStdString());
     m_device = name;
-    if (!m_inDoc && m_doc.pages.empty()) m_docPage = QSizeF();
 }
 
 // ---- files

@@ -231,7 +231,6 @@ private:
     int m_zoomMode = 0;
     double m_margin[4] = {kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin};
     int m_orientation = 0;
-    QSizeF m_docPage;  // the page size while a document is open
     PrintFont m_font{QStringLiteral("Tahoma"), 11.25, false};
     double m_x = 0, m_y = 0;
     double m_lineMax = 0;  // tallest text on the current line

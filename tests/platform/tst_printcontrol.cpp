@@ -1,0 +1,528 @@
+// The print control's layout, read back as laid-out items (text, page, X, Y) with the fixed-advance
+// measurer: at 10 points a narrow character is 100 twips wide, a wide one 200, a line 240 high.
+// The test printer's paper is 12000 × 16000 twips; with 1000-twip margins the area runs from
+// X 1000 to 11000 and from Y 1000 to 15000.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/PrintControl.h"
+#include "platform/PrintRender.h"
+#include "platform/PrinterCatalog.h"
+#include "platform/SettingsStore.h"
+
+using namespace platform;
+
+namespace {
+struct Found {
+    int page = -1;
+    double x = -1, y = -1;
+};
+}  // namespace
+
+class tst_PrintControl : public QObject {
+    Q_OBJECT
+
+    FixedAdvanceMeasurer m_measurer;
+    ListPrinterCatalog m_catalog;
+    QTemporaryDir m_dir;
+    std::unique_ptr<PrintControl> vsp;
+
+    // Every text item as "page:x:y:text", in layout order.
+    QStringList texts() const {
+        QStringList out;
+        const PrintDoc& d = vsp->document();
+        for (int p = 0; p < d.pageCount(); ++p)
+            for (const PrintItem& it : d.pages[static_cast<size_t>(p)].items)
+                if (it.kind == PrintItem::Text)
+                    out << QStringLiteral("%1:%2:%3:%4").arg(p + 1).arg(it.x).arg(it.y).arg(it.text);
+        return out;
+    }
+    QList<Found> find(const QString& text) const {
+        QList<Found> out;
+        const PrintDoc& d = vsp->document();
+        for (int p = 0; p < d.pageCount(); ++p)
+            for (const PrintItem& it : d.pages[static_cast<size_t>(p)].items)
+                if (it.kind == PrintItem::Text && it.text == text) out << Found{p + 1, it.x, it.y};
+        return out;
+    }
+    Found one(const QString& text) const {
+        const auto all = find(text);
+        return all.isEmpty() ? Found() : all.first();
+    }
+    int lineCount(int page) const {
+        int n = 0;
+        for (const PrintItem& it : vsp->document().pages[static_cast<size_t>(page - 1)].items)
+            n += it.kind == PrintItem::Line;
+        return n;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        SettingsStore::setRoot(m_dir.path());
+        setDefaultMeasurer(&m_measurer);
+        m_catalog.printers = {{"Test", QSizeF(12000, 16000)}, {"帳單機", QSizeF(4536, 30000)}, {"Other", QSizeF(11906, 16838)}};
+        m_catalog.defaultName = "Test";
+        setPrinterCatalog(&m_catalog);
+    }
+    void cleanupTestCase() {
+        setPrinterCatalog(nullptr);
+        setDefaultMeasurer(nullptr);
+    }
+    void init() {
+        m_catalog.jobs.clear();
+        m_catalog.answers.clear();
+        m_catalog.printerDialogs = 0;
+        vsp = std::make_unique<PrintControl>();
+        vsp->setPreview(true);
+        for (auto set : {&PrintControl::setMarginLeft, &PrintControl::setMarginTop, &PrintControl::setMarginRight,
+                         &PrintControl::setMarginBottom})
+            (vsp.get()->*set)(1000);
+        vsp->setFontName("標楷體");
+        vsp->setFontSize(10);
+        vsp->setLayoutPair(100, 0);
+    }
+
+    void textPlacedByAlignmentCode_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<int>("vAlign");
+        QTest::newRow("0 left from current X") << 0 << 2000.0 << 0;
+        QTest::newRow("1 centred") << 1 << 5900.0 << 0;
+        QTest::newRow("2 right") << 2 << 10800.0 << 0;
+        QTest::newRow("3 left, bottom group") << 3 << 2000.0 << 1;
+        QTest::newRow("6 left, baseline group") << 6 << 2000.0 << 2;
+        QTest::newRow("7 centred, baseline group") << 7 << 5900.0 << 2;
+        QTest::newRow("8 right, baseline group") << 8 << 10800.0 << 2;
+        QTest::newRow("unknown code acts as 0") << 12 << 2000.0 << 0;
+    }
+    void textPlacedByAlignmentCode() {
+        QFETCH(int, code);
+        QFETCH(double, x);
+        QFETCH(int, vAlign);
+        vsp->startDoc();
+        vsp->setAlignmentCode(code);
+        vsp->setCurrentX(2000);
+        vsp->setCurrentY(3000);
+        vsp->text("AB");
+        const PrintItem& it = vsp->document().pages[0].items.back();
+        QCOMPARE(it.x, x);
+        QCOMPARE(it.y, 3000.0);
+        QCOMPARE(it.vAlign, vAlign);
+        QCOMPARE(vsp->currentX(), x + 200);  // after the text, on the same line
+        QCOMPARE(vsp->currentY(), 3000.0);
+    }
+
+    void textLineEnds() {
+        vsp->startDoc();
+        vsp->setCurrentX(3000);
+        vsp->text("AB\r\nCD");
+        vsp->text("中\n");
+        vsp->text("E");
+        QCOMPARE(texts(), QStringList({"1:3000:1000:AB", "1:1000:1240:CD", "1:1200:1240:中", "1:1000:1480:E"}));
+        // A larger font on the line moves the next line down by its own height.
+        vsp->setFontSize(20);
+        vsp->text("F\r\n");
+        QCOMPARE(vsp->currentY(), 1480.0 + 480);
+        QCOMPARE(vsp->currentX(), 1000.0);
+    }
+
+    void paragraphWraps_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        // Area 1000 wide: ten narrow or five wide characters a line.
+        QTest::newRow("words break at blanks") << 0 << "hello world again"
+                                               << QStringList{"1:1000:1000:hello", "1:1000:1240:world", "1:1000:1480:again"};
+        QTest::newRow("wide characters break anywhere")
+            << 0 << "一二三四五六七" << QStringList{"1:1000:1000:一二三四五", "1:1000:1240:六七"};
+        QTest::newRow("a word longer than the line is cut")
+            << 0 << "abcdefghijklm" << QStringList{"1:1000:1000:abcdefghij", "1:1000:1240:klm"};
+        QTest::newRow("centred lines") << 7 << "hello world" << QStringList{"1:1250:1000:hello", "1:1250:1240:world"};
+        QTest::newRow("right lines") << 2 << "ab cdefghijk"
+                                     << QStringList{"1:1800:1000:ab", "1:1100:1240:cdefghijk"};
+        QTest::newRow("empty paragraph is an empty line") << 0 << "" << QStringList{};
+    }
+    void paragraphWraps() {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        vsp->setMarginRight(10000);
+        vsp->startDoc();
+        vsp->setAlignmentCode(code);
+        vsp->paragraph(text);
+        QCOMPARE(texts(), expected);
+        QCOMPARE(vsp->currentY(), 1000.0 + 240 * std::max<qsizetype>(1, expected.size()));
+        QCOMPARE(vsp->currentX(), 1000.0);
+    }
+
+    void paragraphContinuesText() {
+        vsp->startDoc();
+        vsp->text("AB");
+        vsp->paragraph("CD");
+        vsp->paragraph("EF");
+        QCOMPARE(texts(), QStringList({"1:1000:1000:AB", "1:1200:1000:CD", "1:1000:1240:EF"}));
+    }
+
+    void automaticPageBreak() {
+        vsp->startDoc();
+        // 14000 twips of area hold 58 lines of 240.
+        for (int i = 1; i <= 60; ++i) vsp->paragraph(QString::number(i));
+        QCOMPARE(vsp->pageCount(), 2);
+        QCOMPARE(one("58").page, 1);
+        QCOMPARE(one("58").y, 1000.0 + 57 * 240);
+        QCOMPARE(one("59").page, 2);
+        QCOMPARE(one("59").y, 1000.0);
+        QCOMPARE(vsp->currentPage(), 2);
+        QCOMPARE(vsp->currentY(), 1480.0);
+    }
+
+    void twoTextColumns() {
+        vsp->startDoc();
+        vsp->paragraph("head");
+        vsp->setTextColumns(2);  // the columns begin below the head
+        QCOMPARE(vsp->currentY(), 1240.0);
+        for (int i = 1; i <= 120; ++i) vsp->paragraph(QString::number(i));
+        // Column width (10000 - 360) / 2 = 4820; the second column starts at 1000 + 4820 + 360.
+        QCOMPARE(one("1").x, 1000.0);
+        QCOMPARE(one("1").y, 1240.0);
+        QCOMPARE(one("57").y, 1240.0 + 56 * 240);  // (15000 - 1240) / 240 = 57 lines
+        QCOMPARE(one("58").page, 1);
+        QCOMPARE(one("58").x, 6180.0);
+        QCOMPARE(one("58").y, 1240.0);
+        // On the next page both columns begin at the top margin.
+        QCOMPARE(one("115").page, 2);
+        QCOMPARE(one("115").x, 1000.0);
+        QCOMPARE(one("115").y, 1000.0);
+        QCOMPARE(one("120").x, 1000.0);
+        // Moving to the second column goes to its top; centred text centres in the column.
+        vsp->setCurrentColumn(2);
+        QCOMPARE(vsp->currentY(), 1000.0);
+        vsp->setAlignmentCode(1);
+        vsp->paragraph("AB");
+        QCOMPARE(one("AB").x, 6180.0 + (4820 - 200) / 2);
+    }
+
+    void tablePlacement_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<double>("padding");
+        QTest::addColumn<QStringList>("expected");
+        // Format "<1000|^2000|>1500;": 4500 wide.
+        QTest::newRow("left") << 6 << 0.0
+                              << QStringList{"1:1000:1000:a", "1:2950:1000:b", "1:5400:1000:c", "1:1000:1240:dd",
+                                             "1:2950:1240:e", "1:5400:1240:f"};
+        QTest::newRow("centred") << 7 << 0.0
+                                 << QStringList{"1:3750:1000:a", "1:5700:1000:b", "1:8150:1000:c", "1:3750:1240:dd",
+                                                "1:5700:1240:e", "1:8150:1240:f"};
+        QTest::newRow("right") << 2 << 0.0
+                               << QStringList{"1:6500:1000:a", "1:8450:1000:b", "1:10900:1000:c", "1:6500:1240:dd",
+                                              "1:8450:1240:e", "1:10900:1240:f"};
+        QTest::newRow("left with padding 50") << 0 << 50.0
+                                              << QStringList{"1:1050:1050:a", "1:2950:1050:b", "1:5350:1050:c",
+                                                             "1:1050:1390:dd", "1:2950:1390:e", "1:5350:1390:f"};
+    }
+    void tablePlacement() {
+        QFETCH(int, code);
+        QFETCH(double, padding);
+        QFETCH(QStringList, expected);
+        vsp->startDoc();
+        vsp->setLayoutPair(100, padding);
+        vsp->setAlignmentCode(code);
+        vsp->setCurrentX(4000);  // tables start at the column's edge, not at the current X
+        vsp->addTable("<1000|^2000|>1500;", "", "a|b|c;dd|e|f;");
+        QCOMPARE(texts(), expected);
+        QCOMPARE(vsp->currentY(), 1000.0 + 2 * (240 + 2 * padding));  // just below the table
+        QCOMPARE(vsp->currentX(), 1000.0);
+    }
+
+    void formatStrings_data() {
+        QTest::addColumn<QString>("sep");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("blanks after a width, # separator")
+            << "#;" << "<1500#>1300   ;" << "a#b;" << QStringList{"1:1000:1000:a", "1:3700:1000:b"};
+        QTest::newRow("no mark takes left, no final ;")
+            << "|;" << "2500|^750|>1000 " << "a|b|c;" << QStringList{"1:1000:1000:a", "1:3825:1000:b", "1:5150:1000:c"};
+        QTest::newRow("stray blanks and unknown marks")
+            << "|;" << " < 1000 | ~2000|*>500" << "a|b|c" << QStringList{"1:1000:1000:a", "1:2000:1000:b", "1:4400:1000:c"};
+        QTest::newRow("missing width fits the widest cell")
+            << "|;" << "|>1000;" << "abc|x;a|y;" << QStringList{"1:1000:1000:abc", "1:2200:1000:x", "1:1000:1240:a", "1:2200:1240:y"};
+        QTest::newRow("more cells than columns are dropped")
+            << "|;" << "<1000|<1000;" << "a|b|c;" << QStringList{"1:1000:1000:a", "1:2000:1000:b"};
+        QTest::newRow("fewer cells leave the rest empty")
+            << "|;" << "<1000|<1000|<1000;" << "a;b|c;" << QStringList{"1:1000:1000:a", "1:1000:1240:b", "1:2000:1240:c"};
+        QTest::newRow("empty format takes the cells as they come")
+            << "|;" << "" << "ab|c;" << QStringList{"1:1000:1000:ab", "1:1200:1000:c"};
+        QTest::newRow("an empty row keeps its height")
+            << "|;" << "<1000;" << "a;;b;" << QStringList{"1:1000:1000:a", "1:1000:1480:b"};
+        QTest::newRow("width 1 hides a column in effect")
+            << "|;" << "<1|<1000;" << "99|a;" << QStringList{"1:1000:1000:99", "1:1001:1000:a"};
+    }
+    void formatStrings() {
+        QFETCH(QString, sep);
+        QFETCH(QString, format);
+        QFETCH(QString, body);
+        QFETCH(QStringList, expected);
+        vsp->startDoc();
+        vsp->setTableSeparator(sep);
+        vsp->addTable(format, "", body);
+        QCOMPARE(texts(), expected);
+    }
+
+    void hiddenColumnTextIsClipped() {
+        vsp->startDoc();
+        vsp->addTable("<1|<1000;", "", "99|a;");
+        const PrintItem& hidden = vsp->document().pages[0].items[0];
+        QVERIFY(hidden.clip);
+        QCOMPARE(hidden.clipRect.width(), 1.0);
+        QVERIFY(!vsp->document().pages[0].items[1].clip);
+    }
+
+    void wrappedCellsMakeTallRows() {
+        vsp->startDoc();
+        vsp->setLayoutPair(100, 50);
+        vsp->addTable("<600|>1000;", "", "abcdefgh|1;x|2;");
+        // 500 twips inside the first cell: "abcde" and "fgh"; the row is two lines high.
+        QCOMPARE(texts(), QStringList({"1:1050:1050:abcde", "1:1050:1290:fgh", "1:2450:1050:1", "1:1050:1630:x",
+                                       "1:2450:1630:2"}));
+        QCOMPARE(vsp->currentY(), 1000.0 + 580 + 340);
+    }
+
+    void tableWiderThanPage() {
+        vsp->startDoc();
+        vsp->setAlignmentCode(1);
+        vsp->addTable("^6000|^6000|^6000;", "x|y|z", "1|2|3;");
+        QCOMPARE(one("x").x, 1000.0 + (6000 - 100) / 2);  // a wide table starts at the left edge
+        QCOMPARE(one("3").x, 13000.0 + (6000 - 100) / 2);
+        QCOMPARE(vsp->pageCount(), 1);
+    }
+
+    void headingRepeatsAfterBreak() {
+        vsp->startDoc();
+        vsp->setTableBorderCode(7);
+        QString body;
+        for (int i = 1; i <= 80; ++i) body += QString("r%1|%1;").arg(i);
+        vsp->addTable("<2000|>1000;", "品名|數量;", body);
+        // 58 rows of 240 on a page: the heading and 57 rows on page 1, the heading and 23 on page 2.
+        QCOMPARE(vsp->pageCount(), 2);
+        const auto heads = find("品名");
+        QCOMPARE(heads.size(), 2);
+        QCOMPARE(heads[0].page, 1);
+        QCOMPARE(heads[1].page, 2);
+        QCOMPARE(heads[1].y, 1000.0);
+        QCOMPARE(one("r57").page, 1);
+        QCOMPARE(one("r58").page, 2);
+        QCOMPARE(one("r58").y, 1240.0);
+        QCOMPARE(vsp->currentY(), 1240.0 + 23 * 240);
+        QVERIFY(lineCount(1) > 0 && lineCount(2) > 0);  // each piece gets its borders
+    }
+
+    void appendContinuesWithoutHeading() {
+        vsp->startDoc();
+        vsp->addTable("<2000|>1000;", "品名|數量;", "a|1;");
+        vsp->addTable("<2000|>1000;", "品名|數量;", "b|2;", TableAppend::ContinueLast);
+        QCOMPARE(find("品名").size(), 1);
+        QCOMPARE(one("b").y, 1480.0);
+        // Continued across a page break, the heading comes back on the new page.
+        QString body;
+        for (int i = 1; i <= 60; ++i) body += QString("c%1|%1;").arg(i);
+        vsp->addTable("<2000|>1000;", "", body, TableAppend::ContinueLast);
+        const auto heads = find("品名");
+        QCOMPARE(heads.size(), 2);
+        QCOMPARE(heads[1].page, 2);
+        QCOMPARE(heads[1].y, 1000.0);
+        QCOMPARE(one("c56").page, 2);
+        QCOMPARE(one("c56").y, 1240.0);
+    }
+
+    void appendWithoutEarlierTableIsPlain() {
+        vsp->startDoc();
+        vsp->addTable(">1200|>1200;", "", "小計|100元;", TableAppend::ContinueLast);
+        QCOMPARE(texts().size(), 2);
+    }
+
+    void headingStaysWithFirstRow() {
+        vsp->startDoc();
+        vsp->setCurrentY(14700);  // room for the heading, not for a row below it
+        vsp->addTable("<2000;", "H;", "a;");
+        QCOMPARE(one("H").page, 2);
+        QCOMPARE(one("a").y, 1240.0);
+    }
+
+    void shadesAndBorders() {
+        vsp->startDoc();
+        vsp->setTableBorderCode(4);
+        vsp->addTable("<1000|<1000;", "h1|h2;", "a|b;", TableShade(0xC0C0C0L), TableShade(QColor(255, 255, 0)));
+        int fills = 0;
+        QRgb first = 0;
+        for (const PrintItem& it : vsp->document().pages[0].items)
+            if (it.kind == PrintItem::Fill && fills++ == 0) first = it.color;
+        QCOMPARE(fills, 4);
+        QCOMPARE(QColor::fromRgb(first), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(lineCount(1), 4);  // the box
+        vsp->setTableBorderCode(0);
+        vsp->addTable("<1000;", "", "c;");
+        QCOMPARE(lineCount(1), 4);
+    }
+
+    void overlayWritesNeverBreak() {
+        vsp->startDoc();
+        vsp->paragraph("one");
+        vsp->newPage();
+        vsp->paragraph("two");
+        const double y = vsp->currentY();
+        vsp->startOverlay(1);
+        vsp->setCurrentY(16000 - 1000 + 150);  // below the bottom margin
+        vsp->setAlignmentCode(8);
+        vsp->text("頁次:1/2");
+        vsp->paragraph("more");
+        vsp->endOverlay();
+        QCOMPARE(vsp->pageCount(), 2);
+        QCOMPARE(one("頁次:1/2").page, 1);
+        QCOMPARE(one("頁次:1/2").y, 15150.0);
+        QCOMPARE(one("頁次:1/2").x, 11000.0 - 4 * 100 - 2 * 200);
+        QCOMPARE(vsp->currentY(), y);  // the layout's own position is kept
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, vsp->startOverlay(3));
+    }
+
+    void graphicsNeverBreak() {
+        vsp->startDoc();
+        vsp->drawLine(0, 15900, 12000, 15900);
+        vsp->drawRectangle(100, 15500, 200, 15950);
+        vsp->drawPicture(QImage(32, 32, QImage::Format_RGB32), 800, 500, 1280, 980);
+        QCOMPARE(vsp->pageCount(), 1);
+        const PrintItem& pic = vsp->document().pages[0].items.back();
+        QCOMPARE(pic.kind, PrintItem::Picture);
+        QCOMPARE(QRectF(pic.x, pic.y, pic.w, pic.h), QRectF(800, 500, 480, 480));
+    }
+
+    void emptyDocumentPrintsNothing() {
+        vsp->setPreview(false);
+        int ends = 0;
+        connect(vsp.get(), &PrintControl::EndDocEvent, this, [&] { ++ends; });
+        vsp->startDoc();
+        vsp->endDoc();
+        QCOMPARE(ends, 1);
+        QCOMPARE(vsp->pageCount(), 0);
+        QVERIFY(m_catalog.jobs.empty());
+        QVERIFY(!vsp->printDoc(true, 1, 1));
+        QCOMPARE(m_catalog.printerDialogs, 0);
+    }
+
+    void newPageRaisesEventAndCreatesPages() {
+        int pages = 0;
+        connect(vsp.get(), &PrintControl::NewPageEvent, this, [&] { ++pages; });
+        vsp->startDoc();
+        vsp->newPage();
+        vsp->paragraph("x");
+        vsp->endDoc();
+        QCOMPARE(vsp->pageCount(), 2);
+        QCOMPARE(pages, 1);
+        QCOMPARE(one("x").page, 2);
+    }
+
+    void previewOffPrintsOnEnd() {
+        vsp->setPreview(false);
+        vsp->setJobName("補印<A1>20240101");
+        vsp->startDoc();
+        vsp->paragraph("x");
+        vsp->newPage();
+        vsp->endDoc();
+        QCOMPARE(m_catalog.jobs.size(), size_t(1));
+        QCOMPARE(m_catalog.jobs[0].printer, QString("Test"));
+        QCOMPARE(m_catalog.jobs[0].jobName, QString("補印<A1>20240101"));
+        QCOMPARE(m_catalog.jobs[0].from, 1);
+        QCOMPARE(m_catalog.jobs[0].to, 2);
+    }
+
+    void printRangesAndDialogs() {
+        vsp->startDoc();
+        for (int i = 0; i < 3; ++i) vsp->newPage();
+        vsp->endDoc();
+        QVERIFY(vsp->printDoc(false, 2, 2));
+        QCOMPARE(m_catalog.jobs.back().from, 2);
+        QCOMPARE(m_catalog.jobs.back().to, 2);
+        // A cancelled printer dialog prints nothing and keeps the printer.
+        QVERIFY(!vsp->printDialog(2));
+        QCOMPARE(vsp->device(), QString("Test"));
+        m_catalog.answers.push_back({true, "Other", 0, 0, -1});
+        QVERIFY(vsp->printDialog(2));
+        QCOMPARE(vsp->device(), QString("Other"));
+        m_catalog.answers.push_back({true, "", 3, 4, -1});
+        QVERIFY(vsp->printDoc(true, 1, 4));
+        QCOMPARE(m_catalog.jobs.back().printer, QString("Other"));
+        QCOMPARE(m_catalog.jobs.back().from, 3);
+        m_catalog.answers.push_back({true, "", 0, 0, 1});
+        QVERIFY(vsp->printDialog(1));
+        QCOMPARE(vsp->orientation(), 1);
+    }
+
+    void devicesAndPaper() {
+        QCOMPARE(vsp->deviceCount(), 3);
+        QCOMPARE(vsp->deviceName(1), QString("帳單機"));
+        QCOMPARE(vsp->deviceName(3), QString());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, vsp->setDevice("test"));  // the case counts
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, vsp->setDevice("沒有這台"));
+        QCOMPARE(vsp->device(), QString("Test"));
+        vsp->setDevice("帳單機");
+        QCOMPARE(vsp->pageWidth(), 4536.0);  // the roll's narrow page
+        vsp->setOrientation(1);
+        QCOMPARE(vsp->pageWidth(), 30000.0);
+        vsp->setOrientation(0);
+        // The paper of a printer is a setting over the printer's own.
+        PrinterCatalog::savePaperSetting("帳單機", QSizeF(4000, 20000));
+        QCOMPARE(vsp->pageWidth(), 4000.0);
+        vsp->startDoc();
+        PrinterCatalog::savePaperSetting("帳單機", QSizeF());
+        QCOMPARE(vsp->pageHeight(), 20000.0);  // an open document keeps its page
+        vsp->endDoc();
+    }
+
+    void largeTable() {
+        vsp->startDoc();
+        QString body;
+        for (int i = 0; i < 10000; ++i) body += QString("%1|b|c|d|e|f|g|h;").arg(i);
+        vsp->addTable("<1000|<1000|<1000|<1000|<1000|<1000|<1000|>1000;", "H1|H2|H3|H4|H5|H6|H7|H8;", body);
+        vsp->endDoc();
+        // 57 rows and the heading on each page.
+        QCOMPARE(vsp->pageCount(), (10000 + 56) / 57);
+        QCOMPARE(find("H8").size(), vsp->pageCount());
+        QCOMPARE(one("9999").page, vsp->pageCount());
+    }
+
+    void layoutTextFile() {
+        const QString path = m_dir.filePath("list.txt");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xa4\xa4\xa4\xe5\r\nA\tB\r\n"));  // 中文 in CP950
+        f.close();
+        vsp->layoutFile(path);
+        QCOMPARE(texts(), QStringList({"1:1000:1000:中文", "1:1000:1240:A       B"}));
+        QVERIFY(!vsp->inDoc());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, vsp->layoutFile(m_dir.filePath("missing.txt")));
+    }
+
+    void unknownFontStillMeasures() {
+        QtTextMeasurer qt;
+        PrintFont f{"沒有這個字型", 10, false};
+        QVERIFY(qt.width("中文abc", f) > 0);
+        QVERIFY(qt.lineHeight(f) > 0);
+    }
+
+    void rendersToPdf() {
+        vsp->startDoc();
+        vsp->paragraph("營業日報表");
+        vsp->addTable("<2000|>1000;", "品名|數量;", "a|1;");
+        vsp->endDoc();
+        const QString path = m_dir.filePath("out.pdf");
+        QVERIFY(vsp->saveToPdf(path));
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+};
+
+QTEST_MAIN(tst_PrintControl)
+#include "tst_printcontrol.moc"
