@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/AnsiCodec.h"
+#include "platform/ErrInfo.h"
 #include "platform/PrintRender.h"
 #include "platform/PrinterCatalog.h"
 #include "platform/Twips.h"
@@ -708,7 +709,7 @@ void PrintControl::drawPicture(const QImage& picture, double left, double top, d
 // ---- overlays
 
 void PrintControl::startOverlay(int pageNo) {
-    if (pageNo < 1 || pageNo > pageCount()) throw std::runtime_error(QStringLiteral("Invalid page number %1").arg(pageNo).toStdString());
+    if (pageNo < 1 || pageNo > pageCount()) throw RunError(380, QStringLiteral("Invalid property value"));
     if (m_overlayPage < 0) {
         m_savedX = m_x;
         m_savedY = m_y;
@@ -770,7 +771,7 @@ QString PrintControl::deviceName(int i) const {
 
 void PrintControl::setDevice(const QString& name) {
     if (!printerCatalog().printerNames().contains(name, Qt::CaseSensitive))
-        throw std::runtime_error(QStringLiteral("印表機不存在: %1").arg(name).toStdString());
+        throw RunError(482, QStringLiteral("Printer error: %1").arg(name));
     m_device = name;
 }
 
@@ -778,7 +779,7 @@ void PrintControl::setDevice(const QString& name) {
 
 void PrintControl::layoutFile(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(QStringLiteral("File not found: %1").arg(path).toStdString());
+    if (!f.open(QIODevice::ReadOnly)) throw RunError(53, QStringLiteral("File not found: %1").arg(path));
     const QByteArray format = QImageReader::imageFormat(path);
     QImage picture;
     if (!format.isEmpty()) picture.load(path);

@@ -155,7 +155,7 @@ public:
 
     // ---- overlays: what is written between startOverlay(i) and endOverlay() lands on page i
     // at absolute positions; the layout's own position is kept.
-    // A page that does not exist throws std::runtime_error.
+    // A page that does not exist throws RunError.
     void startOverlay(int page);
     void endOverlay();
 
@@ -170,13 +170,13 @@ public:
     int deviceCount() const;
     QString deviceName(int i) const;  // empty when i is out of range
     QString device() const { return m_device; }
-    // Sets the current printer by its exact name; an unknown name throws std::runtime_error and keeps the
+    // Sets the current printer by its exact name; an unknown name throws RunError and keeps the
     // printer.
     void setDevice(const QString& name);
 
     // ---- files: a text file (CP950, or UTF-8 with a byte-order mark) laid out as paragraphs,
     // or a picture fitted to the printable area, as a whole document (started and
-    // ended here); a missing file throws std::runtime_error.
+    // ended here); a missing file throws RunError.
     void layoutFile(const QString& path);
     // The document to a PDF file (all pages); false when the file cannot be written.
     bool saveToPdf(const QString& path) const;

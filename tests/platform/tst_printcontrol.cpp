@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/ErrInfo.h"
 #include "platform/PrintControl.h"
 #include "platform/PrintRender.h"
 #include "platform/PrinterCatalog.h"
@@ -384,7 +385,7 @@ private slots:
         QCOMPARE(one("頁次:1/2").y, 15150.0);
         QCOMPARE(one("頁次:1/2").x, 11000.0 - 4 * 100 - 2 * 200);
         QCOMPARE(vsp->currentY(), y);  // the layout's own position is kept
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, vsp->startOverlay(3));
+        QVERIFY_THROWS_EXCEPTION(RunError, vsp->startOverlay(3));
     }
 
     void graphicsNeverBreak() {
@@ -463,8 +464,8 @@ private slots:
         QCOMPARE(vsp->deviceCount(), 3);
         QCOMPARE(vsp->deviceName(1), QString("帳單機"));
         QCOMPARE(vsp->deviceName(3), QString());
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, vsp->setDevice("test"));  // the case counts
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, vsp->setDevice("沒有這台"));
+        QVERIFY_THROWS_EXCEPTION(RunError, vsp->setDevice("test"));  // the case counts
+        QVERIFY_THROWS_EXCEPTION(RunError, vsp->setDevice("沒有這台"));
         QCOMPARE(vsp->device(), QString("Test"));
         vsp->setDevice("帳單機");
         QCOMPARE(vsp->pageWidth(), 4536.0);  // the roll's narrow page
@@ -501,7 +502,7 @@ private slots:
         vsp->layoutFile(path);
         QCOMPARE(texts(), QStringList({"1:1000:1000:中文", "1:1000:1240:A       B"}));
         QVERIFY(!vsp->inDoc());
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, vsp->layoutFile(m_dir.filePath("missing.txt")));
+        QVERIFY_THROWS_EXCEPTION(RunError, vsp->layoutFile(m_dir.filePath("missing.txt")));
     }
 
     void unknownFontStillMeasures() {

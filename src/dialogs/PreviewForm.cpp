@@ -1,0 +1,565 @@
+#include "dialogs/PreviewForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/basBase.h"
+#include "platform/Grid.h"
+#include "platform/PrintControl.h"
+#include "platform/SaveDialog.h"
+#include "platform/SettingsStore.h"
+#include "platform/Twips.h"
+#include "platform/Ui.h"
+
+using platform::twipsToPx;
+
+namespace {
+
+const char* kFilter = "csv檔案(*.csv)|*.csv|所有檔案|*.*|";
+
+// The built-in 32×32 icon that stands for the logo until a logo file replaces it.
+QImage builtInLogo() {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0, 0, 128));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    p.setPen(QPen(Qt::white, 3));
+    p.drawLine(9, 8, 9, 24);
+    p.drawLine(23, 8, 23, 24);
+    p.drawLine(9, 16, 23, 16);
+    return img;
+}
+
+QString programBaseName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+
+QString generalDateTime() { return basBase::FormatDate(platform::ui().now(), "YYYY/MM/DD HH:NN:SS"); }
+
+}  // namespace
+
+PreviewForm::PreviewForm(Variant v, bool shared, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_variant(v), m_shared(shared) {
+    setObjectName(v == Variant::Print      ? "frmPrint"
+                  : v == Variant::VSPBlank ? "frmVSPBlank"
+                  : v == Variant::Blank0301 ? "fm0301Blank"
+                                            : "frmVSP7");
+    if (!shared) setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 128));
+    setPalette(pal);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    const bool toolbar = v != Variant::VSP7;
+    if (toolbar) {
+        vsFrame = new QFrame(this);
+        vsFrame->setObjectName("vsFrame");
+        vsFrame->setFixedHeight(twipsToPx(600));
+        vsFrame->setAutoFillBackground(true);
+        QPalette fp = vsFrame->palette();
+        fp.setColor(QPalette::Window, QColor(192, 192, 192));
+        vsFrame->setPalette(fp);
+        vsFrame->installEventFilter(this);
+        auto* bar = new QHBoxLayout(vsFrame);
+        bar->setContentsMargins(6, 4, 6, 4);
+        QFont captionFont("Times New Roman");
+        captionFont.setPointSizeF(11.25);
+        auto button = [&](const char* name, const QString& caption) {
+            auto* b = new QPushButton(caption, vsFrame);
+            b->setObjectName(name);
+            b->setFont(captionFont);
+            bar->addWidget(b);
+            return b;
+        };
+        auto tool = [&](const char* name, QStyle::StandardPixmap icon, const QString& tip) {
+            auto* b = new QToolButton(vsFrame);
+            b->setObjectName(name);
+            b->setIcon(style()->standardIcon(icon));
+            b->setToolTip(tip);
+            b->setIconSize(QSize(24, 24));
+            bar->addWidget(b);
+            return b;
+        };
+        cmdSetupPrinter = button("cmdSetupPrinter", "指定印表機");
+        cmdFirst = tool("cmdFirst", QStyle::SP_MediaSkipBackward, "第一頁");
+        cmdPrevious = tool("cmdPrevious", QStyle::SP_MediaSeekBackward, "上一頁");
+        cmdNext = tool("cmdNext", QStyle::SP_MediaSeekForward, "下一頁");
+        cmdLast = tool("cmdLast", QStyle::SP_MediaSkipForward, "最後一頁");
+        if (v == Variant::Print || v == Variant::VSPBlank) {
+            cmdSaveDoc = button("cmdSaveDoc", "存檔");
+            cmdSaveDoc->hide();
+        }
+        cmdPrintPage = button("cmdPrintPage", "列印本頁");
+        cmdPrint = button("cmdPrint", "&P 列印");
+        cmdExit = button("cmdExit", "離開");
+        QFont exitFont("細明體");
+        exitFont.setPointSize(12);
+        cmdExit->setFont(exitFont);
+        cmdExit->setShortcut(QKeySequence(Qt::Key_Escape));
+        bar->addStretch(1);
+        outer->addWidget(vsFrame);
+
+        connect(cmdSetupPrinter, &QPushButton::clicked, this, [this] { cmdSetupPrinter_Click(); });
+        connect(cmdFirst, &QToolButton::clicked, this, [this] { cmdFirst_Click(); });
+        connect(cmdPrevious, &QToolButton::clicked, this, [this] { cmdPrevious_Click(); });
+        connect(cmdNext, &QToolButton::clicked, this, [this] { cmdNext_Click(); });
+        connect(cmdLast, &QToolButton::clicked, this, [this] { cmdLast_Click(); });
+        if (cmdSaveDoc) connect(cmdSaveDoc, &QPushButton::clicked, this, [this] { cmdSaveDoc_Click(); });
+        connect(cmdPrintPage, &QPushButton::clicked, this, [this] { cmdPrintPage_Click(); });
+        connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+        connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    }
+    elaMin = new QWidget(this);
+    elaMin->setObjectName("elaMin");
+    auto* pageLay = new QVBoxLayout(elaMin);
+    pageLay->setContentsMargins(0, 0, 0, 0);
+    vsp = new platform::PrintControl(elaMin);
+    vsp->setObjectName("vsp");
+    pageLay->addWidget(vsp);
+    if (v == Variant::Print || v == Variant::VSPBlank) {
+        // The mirror takes no part in the document and is never shown.
+        fgList = new platform::Grid(elaMin);
+        fgList->setObjectName("fgList");
+        fgList->setGeometry(twipsToPx(270), twipsToPx(120), twipsToPx(3945), twipsToPx(4545));
+        fgList->hide();
+        fgList->setFixedRows(0);
+        fgList->setRows(0);
+    }
+    outer->addWidget(elaMin, 1);
+    if (v == Variant::VSP7) {
+        resize(twipsToPx(6990), twipsToPx(8115));
+    } else {
+        resize(1024, 768);
+    }
+    if (v == Variant::Print || v == Variant::Blank0301 || v == Variant::VSP7)
+        connect(vsp, &platform::PrintControl::EndDocEvent, this, [this] { vsp_EndDoc(); });
+    Form_Load();
+}
+
+QString PreviewForm::logName(const char* proc) const { return objectName() + "_" + proc; }
+
+void PreviewForm::Form_Load() {
+    try {
+        setWindowTitle("報表預覽畫面");
+        if (m_variant == Variant::Print) {
+            imgLogo = builtInLogo();
+            try {
+                if (basBase::IsFile(basBase::gsLogoFile)) {
+                    QImage logo(basBase::gsLogoFile);
+                    if (!logo.isNull()) imgLogo = logo;
+                }
+            } catch (...) {
+                // the built-in icon stays
+            }
+            vsp->setSettingsSwitch(false);
+            vsp->setPreview(true);
+            vsp->setPreviewPage(1);
+            vsp->setTableSeparator("#;");
+            vsp->setLayoutPair(120, 70);
+            vsp->setTableBorderCode(7);
+            vsp->setMarginTop(1200);
+            vsp->setMarginBottom(1000);
+            vsp->setFontName("標楷體");
+            vsp->setFontSize(10);
+            vsp->setZoom(80);
+            vsp->setRealSetting(6000);
+            vsp->setZoomMode(3);
+        } else if (m_variant == Variant::VSP7) {
+            vsp->setPreview(true);
+            vsp->setPreviewPage(1);
+        } else {
+            vsp->setPreview(true);
+            vsp->setPreviewPage(1);
+            vsp->setZoom(80);
+            vsp->setRealSetting(6000);
+            vsp->setZoomMode(3);
+        }
+    } catch (...) {
+        if (m_variant == Variant::Print)
+            basBase::LogErr("frmPrint_Form_Load");
+        else
+            basBase::LogErrAsk("Form_Load");
+    }
+}
+
+// ---- mirror
+
+void PreviewForm::ResetPage(std::optional<int> pvFGCols) {
+    try {
+        const bool plain = m_variant != Variant::Print;
+        vsp->setSettingsSwitch(false);
+        vsp->setPreview(true);
+        vsp->setPreviewPage(1);
+        vsp->setTableSeparator(plain ? "|;" : "#;");
+        vsp->setLayoutPair(120, 70);
+        vsp->setTableBorderCode(7);
+        vsp->setMarginTop(1200);
+        vsp->setMarginBottom(1000);
+        vsp->setFontName(plain ? "細明體" : "標楷體");
+        vsp->setFontSize(10);
+        vsp->setFontBold(false);
+        vsp->setZoom(80);
+        vsp->setRealSetting(6000);
+        vsp->setZoomMode(3);
+        vsp->setAlignmentCode(6);
+        if (!fgList) return;
+        fgList->setClipSeparators(vsp->tableSeparator());
+        if (pvFGCols) {
+            fgList->setCols(*pvFGCols);
+            cmdSaveDoc->show();
+        } else {
+            fgList->setCols(100);
+            cmdSaveDoc->hide();
+        }
+        fgList->setRows(0);
+    } catch (...) {
+        basBase::LogErrSilent(logName("ResetPage"));
+    }
+}
+
+QVariant PreviewForm::AddFGLine(const QString& pvLine) {
+    try {
+        if (!fgList) return {};
+        const QString sep = vsp->tableSeparator();
+        fgList->setClipSeparators(sep);
+        QString line = pvLine;
+        if (!line.isEmpty() && line.endsWith(sep[1])) line.chop(1);
+        fgList->AddItem(line);
+    } catch (...) {
+        basBase::LogErr(logName("AddFGLine"));
+    }
+    return {};
+}
+
+QVariant PreviewForm::SaveCSV(const QString& pvPath, const std::optional<QString>& pvFileName) {
+    try {
+        if (!fgList || !basBase::IsDirectory(pvPath)) return {};
+        const QString name = pvFileName ? *pvFileName : fvHeader.toString();
+        if (name.isEmpty()) return {};
+        fgList->SaveGrid(basBase::AddTrailingSep(pvPath, "/") + name + ".CSV", platform::Grid::flexFileCommaText);
+    } catch (...) {
+        basBase::LogErr(logName("SaveCSV"));
+    }
+    return {};
+}
+
+void PreviewForm::cmdSaveDoc_Click() {
+    try {
+        if (!fgList) return;
+        QString proposed = fvHeader.toString();
+        if (proposed.isEmpty()) proposed = programBaseName() + "報表輸出";
+        // The dialog's own result tells a cancel; the name is taken exactly as chosen.
+        const std::optional<QString> chosen = platform::saveDialog().getSaveFileName(this, proposed, kFilter);
+        if (!chosen || chosen->isEmpty()) return;
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        const QString path = QDir(programFolder).absoluteFilePath(*chosen);
+        fgList->SaveGrid(path, platform::Grid::flexFileCommaText);
+        if (m_variant == Variant::VSPBlank) QDir::setCurrent(programFolder);
+    } catch (...) {
+        basBase::LogErr(logName("cmdSaveDoc_Click"));
+    }
+}
+
+// ---- printers and prints
+
+bool PreviewForm::IsPrinterInstalled(const QString& pvPrinter) {
+    bool found = false;
+    try {
+        const int n = vsp->deviceCount();
+        for (int i = 0; i < n; ++i) {
+            if (vsp->deviceName(i) == pvPrinter) {
+                found = true;
+                break;
+            }
+        }
+    } catch (...) {
+        basBase::LogErr("IsPrinterInstalled");
+    }
+    return found;
+}
+
+bool frmVSPBlank::UseBillPrinter() {
+    const QString name = platform::SettingsStore::get("HX6", "KP", "CPrinter");
+    if (!IsPrinterInstalled(name)) {
+        platform::ui().msgBox("帳單印表機未安裝:" + name, platform::vbInformation, basBase::gsAppTitle);
+        return false;
+    }
+    vsp->setDevice(name);
+    return true;
+}
+
+frmVSPBlank* frmVSPBlank::defaultInstance() {
+    static QPointer<frmVSPBlank> instance;
+    if (!instance) instance = new frmVSPBlank(SharedTag{});
+    return instance;
+}
+
+void PreviewForm::printText(const QString& text, const QString& paperType) {
+    vsp->setOrientation(paperType == "Landscape" ? 1 : 0);
+    if (m_variant == Variant::Print) {
+        vsp->setZoom(45);
+        vsp->setMarginLeft(1200);
+        vsp->setMarginRight(1200);
+        vsp->setLayoutPair(54, vsp->cellPadding());
+        vsp->setFontSize(9);
+    } else {
+        vsp->setFontName("標楷體");
+        vsp->setFontSize(10);
+    }
+    vsp->startDoc();
+    vsp->text(text);
+    vsp->endDoc();
+    Show(false);
+}
+
+void PreviewForm::PrintTXT(const QWidget* pTxtCtrl, const QString& pvPaperType) {
+    try {
+        QString text;
+        if (auto* e = qobject_cast<const QLineEdit*>(pTxtCtrl)) text = e->text();
+        if (auto* e = qobject_cast<const QPlainTextEdit*>(pTxtCtrl)) text = e->toPlainText();
+        if (auto* e = qobject_cast<const QTextEdit*>(pTxtCtrl)) text = e->toPlainText();
+        printText(text, pvPaperType);
+    } catch (...) {
+        basBase::LogErr("PrintTXT");
+    }
+}
+
+void PreviewForm::PrintFile(const QString& pvFileName, const QString& pvPaperType) {
+    try {
+        vsp->setOrientation(pvPaperType == "Landscape" ? 1 : 0);
+        vsp->setFontName("標楷體");
+        vsp->setFontSize(10);
+        vsp->layoutFile(pvFileName);
+        Show(false);
+    } catch (...) {
+        basBase::LogErr("PrintFile");
+    }
+}
+
+// ---- page decoration
+
+void PreviewForm::vsp_EndDoc() {
+    const char* log = m_variant == Variant::Print ? "frmPrint_vsp_EndDoc"
+                      : m_variant == Variant::VSP7 ? "frmVSP7_vsp_EndDoc"
+                                                   : "vsp_EndDoc";
+    try {
+        const int count = vsp->pageCount();
+        const QString printed = "列印時間: " + generalDateTime();
+        for (int i = 1; i <= count; ++i) {
+            vsp->startOverlay(i);
+            const QString pageNo = QString("頁次:%1/%2").arg(i).arg(count);
+            const double footY = vsp->pageHeight() - vsp->marginBottom() + 150;
+            vsp->setFontName("標楷體");
+            if (m_variant == Variant::VSP7) {
+                vsp->setFontSize(12);
+                vsp->setFontBold(false);
+                vsp->setAlignmentCode(1);
+                vsp->setCurrentY(400);
+                vsp->text(basBase::gsCustName);
+                vsp->setFontSize(8);
+                vsp->setAlignmentCode(2);
+                vsp->text(printed);
+                vsp->setFontSize(15);
+                vsp->setFontBold(true);
+                vsp->setAlignmentCode(7);
+                vsp->setCurrentY(700);
+                vsp->setCurrentX(vsp->marginLeft());
+                vsp->text(fvHeader.toString());
+                vsp->setFontSize(8);
+                vsp->setFontBold(false);
+                vsp->setAlignmentCode(8);
+                vsp->setCurrentX(vsp->marginLeft());
+                vsp->setCurrentY(footY);
+                vsp->text(pageNo);
+            } else {
+                vsp->setFontSize(12);
+                vsp->setFontBold(false);
+                vsp->setAlignmentCode(1);
+                vsp->setCurrentY(400);
+                vsp->text(basBase::gsCustName);
+                vsp->setFontSize(15);
+                vsp->setFontBold(true);
+                vsp->setAlignmentCode(7);
+                vsp->setCurrentY(700);
+                vsp->setCurrentX(vsp->marginLeft());
+                vsp->text(fvHeader.toString());
+                vsp->setFontSize(8);
+                vsp->setAlignmentCode(2);
+                vsp->setCurrentY(vsp->marginTop() - 300);
+                vsp->text(printed);
+                vsp->setAlignmentCode(6);
+                vsp->setCurrentX(vsp->marginLeft());
+                vsp->setCurrentY(footY);
+                vsp->text("程式編號:" + fvProgID.toString());
+                vsp->setAlignmentCode(7);
+                vsp->text(basBase::gsCustName);
+                vsp->setAlignmentCode(8);
+                vsp->text(pageNo);
+                if (m_variant == Variant::Print && !imgLogo.isNull()) {
+                    const double w = imgLogo.width() * platform::kTwipsPerPixel;
+                    const double h = imgLogo.height() * platform::kTwipsPerPixel;
+                    vsp->drawPicture(imgLogo, 800, 500, 800 + w, 500 + h);
+                }
+            }
+            vsp->endOverlay();
+        }
+    } catch (...) {
+        vsp->endOverlay();
+        basBase::LogErr(log);
+    }
+}
+
+// ---- buttons
+
+void PreviewForm::cmdFirst_Click() {
+    try {
+        vsp->setPreviewPage(1);
+    } catch (...) {
+        basBase::LogErrAsk("cmdFirst_Click");
+    }
+}
+
+void PreviewForm::cmdLast_Click() {
+    try {
+        vsp->setPreviewPage(vsp->pageCount());
+    } catch (...) {
+        basBase::LogErrAsk("cmdLast_Click");
+    }
+}
+
+void PreviewForm::cmdNext_Click() {
+    try {
+        if (vsp->previewPage() >= vsp->pageCount()) return;
+        vsp->setPreviewPage(vsp->previewPage() + 1);
+    } catch (...) {
+        basBase::LogErrAsk("cmdNext_Click");
+    }
+}
+
+void PreviewForm::cmdPrevious_Click() {
+    try {
+        if (vsp->previewPage() <= 1) return;
+        vsp->setPreviewPage(vsp->previewPage() - 1);
+    } catch (...) {
+        basBase::LogErrAsk("cmdPrevious_Click");
+    }
+}
+
+void PreviewForm::cmdPrint_Click() {
+    try {
+        if (cmdPrint) cmdPrint->setEnabled(false);
+        platform::ui().setWaitCursor(true);
+        vsp->printDoc();
+        if (cmdPrint) cmdPrint->setEnabled(true);
+        platform::ui().setWaitCursor(false);
+    } catch (...) {
+        if (cmdPrint) cmdPrint->setEnabled(true);
+        platform::ui().setWaitCursor(false);
+        basBase::LogErrAsk("cmdPrint_Click");
+    }
+}
+
+void PreviewForm::cmdPrintPage_Click() {
+    try {
+        vsp->printDoc(false, vsp->previewPage(), vsp->previewPage());
+    } catch (...) {
+        basBase::LogErr("cmdPrintPage_Click");
+    }
+}
+
+void PreviewForm::cmdSetupPrinter_Click() {
+    try {
+        if (vsp->pageCount() == 0) return;
+        if (vsp->printDialog(2)) vsp->printDoc();
+    } catch (...) {
+        basBase::LogErr("cmdSetupPrinter_Click");
+    }
+}
+
+void PreviewForm::cmdSetupPage_Click() {
+    try {
+        vsp->printDialog(1);
+    } catch (...) {
+        basBase::LogErrAsk("cmdSetupPage_Click");
+    }
+}
+
+void PreviewForm::cmdExit_Click() {
+    if (m_shared)
+        hide();
+    else
+        close();
+}
+
+void PreviewForm::vsFrame_Click() {
+    try {
+        vsp->setZoomMode(vsp->zoomMode() == 0 ? 3 : 0);
+    } catch (...) {
+        // errors of the toggle are ignored
+    }
+}
+
+bool PreviewForm::eventFilter(QObject* o, QEvent* e) {
+    if (o == vsFrame && e->type() == QEvent::MouseButtonRelease) vsFrame_Click();
+    return QWidget::eventFilter(o, e);
+}
+
+void PreviewForm::closeEvent(QCloseEvent* e) {
+    if (m_shared) {  // the shared instance is kept for the next report
+        e->ignore();
+        hide();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+// ---- showing
+
+void PreviewForm::Show(bool modal) {
+    if (modal && !isVisible()) setWindowModality(Qt::ApplicationModal);
+    if (m_variant == Variant::VSP7) {
+        show();
+        if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    } else {
+        showMaximized();
+    }
+    if (!modal) return;
+    QPointer<PreviewForm> self(this);
+    QEventLoop loop;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // The loop ends when the window is hidden (離開 on the shared form) or closed (deleted later).
+    struct HideWatch : QObject {
+        QEventLoop* loop;
+        explicit HideWatch(QEventLoop* l) : loop(l) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide || e->type() == QEvent::Close) loop->quit();
+            return false;
+        }
+    } watch(&loop);
+    installEventFilter(&watch);
+    loop.exec();
+    if (!self) return;
+    removeEventFilter(&watch);
+    setWindowModality(Qt::NonModal);
+}
