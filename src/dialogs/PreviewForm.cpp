@@ -49,16 +49,20 @@ QImage builtInLogo() {
     return img;
 }
 
-QString programBaseName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+QString programBaseName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
 
-QString generalDateTime() { return basBase::FormatDate(platform::ui().now(), "YYYY/MM/DD HH:NN:SS"); }
+QString generalDateTime() {
+    return basBase::FormatDate(platform::ui().now(), "YYYY/MM/DD HH:NN:SS");
+}
 
 }  // namespace
 
 PreviewForm::PreviewForm(Variant v, bool shared, QWidget* parent)
     : QWidget(parent, Qt::Window), m_variant(v), m_shared(shared) {
-    setObjectName(v == Variant::Print      ? "frmPrint"
-                  : v == Variant::VSPBlank ? "frmVSPBlank"
+    setObjectName(v == Variant::Print       ? "frmPrint"
+                  : v == Variant::VSPBlank  ? "frmVSPBlank"
                   : v == Variant::Blank0301 ? "fm0301Blank"
                                             : "frmVSP7");
     if (!shared) setAttribute(Qt::WA_DeleteOnClose);
@@ -66,7 +70,8 @@ PreviewForm::PreviewForm(Variant v, bool shared, QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 128));
     setPalette(pal);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -157,7 +162,9 @@ PreviewForm::PreviewForm(Variant v, bool shared, QWidget* parent)
     Form_Load();
 }
 
-QString PreviewForm::logName(const char* proc) const { return objectName() + "_" + proc; }
+QString PreviewForm::logName(const char* proc) const {
+    return objectName() + "_" + proc;
+}
 
 void PreviewForm::Form_Load() {
     try {
@@ -257,7 +264,8 @@ QVariant PreviewForm::SaveCSV(const QString& pvPath, const std::optional<QString
         if (!fgList || !basBase::IsDirectory(pvPath)) return {};
         const QString name = pvFileName ? *pvFileName : fvHeader.toString();
         if (name.isEmpty()) return {};
-        fgList->SaveGrid(basBase::AddTrailingSep(pvPath, "/") + name + ".CSV", platform::Grid::flexFileCommaText);
+        fgList->SaveGrid(basBase::AddTrailingSep(pvPath, "/") + name + ".CSV",
+                         platform::Grid::flexFileCommaText);
     } catch (...) {
         basBase::LogErr(logName("SaveCSV"));
     }
@@ -360,7 +368,7 @@ void PreviewForm::PrintFile(const QString& pvFileName, const QString& pvPaperTyp
 // ---- page decoration
 
 void PreviewForm::vsp_EndDoc() {
-    const char* log = m_variant == Variant::Print ? "frmPrint_vsp_EndDoc"
+    const char* log = m_variant == Variant::Print  ? "frmPrint_vsp_EndDoc"
                       : m_variant == Variant::VSP7 ? "frmVSP7_vsp_EndDoc"
                                                    : "vsp_EndDoc";
     try {

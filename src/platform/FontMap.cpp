@@ -12,8 +12,8 @@ QStringList candidatesFor(const QString& face) {
     const QString f = face.trimmed();
     if (f == QStringLiteral("標楷體") || f.compare("DFKai-SB", Qt::CaseInsensitive) == 0)
         return {"AR PL UKai TW", "AR PL UKai HK", "AR PL UKai CN", "Noto Serif CJK TC"};
-    if (f == QStringLiteral("細明體") || f == QStringLiteral("新細明體") || f.compare("MingLiU", Qt::CaseInsensitive) == 0 ||
-        f.compare("PMingLiU", Qt::CaseInsensitive) == 0)
+    if (f == QStringLiteral("細明體") || f == QStringLiteral("新細明體") ||
+        f.compare("MingLiU", Qt::CaseInsensitive) == 0 || f.compare("PMingLiU", Qt::CaseInsensitive) == 0)
         return {"AR PL UMing TW", "AR PL UMing HK", "AR PL UMing CN", "Noto Serif CJK TC"};
     if (f.compare("Tahoma", Qt::CaseInsensitive) == 0 || f.compare("Arial", Qt::CaseInsensitive) == 0)
         return {"DejaVu Sans", "Liberation Sans", "Noto Sans", "Noto Sans CJK TC"};

@@ -9,7 +9,7 @@
 namespace platform {
 
 class FontMap {
-public:
+  public:
     // The installed family for a face name, as the documents spell it.
     static QString family(const QString& face);
     // A font for the face at a size in points (fractions kept).

@@ -44,12 +44,14 @@ TextMeasurer& defaultMeasurer() {
     static QtTextMeasurer qt;
     return qt;
 }
-void setDefaultMeasurer(TextMeasurer* m) { g_measurer = m; }
+void setDefaultMeasurer(TextMeasurer* m) {
+    g_measurer = m;
+}
 
 // ---------------------------------------------------------------- preview page view
 
 class PrintPageView : public QWidget {
-public:
+  public:
     explicit PrintPageView(PrintControl* owner) : QWidget(nullptr), m_owner(owner) {}
     double scale() const {  // pixels per twip
         const PrintDoc& d = m_owner->m_doc;
@@ -57,7 +59,7 @@ public:
         return width() / d.pageSize.width();
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
@@ -72,7 +74,7 @@ protected:
         renderPage(p, d, i);
     }
 
-private:
+  private:
     PrintControl* m_owner;
 };
 
@@ -95,7 +97,9 @@ PrintControl::PrintControl(QWidget* parent) : QWidget(parent), m_measurer(&defau
 
 PrintControl::~PrintControl() = default;
 
-void PrintControl::setMeasurer(TextMeasurer* m) { m_measurer = m ? m : &defaultMeasurer(); }
+void PrintControl::setMeasurer(TextMeasurer* m) {
+    m_measurer = m ? m : &defaultMeasurer();
+}
 
 double PrintControl::pageWidth() const {
     if (m_inDoc || m_overlayPage >= 0) return m_doc.pageSize.width();
@@ -198,8 +202,12 @@ void PrintControl::newPage() {
     emit NewPageEvent();
 }
 
-double PrintControl::areaTop() const { return m_columnTop; }
-double PrintControl::areaBottom() const { return pageHeight() - m_margin[3]; }
+double PrintControl::areaTop() const {
+    return m_columnTop;
+}
+double PrintControl::areaBottom() const {
+    return pageHeight() - m_margin[3];
+}
 
 double PrintControl::colLeft() const {
     const int n = (m_overlayPage >= 0) ? 1 : m_columns;
@@ -218,9 +226,13 @@ double PrintControl::colRight() const {
     return colLeft() + cw;
 }
 
-double PrintControl::lineHeight() { return m_measurer->lineHeight(m_font) * m_spacing / 100.0; }
+double PrintControl::lineHeight() {
+    return m_measurer->lineHeight(m_font) * m_spacing / 100.0;
+}
 
-int PrintControl::fontIdx() { return m_doc.fontIndex(m_font); }
+int PrintControl::fontIdx() {
+    return m_doc.fontIndex(m_font);
+}
 
 void PrintControl::breakFlow() {
     page();
@@ -392,7 +404,8 @@ std::vector<QStringList> PrintControl::splitRows(const QString& text) const {
     return rows;
 }
 
-void PrintControl::addTable(const QString& format, const QString& heading, const QString& body, TableAppend append) {
+void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
+                            TableAppend append) {
     addTableImpl(format, heading, body, nullptr, nullptr, append);
 }
 
@@ -425,11 +438,16 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
         QString num;
         bool numDone = false;
         for (QChar ch : e) {
-            if (ch == '<') c.align = 0;
-            else if (ch == '^') c.align = 1;
-            else if (ch == '>') c.align = 2;
-            else if (!numDone && (ch.isDigit() || (ch == '.' && !num.contains('.')))) num += ch;
-            else if (!num.isEmpty()) numDone = true;
+            if (ch == '<')
+                c.align = 0;
+            else if (ch == '^')
+                c.align = 1;
+            else if (ch == '>')
+                c.align = 2;
+            else if (!numDone && (ch.isDigit() || (ch == '.' && !num.contains('.'))))
+                num += ch;
+            else if (!num.isEmpty())
+                numDone = true;
         }
         bool ok = false;
         const double w = num.toDouble(&ok);
@@ -443,7 +461,8 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     const bool cont = append == TableAppend::ContinueLast && m_last.valid;
     std::vector<QStringList> headRows = splitRows(heading);
     std::vector<QStringList> bodyRows = splitRows(body);
-    std::vector<QStringList> repeatRows = !headRows.empty() ? headRows : (cont ? m_last.heading : std::vector<QStringList>());
+    std::vector<QStringList> repeatRows =
+        !headRows.empty() ? headRows : (cont ? m_last.heading : std::vector<QStringList>());
     if (cols.empty()) {
         qsizetype n = 1;
         for (const auto& r : headRows) n = std::max(n, r.size());
@@ -527,17 +546,38 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     Seg seg;
     bool top = false, bottom = false, box = false, colLines = false, rowLines = false, belowHead = false;
     switch (m_border) {
-        case 1: bottom = true; break;
-        case 2: top = true; break;
-        case 3: top = bottom = true; break;
-        case 4: box = true; break;
-        case 5: box = colLines = true; break;
-        case 6: top = bottom = belowHead = true; break;
-        case 7: box = colLines = rowLines = belowHead = true; break;
-        case 8: box = rowLines = true; break;
-        case 9: box = colLines = belowHead = true; break;
-        case 10: belowHead = true; break;
-        default: break;
+        case 1:
+            bottom = true;
+            break;
+        case 2:
+            top = true;
+            break;
+        case 3:
+            top = bottom = true;
+            break;
+        case 4:
+            box = true;
+            break;
+        case 5:
+            box = colLines = true;
+            break;
+        case 6:
+            top = bottom = belowHead = true;
+            break;
+        case 7:
+            box = colLines = rowLines = belowHead = true;
+            break;
+        case 8:
+            box = rowLines = true;
+            break;
+        case 9:
+            box = colLines = belowHead = true;
+            break;
+        case 10:
+            belowHead = true;
+            break;
+        default:
+            break;
     }
     auto line = [&](double x1, double y1, double x2, double y2) {
         PrintItem it;
@@ -730,7 +770,9 @@ void PrintControl::endOverlay() {
 
 // ---- printing
 
-bool PrintControl::printDoc() { return printDoc(false, 1, pageCount()); }
+bool PrintControl::printDoc() {
+    return printDoc(false, 1, pageCount());
+}
 
 bool PrintControl::printDoc(bool showDialog, int from, int to) {
     const int count = pageCount();
@@ -762,7 +804,9 @@ bool PrintControl::printDialog(int kind) {
     return true;
 }
 
-int PrintControl::deviceCount() const { return static_cast<int>(printerCatalog().printerNames().size()); }
+int PrintControl::deviceCount() const {
+    return static_cast<int>(printerCatalog().printerNames().size());
+}
 
 QString PrintControl::deviceName(int i) const {
     const QStringList names = printerCatalog().printerNames();
@@ -792,7 +836,8 @@ void PrintControl::layoutFile(const QString& path) {
         drawPicture(picture, l, t, l + s.width(), t + s.height());
     } else {
         const QByteArray bytes = f.readAll();
-        QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : AnsiCodec::decode(bytes);
+        QString text =
+            bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : AnsiCodec::decode(bytes);
         if (text.endsWith('\n')) text.chop(text.endsWith("\r\n") ? 2 : 1);
         for (QString l : splitLines(text)) {
             // Tabs stop every 8 characters.
@@ -811,7 +856,9 @@ void PrintControl::layoutFile(const QString& path) {
     endDoc();
 }
 
-bool PrintControl::saveToPdf(const QString& path) const { return renderToPdf(m_doc, path); }
+bool PrintControl::saveToPdf(const QString& path) const {
+    return renderToPdf(m_doc, path);
+}
 
 // ---- preview
 

@@ -50,7 +50,7 @@ struct TableShade {
 
 class PrintControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr double kColumnGap = 360.0;
     static constexpr double kDefaultMargin = 1440.0;
     static constexpr double kLinePenTwips = 15.0;
@@ -115,7 +115,7 @@ public:
     void paragraph(const QString& s);  // wrapped, placed by the alignment code, then a line end
     void setTextColumns(int n);        // text flows in n columns from the current Y down
     int textColumns() const { return m_columns; }
-    void setCurrentColumn(int c);      // moves to the top of column c
+    void setCurrentColumn(int c);  // moves to the top of column c
     int currentColumn() const { return m_column; }
     void setAlignmentCode(int code) { m_align = code; }
     int alignmentCode() const { return m_align; }
@@ -125,10 +125,11 @@ public:
     QString tableSeparator() const { return m_sep; }
     void addTable(const QString& format, const QString& heading, const QString& body,
                   TableAppend append = TableAppend::No);
-    void addTable(const QString& format, const QString& heading, const QString& body, const TableShade& headingShade,
+    void addTable(const QString& format, const QString& heading, const QString& body,
+                  const TableShade& headingShade, TableAppend append = TableAppend::No);
+    void addTable(const QString& format, const QString& heading, const QString& body,
+                  const TableShade& headingShade, const TableShade& bodyShade,
                   TableAppend append = TableAppend::No);
-    void addTable(const QString& format, const QString& heading, const QString& body, const TableShade& headingShade,
-                  const TableShade& bodyShade, TableAppend append = TableAppend::No);
     // Table border codes: 0 none; 1 a rule below the table; 2 a rule above it; 3 both; 4 a box;
     // 5 a box with column lines; 6 rules above and below the table and below its heading;
     // 7 every line (box, columns, rows); 8 a box with row lines; 9 a box with column lines and
@@ -181,17 +182,17 @@ public:
     // The document to a PDF file (all pages); false when the file cannot be written.
     bool saveToPdf(const QString& path) const;
 
-signals:
+  signals:
     // Raised by startDoc, endDoc (before an unpreviewed document is printed) and at each page
     // after the first.
     void StartDocEvent();
     void EndDocEvent();
     void NewPageEvent();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     struct TableCol {
         double width = 0;
         int align = 0;  // 0 left, 1 centre, 2 right
@@ -216,8 +217,8 @@ private:
     void lineEnd();
     void placeText(const QString& s);
     QStringList wrap(const QString& s, double firstWidth, double width, const PrintFont& f);
-    void addTableImpl(const QString& format, const QString& heading, const QString& body, const QColor* headShade,
-                      const QColor* bodyShade, TableAppend append);
+    void addTableImpl(const QString& format, const QString& heading, const QString& body,
+                      const QColor* headShade, const QColor* bodyShade, TableAppend append);
     std::vector<QStringList> splitRows(const QString& text) const;
     int fontIdx();
     void refreshPreview();

@@ -3,11 +3,11 @@
 // pictures) placed in twips from the page's top-left corner, and the text measurer that the
 // layout uses. The renderer draws these items; tests read them.
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <QHash>
 #include <vector>
 
 namespace platform {
@@ -26,11 +26,11 @@ struct PrintItem {
     // to (x + w, y + h). Rect, Fill, Picture: the box.
     double x = 0, y = 0, w = 0, h = 0;
     QString text;
-    int font = -1;         // index into PrintDoc::fonts (texts)
-    int picture = -1;      // index into PrintDoc::pictures
-    int vAlign = 0;        // texts: 0 top, 1 bottom, 2 baseline group of the alignment code
+    int font = -1;     // index into PrintDoc::fonts (texts)
+    int picture = -1;  // index into PrintDoc::pictures
+    int vAlign = 0;    // texts: 0 top, 1 bottom, 2 baseline group of the alignment code
     QRgb color = 0xff000000;
-    bool clip = false;     // texts of table cells are clipped to their cell
+    bool clip = false;  // texts of table cells are clipped to their cell
     QRectF clipRect;
 };
 
@@ -48,13 +48,13 @@ struct PrintDoc {
     int fontIndex(const PrintFont& f);
     int pageCount() const { return static_cast<int>(pages.size()); }
 
-private:
+  private:
     QHash<QString, int> m_fontIndex;
 };
 
 // Measures texts in twips. The layout asks it for each text's width and each font's line height.
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     virtual double width(const QString& text, const PrintFont& font) = 0;
     virtual double lineHeight(const PrintFont& font) = 0;
@@ -62,13 +62,13 @@ public:
 
 // Qt font metrics on a 1440-dot-per-inch reference, through the font map.
 class QtTextMeasurer : public TextMeasurer {
-public:
+  public:
     QtTextMeasurer();
     ~QtTextMeasurer() override;
     double width(const QString& text, const PrintFont& font) override;
     double lineHeight(const PrintFont& font) override;
 
-private:
+  private:
     struct Impl;
     Impl* d;
 };
@@ -77,14 +77,14 @@ private:
 // (CJK, full-width) character twice that; a line is lineHeightPerPoint × size twips high. At the
 // defaults and 10 points: "A" 100, "中" 200, a line 240 twips.
 class FixedAdvanceMeasurer : public TextMeasurer {
-public:
+  public:
     explicit FixedAdvanceMeasurer(double advancePerPoint = 10.0, double lineHeightPerPoint = 24.0)
         : m_advance(advancePerPoint), m_line(lineHeightPerPoint) {}
     double width(const QString& text, const PrintFont& font) override;
     double lineHeight(const PrintFont& font) override { return m_line * font.size; }
     static bool isWide(QChar c) { return c.unicode() >= 0x1100; }
 
-private:
+  private:
     double m_advance, m_line;
 };
 

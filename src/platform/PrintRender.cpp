@@ -40,7 +40,9 @@ struct QtTextMeasurer::Impl {
 };
 
 QtTextMeasurer::QtTextMeasurer() : d(new Impl) {}
-QtTextMeasurer::~QtTextMeasurer() { delete d; }
+QtTextMeasurer::~QtTextMeasurer() {
+    delete d;
+}
 
 double QtTextMeasurer::width(const QString& text, const PrintFont& font) {
     Impl::Entry& e = d->of(font);
@@ -54,7 +56,9 @@ double QtTextMeasurer::width(const QString& text, const PrintFont& font) {
     return e.metrics.horizontalAdvance(text);
 }
 
-double QtTextMeasurer::lineHeight(const PrintFont& font) { return d->of(font).metrics.height(); }
+double QtTextMeasurer::lineHeight(const PrintFont& font) {
+    return d->of(font).metrics.height();
+}
 
 // ---- pages
 
@@ -109,7 +113,8 @@ void renderPage(QPainter& p, const PrintDoc& doc, int pageIndex) {
                 break;
             case PrintItem::Picture:
                 if (it.picture >= 0 && it.picture < static_cast<int>(doc.pictures.size()))
-                    p.drawImage(QRectF(it.x, it.y, it.w, it.h), doc.pictures[static_cast<size_t>(it.picture)]);
+                    p.drawImage(QRectF(it.x, it.y, it.w, it.h),
+                                doc.pictures[static_cast<size_t>(it.picture)]);
                 break;
         }
     }

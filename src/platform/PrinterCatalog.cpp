@@ -17,7 +17,9 @@ const char* kApp = "PrintControl";
 const char* kSection = "Paper";
 
 // Printer names may hold characters that the settings file treats as separators.
-QString keyOf(const QString& printer) { return QString::fromLatin1(QUrl::toPercentEncoding(printer)); }
+QString keyOf(const QString& printer) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(printer));
+}
 }  // namespace
 
 PrinterCatalog& printerCatalog() {
@@ -25,7 +27,9 @@ PrinterCatalog& printerCatalog() {
     static QtPrinterCatalog qt;
     return qt;
 }
-void setPrinterCatalog(PrinterCatalog* c) { g_catalog = c; }
+void setPrinterCatalog(PrinterCatalog* c) {
+    g_catalog = c;
+}
 
 QSizeF PrinterCatalog::paperSetting(const QString& printer) {
     const QStringList parts = SettingsStore::get(kApp, kSection, keyOf(printer)).split(',');
@@ -54,9 +58,13 @@ QSizeF PrinterCatalog::paperOf(const QString& printer) {
 
 // ---- the system's printers
 
-QStringList QtPrinterCatalog::printerNames() { return QPrinterInfo::availablePrinterNames(); }
+QStringList QtPrinterCatalog::printerNames() {
+    return QPrinterInfo::availablePrinterNames();
+}
 
-QString QtPrinterCatalog::defaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
+QString QtPrinterCatalog::defaultPrinter() {
+    return QPrinterInfo::defaultPrinterName();
+}
 
 QSizeF QtPrinterCatalog::defaultPaper(const QString& printer) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
@@ -93,7 +101,8 @@ bool QtPrinterCatalog::printerDialog(QWidget* parent, QString& printer, int& fro
     return true;
 }
 
-bool QtPrinterCatalog::pageSetupDialog(QWidget* parent, const QString& printer, int& orientation, double margins[4]) {
+bool QtPrinterCatalog::pageSetupDialog(QWidget* parent, const QString& printer, int& orientation,
+                                       double margins[4]) {
     QPrinter p(QPrinter::HighResolution);
     if (!printer.isEmpty()) p.setPrinterName(printer);
     p.setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);

@@ -26,7 +26,7 @@ constexpr double kA4WidthTwips = 11906.0;
 constexpr double kA4HeightTwips = 16838.0;
 
 class PrinterCatalog {
-public:
+  public:
     virtual ~PrinterCatalog() = default;
     virtual QStringList printerNames() = 0;
     virtual QString defaultPrinter() = 0;
@@ -39,13 +39,14 @@ public:
     virtual bool printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) = 0;
     // The page set-up dialog: may change the orientation (0 portrait, 1 landscape) and the
     // margins (twips); true when confirmed.
-    virtual bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation, double margins[4]) = 0;
+    virtual bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation,
+                                 double margins[4]) = 0;
 
     // The paper setting of one printer (an empty size removes it).
     static QSizeF paperSetting(const QString& printer);
     static void savePaperSetting(const QString& printer, const QSizeF& paperTwips);
 
-protected:
+  protected:
     virtual QSizeF defaultPaper(const QString& printer) = 0;
 };
 
@@ -55,19 +56,20 @@ PrinterCatalog& printerCatalog();
 void setPrinterCatalog(PrinterCatalog* c);
 
 class QtPrinterCatalog : public PrinterCatalog {
-public:
+  public:
     QStringList printerNames() override;
     QString defaultPrinter() override;
     bool print(const PrintDoc& doc, const QString& printer, int from, int to) override;
     bool printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) override;
-    bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation, double margins[4]) override;
+    bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation,
+                         double margins[4]) override;
 
-protected:
+  protected:
     QSizeF defaultPaper(const QString& printer) override;
 };
 
 class ListPrinterCatalog : public PrinterCatalog {
-public:
+  public:
     struct Printer {
         QString name;
         QSizeF paper{kA4WidthTwips, kA4HeightTwips};
@@ -80,9 +82,9 @@ public:
     };
     struct DialogAnswer {
         bool confirm = false;
-        QString printer;          // printer dialog: the printer chosen (empty: unchanged)
-        int from = 0, to = 0;     // printer dialog: the range chosen (0: unchanged)
-        int orientation = -1;     // page set-up: the orientation chosen (-1: unchanged)
+        QString printer;       // printer dialog: the printer chosen (empty: unchanged)
+        int from = 0, to = 0;  // printer dialog: the range chosen (0: unchanged)
+        int orientation = -1;  // page set-up: the orientation chosen (-1: unchanged)
     };
     std::vector<Printer> printers;
     QString defaultName;
@@ -94,9 +96,10 @@ public:
     QString defaultPrinter() override { return defaultName; }
     bool print(const PrintDoc& doc, const QString& printer, int from, int to) override;
     bool printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) override;
-    bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation, double margins[4]) override;
+    bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation,
+                         double margins[4]) override;
 
-protected:
+  protected:
     QSizeF defaultPaper(const QString& printer) override;
 };
 

@@ -15,7 +15,9 @@ SaveDialog& saveDialog() {
     static QtSaveDialog qt;
     return qt;
 }
-void setSaveDialog(SaveDialog* d) { g_dialog = d; }
+void setSaveDialog(SaveDialog* d) {
+    g_dialog = d;
+}
 
 QString SaveDialog::qtFilter(const QString& filter) {
     const QStringList parts = filter.split('|');
@@ -29,7 +31,8 @@ QString SaveDialog::qtFilter(const QString& filter) {
     return out.join(";;");
 }
 
-std::optional<QString> QtSaveDialog::getSaveFileName(QWidget* parent, const QString& proposed, const QString& filter) {
+std::optional<QString> QtSaveDialog::getSaveFileName(QWidget* parent, const QString& proposed,
+                                                     const QString& filter) {
     QFileDialog dlg(parent);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setNameFilter(qtFilter(filter));

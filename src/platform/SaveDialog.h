@@ -15,7 +15,8 @@ namespace platform {
 class SaveDialog {
   public:
     virtual ~SaveDialog() = default;
-    virtual std::optional<QString> getSaveFileName(QWidget* parent, const QString& proposed, const QString& filter) = 0;
+    virtual std::optional<QString> getSaveFileName(QWidget* parent, const QString& proposed,
+                                                   const QString& filter) = 0;
     // "desc|pattern|desc|pattern|" as the Qt filter "desc (pattern);;desc (pattern)".
     static QString qtFilter(const QString& filter);
 };
@@ -26,7 +27,8 @@ void setSaveDialog(SaveDialog* d);
 
 class QtSaveDialog : public SaveDialog {
   public:
-    std::optional<QString> getSaveFileName(QWidget* parent, const QString& proposed, const QString& filter) override;
+    std::optional<QString> getSaveFileName(QWidget* parent, const QString& proposed,
+                                           const QString& filter) override;
 };
 
 class ScriptedSaveDialog : public SaveDialog {
@@ -36,7 +38,8 @@ class ScriptedSaveDialog : public SaveDialog {
     };
     std::deque<QString> answers;  // a null text, or none left: cancelled
     std::vector<Call> calls;
-    std::optional<QString> getSaveFileName(QWidget*, const QString& proposed, const QString& filter) override {
+    std::optional<QString> getSaveFileName(QWidget*, const QString& proposed,
+                                           const QString& filter) override {
         calls.push_back({proposed, filter});
         if (answers.empty()) return std::nullopt;
         const QString a = answers.front();

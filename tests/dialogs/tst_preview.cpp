@@ -187,12 +187,19 @@ class tst_Preview : public QObject {
         QTest::addColumn<QString>("sep");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("cells");
-        QTest::newRow("row separator cut") << "#;" << "a#b;" << QStringList{"a", "b", ""};
-        QTest::newRow("only the last of two") << "#;" << "a#b;;" << QStringList{"a", "b;", ""};
-        QTest::newRow("empty line, empty row") << "#;" << "" << QStringList{"", "", ""};
-        QTest::newRow("other last character kept") << "#;" << "a#b." << QStringList{"a", "b.", ""};
-        QTest::newRow("follows the report's separator") << "|;" << "營業日期|客/單數" << QStringList{"營業日期", "客/單數", ""};
-        QTest::newRow("a # under | is text") << "|;" << "a#b|c;" << QStringList{"a#b", "c", ""};
+        QTest::newRow("row separator cut") << "#;"
+                                           << "a#b;" << QStringList{"a", "b", ""};
+        QTest::newRow("only the last of two") << "#;"
+                                              << "a#b;;" << QStringList{"a", "b;", ""};
+        QTest::newRow("empty line, empty row") << "#;"
+                                               << "" << QStringList{"", "", ""};
+        QTest::newRow("other last character kept") << "#;"
+                                                   << "a#b." << QStringList{"a", "b.", ""};
+        QTest::newRow("follows the report's separator")
+            << "|;"
+            << "營業日期|客/單數" << QStringList{"營業日期", "客/單數", ""};
+        QTest::newRow("a # under | is text") << "|;"
+                                             << "a#b|c;" << QStringList{"a#b", "c", ""};
     }
     void mirrorLines() {
         QFETCH(QString, sep);
@@ -239,7 +246,8 @@ class tst_Preview : public QObject {
         QCOMPARE(m_save.calls[1].proposed, QString("月報"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(AnsiCodec::decode(file.readAll()), QString("品名,金額\r\n可樂,\"1,050\"\r\n\"\"\"特\"\"\",5\r\n"));
+        QCOMPARE(AnsiCodec::decode(file.readAll()),
+                 QString("品名,金額\r\n可樂,\"1,050\"\r\n\"\"\"特\"\"\",5\r\n"));
     }
 
     void saveCsv() {

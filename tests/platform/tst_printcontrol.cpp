@@ -58,12 +58,13 @@ class tst_PrintControl : public QObject {
         return n;
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         SettingsStore::setRoot(m_dir.path());
         setDefaultMeasurer(&m_measurer);
-        m_catalog.printers = {{"Test", QSizeF(12000, 16000)}, {"帳單機", QSizeF(4536, 30000)}, {"Other", QSizeF(11906, 16838)}};
+        m_catalog.printers = {
+            {"Test", QSizeF(12000, 16000)}, {"帳單機", QSizeF(4536, 30000)}, {"Other", QSizeF(11906, 16838)}};
         m_catalog.defaultName = "Test";
         setPrinterCatalog(&m_catalog);
     }
@@ -77,8 +78,8 @@ private slots:
         m_catalog.printerDialogs = 0;
         vsp = std::make_unique<PrintControl>();
         vsp->setPreview(true);
-        for (auto set : {&PrintControl::setMarginLeft, &PrintControl::setMarginTop, &PrintControl::setMarginRight,
-                         &PrintControl::setMarginBottom})
+        for (auto set : {&PrintControl::setMarginLeft, &PrintControl::setMarginTop,
+                         &PrintControl::setMarginRight, &PrintControl::setMarginBottom})
             (vsp.get()->*set)(1000);
         vsp->setFontName("標楷體");
         vsp->setFontSize(10);
@@ -121,7 +122,8 @@ private slots:
         vsp->text("AB\r\nCD");
         vsp->text("中\n");
         vsp->text("E");
-        QCOMPARE(texts(), QStringList({"1:3000:1000:AB", "1:1000:1240:CD", "1:1200:1240:中", "1:1000:1480:E"}));
+        QCOMPARE(texts(),
+                 QStringList({"1:3000:1000:AB", "1:1000:1240:CD", "1:1200:1240:中", "1:1000:1480:E"}));
         // A larger font on the line moves the next line down by its own height.
         vsp->setFontSize(20);
         vsp->text("F\r\n");
@@ -134,13 +136,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
         // Area 1000 wide: ten narrow or five wide characters a line.
-        QTest::newRow("words break at blanks") << 0 << "hello world again"
-                                               << QStringList{"1:1000:1000:hello", "1:1000:1240:world", "1:1000:1480:again"};
+        QTest::newRow("words break at blanks")
+            << 0 << "hello world again"
+            << QStringList{"1:1000:1000:hello", "1:1000:1240:world", "1:1000:1480:again"};
         QTest::newRow("wide characters break anywhere")
             << 0 << "一二三四五六七" << QStringList{"1:1000:1000:一二三四五", "1:1000:1240:六七"};
         QTest::newRow("a word longer than the line is cut")
             << 0 << "abcdefghijklm" << QStringList{"1:1000:1000:abcdefghij", "1:1000:1240:klm"};
-        QTest::newRow("centred lines") << 7 << "hello world" << QStringList{"1:1250:1000:hello", "1:1250:1240:world"};
+        QTest::newRow("centred lines")
+            << 7 << "hello world" << QStringList{"1:1250:1000:hello", "1:1250:1240:world"};
         QTest::newRow("right lines") << 2 << "ab cdefghijk"
                                      << QStringList{"1:1800:1000:ab", "1:1100:1240:cdefghijk"};
         QTest::newRow("empty paragraph is an empty line") << 0 << "" << QStringList{};
@@ -210,18 +214,17 @@ private slots:
         QTest::addColumn<double>("padding");
         QTest::addColumn<QStringList>("expected");
         // Format "<1000|^2000|>1500;": 4500 wide.
-        QTest::newRow("left") << 6 << 0.0
-                              << QStringList{"1:1000:1000:a", "1:2950:1000:b", "1:5400:1000:c", "1:1000:1240:dd",
-                                             "1:2950:1240:e", "1:5400:1240:f"};
+        QTest::newRow("left") << 6 << 0.0 << QStringList{"1:1000:1000:a",  "1:2950:1000:b", "1:5400:1000:c",
+                                                         "1:1000:1240:dd", "1:2950:1240:e", "1:5400:1240:f"};
         QTest::newRow("centred") << 7 << 0.0
-                                 << QStringList{"1:3750:1000:a", "1:5700:1000:b", "1:8150:1000:c", "1:3750:1240:dd",
-                                                "1:5700:1240:e", "1:8150:1240:f"};
+                                 << QStringList{"1:3750:1000:a",  "1:5700:1000:b", "1:8150:1000:c",
+                                                "1:3750:1240:dd", "1:5700:1240:e", "1:8150:1240:f"};
         QTest::newRow("right") << 2 << 0.0
-                               << QStringList{"1:6500:1000:a", "1:8450:1000:b", "1:10900:1000:c", "1:6500:1240:dd",
-                                              "1:8450:1240:e", "1:10900:1240:f"};
-        QTest::newRow("left with padding 50") << 0 << 50.0
-                                              << QStringList{"1:1050:1050:a", "1:2950:1050:b", "1:5350:1050:c",
-                                                             "1:1050:1390:dd", "1:2950:1390:e", "1:5350:1390:f"};
+                               << QStringList{"1:6500:1000:a",  "1:8450:1000:b", "1:10900:1000:c",
+                                              "1:6500:1240:dd", "1:8450:1240:e", "1:10900:1240:f"};
+        QTest::newRow("left with padding 50")
+            << 0 << 50.0 << QStringList{"1:1050:1050:a",  "1:2950:1050:b", "1:5350:1050:c",
+                                        "1:1050:1390:dd", "1:2950:1390:e", "1:5350:1390:f"};
     }
     void tablePlacement() {
         QFETCH(int, code);
@@ -243,23 +246,42 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("blanks after a width, # separator")
-            << "#;" << "<1500#>1300   ;" << "a#b;" << QStringList{"1:1000:1000:a", "1:3700:1000:b"};
+            << "#;"
+            << "<1500#>1300   ;"
+            << "a#b;" << QStringList{"1:1000:1000:a", "1:3700:1000:b"};
         QTest::newRow("no mark takes left, no final ;")
-            << "|;" << "2500|^750|>1000 " << "a|b|c;" << QStringList{"1:1000:1000:a", "1:3825:1000:b", "1:5150:1000:c"};
+            << "|;"
+            << "2500|^750|>1000 "
+            << "a|b|c;" << QStringList{"1:1000:1000:a", "1:3825:1000:b", "1:5150:1000:c"};
         QTest::newRow("stray blanks and unknown marks")
-            << "|;" << " < 1000 | ~2000|*>500" << "a|b|c" << QStringList{"1:1000:1000:a", "1:2000:1000:b", "1:4400:1000:c"};
+            << "|;"
+            << " < 1000 | ~2000|*>500"
+            << "a|b|c" << QStringList{"1:1000:1000:a", "1:2000:1000:b", "1:4400:1000:c"};
         QTest::newRow("missing width fits the widest cell")
-            << "|;" << "|>1000;" << "abc|x;a|y;" << QStringList{"1:1000:1000:abc", "1:2200:1000:x", "1:1000:1240:a", "1:2200:1240:y"};
+            << "|;"
+            << "|>1000;"
+            << "abc|x;a|y;"
+            << QStringList{"1:1000:1000:abc", "1:2200:1000:x", "1:1000:1240:a", "1:2200:1240:y"};
         QTest::newRow("more cells than columns are dropped")
-            << "|;" << "<1000|<1000;" << "a|b|c;" << QStringList{"1:1000:1000:a", "1:2000:1000:b"};
+            << "|;"
+            << "<1000|<1000;"
+            << "a|b|c;" << QStringList{"1:1000:1000:a", "1:2000:1000:b"};
         QTest::newRow("fewer cells leave the rest empty")
-            << "|;" << "<1000|<1000|<1000;" << "a;b|c;" << QStringList{"1:1000:1000:a", "1:1000:1240:b", "1:2000:1240:c"};
+            << "|;"
+            << "<1000|<1000|<1000;"
+            << "a;b|c;" << QStringList{"1:1000:1000:a", "1:1000:1240:b", "1:2000:1240:c"};
         QTest::newRow("empty format takes the cells as they come")
-            << "|;" << "" << "ab|c;" << QStringList{"1:1000:1000:ab", "1:1200:1000:c"};
+            << "|;"
+            << ""
+            << "ab|c;" << QStringList{"1:1000:1000:ab", "1:1200:1000:c"};
         QTest::newRow("an empty row keeps its height")
-            << "|;" << "<1000;" << "a;;b;" << QStringList{"1:1000:1000:a", "1:1000:1480:b"};
+            << "|;"
+            << "<1000;"
+            << "a;;b;" << QStringList{"1:1000:1000:a", "1:1000:1480:b"};
         QTest::newRow("width 1 hides a column in effect")
-            << "|;" << "<1|<1000;" << "99|a;" << QStringList{"1:1000:1000:99", "1:1001:1000:a"};
+            << "|;"
+            << "<1|<1000;"
+            << "99|a;" << QStringList{"1:1000:1000:99", "1:1001:1000:a"};
     }
     void formatStrings() {
         QFETCH(QString, sep);
@@ -286,8 +308,8 @@ private slots:
         vsp->setLayoutPair(100, 50);
         vsp->addTable("<600|>1000;", "", "abcdefgh|1;x|2;");
         // 500 twips inside the first cell: "abcde" and "fgh"; the row is two lines high.
-        QCOMPARE(texts(), QStringList({"1:1050:1050:abcde", "1:1050:1290:fgh", "1:2450:1050:1", "1:1050:1630:x",
-                                       "1:2450:1630:2"}));
+        QCOMPARE(texts(), QStringList({"1:1050:1050:abcde", "1:1050:1290:fgh", "1:2450:1050:1",
+                                       "1:1050:1630:x", "1:2450:1630:2"}));
         QCOMPARE(vsp->currentY(), 1000.0 + 580 + 340);
     }
 
@@ -355,7 +377,8 @@ private slots:
     void shadesAndBorders() {
         vsp->startDoc();
         vsp->setTableBorderCode(4);
-        vsp->addTable("<1000|<1000;", "h1|h2;", "a|b;", TableShade(0xC0C0C0L), TableShade(QColor(255, 255, 0)));
+        vsp->addTable("<1000|<1000;", "h1|h2;", "a|b;", TableShade(0xC0C0C0L),
+                      TableShade(QColor(255, 255, 0)));
         int fills = 0;
         QRgb first = 0;
         for (const PrintItem& it : vsp->document().pages[0].items)
