@@ -1,10 +1,12 @@
 # hx_library(folder deps): one static library per src/ folder, built from every source in it.
 set(HX_ALL_LIBS "")
 function(hx_library folder deps)
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/src/${folder}/*.h
+       ${CMAKE_SOURCE_DIR}/src/${folder}/*.qrc)
   set(_name hx_${folder})
   if(_srcs)
     add_library(${_name} STATIC ${_srcs})
+    set_target_properties(${_name} PROPERTIES AUTORCC ON)
     target_include_directories(${_name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     if(deps)
       target_link_libraries(${_name} PUBLIC ${deps})

@@ -71,8 +71,16 @@ QVariant QuotStrVar(const QVariant& value) {
     return QVariant(QuotStr(value));
 }
 
+SqlDialect StoreDialect() {
+    return {gsDateQuote, gsNowFunc};
+}
+
 QString QuotDate(const QVariant& value) {
     return QuotDate(value, gsDateQuote);
+}
+
+QString QuotDate(const QVariant& value, const SqlDialect& dialect) {
+    return QuotDate(value, dialect.dateQuote);
 }
 
 QString QuotDate(const QVariant& value, const QString& dateQuote) {

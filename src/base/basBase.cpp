@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include "base/basADODB.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ProfileFile.h"
 
@@ -140,6 +141,10 @@ void InitGlobal(const QString& fileName, const QString& folder) {
                 : QStringLiteral("密碼金鑰格式錯誤: %1 的 [PARAM] ScrambleKey 須為 6 個字元").arg(fileName);
         WriteLog(g_keyMessage);
     }
+
+    // The local database and the message database ([PARAM] LocalDB, MsgDB); when they cannot be
+    // opened the lookups take their failure paths and the console still starts.
+    basADODB::OpenLocalDB();
 }
 
 }  // namespace basBase

@@ -57,7 +57,17 @@ QString LogLine(const QString& msg, const QDateTime& when);
 // ---- SQL literals, byte-width columns, scrambler
 QString QuotStr(const QVariant& value);
 QVariant QuotStrVar(const QVariant& value);
+// The SQL dialect of one database: the quote of its date literals and its current-time function.
+struct SqlDialect {
+    QString dateQuote;
+    QString nowFunc;
+};
+// The store link's dialect, as the last store login set it (gsDateQuote, gsNowFunc).
+SqlDialect StoreDialect();
+// A date literal "YYYY/MM/DD hh:mm:ss" in the given dialect's quotes; the store link's when not
+// given. Statements run on the local database pass its own dialect (basADODB::gCNT.Dialect()).
 QString QuotDate(const QVariant& value);
+QString QuotDate(const QVariant& value, const SqlDialect& dialect);
 QString QuotDate(const QVariant& value, const QString& dateQuote);
 QString PadRightB(const QString& text, int n);
 QString PadLeftB(const QString& text, int n);

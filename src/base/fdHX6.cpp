@@ -1,5 +1,8 @@
 #include "base/fdHX6.h"
 
+#include "base/basADODB.h"
+#include "base/basBase.h"
+
 namespace fdHX6 {
 QString gsOPDate;
 QString gsStoreName;
@@ -9,4 +12,36 @@ QString gsSlipFooter;
 QVariant gvDeductLabel;
 QVariant gvTaxFreeLine, gvKTVMode, gvShowWaiter, gvUseCardType, gvHideOrderAmt, gvUseTblName,
     gvGroupCheckItems;
+
+bool getMainPayType(QString& name1, QString& name2, QString& name3, QString* name4) {
+    name1 = QStringLiteral("信用卡");
+    name2 = QStringLiteral("簽帳");
+    name3.clear();
+    QString fourth;
+    try {
+        basBase::gvSQL = QStringLiteral("SELECT Code, Dscp") + QStringLiteral(" From XXCODE") +
+                         QStringLiteral(" WHERE CodeType = 'PayType'") +
+                         QStringLiteral("   AND Code in ('1', '2', '3', '4')") +
+                         QStringLiteral(" ORDER BY Code");
+        QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
+        while (rs.next()) {
+            const QString code = rs.value(0).toString();
+            const QString dscp = rs.value(1).toString();
+            if (code == QLatin1String("1"))
+                name1 = dscp;
+            else if (code == QLatin1String("2"))
+                name2 = dscp;
+            else if (code == QLatin1String("3"))
+                name3 = dscp;
+            else if (code == QLatin1String("4"))
+                fourth = dscp;
+        }
+    } catch (...) {
+        basBase::LogErr("fdHX6_getMainPayType");
+        return false;
+    }
+    if (name4) *name4 = fourth;
+    return true;
+}
+
 }  // namespace fdHX6

@@ -17,4 +17,7 @@ extern QVariant gvTaxFreeLine, gvKTVMode, gvShowWaiter, gvUseCardType, gvHideOrd
 inline bool IsOn(const QVariant& v) {
     return v.toString() == QLatin1String("Y");
 }
+// The names of payment types 1 to 3 (and 4 when asked) from the local database's code table;
+// types 1 and 2 default to "信用卡" and "簽帳". True when the query ran.
+bool getMainPayType(QString& name1, QString& name2, QString& name3, QString* name4 = nullptr);
 }  // namespace fdHX6
