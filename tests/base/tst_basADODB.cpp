@@ -1,0 +1,299 @@
+// The local database: opening, the SQLite statement translation and functions, and the lookups
+// on a small SQLite fixture in a temporary program folder.
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "support/BaseFixture.h"
+
+using namespace basADODB;
+
+namespace {
+QVariant scalar(const QString& sql) {
+    QSqlQuery q = Exec(sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+}  // namespace
+
+class tst_basADODB : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::ProgramFolder> pf;
+
+    QByteArray errText() { return pf->readFile("HX60KW.ERR"); }
+
+private slots:
+    void init() {
+        pf = std::make_unique<testsupport::ProgramFolder>();
+        pf->init();  // opens HX60KW.db in the program folder, created with the schema
+        QVERIFY(gCNT.IsOpen());
+        Exec("INSERT INTO xxPARAM VALUES ('OPDate', '2025/03/10'), ('Blank', ''), ('O''Neil', 'yes')");
+        Exec("INSERT INTO xxPARAM (ParamID, ParamValue) VALUES ('Null', NULL)");
+        Exec("INSERT INTO Msg VALUES ('FileExist', '檔案已存在, 請更換檔名'), "
+             "('Fill', '%%1/%%2/%%3 %%1'), ('Quote', 'O''Neil')");
+    }
+    void cleanup() {
+        CloseLocalDB();
+        pf.reset();
+    }
+
+    void startUpCreatesTheSchemaAndKeepsRows() {
+        QVERIFY(QFileInfo::exists(pf->path("HX60KW.db")));
+        QCOMPARE(gCNT.Kind(), DbKind::SQLite);
+        for (const char* t : {"xxPARAM", "xxCODE", "xxNO", "xxAPLOG", "Msg"})
+            QCOMPARE(scalar(QString("SELECT count(*) FROM sqlite_master WHERE name = '%1'").arg(t)).toInt(), 1);
+        // a second start finds the file and its rows as they were
+        CloseLocalDB();
+        QVERIFY(OpenLocalDB("", "", pf->dir.path()));
+        QCOMPARE(scalar("SELECT ParamValue FROM xxPARAM WHERE ParamID = 'OPDate'").toString(), "2025/03/10");
+        QCOMPARE(LocalMsg("FileExist"), "檔案已存在, 請更換檔名");
+    }
+
+    void translation_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("calls") << "select left(a, 2), RIGHT (b,1), IsNull(c, 0) from t"
+                               << "select hx_left(a, 2), hx_right (b,1), hx_isnull(c, 0) from t";
+        QTest::newRow("keywords") << "select * from a LEFT JOIN b on x RIGHT JOIN c where d ISNULL"
+                                  << "select * from a LEFT JOIN b on x RIGHT JOIN c where d ISNULL";
+        QTest::newRow("literals") << "select 'left(x)', 'O''Neil left(', \"left\"(y), [right](z)"
+                                  << "select 'left(x)', 'O''Neil left(', \"left\"(y), [right](z)";
+        QTest::newRow("after literal") << "where a = 'x''' and left(b,1) = 'y'"
+                                       << "where a = 'x''' and hx_left(b,1) = 'y'";
+        QTest::newRow("names") << "select t.left(1), leftover(2), my_right(3), 2right(4)"
+                               << "select t.left(1), leftover(2), my_right(3), 2right(4)";
+        QTest::newRow("comments") << "select -- left(a)\nleft(b, 1) /* right(c) */"
+                                  << "select -- left(a)\nhx_left(b, 1) /* right(c) */";
+        QTest::newRow("unterminated") << "select 'left(" << "select 'left(";
+    }
+    void translation() {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(TranslateForSQLite(sql), expected);
+    }
+
+    void functions_data() {
+        QTest::addColumn<QString>("expr");
+        QTest::addColumn<QVariant>("expected");
+        const QVariant null;
+        QTest::newRow("left") << "Left('abcd', 2)" << QVariant("ab");
+        QTest::newRow("left big5") << "LEFT('中文字', 2)" << QVariant("中文");
+        QTest::newRow("left past end") << "left('ab', 9)" << QVariant("ab");
+        QTest::newRow("left null") << "left(NULL, 2)" << null;
+        QTest::newRow("left number") << "left(12345, 2)" << QVariant("12");
+        QTest::newRow("right") << "Right('abcd', 3)" << QVariant("bcd");
+        QTest::newRow("isnull null") << "IsNull(NULL, 'x')" << QVariant("x");
+        QTest::newRow("isnull value") << "ISNULL('a', 'x')" << QVariant("a");
+        QTest::newRow("isnull one") << "IsNull(NULL)" << QVariant(1);
+        QTest::newRow("mid") << "Mid('abcdef', 2, 3)" << QVariant("bcd");
+        QTest::newRow("mid rest") << "mid('abcdef', 4)" << QVariant("def");
+        QTest::newRow("mid past end") << "Mid('abc', 5)" << QVariant("");
+        QTest::newRow("len") << "Len('中文 ')" << QVariant(3);
+        QTest::newRow("year") << "Year('2025/03/10 19:44:50')" << QVariant(2025);
+        QTest::newRow("month") << "Month('2024/12/01 00:00:00')" << QVariant(12);
+        QTest::newRow("month short") << "month('2025/3/9')" << QVariant(3);
+        QTest::newRow("year null") << "year(NULL)" << null;
+        QTest::newRow("year not a date") << "year('abc')" << null;
+        // the clock of the scripted Ui, in the form of the date literals
+        QTest::newRow("getDate") << "getDate()" << QVariant("2026/12/13 21:05:07");
+        QTest::newRow("now") << "now()" << QVariant("2026/12/13 21:05:07");
+        QTest::newRow("date compares") << "'2026/12/13 21:05:07' = getDate()" << QVariant(1);
+    }
+    void functions() {
+        QFETCH(QString, expr);
+        QFETCH(QVariant, expected);
+        const QVariant v = scalar("SELECT " + expr);
+        QCOMPARE(v.isNull(), expected.isNull());
+        if (!expected.isNull()) QCOMPARE(v.toString(), expected.toString());
+    }
+
+    void functionErrorsAndFailedStatementsThrow() {
+        QVERIFY_THROWS_EXCEPTION(RunError, Exec("SELECT Mid('abc', 0)"));
+        QVERIFY_THROWS_EXCEPTION(RunError, Exec("SELECT left('abc', -1)"));
+        QVERIFY_THROWS_EXCEPTION(RunError, Exec("SELECT * FROM NoSuchTable"));
+    }
+
+    void getParamValue_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("found") << "OPDate" << true << "2025/03/10";
+        QTest::newRow("empty value") << "Blank" << false << "";
+        QTest::newRow("null value") << "Null" << false << "";
+        QTest::newRow("missing") << "Nope" << false << "kept";
+        QTest::newRow("quote and blanks") << " O'Neil " << true << "yes";
+    }
+    void getParamValue() {
+        QFETCH(QString, id);
+        QFETCH(bool, ok);
+        QFETCH(QString, value);
+        QString v = "kept";
+        QCOMPARE(basADODB::getParamValue(id, v), ok);
+        QCOMPARE(v, value);
+    }
+
+    void codesAndPayTypes() {
+        QString d = "kept", n1, n2, n3, n4 = "kept";
+        QVERIFY(fdHX6::getMainPayType(n1, n2, n3, &n4));
+        QCOMPARE(QStringList({n1, n2, n3, n4}), QStringList({"信用卡", "簽帳", "", ""}));
+
+        Exec("INSERT INTO xxCODE VALUES ('PayType', '1', '信用卡'), ('PayType', '3', '公司招待'), "
+             "('PayType', '4', '禮券'), ('KPTYPE', 'K1', '熱炒')");
+        QVERIFY(basADODB::getCodeDscp("KPTYPE", "K1", d));
+        QCOMPARE(d, "熱炒");
+        QVERIFY(!basADODB::getCodeDscp("KPTYPE", "K'9", d));
+        QCOMPARE(d, "熱炒");
+
+        n4 = "kept";
+        QVERIFY(fdHX6::getMainPayType(n1, n2, n3));
+        QCOMPARE(QStringList({n1, n2, n3, n4}), QStringList({"信用卡", "簽帳", "公司招待", "kept"}));
+        QVERIFY(fdHX6::getMainPayType(n1, n2, n3, &n4));
+        QCOMPARE(n4, "禮券");
+        QVERIFY(pf->ui.boxes.empty());
+    }
+
+    void runningNumbers() {
+        long no = -1;
+        QString text;
+        QVERIFY(getNoMDB("O", "A", no, &text));
+        QCOMPARE(no, 1L);
+        QCOMPARE(text, "A-001");
+        QCOMPARE(scalar("SELECT NoNext FROM xxNO WHERE NoCode = 'O' AND NoBy = 'A'").toInt(), 2);
+        QCOMPARE(scalar("SELECT FileDate || '|' || UpdDate FROM xxNO").toString(),
+                 "2026/12/13 21:05:07|2026/12/13 21:05:07");
+        QVERIFY(DrawNo("O", "A", no, &text));
+        QCOMPARE(no, 2L);
+        QCOMPARE(text, "A-002");
+        QCOMPARE(scalar("SELECT NoNext FROM xxNO WHERE NoCode = 'O' AND NoBy = 'A'").toInt(), 3);
+
+        Exec("UPDATE xxNO SET NoNext = 999");
+        QVERIFY(getNoMDB("O", "A", no, &text));
+        QCOMPARE(text, "A-999");
+        QVERIFY(getNoMDB("O", "A", no, &text));
+        QCOMPARE(text, "A1000");
+        QCOMPARE(NoText("A", 10000), "A10000");
+        QCOMPARE(NoText("", 5), "-005");
+
+        // the empty prefix is a series of its own; the text is asked for only when wanted
+        QVERIFY(getNoMDB("O", "", no));
+        QCOMPARE(no, 1L);
+        QCOMPARE(scalar("SELECT count(*) FROM xxNO").toInt(), 2);
+    }
+
+    void procedureDrawIsRefusedOnSQLite() {
+        QString text = "kept";
+        long no = 7;
+        QVERIFY(!getNoNext("O", "", text, &no));
+        QCOMPARE(text, "kept");
+        QCOMPARE(no, 7L);
+        QCOMPARE(pf->ui.boxes.size(), size_t(1));  // reported through LogErr
+        QVERIFY(errText().contains("getNoNext"));
+    }
+
+    void auditRows_data() {
+        QTest::addColumn<bool>("withRemark");
+        QTest::newRow("six columns") << false;
+        QTest::newRow("seven columns") << true;
+    }
+    void auditRows() {
+        QFETCH(bool, withRemark);
+        basBase::gsNowFunc.clear();  // no store has logged in yet
+        basBase::gsUserID = "M01";
+        basBase::gsWorkStation = "HQ-PC";
+        if (withRemark) WriteAPLog("HX60KW", "發票修改", " O'Neil ", QString("重開"));
+        else WriteAPLog("HX60KW", "發票修改", " O'Neil ");
+        const QString sql = basBase::gvSQL;
+        const QString cols = sql.section('(', 1, 1).section(')', 0, 0);
+        QCOMPARE(cols.count(','), withRemark ? 6 : 5);
+        QVERIFY(sql.contains("'O''Neil'"));
+        QSqlQuery q = Exec("SELECT UserID, LoginWS, ProgID, ActionID, LogMsg, Remark, FileDate FROM xxAPLOG");
+        QVERIFY(q.next());
+        QStringList row;
+        for (int i = 0; i < 7; ++i) row << q.value(i).toString();
+        QCOMPARE(row, QStringList({"M01", "HQ-PC", "HX60KW", "發票修改", "O'Neil", withRemark ? "重開" : "",
+                                   "2026/12/13 21:05:07"}));
+    }
+
+    void messages_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("params");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing key") << "NoSuchKey" << QStringList{} << "NoSuchKey";
+        QTest::newRow("no params") << "Fill" << QStringList{} << "%%1/%%2/%%3 %%1";
+        QTest::newRow("p1 only") << "Fill" << QStringList{"a"} << "a/%%2/%%3 a";
+        QTest::newRow("p1 p2 p3") << "Fill" << QStringList{"a", "b", "c"} << "a/b/c a";
+        QTest::newRow("key with quote") << "O'Neil" << QStringList{} << "O'Neil";
+        QTest::newRow("text with quote") << "Quote" << QStringList{"x"} << "O'Neil";
+    }
+    void messages() {
+        QFETCH(QString, key);
+        QFETCH(QStringList, params);
+        QFETCH(QString, expected);
+        auto p = [&](int i) { return i < params.size() ? std::optional<QString>(params[i]) : std::nullopt; };
+        QCOMPARE(NVMSG(key, p(0), p(1), p(2)), expected);
+        QCOMPARE(LocalMsg(key, p(0), p(1), p(2)), expected);
+    }
+    void p3IsIgnoredWithoutP2() { QCOMPARE(NVMSG("Fill", QString("a"), std::nullopt, QString("c")), "a/%%2/%%3 a"); }
+
+    void separateMessageDatabase() {
+        CloseLocalDB();
+        // a message file without the Msg table: lookups fail silently, gCNT works
+        QSqlDatabase other = OpenSQLite("scratch", pf->path("other.db"));
+        Exec(other, "CREATE TABLE t (a)");
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("scratch");
+        QVERIFY(OpenLocalDB("", "other.db", pf->dir.path()));
+        QCOMPARE(NVMSG("FileExist"), QString());
+        QCOMPARE(LocalMsg("FileExist", QString("x")), QString());
+        QVERIFY(pf->ui.boxes.empty());
+        QVERIFY(errText().contains("NVMSG") && errText().contains("LocalMsg"));
+        QString v;
+        QVERIFY(basADODB::getParamValue("OPDate", v));
+
+        // the message file with its table
+        Exec(gCNT.Database(), "ATTACH DATABASE ? AS m", {pf->path("other.db")});
+        Exec("CREATE TABLE m.Msg (MsgID TEXT, MsgText TEXT)");
+        Exec("INSERT INTO m.Msg VALUES ('Only', 'in other')");
+        QVERIFY(OpenLocalDB("", "other.db", pf->dir.path()));
+        QCOMPARE(NVMSG("Only"), "in other");
+        QCOMPARE(NVMSG("FileExist"), "FileExist");
+    }
+
+    void closedDatabaseTakesEveryFailurePath() {
+        CloseLocalDB();
+        // a named file that does not exist, in a folder that does not exist
+        QVERIFY(!OpenLocalDB("nofolder/store.db", "", pf->dir.path()));
+        QVERIFY(!gCNT.IsOpen());
+        QVERIFY(!QFileInfo::exists(pf->path("nofolder")));
+        QString v = "kept", t = "kept", n1, n2, n3;
+        long no = 7;
+        QVERIFY(!basADODB::getParamValue("OPDate", v));
+        QVERIFY(!basADODB::getCodeDscp("PayType", "1", v));
+        QVERIFY(!fdHX6::getMainPayType(n1, n2, n3));
+        QVERIFY(!getNoMDB("O", "", no, &t));
+        QVERIFY(!getNoNext("O", "", t, &no));
+        QVERIFY(!DrawNo("O", "", no, &t));
+        WriteAPLog("HX60KW", "x", "y");
+        QCOMPARE(NVMSG("FileExist"), QString());
+        QCOMPARE(LocalMsg("FileExist"), QString());
+        QCOMPARE(v, "kept");
+        QCOMPARE(t, "kept");
+        QCOMPARE(no, 7L);
+        QCOMPARE(QStringList({n1, n2, n3}), QStringList({"信用卡", "簽帳", ""}));
+        // LogErr for codes, pay types and numbers; silent for the rest
+        QCOMPARE(pf->ui.boxes.size(), size_t(5));
+        for (const char* name : {"getParamValue", "WriteAPLog", "NVMSG", "LocalMsg", "basADODB_OpenLocalDB"})
+            QVERIFY2(errText().contains(name), name);
+    }
+
+    void defaultFileInAFolderThatDoesNotExist() {
+        CloseLocalDB();
+        QVERIFY(!OpenLocalDB("", "", pf->path("gone/away")));
+        QVERIFY(!gCNT.IsOpen());
+        QCOMPARE(NVMSG("FileExist"), QString());
+    }
+};
+
+QTEST_MAIN(tst_basADODB)
+#include "tst_basADODB.moc"
