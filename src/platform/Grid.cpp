@@ -199,8 +199,11 @@ void Grid::setTextMatrix(int row, int col, const QString& s) {
 }
 
 void Grid::AddItem(const QString& item, int index) {
+    AddItemCells(item.split(m_colSep), index);
+}
+
+void Grid::AddItemCells(QStringList cells, int index) {
     if (index < -1 || index > Rows()) subscriptError();
-    QStringList cells = item.split(m_colSep);
     if (cells.size() > m_cols) cells.erase(cells.begin() + m_cols, cells.end());
     while (cells.size() < m_cols) cells.append(QString());
     if (index < 0 || index == Rows()) {

@@ -50,6 +50,8 @@ class Grid : public QWidget {
     // Adds a row from one text split at the column separator; missing fields stay empty, extra
     // ones are dropped. index -1 appends.
     void AddItem(const QString& item, int index = -1);
+    // The same with the cells already split (a cell may hold the separator).
+    void AddItemCells(QStringList cells, int index = -1);
     // Removes the given row, or the current one for -1.
     void RemoveItem(int index = -1);
     // Empties every cell.

@@ -23,15 +23,16 @@ class tst_basADODB : public QObject {
 
     QByteArray errText() { return pf->readFile("HX60KW.ERR"); }
 
-private slots:
+  private slots:
     void init() {
         pf = std::make_unique<testsupport::ProgramFolder>();
         pf->init();  // opens HX60KW.db in the program folder, created with the schema
         QVERIFY(gCNT.IsOpen());
         Exec("INSERT INTO xxPARAM VALUES ('OPDate', '2025/03/10'), ('Blank', ''), ('O''Neil', 'yes')");
         Exec("INSERT INTO xxPARAM (ParamID, ParamValue) VALUES ('Null', NULL)");
-        Exec("INSERT INTO Msg VALUES ('FileExist', '檔案已存在, 請更換檔名'), "
-             "('Fill', '%%1/%%2/%%3 %%1'), ('Quote', 'O''Neil')");
+        Exec(
+            "INSERT INTO Msg VALUES ('FileExist', '檔案已存在, 請更換檔名'), "
+            "('Fill', '%%1/%%2/%%3 %%1'), ('Quote', 'O''Neil')");
     }
     void cleanup() {
         CloseLocalDB();
@@ -42,7 +43,8 @@ private slots:
         QVERIFY(QFileInfo::exists(pf->path("HX60KW.db")));
         QCOMPARE(gCNT.Kind(), DbKind::SQLite);
         for (const char* t : {"xxPARAM", "xxCODE", "xxNO", "xxAPLOG", "Msg"})
-            QCOMPARE(scalar(QString("SELECT count(*) FROM sqlite_master WHERE name = '%1'").arg(t)).toInt(), 1);
+            QCOMPARE(scalar(QString("SELECT count(*) FROM sqlite_master WHERE name = '%1'").arg(t)).toInt(),
+                     1);
         // a second start finds the file and its rows as they were
         CloseLocalDB();
         QVERIFY(OpenLocalDB("", "", pf->dir.path()));
@@ -65,7 +67,8 @@ private slots:
                                << "select t.left(1), leftover(2), my_right(3), 2right(4)";
         QTest::newRow("comments") << "select -- left(a)\nleft(b, 1) /* right(c) */"
                                   << "select -- left(a)\nhx_left(b, 1) /* right(c) */";
-        QTest::newRow("unterminated") << "select 'left(" << "select 'left(";
+        QTest::newRow("unterminated") << "select 'left("
+                                      << "select 'left(";
     }
     void translation() {
         QFETCH(QString, sql);
@@ -138,8 +141,9 @@ private slots:
         QVERIFY(fdHX6::getMainPayType(n1, n2, n3, &n4));
         QCOMPARE(QStringList({n1, n2, n3, n4}), QStringList({"信用卡", "簽帳", "", ""}));
 
-        Exec("INSERT INTO xxCODE VALUES ('PayType', '1', '信用卡'), ('PayType', '3', '公司招待'), "
-             "('PayType', '4', '禮券'), ('KPTYPE', 'K1', '熱炒')");
+        Exec(
+            "INSERT INTO xxCODE VALUES ('PayType', '1', '信用卡'), ('PayType', '3', '公司招待'), "
+            "('PayType', '4', '禮券'), ('KPTYPE', 'K1', '熱炒')");
         QVERIFY(basADODB::getCodeDscp("KPTYPE", "K1", d));
         QCOMPARE(d, "熱炒");
         QVERIFY(!basADODB::getCodeDscp("KPTYPE", "K'9", d));
@@ -201,8 +205,10 @@ private slots:
         basBase::gsNowFunc.clear();  // no store has logged in yet
         basBase::gsUserID = "M01";
         basBase::gsWorkStation = "HQ-PC";
-        if (withRemark) WriteAPLog("HX60KW", "發票修改", " O'Neil ", QString("重開"));
-        else WriteAPLog("HX60KW", "發票修改", " O'Neil ");
+        if (withRemark)
+            WriteAPLog("HX60KW", "發票修改", " O'Neil ", QString("重開"));
+        else
+            WriteAPLog("HX60KW", "發票修改", " O'Neil ");
         const QString sql = basBase::gvSQL;
         const QString cols = sql.section('(', 1, 1).section(')', 0, 0);
         QCOMPARE(cols.count(','), withRemark ? 6 : 5);
@@ -234,7 +240,9 @@ private slots:
         QCOMPARE(NVMSG(key, p(0), p(1), p(2)), expected);
         QCOMPARE(LocalMsg(key, p(0), p(1), p(2)), expected);
     }
-    void p3IsIgnoredWithoutP2() { QCOMPARE(NVMSG("Fill", QString("a"), std::nullopt, QString("c")), "a/%%2/%%3 a"); }
+    void p3IsIgnoredWithoutP2() {
+        QCOMPARE(NVMSG("Fill", QString("a"), std::nullopt, QString("c")), "a/%%2/%%3 a");
+    }
 
     void separateMessageDatabase() {
         CloseLocalDB();

@@ -1,0 +1,199 @@
+#include "base/basADOFG.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "platform/AnsiCodec.h"
+#include "platform/CommaText.h"
+#include "platform/Grid.h"
+#include "platform/Ui.h"
+
+using platform::Grid;
+
+namespace basADOFG {
+namespace {
+
+// The data-type code a recordset reports for a field of this kind.
+int fieldTypeCode(const QSqlField& f) {
+    switch (f.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return 3;  // integer
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return 20;  // big integer
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return 5;  // double
+        case QMetaType::Bool:
+            return 11;
+        case QMetaType::QDateTime:
+            return 7;  // date
+        case QMetaType::QDate:
+            return 133;
+        case QMetaType::QTime:
+            return 134;
+        case QMetaType::QByteArray:
+            return 205;  // long binary
+        case QMetaType::QString:
+            return 202;  // variable-length text
+        default:
+            return 12;  // variant
+    }
+}
+
+QString cellText(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QString();
+    switch (v.metaType().id()) {
+        case QMetaType::QDateTime: {
+            const QDateTime d = v.toDateTime();
+            return basBase::FormatDate(d, d.time() == QTime(0, 0) ? "YYYY/MM/DD" : "YYYY/MM/DD HH:NN:SS");
+        }
+        case QMetaType::QDate:
+            return basBase::FormatDate(QDateTime(v.toDate(), QTime(0, 0)), "YYYY/MM/DD");
+        default:
+            return v.toString();
+    }
+}
+
+// Every field of the current record as the cells of one row. The cells are set one by one, so a
+// value holding the grid's column separator stays in its own cell.
+QStringList recordCells(const QSqlQuery& rs, int fields) {
+    QStringList cells;
+    cells.reserve(fields);
+    for (int i = 0; i < fields; ++i) cells << cellText(rs.value(i));
+    return cells;
+}
+
+void setProperty(QObject* o, const char* name, const QVariant& v) {
+    if (o->metaObject()->indexOfProperty(name) < 0)
+        throw RunError(438, QStringLiteral("Object doesn't support this property or method"));
+    o->setProperty(name, v);
+}
+
+bool isTextType(int code) {
+    return code == Grid::flexDTString || code == Grid::flexDTStringC || code == Grid::flexDTStringW;
+}
+}  // namespace
+
+bool FGLoadRST(Grid& fg, QSqlQuery& rs, long* recCount) {
+    bool ok = false;
+    try {
+        if (rs.isActive() && rs.at() == QSql::BeforeFirstRow) rs.next();
+        if (rs.isActive() && rs.isValid()) {
+            fg.setRedraw(false);
+            const QSqlRecord rec = rs.record();
+            const int fields = rec.count();
+            fg.setRows(1);
+            fg.setCols(fields);
+            for (int i = 0; i < fields; ++i) {
+                fg.setColDataType(i, fieldTypeCode(rec.field(i)));
+                fg.setColFormat(i, QString());
+                fg.setTextMatrix(0, i, rec.fieldName(i));
+            }
+            long n = 0;
+            do {
+                fg.AddItemCells(recordCells(rs, fields));
+                fg.setRowData(fg.Rows() - 1, 9);
+                ++n;
+            } while (rs.next());
+            if (recCount) *recCount = n;
+            ok = true;
+        }
+    } catch (...) {
+        basBase::LogErr("FGLoadRST");
+        ok = false;
+    }
+    fg.setRedraw(true);
+    return ok;
+}
+
+bool FGLoadRow(Grid& fg, const QString& sql, long* recCount) {
+    bool ok = false;
+    QSqlQuery rs;
+    try {
+        if (fg.Row() >= 0) {
+            rs = basADODB::Exec(sql);
+            fg.setRedraw(false);
+            if (rs.next()) {
+                const int fields = rs.record().count();
+                int r = fg.Row();
+                fg.RemoveItem(r);
+                long n = 0;
+                do {
+                    fg.AddItemCells(recordCells(rs, fields), r);
+                    fg.setRowData(r, 9);
+                    ++r;
+                    ++n;
+                } while (rs.next());
+                if (recCount) *recCount = n;
+                fg.setRow(r - 1);
+                ok = true;
+            }
+        }
+    } catch (...) {
+        basBase::LogErr("basADOFG_FGLoadRow");
+        ok = false;
+    }
+    rs.finish();
+    fg.setRedraw(true);
+    return ok;
+}
+
+void DispElaMsg(QObject* panel, const QString& msg, int beeps) {
+    try {
+        if (!panel) throw RunError(91, QStringLiteral("Object variable or With block variable not set"));
+        setProperty(panel, "Caption", msg);
+        setProperty(panel, "FloodPercent", 100);
+        platform::ui().doEvents();
+        for (int i = 0; i < beeps; ++i) platform::ui().beep();
+        basBase::Wait(0.2f);
+        setProperty(panel, "FloodPercent", 0);
+    } catch (...) {
+        basBase::LogErr("DispElaMsg");
+    }
+}
+
+bool SaveFG2CSV(Grid& fg, const QString& fileName) {
+    try {
+        if (fg.Rows() <= 0) return false;
+        if (!fileName.isEmpty() && QFileInfo::exists(fileName)) {
+            basBase::gvMsg = basADODB::LocalMsg(QStringLiteral("FileExist"));
+            platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly, basBase::gsAppTitle);
+            return false;
+        }
+        QFile f(fileName);
+        // a new file only: an existing one is never overwritten
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw RunError(76, QStringLiteral("Path not found: ") + fileName);
+        const int first = fg.TextMatrix(0, 0) == QLatin1String("RNo") ? 1 : 0;
+        const int cols = fg.Cols();
+        QString text;
+        for (int r = 0; r < fg.Rows(); ++r) {
+            const QStringList& row = fg.rowCells(r);
+            for (int c = first; c < cols; ++c) {
+                if (c > first) text += ',';
+                QString cell = c < row.size() ? row[c] : QString();
+                if (r > 0 && isTextType(fg.ColDataType(c))) cell = basBase::QuotStrVar(cell).toString();
+                text += platform::CommaText::quoteField(cell);
+            }
+            text += QStringLiteral("\r\n");
+        }
+        const QByteArray bytes = platform::AnsiCodec::encode(text);
+        if (f.write(bytes) != bytes.size()) throw RunError(61, QStringLiteral("Disk full"));
+        f.close();
+        return true;
+    } catch (...) {
+        basBase::LogErr("SaveFG2CSV");
+        return false;
+    }
+}
+
+}  // namespace basADOFG
