@@ -468,12 +468,29 @@ void Grid::ensureViews() {
     connect(m_headView, &QTableView::clicked, this, [this](const QModelIndex&) { emit Click(); });
     connect(m_bodyView, &QTableView::doubleClicked, this, [this](const QModelIndex&) { emit DblClick(); });
     m_bodyView->installEventFilter(this);
+    // The user's picks and moves reach the grid's own state; connected once, here, because the
+    // body's selection model lives as long as its view.
+    QItemSelectionModel* sm = m_bodyView->selectionModel();
+    connect(sm, &QItemSelectionModel::selectionChanged, this,
+            [this, sm](const QItemSelection&, const QItemSelection&) {
+                if (m_syncingSelection) return;
+                for (int r = m_fixedRows; r < Rows(); ++r)
+                    m_rowInfo[r].selected = sm->isRowSelected(r - m_fixedRows, QModelIndex());
+            });
+    connect(sm, &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex&) {
+                if (m_syncingSelection || !cur.isValid()) return;
+                m_row = cur.row() + m_fixedRows;
+                m_col = cur.column();
+            });
     syncViews();
 }
 
 void Grid::syncViews() {
     m_pending = false;
     if (!m_bodyView) return;
+    // the resets and the selection set below are the grid's own doing, not the user's
+    m_syncingSelection = true;
     m_headModel->reset();
     m_bodyModel->reset();
     m_bodyView->setSelectionBehavior(m_selMode == flexSelectionFree ? QAbstractItemView::SelectItems
@@ -501,7 +518,6 @@ void Grid::syncViews() {
             m_bodyView->setRowHeight(r - m_fixedRows, twipsToPx(m_rowInfo[r].height));
 
     // picked rows and the current cell
-    m_syncingSelection = true;
     if (QItemSelectionModel* sm = m_bodyView->selectionModel()) {
         sm->clearSelection();
         if (m_selMode == flexSelectionListBox) {
@@ -516,22 +532,6 @@ void Grid::syncViews() {
             sm->setCurrentIndex(m_bodyModel->index(m_row - m_fixedRows, std::max(0, m_col)),
                                 m_selMode == flexSelectionListBox ? QItemSelectionModel::NoUpdate
                                                                   : QItemSelectionModel::ClearAndSelect);
-        connect(
-            sm, &QItemSelectionModel::selectionChanged, this,
-            [this, sm](const QItemSelection&, const QItemSelection&) {
-                if (m_syncingSelection) return;
-                for (int r = m_fixedRows; r < Rows(); ++r)
-                    m_rowInfo[r].selected = sm->isRowSelected(r - m_fixedRows, QModelIndex());
-            },
-            Qt::UniqueConnection);
-        connect(
-            sm, &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& cur, const QModelIndex&) {
-                if (m_syncingSelection || !cur.isValid()) return;
-                m_row = cur.row() + m_fixedRows;
-                m_col = cur.column();
-            },
-            Qt::UniqueConnection);
     }
     m_syncingSelection = false;
 }

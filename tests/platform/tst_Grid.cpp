@@ -1,0 +1,276 @@
+// The grid control: its model operations as tables of cases, its comma-text save, and a shown
+// grid with two fixed rows.
+#include <QScrollBar>
+#include <QTableView>
+#include <QtTest>
+
+#include "platform/AnsiCodec.h"
+#include "platform/ErrInfo.h"
+#include "platform/Grid.h"
+
+using platform::Grid;
+
+namespace {
+// Runs a script of operations, one per entry: "rows N", "cols N", "fixed N", "fixedcols N",
+// "add TEXT", "addat I TEXT", "remove [I]", "row N", "col N", "text TEXT", "set R C TEXT",
+// "clear", "format FMT", "seps XY".
+void run(Grid& g, const QStringList& script) {
+    for (const QString& line : script) {
+        const QString op = line.section(' ', 0, 0);
+        const QString rest = line.section(' ', 1);
+        const int n = rest.section(' ', 0, 0).toInt();
+        if (op == "rows")
+            g.setRows(n);
+        else if (op == "cols")
+            g.setCols(n);
+        else if (op == "fixed")
+            g.setFixedRows(n);
+        else if (op == "fixedcols")
+            g.setFixedCols(n);
+        else if (op == "add")
+            g.AddItem(rest);
+        else if (op == "addat")
+            g.AddItem(rest.section(' ', 1), n);
+        else if (op == "remove")
+            rest.isEmpty() ? g.RemoveItem() : g.RemoveItem(n);
+        else if (op == "row")
+            g.setRow(n);
+        else if (op == "col")
+            g.setCol(n);
+        else if (op == "text")
+            g.setText(rest);
+        else if (op == "set")
+            g.setTextMatrix(n, rest.section(' ', 1, 1).toInt(), rest.section(' ', 2));
+        else if (op == "clear")
+            g.Clear();
+        else if (op == "format")
+            g.setFormatString(rest);
+        else if (op == "seps")
+            g.setClipSeparators(rest);
+        else
+            QFAIL(qPrintable("unknown operation " + op));
+    }
+}
+
+// "rows x cols f fixedRows/fixedCols @ row,col : cells of each row joined by ',' and rows by '/'"
+QString dump(const Grid& g) {
+    QStringList rows;
+    for (int r = 0; r < g.Rows(); ++r) rows << g.rowCells(r).join(',');
+    return QString("%1x%2 f%3/%4 @%5,%6 : %7")
+        .arg(g.Rows())
+        .arg(g.Cols())
+        .arg(g.FixedRows())
+        .arg(g.FixedCols())
+        .arg(g.Row())
+        .arg(g.Col())
+        .arg(rows.join('/'));
+}
+}  // namespace
+
+class tst_Grid : public QObject {
+    Q_OBJECT
+  private slots:
+    void model_data() {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("new grid") << QStringList{} << "1x2 f1/0 @-1,0 : ,";
+        QTest::newRow("add splits at Tab, fills, drops")
+            << QStringList{"cols 3", "add a\tb", "add 1\t2\t3\t4"} << "3x3 f1/0 @1,0 : ,,/a,b,/1,2,3";
+        QTest::newRow("add at row") << QStringList{"add x", "add y", "row 2", "addat 1 z"}
+                                    << "4x2 f1/0 @3,0 : ,/z,/x,/y,";
+        QTest::newRow("add at end index") << QStringList{"add x", "addat 2 y"} << "3x2 f1/0 @1,0 : ,/x,/y,";
+        QTest::newRow("other separator")
+            << QStringList{"seps |;", "add a|b\tc"} << "2x2 f1/0 @1,0 : ,/a,b\tc";
+        QTest::newRow("remove given")
+            << QStringList{"add a", "add b", "add c", "remove 2"} << "3x2 f1/0 @1,0 : ,/a,/c,";
+        QTest::newRow("remove current")
+            << QStringList{"add a", "add b", "add c", "row 2", "remove"} << "3x2 f1/0 @2,0 : ,/a,/c,";
+        QTest::newRow("remove last row moves current up")
+            << QStringList{"add a", "add b", "row 2", "remove"} << "2x2 f1/0 @1,0 : ,/a,";
+        QTest::newRow("remove only data row") << QStringList{"add a", "remove"} << "1x2 f1/0 @-1,0 : ,";
+        QTest::newRow("rows add at end") << QStringList{"set 0 0 h", "rows 3"} << "3x2 f1/0 @1,0 : h,/,/,";
+        QTest::newRow("rows cut at end")
+            << QStringList{"add a", "add b", "add c", "row 3", "rows 2"} << "2x2 f1/0 @1,0 : ,/a,";
+        QTest::newRow("rows to fixed count keeps headings")
+            << QStringList{"format 店名|IP", "add a\tb", "rows 1"} << "1x2 f1/0 @-1,0 : 店名,IP";
+        QTest::newRow("rows 0 empties") << QStringList{"add a", "rows 0"} << "0x2 f0/0 @-1,0 : ";
+        QTest::newRow("fixed rows") << QStringList{"add a", "add b", "fixed 2"} << "3x2 f2/0 @2,0 : ,/a,/b,";
+        QTest::newRow("fixed beyond rows adds") << QStringList{"fixed 3"} << "3x2 f3/0 @-1,0 : ,/,/,";
+        QTest::newRow("fixed cols") << QStringList{"cols 4", "fixedcols 1"} << "1x4 f1/1 @-1,0 : ,,,";
+        QTest::newRow("cols cut and add")
+            << QStringList{"add a\tb", "cols 1", "cols 3"} << "2x3 f1/0 @1,0 : ,,/a,,";
+        QTest::newRow("current cell text")
+            << QStringList{"add a\tb", "add c\td", "row 2", "col 1", "text x"} << "3x2 f1/0 @2,1 : ,/a,b/c,x";
+        QTest::newRow("clear") << QStringList{"format a|b", "add 1\t2"} << "2x2 f1/0 @1,0 : a,b/1,2";
+        QTest::newRow("clear empties every cell")
+            << QStringList{"format a|b", "add 1\t2", "clear"} << "2x2 f1/0 @1,0 : ,/,";
+        QTest::newRow("format string")
+            << QStringList{"add x", "format ^店名|IP|>金額"} << "2x3 f1/0 @1,0 : 店名,IP,金額/x,,";
+    }
+    void model() {
+        QFETCH(QStringList, script);
+        QFETCH(QString, expected);
+        Grid g;
+        run(g, script);
+        QCOMPARE(dump(g), expected);
+    }
+
+    void outOfRangeIsARunTimeError_data() {
+        QTest::addColumn<QStringList>("script");
+        QTest::newRow("read past last row") << QStringList{"set 2 0 x"};
+        QTest::newRow("column past last") << QStringList{"set 0 2 x"};
+        QTest::newRow("current row past last") << QStringList{"row 1"};
+        QTest::newRow("remove past last") << QStringList{"remove 1"};
+        QTest::newRow("remove without current row") << QStringList{"remove"};
+        QTest::newRow("add past end") << QStringList{"addat 5 x"};
+        QTest::newRow("text without current row") << QStringList{"text x"};
+    }
+    void outOfRangeIsARunTimeError() {
+        QFETCH(QStringList, script);
+        Grid g;
+        QVERIFY_THROWS_EXCEPTION(RunError, run(g, script));
+        QVERIFY_THROWS_EXCEPTION(RunError, g.TextMatrix(1, 0));
+    }
+
+    void columnAndRowProperties() {
+        Grid g;
+        g.setFormatString("^店名|IP|>金額|x");
+        QCOMPARE(g.ColAlignment(0), int(Grid::flexAlignCenterCenter));
+        QCOMPARE(g.ColAlignment(1), 0);
+        QCOMPARE(g.ColAlignment(2), int(Grid::flexAlignRightCenter));
+        g.setColAlignment(1, Grid::flexAlignLeftCenter);
+        g.setFixedAlignment(1, Grid::flexAlignCenterCenter);
+        QCOMPARE(g.ColAlignment(1), 1);
+        QCOMPARE(g.FixedAlignment(1), 4);
+
+        g.setColWidth(1, 1500);
+        g.setColHidden(3, true);
+        QCOMPARE(g.ColWidth(1), 1500);
+        QVERIFY(g.ColHidden(3) && !g.ColHidden(2));
+        g.AddItem("a\t一二三四五六七八九十一二三四五六七八九十\tb\tc");
+        g.AutoSize(0, 2);
+        QVERIFY(g.ColWidth(1) > g.ColWidth(0));
+        QVERIFY(g.ColWidth(1) > 1500);
+        g.setRowHeight(1, 600);
+        QCOMPARE(g.RowHeight(1), 600);
+        g.setFontSize(14);
+        QCOMPARE(g.FontSize(), 14.0);
+
+        for (int t : {7, 8, 30, 31}) {
+            g.setColDataType(2, t);
+            QCOMPARE(g.ColDataType(2), t);
+        }
+        QCOMPARE(g.ColDataType(0), 0);  // never set: none of the text kinds
+        g.setColFormat(2, "");
+        QCOMPARE(g.ColFormat(2), QString());
+        g.setRowData(1, 9);
+        QCOMPARE(g.RowData(1), 9);
+        QCOMPARE(g.RowData(0), 0);
+        g.AddItem("b", 1);  // user values travel with their rows
+        QCOMPARE(g.RowData(2), 9);
+
+        g.setSelectionMode(Grid::flexSelectionListBox);
+        g.setIsSelected(2, true);
+        QVERIFY(g.IsSelected(2) && !g.IsSelected(1));
+        g.setRedraw(false);
+        QVERIFY(!g.Redraw());
+        QCOMPARE(g.ClipSeparators(), QString("\t\r"));
+    }
+
+    void commaTextSave() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("out.csv");
+        Grid g;
+        g.setFormatString("店名|金額|備註");
+        g.AddItem("栗霧小館\t1,050\t\"q\"");
+        g.AddItem("嵐音\t5\tsay \"hi\"");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("an older and longer file");
+        }
+        g.SaveGrid(file, Grid::flexFileCommaText);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(),
+                 platform::AnsiCodec::encode("栗霧小館,\"1,050\",\"\"\"q\"\"\"\r\n嵐音,5,say \"hi\"\r\n"));
+        f.close();
+        // the headings are written when the fixed rows are set to 0 first
+        g.setFixedRows(0);
+        QVERIFY(g.SaveText().startsWith("店名,金額,備註\r\n"));
+        QVERIFY_THROWS_EXCEPTION(RunError, g.SaveGrid(dir.filePath("no/such/out.csv")));
+    }
+
+    void userPicksAndMovesReachTheModel() {
+        Grid g;
+        g.setFormatString("a|b");
+        for (int i = 0; i < 5; ++i) g.AddItem(QString("r%1\tx").arg(i));
+        g.setSelectionMode(Grid::flexSelectionListBox);
+        g.setIsSelected(4, true);
+        g.resize(300, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCoreApplication::processEvents();
+        QTableView* body = g.findChildren<QTableView*>()[1];
+        const QRect cell = body->visualRect(body->model()->index(1, 0));
+        QTest::mouseClick(body->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+        QCOMPARE(g.Row(), 2);
+        QVERIFY(g.IsSelected(2));
+        QVERIFY(g.IsSelected(4));  // a pick made in code survives the redraw
+        QVERIFY(!g.IsSelected(3));
+        g.AddItem("r5\ty");  // a change redraws the views; the picks stay
+        QCoreApplication::processEvents();
+        QVERIFY(g.IsSelected(2) && g.IsSelected(4));
+        QTest::keyClick(body, Qt::Key_Down);
+        QCOMPARE(g.Row(), 3);
+    }
+
+    void shownWithTwoFixedRows() {
+        Grid g;
+        g.setFormatString("^店名|IP|>今日營收");
+        g.setFixedRows(2);
+        g.setTextMatrix(1, 0, "分店");
+        g.setTextMatrix(1, 1, "位址");
+        g.setTextMatrix(1, 2, "元");
+        for (int i = 1; i <= 60; ++i) g.AddItem(QString("S%1\t127.0.0.%1\t%2").arg(i).arg(i * 1000));
+        g.setColWidth(0, 1500);
+        g.setColWidth(1, 2000);
+        g.setColWidth(2, 1500);
+        g.resize(360, 240);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCoreApplication::processEvents();
+
+        const QColor heading = g.palette().color(QPalette::Button);
+        const QColor body = g.palette().color(QPalette::Base);
+        const int rowPx = 300 / 15;
+        // the two heading rows at the top in the heading colour, the data rows below them
+        QImage shot = g.grab().toImage();
+        QCOMPARE(shot.pixelColor(95, rowPx / 2 - 4), heading);
+        QCOMPARE(shot.pixelColor(95, rowPx + rowPx / 2 - 4), heading);
+        QCOMPARE(shot.pixelColor(95, 4 * rowPx + rowPx / 2), body);
+
+        // scrolled to the last row, the headings stay frozen at the top
+        g.setRow(g.Rows() - 1);
+        QCoreApplication::processEvents();
+        auto views = g.findChildren<QTableView*>();
+        QCOMPARE(views.size(), 2);
+        QTableView* bodyView = views[1];
+        QVERIFY(bodyView->verticalScrollBar()->value() > 0);
+        QImage scrolled = g.grab().toImage();
+        QCOMPARE(scrolled.pixelColor(95, rowPx / 2 - 4), heading);
+        QCOMPARE(scrolled.pixelColor(95, rowPx + rowPx / 2 - 4), heading);
+        QCOMPARE(views[0]->model()->rowCount(), 2);
+        QCOMPARE(views[0]->model()->index(1, 1).data().toString(), "位址");
+        QCOMPARE(bodyView->model()->index(0, 0).data().toString(), "S1");
+
+        const QString shots = qEnvironmentVariable("HX_SHOTS");
+        if (!shots.isEmpty()) {
+            shot.save(shots + "/grid_two_fixed_rows.png");
+            scrolled.save(shots + "/grid_two_fixed_rows_scrolled.png");
+        }
+    }
+};
+
+QTEST_MAIN(tst_Grid)
+#include "tst_Grid.moc"
