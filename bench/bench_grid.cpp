@@ -1,0 +1,73 @@
+// Loading rows into a hidden grid through AddItem, and the grid's comma-text save of them, at
+// 10,000 and 100,000 rows of 10 columns (10x the rows should cost at most 12x the time).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/Grid.h"
+
+namespace {
+constexpr int kCols = 10;
+
+// One line per row: Tab-separated cells of store-list and report kinds, some with a comma.
+QStringList makeLines(int rows) {
+    QStringList lines;
+    lines.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        lines
+            << QStringLiteral(
+                   "S%1\t栗霧小館 汐鈴店\t127.0.0.%2\t2025/03/10 19:44:50\t%3\t1,050\tWS01\t外帶\tA-%4\t備註")
+                   .arg(r)
+                   .arg(r % 250)
+                   .arg(r * 7)
+                   .arg(r % 1000);
+    }
+    return lines;
+}
+
+void fillGrid(platform::Grid& g, const QStringList& lines) {
+    g.setCols(kCols);
+    for (const QString& l : lines) g.AddItem(l);
+}
+
+void BM_GridAddItem(benchmark::State& state) {
+    const QStringList lines = makeLines(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto g = std::make_unique<platform::Grid>();
+        fillGrid(*g, lines);
+        benchmark::DoNotOptimize(g->Rows());
+        // the load is timed, not the grid's end
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GridAddItem)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_GridCommaSave(benchmark::State& state) {
+    platform::Grid g;
+    fillGrid(g, makeLines(static_cast<int>(state.range(0))));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("grid.csv");
+    for (auto _ : state) g.SaveGrid(file, platform::Grid::flexFileCommaText);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GridCommaSave)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
