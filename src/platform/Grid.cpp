@@ -461,11 +461,15 @@ void Grid::ensureViews() {
     connect(m_bodyView->horizontalScrollBar(), &QScrollBar::valueChanged, m_headView->horizontalScrollBar(),
             &QScrollBar::setValue);
     connect(m_bodyView, &QTableView::clicked, this, [this](const QModelIndex& idx) {
-        m_row = idx.row() + m_fixedRows;
-        m_col = idx.column();
+        m_row = m_mouseRow = idx.row() + m_fixedRows;
+        m_col = m_mouseCol = idx.column();
         emit Click();
     });
-    connect(m_headView, &QTableView::clicked, this, [this](const QModelIndex&) { emit Click(); });
+    connect(m_headView, &QTableView::clicked, this, [this](const QModelIndex& idx) {
+        m_mouseRow = idx.row();
+        m_mouseCol = idx.column();
+        emit Click();
+    });
     connect(m_bodyView, &QTableView::doubleClicked, this, [this](const QModelIndex&) { emit DblClick(); });
     m_bodyView->installEventFilter(this);
     // The user's picks and moves reach the grid's own state; connected once, here, because the

@@ -43,6 +43,10 @@ class Grid : public QWidget {
     QString Text() const;
     void setText(const QString& s);
     void Select(int row, int col);
+    // The cell under the mouse at the last click (-1 before any): a click on a heading row leaves
+    // the current cell where it was, so handlers that must tell heading clicks apart read these.
+    int MouseRow() const { return m_mouseRow; }
+    int MouseCol() const { return m_mouseCol; }
 
     // ---- cells (reading or writing a row or column that does not exist is a run-time error)
     QString TextMatrix(int row, int col) const;
@@ -147,6 +151,8 @@ class Grid : public QWidget {
     int m_fixedCols = 0;
     int m_row = -1;
     int m_col = 0;
+    int m_mouseRow = -1;
+    int m_mouseCol = -1;
     int m_selMode = flexSelectionFree;
     bool m_redraw = true;
     bool m_pending = false;
