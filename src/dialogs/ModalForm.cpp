@@ -75,8 +75,15 @@ bool ModalForm::ownsReceiver(QObject* o) const {
 
 bool ModalForm::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type t = e->type();
-    if (t != QEvent::KeyPress && t != QEvent::MouseButtonPress && t != QEvent::FocusOut) return false;
+    if (t != QEvent::KeyPress && t != QEvent::MouseButtonPress && t != QEvent::FocusOut &&
+        t != QEvent::FocusIn)
+        return false;
     if (!isVisible() || !ownsReceiver(o)) return false;
+
+    if (t == QEvent::FocusIn) {
+        controlFocusIn(static_cast<QWidget*>(o));
+        return false;
+    }
 
     if (t == QEvent::FocusOut) {
         auto* box = static_cast<QWidget*>(o);
@@ -135,8 +142,13 @@ bool ModalForm::eventFilter(QObject* o, QEvent* e) {
             if (ascii == 0) return true;
         }
     }
+    return o != this && controlKeyPress(static_cast<QWidget*>(o), ke);
+}
+
+bool ModalForm::controlKeyPress(QWidget*, QKeyEvent*) {
     return false;
 }
+void ModalForm::controlFocusIn(QWidget*) {}
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);

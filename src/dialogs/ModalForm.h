@@ -10,6 +10,7 @@
 class QEventLoop;
 class QPushButton;
 class QLabel;
+class QKeyEvent;
 
 namespace dialogs {
 
@@ -46,6 +47,11 @@ class ModalForm : public QWidget {
     virtual bool checksOnLeave(QWidget* box) const;
     // Whether a click on this control runs the check of the box that has the focus.
     virtual bool causesValidation(QWidget* control) const;
+
+    // A key arriving at a control of the form (after the form's own preview); true swallows it.
+    virtual bool controlKeyPress(QWidget* control, QKeyEvent* e);
+    // A control of the form received the focus.
+    virtual void controlFocusIn(QWidget* control);
 
     void closeEvent(QCloseEvent* e) override;
     void hideEvent(QHideEvent* e) override;

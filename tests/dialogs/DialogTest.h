@@ -17,6 +17,9 @@ inline void whenShown(QWidget* dialog, std::function<void()> fn, int delayMs = 0
     QTimer::singleShot(delayMs, dialog, [dialog, fn] {
         if (dialog->isVisible()) {
             QCoreApplication::processEvents();
+            if (!dialog->isActiveWindow()) {  // keys that move the focus need the active window
+                QApplication::setActiveWindow(dialog);
+            }
             fn();
             // An action that failed to end the showing must not hang the test: end it shortly.
             if (dialog->isVisible()) QTimer::singleShot(2000, dialog, [dialog] { dialog->hide(); });
