@@ -472,6 +472,7 @@ void Grid::ensureViews() {
     });
     connect(m_bodyView, &QTableView::doubleClicked, this, [this](const QModelIndex&) { emit DblClick(); });
     m_bodyView->installEventFilter(this);
+    setFocusProxy(m_bodyView);  // focus given to the grid goes to its rows
     // The user's picks and moves reach the grid's own state; connected once, here, because the
     // body's selection model lives as long as its view.
     QItemSelectionModel* sm = m_bodyView->selectionModel();

@@ -12,19 +12,25 @@
 
 namespace dlgtest {
 
-// Runs fn once the dialog is showing (inside its modal loop); does nothing when it never shows.
-inline void whenShown(QWidget* dialog, std::function<void()> fn, int delayMs = 0) {
-    QTimer::singleShot(delayMs, dialog, [dialog, fn] {
-        if (dialog->isVisible()) {
-            QCoreApplication::processEvents();
-            if (!dialog->isActiveWindow()) {  // keys that move the focus need the active window
-                QApplication::setActiveWindow(dialog);
-            }
-            fn();
-            // An action that failed to end the showing must not hang the test: end it shortly.
-            if (dialog->isVisible()) QTimer::singleShot(2000, dialog, [dialog] { dialog->hide(); });
+// Runs fn once the dialog is showing (inside its modal loop). A dialog that lets events run
+// before it shows is waited for a few event rounds; one that never shows is left alone.
+inline void whenShown(QWidget* dialog, std::function<void()> fn, int triesLeft = 20) {
+    QTimer::singleShot(0, dialog, [dialog, fn, triesLeft] {
+        if (!dialog->isVisible()) {
+            if (triesLeft > 0) whenShown(dialog, fn, triesLeft - 1);
+            return;
         }
+        QCoreApplication::processEvents();
+        if (!dialog->isActiveWindow()) QApplication::setActiveWindow(dialog);  // keys that move the focus
+        fn();
+        // An action that failed to end the showing must not hang the test: end it shortly.
+        if (dialog->isVisible()) QTimer::singleShot(2000, dialog, [dialog] { dialog->hide(); });
     });
+}
+
+// Lets the event rounds run in which whenShown could still act.
+inline void drain() {
+    for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
 }
 
 inline QTableView* gridView(platform::Grid* g, bool heading) {

@@ -1,0 +1,49 @@
+#include "dialogs/PickLoad.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "platform/Grid.h"
+
+namespace dialogs {
+
+bool FGLoad_NoRedraw(platform::Grid& pFG, const QString& pvSQL, long* pvRecCount) {
+    bool ok = false;
+    try {
+        QSqlQuery rs = basADODB::Exec(pvSQL);
+        pFG.setRows(1);
+        if (rs.next()) {
+            pFG.setRedraw(false);
+            const int fields = rs.record().count();
+            long n = 0;
+            do {
+                QStringList cells;
+                for (int i = 0; i < fields && i < pFG.Cols(); ++i) {
+                    const QVariant v = rs.value(i);
+                    cells << (v.isNull() ? QString() : v.toString());
+                }
+                pFG.AddItemCells(cells);
+                pFG.setRowData(pFG.Rows() - 1, 9);
+                ++n;
+            } while (rs.next());
+            if (pvRecCount) *pvRecCount = n + 1;
+            ok = true;
+        }
+    } catch (...) {
+        basBase::LogErr(QStringLiteral("FGLoad_NoRedraw\r\npvSQL:") + pvSQL);
+        ok = false;
+    }
+    pFG.setRedraw(true);
+    return ok;
+}
+
+void setControlText(QObject* control, const QString& text) {
+    if (!control || control->metaObject()->indexOfProperty("text") < 0)
+        throw RunError(438, QStringLiteral("Object doesn't support this property or method"));
+    control->setProperty("text", text);
+}
+
+}  // namespace dialogs
