@@ -57,6 +57,7 @@ frmMsg::frmMsg() {
     txtMsg = new QPlainTextEdit(Frame1);
     txtMsg->setObjectName("txtMsg");
     txtMsg->setReadOnly(true);
+    txtMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtMsg->setFont(formFont("Times New Roman", 15.75, true));
     txtMsg->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: rgb(255,255,192); color: rgb(192,0,0); }"));

@@ -458,6 +458,8 @@ void Grid::ensureViews() {
     m_headView->setFont(hf);
     lay->addWidget(m_headView);
     lay->addWidget(m_bodyView, 1);
+    m_bodyView->show();  // made while the grid shows: not left to a later event round
+    lay->activate();
     connect(m_bodyView->horizontalScrollBar(), &QScrollBar::valueChanged, m_headView->horizontalScrollBar(),
             &QScrollBar::setValue);
     connect(m_bodyView, &QTableView::clicked, this, [this](const QModelIndex& idx) {
