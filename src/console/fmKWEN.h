@@ -3,6 +3,7 @@
 // store list, the store link and the live-monitoring page. The store link's procedures live in
 // fmKWEN_link.cpp; the frame, load and set-up in fmKWEN.cpp.
 #include <QCheckBox>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -14,8 +15,19 @@
 #include "platform/Grid.h"
 #include "platform/StoreSocket.h"
 
+class QCloseEvent;
+class QPlainTextEdit;
+class QShowEvent;
+
 namespace platform {
 class StatusPanel;
+class TabStrip;
+class LiveVideo;
+}
+namespace console {
+class StorePageLoads;
+class OrderWindow;
+class ManagementLock;
 }
 
 class fmKWEN : public QMainWindow {
@@ -26,6 +38,53 @@ class fmKWEN : public QMainWindow {
 
     // ---- public operations
     void MgtSet(const QString& pvMode);
+
+    // ---- services of the folders above (wired before the form is shown; not owned)
+    void setStorePageLoads(console::StorePageLoads* s) { m_pageLoads = s; }
+    void setOrderWindow(console::OrderWindow* w) { m_orderWindow = w; }
+    void setManagementLock(console::ManagementLock* m) { m_mgtLock = m; }
+
+    // ---- load, set-up, closing (fmKWEN.cpp)
+    void Form_Load();  // runs once, when the form is first shown
+    void InitForm();
+    bool Form_QueryUnload();  // true: the close is refused
+    void cmdExit_Click();
+    void elaMsg_Click();
+    void mnuFGReset_Click();
+    void chkSelectStore_Click();
+    void chkdNotCalcMonthAmt_Click();
+    void chkInputVNCPwd_Click();
+    void txtTrySec_GotFocus();
+    void txtTrySec_KeyDown(int& keyCode, int shift);
+    void txtTrySec_KeyPress(int& keyAscii);
+    bool txtTrySec_Validate();  // true: the text is refused and the focus stays
+
+    // ---- page switch (fmKWEN_switch.cpp)
+    void tabPage_Switch(int oldTab, int newTab, int& cancel);
+    // The login wait's step limit taken from the seconds box (steps of 0.1 second).
+    double LoginStepLimit() const;
+
+    // ---- live page timers (fmKWEN_live.cpp)
+    void TimerStart_Timer();
+    void Timer2_Timer();
+    void Timer3_Timer();
+    void GetDataFromStore();
+
+    // ---- link state indicators (fmKWEN.cpp): the lamps and lblMode
+    enum class LinkState { Closed, Login, LoggedIn, DataReceived };
+    void ShowLinkState(LinkState state);
+
+    // The program's name (settings section) and folder.
+    static QString ProgramName();
+    static QString ProgramFolder();
+
+    // Pages of tabPage.
+    enum Page {
+        kSettingsPage = 0, kStoreStatusPage, kBranchStatusPage, kBillsPage, kSeatingPage, kMonthClosingPage,
+        kInvoicePage, kStockPage, kProductionPage, kOperatorsPage, kLiveMonitorPage, kSparePage, kPageCount
+    };
+    static constexpr int kTableButtons = 63;
+    static constexpr int kLiveSlots = 5;
 
     // ---- store link (fmKWEN_link.cpp)
     void cmdConnect_Click();
@@ -47,6 +106,72 @@ class fmKWEN : public QMainWindow {
     QString fvSendMsg;
     QVariant fvDBType, fvDBTypeExt, fvQueryKind;
 
+    // ---- values the form holds for the seating display (twips; colours)
+    int fvTblTop = 0, fvTblLeft = 0, fvTblHStep = 0, fvTblWStep = 0;
+    QColor fvColorFree, fvColorOrder, fvColorOrders, fvColorMarked;
+    double fvTblFontSize = 0;
+    int fvRefreshTicks = 0;
+
+    // ---- frame
+    QWidget* elaHead = nullptr;
+    std::array<QLabel*, 3> lblHead{};
+    platform::TabStrip* tabPage = nullptr;
+    QWidget* elaSBar = nullptr;
+    std::array<QWidget*, kPageCount> pages{};
+    QWidget *SettingsPage = nullptr, *StoreStatusPage = nullptr, *BranchStatusPage = nullptr,
+            *BillsPage = nullptr, *SeatingPage = nullptr, *MonthClosingPage = nullptr, *InvoicePage = nullptr,
+            *StockPage = nullptr, *ProductionPage = nullptr, *OperatorsPage = nullptr,
+            *LiveMonitorPage = nullptr, *SparePage = nullptr;
+
+    // ---- set-up page
+    QPushButton *cmdAddStore = nullptr, *cmdDelStore = nullptr, *cmdSave = nullptr, *cmdECHO = nullptr;
+    QPushButton *cmdVNC = nullptr, *cmdSet = nullptr, *cmdSetPWD = nullptr;
+    QLineEdit* txtVNC_Port = nullptr;
+    QCheckBox* chkInputVNCPwd = nullptr;
+    platform::Grid *fgTblINFO = nullptr, *fgArea = nullptr;
+
+    // ---- one store's status page
+    QPlainTextEdit* txtMsg = nullptr;
+    QLineEdit* txtProcDate = nullptr;
+    QPlainTextEdit* txtSendMsg = nullptr;
+    QPushButton *cmdEditMsg = nullptr, *cmdSendMsg = nullptr;
+
+    // ---- all-stores page
+    platform::Grid* fgTmpBatch = nullptr;
+    QPushButton* cmdQry = nullptr;
+    QCheckBox *chkAutoQuery = nullptr, *chkSelectStore = nullptr, *chkdNotCalcMonthAmt = nullptr;
+    QTimer* TimerAutoQuery = nullptr;
+    QLineEdit *txtQryTime = nullptr, *txtDisconnectCnt = nullptr;
+    QPushButton *cmdEditMsg1 = nullptr, *cmdSendMsg1 = nullptr;
+
+    // ---- store result pages
+    platform::Grid *fg1 = nullptr, *fg3 = nullptr, *fgINV = nullptr, *fgMATRPT = nullptr, *fgProdRPT = nullptr;
+    platform::Grid* fgTmp = nullptr;
+    QPushButton *cmdCalc = nullptr, *cmdCalcChecks = nullptr, *cmdBottom = nullptr, *cmdOrderI = nullptr;
+    QPushButton *cmdPrint = nullptr, *cmdSaveOCheck = nullptr, *cmdPrintDD = nullptr, *cmdSaveMCheck = nullptr;
+    QPushButton *cmdSaveInv = nullptr, *cmdSaveSlip = nullptr;
+    platform::TabStrip* tabArea = nullptr;
+    QWidget* picTables = nullptr;
+    std::array<QPushButton*, kTableButtons> cmdTBL{};
+    std::array<QLabel*, 4> imgStatus{};
+    QTimer* Timer1 = nullptr;
+
+    // ---- operators page
+    platform::Grid *fgGroup = nullptr, *fgUser = nullptr;
+    QLineEdit *txtGrpID = nullptr, *txtUserID = nullptr, *txtUserName = nullptr, *txtPassword = nullptr;
+    QPushButton *cmdQryGroup = nullptr, *cmdAddUser = nullptr, *cmdDeleteUser = nullptr;
+    QPushButton *cmdUpdateUser = nullptr, *cmdSetPassword = nullptr, *cmdUPDNV_User = nullptr;
+
+    // ---- live-monitoring page
+    std::array<platform::StatusPanel*, kLiveSlots> elaStoreName{};
+    std::array<QLineEdit*, kLiveSlots> txtSalesAmt{}, txtCustTotal{}, txtMonthAmt{}, txtMessage{}, txtPWD{};
+    std::array<QWidget*, kLiveSlots> picStore{};
+    std::array<platform::LiveVideo*, kLiveSlots> LiveAV{};
+    platform::StatusPanel* elaTime = nullptr;
+    QTimer *TimerStart = nullptr, *Timer2 = nullptr, *Timer3 = nullptr;
+    int fvStartTicks = 0;  // TimerStart's own tick count
+    int fvPassTicks = 0;   // Timer2's own tick count
+
     // ---- controls of the link (the frame creates them)
     platform::StoreSocket* Winsock1 = nullptr;
     QLabel* lblMode = nullptr;
@@ -64,4 +189,26 @@ class fmKWEN : public QMainWindow {
     QPushButton* cmdExit = nullptr;
     QLineEdit* txtTrySec = nullptr;
     QLineEdit* txtOPDate = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void buildFrame();
+    void buildSettingsPage();
+    void buildStoreStatusPage();
+    void buildBranchStatusPage();
+    void buildResultPages();
+    void buildSeatingPage();
+    void buildOperatorsPage();
+    void buildLiveMonitorPage();
+    void showKeyMessageOnce();
+
+    bool m_loaded = false;
+    bool m_keyMessageShown = false;
+    console::StorePageLoads* m_pageLoads = nullptr;
+    console::OrderWindow* m_orderWindow = nullptr;
+    console::ManagementLock* m_mgtLock = nullptr;
 };

@@ -1,0 +1,43 @@
+#pragma once
+// Numbers typed into boxes and settings: Val reads the leading number of a text (blanks skipped,
+// sign, digits, one decimal point, an exponent) and gives 0 when there is none; IsNumeric tells
+// whether the whole text, blanks aside, is one number.
+#include <QString>
+
+namespace console {
+
+inline qsizetype numberPrefix(const QString& s, qsizetype i) {
+    const qsizetype n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    qsizetype digits = 0;
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128) ++i, ++digits;
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && s[i].isDigit() && s[i].unicode() < 128) ++i, ++digits;
+    }
+    if (digits == 0) return -1;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+        const qsizetype start = j;
+        while (j < n && s[j].isDigit() && s[j].unicode() < 128) ++j;
+        if (j > start) i = j;
+    }
+    return i;
+}
+
+inline double Val(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    const qsizetype end = numberPrefix(text, i);
+    if (end < 0) return 0;
+    return text.mid(i, end - i).toDouble();
+}
+
+inline bool IsNumeric(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    return numberPrefix(t, 0) == t.size();
+}
+
+}  // namespace console

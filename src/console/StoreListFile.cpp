@@ -1,0 +1,117 @@
+#include "console/StoreListFile.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "base/basBase.h"
+#include "base/basHXKW.h"
+#include "console/fmKWEN.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Grid.h"
+#include "platform/Ui.h"
+
+namespace StoreListFile {
+
+QString WritePath() { return fmKWEN::ProgramFolder() + QStringLiteral("/ip.txt"); }
+
+QString ReadPath() {
+    const QString lower = WritePath();
+    if (QFileInfo(lower).isFile()) return lower;
+    const QString upper = fmKWEN::ProgramFolder() + QStringLiteral("/IP.TXT");
+    if (QFileInfo(upper).isFile()) return upper;
+    return lower;
+}
+
+std::optional<QString> ProtectPWD(const QString& plain) {
+    std::optional<QString> hex = basBase::EncryptHex(plain);
+    if (!hex) return std::nullopt;
+    return kPwdMark + *hex;
+}
+
+std::optional<QString> UnprotectPWD(const QString& field) {
+    if (!field.startsWith(kPwdMark)) return field;
+    if (!basBase::ScrambleKeyReady()) return std::nullopt;
+    const QString hex = field.mid(kPwdMark.size());
+    if (hex.size() % 4 != 0) return std::nullopt;
+    // Four hex digits a character: its low byte, then its high byte.
+    QString scrambled;
+    scrambled.reserve(hex.size() / 4);
+    for (qsizetype i = 0; i < hex.size(); i += 4) {
+        bool okLo = false, okHi = false;
+        const uint lo = hex.mid(i, 2).toUInt(&okLo, 16);
+        const uint hi = hex.mid(i + 2, 2).toUInt(&okHi, 16);
+        if (!okLo || !okHi) return std::nullopt;
+        scrambled += QChar(static_cast<char16_t>(lo | (hi << 8)));
+    }
+    return basBase::Encrypt(scrambled, basBase::gsScrambleKey);
+}
+
+bool LoadStoreList(platform::Grid* grid) {
+    if (!basHXKW::LoadCSV2FG(ReadPath(), grid, 1)) return false;
+    try {
+        if (grid->Cols() <= kPwdCol) return true;
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+            const QString field = grid->TextMatrix(r, kPwdCol);
+            std::optional<QString> plain = UnprotectPWD(field);
+            if (!plain) {
+                // Never put the protected text where a login would send it as a password.
+                basBase::WriteLog(QStringLiteral("ip.txt: 第 %1 列的密碼無法讀取").arg(r));
+                plain = QString();
+            }
+            grid->setTextMatrix(r, kPwdCol, *plain);
+        }
+        return true;
+    } catch (...) {
+        basBase::LogErr("LoadStoreList");
+        return false;
+    }
+}
+
+namespace {
+bool cellRefused(const QString& s) {
+    for (QChar c : s)
+        if (c == ',' || c == '\t' || c == '\r' || c == '\n' || c == '"') return true;
+    return false;
+}
+}  // namespace
+
+bool SaveStoreList(platform::Grid* grid) {
+    using platform::ui;
+    try {
+        if (!basBase::ScrambleKeyReady()) {
+            basBase::gvMsg = basBase::ScrambleKeyMessage();
+            ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation, basBase::gsAppTitle);
+            return false;
+        }
+        if (grid->Rows() < 1) return false;
+        for (int r = 0; r < grid->Rows(); ++r)
+            for (int c = 0; c < grid->Cols(); ++c)
+                if (cellRefused(grid->TextMatrix(r, c))) {
+                    basBase::gvMsg = (r == 0 ? QStringLiteral("標題列") : QStringLiteral("第 %1 列").arg(r)) +
+                                     QStringLiteral("含有逗號、Tab、換行或雙引號, 無法存檔");
+                    ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation, basBase::gsAppTitle);
+                    return false;
+                }
+        QByteArray text;
+        for (int r = 0; r < grid->Rows(); ++r) {
+            QStringList fields = grid->rowCells(r);
+            while (fields.size() < grid->Cols()) fields.append(QString());
+            if (r > 0 && fields.size() > kPwdCol) {
+                std::optional<QString> prot = ProtectPWD(fields[kPwdCol]);
+                if (!prot) return false;
+                fields[kPwdCol] = *prot;
+            }
+            text += platform::AnsiCodec::encode(fields.mid(0, grid->Cols()).join(',')) + "\r\n";
+        }
+        QSaveFile f(WritePath());
+        if (!f.open(QIODevice::WriteOnly)) throw RunError(75, f.errorString());
+        if (f.write(text) != text.size()) throw RunError(61, f.errorString());
+        if (!f.commit()) throw RunError(75, f.errorString());
+        return true;
+    } catch (...) {
+        basBase::LogErr("SaveStoreList");
+        return false;
+    }
+}
+
+}  // namespace StoreListFile

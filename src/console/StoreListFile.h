@@ -1,0 +1,37 @@
+#pragma once
+// The store list file ip.txt in the program folder: line 1 the six column headings, then one
+// store a line (name, address, password and three further fields) joined by ",", CP950 text with
+// CR LF line ends. The password field is kept protected as "@PWD:" and the scrambled password in
+// hex; a field without that mark is read as a plain password.
+#include <QString>
+#include <optional>
+
+namespace platform {
+class Grid;
+}
+
+namespace StoreListFile {
+
+constexpr int kPwdCol = 2;
+inline const QString kPwdMark = QStringLiteral("@PWD:");
+
+// The file to read: ip.txt, or IP.TXT when only that exists.
+QString ReadPath();
+// The file a save writes: always ip.txt.
+QString WritePath();
+
+// Loads the store list into grid (one fixed row) and turns each password field back into the
+// plain password. A missing file is reported by the reader and leaves the grid as it was.
+bool LoadStoreList(platform::Grid* grid);
+
+// Saves grid as the store list, passwords protected, through a temporary file and a rename. A
+// cell that holds a comma, a Tab, a line break or a double quote, or a missing scrambler key,
+// refuses the save with a message box; nothing is written then.
+bool SaveStoreList(platform::Grid* grid);
+
+// The protected form of a password; nullopt without a valid scrambler key.
+std::optional<QString> ProtectPWD(const QString& plain);
+// The plain password of a file field; nullopt when a protected field cannot be read back.
+std::optional<QString> UnprotectPWD(const QString& field);
+
+}  // namespace StoreListFile

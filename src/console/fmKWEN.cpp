@@ -1,0 +1,840 @@
+// fmKWEN: the frame (header, tab strip, status bar, the pages' controls), the load, the set-up,
+// the settings of the form, closing, the management lock and the link state indicators.
+#include "console/fmKWEN.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "base/basBase.h"
+#include "base/basHXKW.h"
+#include "console/NumText.h"
+#include "console/StoreListFile.h"
+#include "console/basSOCKET.h"
+#include "console/fmKWEN_services.h"
+#include "platform/LiveVideo.h"
+#include "platform/SettingsStore.h"
+#include "platform/StatusPanel.h"
+#include "platform/TabStrip.h"
+#include "platform/Twips.h"
+#include "platform/Ui.h"
+#include "platform/VbKeys.h"
+
+using platform::Grid;
+using platform::twipsToPx;
+using platform::ui;
+
+namespace {
+
+const char* const kPageNames[] = {"SettingsPage",  "StoreStatusPage", "BranchStatusPage", "BillsPage",
+                                  "SeatingPage",   "MonthClosingPage", "InvoicePage",     "StockPage",
+                                  "ProductionPage", "OperatorsPage",  "LiveMonitorPage",  "SparePage"};
+const char* const kPageCaptions[] = {"設定",   "單店店況", "分店現況", "帳單",     "入座現況", "月收支金額",
+                                     "發票",   "庫存表",   "生產表",   "作業人員", "線上監控", "Setup"};
+
+template <class W>
+W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+    return named(new QPushButton(caption, parent), name);
+}
+
+QLineEdit* textBox(QWidget* parent, const QString& name) { return named(new QLineEdit(parent), name); }
+
+QLabel* label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+
+Grid* grid(QWidget* parent, const QString& name) { return named(new Grid(parent), name); }
+
+// A hidden grid of the form: the same control, never shown.
+Grid* hiddenGrid(QWidget* parent, const QString& name, int fixedRows) {
+    Grid* g = grid(parent, name);
+    g->setFixedRows(fixedRows);
+    g->hide();
+    return g;
+}
+
+// One link lamp: a round shape, hidden at design.
+QWidget* lamp(QWidget* parent, const QString& name, const char* colour) {
+    auto* w = named(new QLabel(parent), name);
+    const int d = twipsToPx(375);
+    w->setFixedSize(d, d);
+    w->setStyleSheet(QStringLiteral("background:%1; border:1px solid black; border-radius:%2px;")
+                         .arg(QLatin1String(colour))
+                         .arg(d / 2));
+    w->hide();
+    return w;
+}
+
+QString today() { return ui().now().toString(QStringLiteral("yyyy/MM/dd")); }
+
+// The program's version as its three numbers, each without leading zeros.
+std::array<int, 3> versionNumbers() {
+    std::array<int, 3> v{0, 0, 0};
+    const QStringList parts = QCoreApplication::applicationVersion().split('.');
+    for (int i = 0; i < 3 && i < parts.size(); ++i) v[static_cast<size_t>(i)] = parts[i].toInt();
+    return v;
+}
+
+// A check box's value from a stored text: 0, 1 or 2; anything else is a run-time error, as a
+// value the box cannot take.
+Qt::CheckState checkValue(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok) throw RunError(13, QStringLiteral("Type mismatch"));
+    const long n = std::lround(v);
+    if (n == 0) return Qt::Unchecked;
+    if (n == 1) return Qt::Checked;
+    if (n == 2) return Qt::PartiallyChecked;
+    throw RunError(380, QStringLiteral("Invalid property value"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- frame
+
+fmKWEN::fmKWEN(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("fmKWEN");
+    setWindowTitle("fmHXKW");
+    setFont(QFont(QStringLiteral("新細明體"), 12));
+    resize(twipsToPx(11865), twipsToPx(8025));
+    setWindowState(Qt::WindowMaximized);
+    buildFrame();
+}
+
+fmKWEN::~fmKWEN() = default;
+
+QString fmKWEN::ProgramName() { return QFileInfo(basBase::gsIniFile).completeBaseName(); }
+
+QString fmKWEN::ProgramFolder() { return QFileInfo(basBase::gsIniFile).absolutePath(); }
+
+void fmKWEN::buildFrame() {
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    elaHead = named(new QWidget(central), "elaHead");
+    elaHead->setFixedHeight(twipsToPx(495));
+    auto* h = new QHBoxLayout(elaHead);
+    h->setContentsMargins(6, 0, 6, 0);
+    const char* headText[] = {"KWEN", "分店連線查詢", ""};
+    for (int i = 0; i < 3; ++i) {
+        lblHead[static_cast<size_t>(i)] = named(new QLabel(headText[i], elaHead), QString("lblHead(%1)").arg(i));
+        h->addWidget(lblHead[static_cast<size_t>(i)], i == 1 ? 1 : 0);
+    }
+    lblHead[1]->setAlignment(Qt::AlignCenter);
+    v->addWidget(elaHead);
+
+    tabPage = named(new platform::TabStrip(central), "tabPage");
+    for (int i = 0; i < kPageCount; ++i) {
+        QWidget* p = named(new QWidget, kPageNames[i]);
+        pages[static_cast<size_t>(i)] = p;
+        tabPage->addPage(p, QString::fromUtf8(kPageCaptions[i]));
+    }
+    SettingsPage = pages[kSettingsPage];
+    StoreStatusPage = pages[kStoreStatusPage];
+    BranchStatusPage = pages[kBranchStatusPage];
+    BillsPage = pages[kBillsPage];
+    SeatingPage = pages[kSeatingPage];
+    MonthClosingPage = pages[kMonthClosingPage];
+    InvoicePage = pages[kInvoicePage];
+    StockPage = pages[kStockPage];
+    ProductionPage = pages[kProductionPage];
+    OperatorsPage = pages[kOperatorsPage];
+    LiveMonitorPage = pages[kLiveMonitorPage];
+    SparePage = pages[kSparePage];
+    connect(tabPage, &platform::TabStrip::Switch, this,
+            [this](int oldTab, int newTab, int& cancel) { tabPage_Switch(oldTab, newTab, cancel); });
+    v->addWidget(tabPage, 1);
+
+    elaSBar = named(new QWidget(central), "elaSBar");
+    elaSBar->setFixedHeight(twipsToPx(555));
+    auto* sb = new QHBoxLayout(elaSBar);
+    sb->setContentsMargins(2, 2, 2, 2);
+    lblMode = named(new QLabel(QStringLiteral("作業模式"), elaSBar), "lblMode");
+    lblMode->setMinimumWidth(twipsToPx(1500));
+    elaMsg = named(new platform::StatusPanel(elaSBar), "elaMsg");
+    lblStatus = named(new QLabel(QStringLiteral("連線狀態"), elaSBar), "lblStatus");
+    lblStatus->setMinimumWidth(twipsToPx(1500));
+    cmdExit = button(elaSBar, "cmdExit", QStringLiteral("結束"));
+    auto* exitKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Z), this);
+    connect(exitKey, &QShortcut::activated, cmdExit, &QPushButton::click);
+    sb->addWidget(lblMode);
+    sb->addWidget(elaMsg, 1);
+    sb->addWidget(lblStatus);
+    sb->addWidget(cmdExit);
+    v->addWidget(elaSBar);
+    setCentralWidget(central);
+
+    connect(elaMsg, &platform::StatusPanel::Click, this, [this] { elaMsg_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+
+    buildSettingsPage();
+    buildStoreStatusPage();
+    buildBranchStatusPage();
+    buildResultPages();
+    buildSeatingPage();
+    buildOperatorsPage();
+    buildLiveMonitorPage();
+
+    // The socket control and its events.
+    Winsock1 = new platform::StoreSocket(this);
+    Winsock1->setObjectName("Winsock1");
+    connect(Winsock1, &platform::StoreSocket::ConnectEvent, this, [this] { Winsock1_Connect(); });
+    connect(Winsock1, &platform::StoreSocket::DataArrival, this, [this](qint64 n) { Winsock1_DataArrival(n); });
+    connect(Winsock1, &platform::StoreSocket::Error, this,
+            [this](int number, const QString& d) { Winsock1_Error(number, d); });
+}
+
+void fmKWEN::buildSettingsPage() {
+    QWidget* p = SettingsPage;
+    auto* g = new QGridLayout(p);
+    fgIP = grid(p, "fgIP");
+    fgIP->setCols(6);
+    fgIP->setRows(1);
+    g->addWidget(fgIP, 0, 0, 12, 1);
+    g->setColumnStretch(0, 1);
+
+    cmdAddStore = button(p, "cmdAddStore", QStringLiteral("新增分店"));
+    cmdDelStore = button(p, "cmdDelStore", QStringLiteral("刪除分店"));
+    cmdSave = button(p, "cmdSave", QStringLiteral("存檔"));
+    cmdECHO = button(p, "cmdECHO", QStringLiteral("Ping測試"));
+    cmdConnect = button(p, "cmdConnect", QStringLiteral("連線"));
+    cmdClose = button(p, "cmdClose", QStringLiteral("斷線"));
+    cmdVNC = button(p, "cmdVNC", QStringLiteral("遠端監控"));
+    txtVNC_Port = textBox(p, "txtVNC_Port");
+    chkInputVNCPwd = named(new QCheckBox(QStringLiteral("遠端監控時詢問密碼"), p), "chkInputVNCPwd");
+    txtOPDate = textBox(p, "txtOPDate");
+    cmdSet = button(p, "cmdSet", QStringLiteral("管理設定"));
+    cmdSetPWD = button(p, "cmdSetPWD", QStringLiteral("變更連線密碼"));
+    cmdSetPWD->hide();
+    shpWait = lamp(p, "shpWait", "yellow");
+    shpGo = lamp(p, "shpGo", "lime");
+    shpError = lamp(p, "shpError", "red");
+    fgTblINFO = hiddenGrid(p, "fgTblINFO", 0);
+    fgArea = hiddenGrid(p, "fgArea", 0);
+
+    int r = 0;
+    g->addWidget(cmdAddStore, r, 1);
+    g->addWidget(cmdDelStore, r++, 2);
+    g->addWidget(cmdSave, r, 1);
+    g->addWidget(cmdECHO, r++, 2);
+    g->addWidget(cmdConnect, r, 1);
+    g->addWidget(cmdClose, r++, 2);
+    auto* lamps = new QHBoxLayout;
+    lamps->addWidget(shpWait);
+    lamps->addWidget(shpGo);
+    lamps->addWidget(shpError);
+    lamps->addStretch(1);
+    g->addLayout(lamps, r++, 1, 1, 2);
+    g->addWidget(label(p, QStringLiteral("查詢日期")), r, 1);
+    g->addWidget(txtOPDate, r++, 2);
+    g->addWidget(cmdVNC, r, 1);
+    auto* port = new QHBoxLayout;
+    port->addWidget(label(p, QStringLiteral("連接埠")));
+    port->addWidget(txtVNC_Port);
+    g->addLayout(port, r++, 2);
+    g->addWidget(chkInputVNCPwd, r++, 1, 1, 2);
+    g->addWidget(cmdSet, r, 1);
+    g->addWidget(cmdSetPWD, r++, 2);
+    g->setRowStretch(r, 1);
+
+    connect(cmdConnect, &QPushButton::clicked, this, [this] { cmdConnect_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(chkInputVNCPwd, &QCheckBox::clicked, this, [this] { chkInputVNCPwd_Click(); });
+    connect(cmdSet, &QPushButton::clicked, this, [this] {
+        if (m_mgtLock) m_mgtLock->cmdSet_Click(*this);
+    });
+    connect(cmdSetPWD, &QPushButton::clicked, this, [this] {
+        if (m_mgtLock) m_mgtLock->cmdSetPWD_Click(*this);
+    });
+}
+
+void fmKWEN::buildStoreStatusPage() {
+    QWidget* p = StoreStatusPage;
+    auto* g = new QGridLayout(p);
+    txtMsg = named(new QPlainTextEdit(p), "txtMsg");
+    txtMsg->setReadOnly(true);
+    txtProcDate = textBox(p, "txtProcDate");
+    txtProcDate->setText("Text1");
+    txtProcDate->setFixedWidth(0);
+    txtSendMsg = named(new QPlainTextEdit(p), "txtSendMsg");
+    cmdEditMsg = button(p, "cmdEditMsg", QStringLiteral("編輯訊息"));
+    cmdSendMsg = button(p, "cmdSendMsg", QStringLiteral("傳送訊息"));
+    g->addWidget(txtMsg, 0, 0, 1, 3);
+    g->addWidget(txtSendMsg, 1, 0, 2, 1);
+    g->addWidget(cmdEditMsg, 1, 1);
+    g->addWidget(cmdSendMsg, 2, 1);
+    g->addWidget(txtProcDate, 2, 2);
+    g->setRowStretch(0, 3);
+    g->setRowStretch(1, 1);
+    g->setColumnStretch(0, 1);
+}
+
+void fmKWEN::buildBranchStatusPage() {
+    QWidget* p = BranchStatusPage;
+    auto* g = new QGridLayout(p);
+    fgStore = grid(p, "fgStore");
+    fgStore->setCols(6);
+    fgStore->setRows(1);
+    fgStore->setSelectionMode(Grid::flexSelectionListBox);
+    fgList = grid(p, "fgList");
+    fgTmpBatch = hiddenGrid(p, "fgTmpBatch", 0);
+    fgTmpBatch->setFixedCols(0);
+    cmdQry = button(p, "cmdQry", QStringLiteral("查詢"));
+    cmdCancel = button(p, "cmdCancel", QStringLiteral("中止查詢"));
+    cmdCancel->hide();
+    chkAutoQuery = named(new QCheckBox(QStringLiteral("自動查詢"), p), "chkAutoQuery");
+    TimerAutoQuery = named(new QTimer(this), "TimerAutoQuery");
+    chkSelectStore = named(new QCheckBox(QStringLiteral("依選擇的分店查詢"), p), "chkSelectStore");
+    chkdNotCalcMonthAmt = named(new QCheckBox(QStringLiteral("不統計月累計營業額"), p), "chkdNotCalcMonthAmt");
+    chkdNotCalcMonthAmt->hide();
+    txtQryTime = textBox(p, "txtQryTime");
+    txtQryTime->setReadOnly(true);
+    txtDisconnectCnt = textBox(p, "txtDisconnectCnt");
+    txtDisconnectCnt->setReadOnly(true);
+    txtTrySec = textBox(p, "txtTrySec");
+    txtTrySec->setMaximumWidth(twipsToPx(900));
+    cmdEditMsg1 = button(p, "cmdEditMsg1", QStringLiteral("編輯訊息"));
+    cmdSendMsg1 = button(p, "cmdSendMsg1", QStringLiteral("傳送訊息"));
+    cmdSendMsg1->hide();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(cmdQry);
+    top->addWidget(cmdCancel);
+    top->addWidget(chkAutoQuery);
+    top->addWidget(chkSelectStore);
+    top->addWidget(chkdNotCalcMonthAmt);
+    top->addWidget(label(p, QStringLiteral("嘗試連線時間")));
+    top->addWidget(txtTrySec);
+    top->addWidget(label(p, QStringLiteral("秒")));
+    top->addWidget(label(p, QStringLiteral("查詢時間")));
+    top->addWidget(txtQryTime);
+    top->addWidget(label(p, QStringLiteral("未連線的分店數")));
+    top->addWidget(txtDisconnectCnt);
+    top->addWidget(cmdEditMsg1);
+    top->addWidget(cmdSendMsg1);
+    top->addStretch(1);
+    g->addLayout(top, 0, 0, 1, 2);
+    g->addWidget(fgStore, 1, 0);
+    g->addWidget(fgList, 1, 1);
+    g->setColumnStretch(1, 4);
+    g->setColumnStretch(0, 1);
+
+    connect(chkSelectStore, &QCheckBox::clicked, this, [this] { chkSelectStore_Click(); });
+    connect(chkdNotCalcMonthAmt, &QCheckBox::clicked, this, [this] { chkdNotCalcMonthAmt_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    txtTrySec->installEventFilter(this);
+}
+
+void fmKWEN::buildResultPages() {
+    auto page = [](QWidget* p, Grid* g, std::initializer_list<QPushButton*> buttons) {
+        auto* v = new QVBoxLayout(p);
+        v->addWidget(g, 1);
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        for (QPushButton* b : buttons) row->addWidget(b);
+        v->addLayout(row);
+    };
+    fg1 = grid(BillsPage, "fg1");
+    cmdCalc = button(BillsPage, "cmdCalc", QStringLiteral("從指定列累計加總"));
+    cmdCalcChecks = button(BillsPage, "cmdCalcChecks", QStringLiteral("選取帳單累計加總"));
+    cmdBottom = button(BillsPage, "cmdBottom", QString());
+    cmdBottom->setFixedWidth(0);
+    cmdOrderI = button(BillsPage, "cmdOrderI", QStringLiteral("帳單明細"));
+    cmdPrint = button(BillsPage, "cmdPrint", QStringLiteral("列印"));
+    cmdSaveOCheck = button(BillsPage, "cmdSaveOCheck", QStringLiteral("存檔"));
+    page(BillsPage, fg1, {cmdBottom, cmdCalc, cmdCalcChecks, cmdOrderI, cmdPrint, cmdSaveOCheck});
+
+    fg3 = grid(MonthClosingPage, "fg3");
+    cmdSaveMCheck = button(MonthClosingPage, "cmdSaveMCheck", QString());
+    cmdSaveMCheck->setFixedWidth(0);
+    cmdPrintDD = button(MonthClosingPage, "cmdPrintDD", QStringLiteral("列印"));
+    page(MonthClosingPage, fg3, {cmdSaveMCheck, cmdPrintDD});
+
+    fgINV = grid(InvoicePage, "fgINV");
+    cmdSaveSlip = button(InvoicePage, "cmdSaveSlip", QString());
+    cmdSaveSlip->setFixedWidth(0);
+    cmdSaveInv = button(InvoicePage, "cmdSaveInv", QStringLiteral("存檔"));
+    page(InvoicePage, fgINV, {cmdSaveSlip, cmdSaveInv});
+
+    fgMATRPT = grid(StockPage, "fgMATRPT");
+    page(StockPage, fgMATRPT, {});
+    fgProdRPT = grid(ProductionPage, "fgProdRPT");
+    page(ProductionPage, fgProdRPT, {});
+    for (Grid* g : {fg1, fg3, fgINV, fgMATRPT, fgProdRPT}) {
+        g->setRows(1);
+        g->setFontSize(11.25);
+    }
+    fgTmp = hiddenGrid(this, "fgTmp", 0);
+}
+
+void fmKWEN::buildSeatingPage() {
+    QWidget* p = SeatingPage;
+    auto* v = new QVBoxLayout(p);
+    tabArea = named(new platform::TabStrip(p), "tabArea");
+    tabArea->setMaximumHeight(twipsToPx(450));
+    v->addWidget(tabArea);
+    picTables = named(new QWidget(p), "picTables");
+    v->addWidget(picTables, 1);
+    for (int i = 0; i < kTableButtons; ++i) {
+        auto* b = button(picTables, QString("cmdTBL(%1)").arg(i), QString());
+        b->hide();
+        cmdTBL[static_cast<size_t>(i)] = b;
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* img = named(new QLabel(p), QString("imgStatus(%1)").arg(i));
+        img->hide();
+        imgStatus[static_cast<size_t>(i)] = img;
+    }
+    Timer1 = named(new QTimer(this), "Timer1");
+}
+
+void fmKWEN::buildOperatorsPage() {
+    QWidget* p = OperatorsPage;
+    auto* g = new QGridLayout(p);
+    fgGroup = grid(p, "fgGroup");
+    fgUser = grid(p, "fgUser");
+    txtGrpID = textBox(p, "txtGrpID");
+    txtUserID = textBox(p, "txtUserID");
+    txtUserName = textBox(p, "txtUserName");
+    txtPassword = textBox(p, "txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+    cmdQryGroup = button(p, "cmdQryGroup", QString());
+    cmdQryGroup->hide();
+    cmdAddUser = button(p, "cmdAddUser", QString());
+    cmdAddUser->hide();
+    cmdDeleteUser = button(p, "cmdDeleteUser", QString());
+    cmdUpdateUser = button(p, "cmdUpdateUser", QString());
+    cmdSetPassword = button(p, "cmdSetPassword", QString());
+    cmdUPDNV_User = button(p, "cmdUPDNV_User", QString());
+    g->addWidget(fgGroup, 0, 0, 3, 1);
+    g->addWidget(fgUser, 0, 1, 3, 1);
+    auto* edit = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrpID, txtUserID, txtUserName, txtPassword, cmdUPDNV_User,
+                                                      cmdDeleteUser, cmdUpdateUser, cmdSetPassword})
+        edit->addWidget(w);
+    edit->addStretch(1);
+    g->addLayout(edit, 0, 2, 3, 1);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(1, 3);
+}
+
+void fmKWEN::buildLiveMonitorPage() {
+    QWidget* p = LiveMonitorPage;
+    auto* v = new QVBoxLayout(p);
+    auto* slotRow = new QHBoxLayout;
+    for (int k = 0; k < kLiveSlots; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        auto* box = new QWidget(p);
+        auto* g = new QGridLayout(box);
+        elaStoreName[i] = named(new platform::StatusPanel(box), QString("elaStoreName(%1)").arg(k));
+        elaStoreName[i]->setAlignment(Qt::AlignCenter);
+        picStore[i] = named(new QWidget(box), QString("picStore(%1)").arg(k));
+        auto* pv = new QVBoxLayout(picStore[i]);
+        pv->setContentsMargins(0, 0, 0, 0);
+        LiveAV[i] = named(new platform::LiveVideo(picStore[i]), QString("LiveAV%1").arg(k + 1));
+        pv->addWidget(LiveAV[i]);
+        picStore[i]->setMinimumHeight(twipsToPx(1800));
+        auto figure = [&](const char* name, const QString& caption, int row) {
+            QLineEdit* t = textBox(box, QString("%1(%2)").arg(QLatin1String(name)).arg(k));
+            t->setReadOnly(true);
+            t->setAlignment(Qt::AlignRight);
+            g->addWidget(label(box, caption), row, 0);
+            g->addWidget(t, row, 1);
+            return t;
+        };
+        g->addWidget(elaStoreName[i], 0, 0, 1, 2);
+        g->addWidget(picStore[i], 1, 0, 1, 2);
+        txtSalesAmt[i] = figure("txtSalesAmt", QStringLiteral("營業額"), 2);
+        txtCustTotal[i] = figure("txtCustTotal", QStringLiteral("客數"), 3);
+        txtMonthAmt[i] = figure("txtMonthAmt", QStringLiteral("累計"), 4);
+        txtMessage[i] = textBox(box, QString("txtMessage(%1)").arg(k));
+        txtMessage[i]->setReadOnly(true);
+        g->addWidget(txtMessage[i], 5, 0, 1, 2);
+        txtPWD[i] = textBox(box, QString("txtPWD(%1)").arg(k));
+        txtPWD[i]->setEchoMode(QLineEdit::Password);
+        txtPWD[i]->hide();
+        g->setRowStretch(6, 1);
+        slotRow->addWidget(box, 1);
+    }
+    elaTime = named(new platform::StatusPanel(p), "elaTime");
+    elaTime->setAlignment(Qt::AlignCenter);
+    v->addLayout(slotRow, 1);
+    v->addWidget(elaTime);
+
+    TimerStart = named(new QTimer(this), "TimerStart");
+    Timer2 = named(new QTimer(this), "Timer2");
+    Timer3 = named(new QTimer(this), "Timer3");
+    for (QTimer* t : {TimerStart, Timer2, Timer3}) t->setInterval(1000);
+    connect(TimerStart, &QTimer::timeout, this, [this] { TimerStart_Timer(); });
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    connect(Timer3, &QTimer::timeout, this, [this] { Timer3_Timer(); });
+}
+
+// ---------------------------------------------------------------- load and set-up
+
+void fmKWEN::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+}
+
+void fmKWEN::Form_Load() {
+    m_loaded = true;
+    try {
+        const QFileInfo self(QCoreApplication::applicationFilePath());
+        if (self.isFile())
+            lblHead[0]->setToolTip(QStringLiteral("檔案日期:") +
+                                   self.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+        const auto ver = versionNumbers();
+        lblHead[1]->setToolTip(QString("V%1.%2.%3").arg(ver[0]).arg(ver[1]).arg(ver[2]));
+        lblHead[2]->setText(today());
+        lblStatus->setText(basBase::gsUserID);
+        lblMode->clear();
+        elaMsg->setCaption(QString("V%1%2版").arg(ver[0]).arg(ver[1]));
+        ui().doEvents();
+        InitForm();
+        showKeyMessageOnce();
+    } catch (...) {
+        basBase::LogErr("Form_Load");
+    }
+}
+
+// Without the scrambler key no protected password can be read or written: say so once.
+void fmKWEN::showKeyMessageOnce() {
+    if (m_keyMessageShown || basBase::ScrambleKeyReady()) return;
+    m_keyMessageShown = true;
+    elaMsg->setCaption(basBase::ScrambleKeyMessage());
+}
+
+void fmKWEN::InitForm() {
+    using basBase::ReadINI;
+    const QString ini = basBase::gsIniFile;
+    try {
+        // 1. seating values
+        fvTblTop = 350;
+        fvTblLeft = 480;
+        fvTblHStep = 1340;
+        fvTblWStep = 1600;
+        fvColorFree = QColor(192, 255, 255);
+        fvColorOrder = QColor(255, 192, 128);
+        fvColorOrders = QColor(255, 192, 192);
+        fvColorMarked = QColor(192, 192, 255);
+
+        // 2. font size of the store grids and the store text box
+        fvFontSize = console::Val(ReadINI(ini, "PARAM", "FontSize"));
+        if (fvFontSize < 8) fvFontSize = 14;
+        fgList->setFontSize(fvFontSize);
+        fgStore->setFontSize(fvFontSize);
+        QFont f = txtMsg->font();
+        f.setPointSizeF(fvFontSize);
+        txtMsg->setFont(f);
+        fgIP->setFontSize(fvFontSize);
+
+        // 3.-6. seating buttons, pictures, constants, refresh timer
+        for (QPushButton* b : cmdTBL) b->resize(twipsToPx(1100), twipsToPx(950));
+        imgStatus[0]->clear();
+        imgStatus[1]->clear();
+        fvTblFontSize = 14;
+        fvRefreshTicks = 30;
+        Timer1->stop();
+        Timer1->setInterval(0);
+
+        // 7. the common connection password
+        const QString stored = ReadINI(ini, "PARAM", "TCP_VNC_PWD");
+        if (!stored.isEmpty() && basBase::ScrambleKeyReady()) {
+            if (auto plain = basBase::Encrypt(stored, basBase::gsScrambleKey)) fvLinkPWD = *plain;
+        }
+
+        // 8.-9. dates
+        lblHead[2]->setText(QStringLiteral("日期:") + today());
+        txtOPDate->setText(today());
+
+        // 10. the store list into fgIP and fgStore
+        fgIP->setRows(1);
+        fgStore->setRows(1);
+        StoreListFile::LoadStoreList(fgIP);
+        StoreListFile::LoadStoreList(fgStore);
+
+        // 11. fgIP layout and its current row
+        fgIP->setColWidth(0, 2000);
+        fgIP->setColWidth(1, 2500);
+        fgIP->setColWidth(2, 900);
+        if (fgIP->Cols() > 3) fgIP->AutoSize(3, fgIP->Cols() - 1);
+        if (fgIP->Rows() > 1) fgIP->setRow(1);
+
+        // 12.-13. invoice headings, list-box selection
+        fgINV->setFormatString(
+            "序號|作廢|發票號碼|客戶統編|帳單號|發票月份|日期|類別|消費金額|服務費|發票金額|作業人員|備註說明|POSID|"
+            "建檔時間|更修時間");
+        for (Grid* g : {fg1, fg3, fgINV}) g->setSelectionMode(Grid::flexSelectionListBox);
+        fgProdRPT->setRows(fgProdRPT->FixedRows());
+        fgProdRPT->setSelectionMode(Grid::flexSelectionListBox);
+
+        // 14. the all-stores result grid
+        fgList->setFormatString("分店名|IP|PWD|目前客數|結帳金額|未買單金額|累計營業額|支出|狀態");
+        for (int c = 0; c < fgList->Cols(); ++c) {
+            fgList->setFixedAlignment(c, Grid::flexAlignCenterCenter);
+            fgList->setColAlignment(c, Grid::flexAlignRightCenter);
+        }
+        fgList->setColAlignment(0, Grid::flexAlignLeftCenter);
+        fgList->setColAlignment(8, Grid::flexAlignLeftCenter);
+        fgList->setColHidden(1, true);
+        fgList->setColHidden(2, true);
+        fgList->AutoSize(0, fgList->Cols() - 1);
+        fgList->setRows(1);
+
+        // 15. the store picker shows the names only
+        for (int c = 1; c < fgStore->Cols(); ++c) fgStore->setColHidden(c, true);
+
+        // 16. the link starts closed
+        shpError->show();
+
+        // 17. link settings
+        fvPortNo = ReadINI(ini, "PARAM", "PORTNO");
+        if (fvPortNo.toString().isEmpty()) fvPortNo = QStringLiteral("3501");
+        fvAPID = ReadINI(ini, "PARAM", "APID");
+        if (fvAPID.toString().isEmpty()) fvAPID = QStringLiteral("HX60");
+        // A whole number of seconds; outside 1 to 3276 (the wait's step limit must stay a 16-bit
+        // number) it counts as 60.
+        const double timeout = std::nearbyint(console::Val(ReadINI(ini, "PARAM", "ConnectTimeOut")));
+        basSOCKET::giTimeout = (timeout < 1 || timeout > 3276) ? 60 : static_cast<int>(timeout);
+        basSOCKET::gvETX = QString(QChar(3));
+        basSOCKET::gbReplyDone = false;
+
+        // 18.-19.
+        tabPage->setCurrTab(kSettingsPage);
+        tabPage->setStyle(5);
+        txtVNC_Port->setText("5901");
+
+        // 20. per-user settings
+        using platform::SettingsStore;
+        const QString prog = ProgramName();
+        chkSelectStore->setCheckState(checkValue(SettingsStore::get("HX60", prog, "chkSelectStore", "0")));
+        txtTrySec->setText(SettingsStore::get("HX60", prog, "TrySec", "7"));
+        chkInputVNCPwd->setChecked(SettingsStore::get("HX60", "HX60KW", "chkInputVNCPwd") == QLatin1String("Y"));
+        chkdNotCalcMonthAmt->setCheckState(
+            checkValue(QString::number(console::Val(SettingsStore::get("HX60", prog, "chkdNotCalcMonthAmt")))));
+
+        // 21.
+        fvAutoQuery = ReadINI(ini, "PARAM", "AutoQuery").toUpper();
+
+        // 22. only the set-up and live pages stay available
+        for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11}) tabPage->setTabEnabled(i, false);
+
+        // 23. the five watched stores
+        for (int k = 0; k < kLiveSlots; ++k) {
+            const size_t i = static_cast<size_t>(k);
+            txtSalesAmt[i]->setText("0");
+            txtCustTotal[i]->setText("0");
+            txtMonthAmt[i]->setText("0");
+            txtMessage[i]->hide();
+        }
+        for (int k = 1; k <= kLiveSlots; ++k) {
+            if (k > fgIP->Rows() - 1) break;
+            const size_t i = static_cast<size_t>(k - 1);
+            elaStoreName[i]->setCaption(fgIP->TextMatrix(k, 0));
+            elaStoreName[i]->Tag = fgIP->TextMatrix(k, 1);
+            txtPWD[i]->setText(fgIP->TextMatrix(k, 2));
+        }
+
+        // 24.-25. the live page, locked management
+        tabPage->setCurrTab(kLiveMonitorPage);
+        MgtSet("LOCK");
+
+        // 26. the order-item window, loaded and hidden
+        if (m_orderWindow) m_orderWindow->Load();
+    } catch (...) {
+        basBase::LogErr("InitForm");
+        // The console starts locked whatever stopped the set-up.
+        MgtSet("LOCK");
+    }
+}
+
+// ---------------------------------------------------------------- management lock
+
+void fmKWEN::MgtSet(const QString& pvMode) {
+    try {
+        bool open;
+        if (pvMode == QLatin1String("OPEN")) open = true;
+        else if (pvMode == QLatin1String("LOCK")) open = false;
+        else return;
+        cmdSetPWD->setVisible(open);
+        fgIP->setColHidden(1, !open);
+        fgIP->setColHidden(2, !open);
+    } catch (...) {
+        basBase::LogErr("fmHX60KW_MgtSet");
+    }
+}
+
+// ---------------------------------------------------------------- link state and closing the link
+
+void fmKWEN::ShowLinkState(LinkState state) {
+    switch (state) {
+        case LinkState::Closed:
+            shpGo->hide();
+            shpWait->hide();
+            shpError->show();
+            lblMode->setText(QStringLiteral("DisConnect."));
+            break;
+        case LinkState::Login:
+            shpGo->hide();
+            shpError->hide();
+            shpWait->show();
+            lblMode->setText(QStringLiteral("Login.."));
+            break;
+        case LinkState::LoggedIn:
+            shpWait->hide();
+            shpError->hide();
+            shpGo->show();
+            lblMode->setText(QStringLiteral("Connected.  "));
+            break;
+        case LinkState::DataReceived: lblMode->setText(QStringLiteral("DataRCV")); break;
+    }
+}
+
+void fmKWEN::cmdClose_Click() {
+    try {
+        Winsock1->Close();
+        ShowLinkState(LinkState::Closed);
+        fvHostIP = QString();
+    } catch (...) {
+        basBase::LogErr("fmHXKW_cmdClose_Click");
+    }
+    ui().setWaitCursor(false);
+}
+
+// ---------------------------------------------------------------- closing the console
+
+bool fmKWEN::Form_QueryUnload() {
+    elaMsg->setCaption(QString());
+    if (cmdExit->isEnabled()) {
+        cmdExit_Click();
+        return true;
+    }
+    return false;
+}
+
+void fmKWEN::closeEvent(QCloseEvent* e) {
+    if (Form_QueryUnload()) e->ignore();
+    else e->accept();
+}
+
+void fmKWEN::cmdExit_Click() {
+    try {
+        elaMsg->setCaption(QString());
+        const int answer = ui().msgBox(QStringLiteral("確定要離開嗎?"), platform::vbYesNo | platform::vbInformation,
+                                       basBase::gsAppTitle);
+        if (answer != platform::vbYes) return;
+        cmdClose_Click();
+        ui().quit(0);
+    } catch (...) {
+        // errors here are ignored
+    }
+}
+
+// ---------------------------------------------------------------- small handlers
+
+void fmKWEN::elaMsg_Click() { elaMsg->setCaption(QString()); }
+
+void fmKWEN::mnuFGReset_Click() {
+    try {
+        elaMsg->setCaption(QString());
+    } catch (...) {
+        basBase::LogErr("mnuFGReset_Click");
+        return;
+    }
+    try {
+        const QString fmt = ProgramFolder() + "/Fg" + ProgramName() + ".Fmt";
+        if (QFileInfo(fmt).isFile()) QFile::remove(fmt);
+    } catch (...) {
+    }
+    InitForm();
+}
+
+void fmKWEN::chkSelectStore_Click() {
+    try {
+        platform::SettingsStore::save("HX60", ProgramName(), "chkSelectStore", chkSelectStore->isChecked() ? "1" : "0");
+    } catch (...) {
+        basBase::LogErr("chkSelectStore_Click");
+    }
+}
+
+void fmKWEN::chkdNotCalcMonthAmt_Click() {
+    try {
+        platform::SettingsStore::save("HX60", ProgramName(), "chkdNotCalcMonthAmt",
+                                      chkdNotCalcMonthAmt->isChecked() ? "1" : "0");
+    } catch (...) {
+    }
+}
+
+void fmKWEN::chkInputVNCPwd_Click() {
+    try {
+        platform::SettingsStore::save("HX60", "HX60KW", "chkInputVNCPwd", chkInputVNCPwd->isChecked() ? "Y" : "N");
+    } catch (...) {
+    }
+}
+
+void fmKWEN::txtTrySec_GotFocus() { basBase::SelAllText(txtTrySec); }
+
+void fmKWEN::txtTrySec_KeyDown(int& keyCode, int) { basBase::KeyToTab(keyCode); }
+
+void fmKWEN::txtTrySec_KeyPress(int& keyAscii) {
+    if (keyAscii == platform::vbKeyReturn) keyAscii = 0;
+}
+
+bool fmKWEN::txtTrySec_Validate() {
+    try {
+        const QString t = txtTrySec->text();
+        if (t.trimmed().isEmpty() || console::IsNumeric(t)) return false;
+        basBase::gvMsg = QStringLiteral("必需為數字");
+        basHXKW::DispElaMsg(elaMsg, basBase::gvMsg);
+        basBase::SelAllText(txtTrySec);
+        return true;
+    } catch (...) {
+        basBase::LogErr("txtTrySec_Validate");
+        return false;
+    }
+}
+
+bool fmKWEN::eventFilter(QObject* o, QEvent* e) {
+    if (o == txtTrySec) {
+        switch (e->type()) {
+            case QEvent::FocusIn:
+                // Select after the box has placed its own cursor.
+                QTimer::singleShot(0, txtTrySec, [this] { txtTrySec_GotFocus(); });
+                break;
+            case QEvent::FocusOut:
+                if (txtTrySec_Validate()) QTimer::singleShot(0, txtTrySec, [this] { txtTrySec->setFocus(); });
+                break;
+            case QEvent::KeyPress: {
+                auto* k = static_cast<QKeyEvent*>(e);
+                int code = platform::vbKeyCode(k->key());
+                if (k->key() == Qt::Key_Enter) code = platform::vbKeyReturn;
+                if (code) txtTrySec_KeyDown(code, platform::vbShiftState(k->modifiers()));
+                if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                    int ascii = platform::vbKeyReturn;
+                    txtTrySec_KeyPress(ascii);
+                    if (ascii == 0) return true;
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}

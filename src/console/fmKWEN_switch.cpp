@@ -1,0 +1,82 @@
+// fmKWEN: the page switch of tabPage. Every change of page stops the seating refresh and the live
+// clock; page 10 starts the live start delay; page 2 closes the link; the one-store pages make
+// sure the chosen store is logged in before their load runs.
+#include "base/basBase.h"
+#include "base/basHXKW.h"
+#include "console/NumText.h"
+#include "console/basSOCKET.h"
+#include "console/fmKWEN.h"
+#include "console/fmKWEN_services.h"
+#include "platform/StatusPanel.h"
+#include "platform/Ui.h"
+
+using platform::ui;
+
+double fmKWEN::LoginStepLimit() const {
+    double seconds = console::Val(txtTrySec->text());
+    if (seconds == 0) seconds = 7;
+    return seconds * 10;
+}
+
+void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
+    try {
+        Timer1->stop();
+        Timer1->setInterval(0);
+        Timer3->stop();
+        const double limit = LoginStepLimit();
+
+        if (newTab == kSettingsPage) {
+            // nothing more
+        } else if (newTab == kLiveMonitorPage) {
+            if (!Timer2->isActive()) {
+                TimerStart->start();
+                Timer3->start();
+                elaMsg->setCaption(QStringLiteral("10秒後開始連線"));
+            }
+        } else if (fvBusy) {
+            cancel = 1;
+        } else {
+            const QString opDate = txtOPDate->text();
+            if (newTab == kBranchStatusPage) {
+                if (!shpGo->isHidden()) cmdClose_Click();
+                // The query cycle on AutoQuery "Y" comes with the query cycle itself.
+            } else {
+                const int r = fgIP->Row();
+                if (r < 1) {
+                    basBase::gvMsg = QStringLiteral("請先選擇一家分店..");
+                    basHXKW::DispElaMsg(elaMsg, basBase::gvMsg);
+                    cancel = 1;
+                } else {
+                    if (!shpGo->isHidden() && fvHostIP.toString() != fgIP->TextMatrix(r, 1)) {
+                        cmdClose_Click();
+                        basBase::Wait(1);
+                    }
+                    if (shpGo->isHidden()) {
+                        cmdConnect_Click();
+                        basSOCKET::gsReplyStatus.clear();
+                        // The login wait: steps of 0.1 second with events running, ended by the
+                        // store's answer, by the step limit, or by the link closing under it.
+                        auto linkGone = [this] { return Winsock1->State() == platform::StoreSocket::sckClosed; };
+                        int count = 0;
+                        while (basSOCKET::gsReplyStatus.isEmpty()) {
+                            ui().runEventsFor(100, [&] { return !basSOCKET::gsReplyStatus.isEmpty() || linkGone(); });
+                            ++count;
+                            if (count >= limit || linkGone()) break;
+                        }
+                        if (shpGo->isHidden()) cancel = 1;
+                    }
+                    if (!cancel) {
+                        basBase::gvMsg = QStringLiteral("分店連線查詢作業中, 請稍候..");
+                        basHXKW::DispElaMsg(elaMsg, basBase::gvMsg);
+                        ui().setWaitCursor(true);
+                        const bool goOn = m_pageLoads ? m_pageLoads->LoadPage(*this, newTab, opDate) : true;
+                        if (goOn) elaMsg->setCaption(QString());
+                    }
+                }
+            }
+        }
+    } catch (...) {
+        basBase::LogErr("tabPage_Switch");
+    }
+    ui().setWaitCursor(false);
+}
