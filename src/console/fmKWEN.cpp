@@ -134,6 +134,8 @@ void fmKWEN::buildFrame() {
         h->addWidget(lblHead[static_cast<size_t>(i)], i == 1 ? 1 : 0);
     }
     lblHead[1]->setAlignment(Qt::AlignCenter);
+    lblHead[2]->setMinimumWidth(twipsToPx(2400));
+    lblHead[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     v->addWidget(elaHead);
 
     tabPage = named(new platform::TabStrip(central), "tabPage");
@@ -188,13 +190,10 @@ void fmKWEN::buildFrame() {
     buildOperatorsPage();
     buildLiveMonitorPage();
 
-    // The socket control and its events.
+    // The socket control; the link connects its events.
     Winsock1 = new platform::StoreSocket(this);
     Winsock1->setObjectName("Winsock1");
-    connect(Winsock1, &platform::StoreSocket::ConnectEvent, this, [this] { Winsock1_Connect(); });
-    connect(Winsock1, &platform::StoreSocket::DataArrival, this, [this](qint64 n) { Winsock1_DataArrival(n); });
-    connect(Winsock1, &platform::StoreSocket::Error, this,
-            [this](int number, const QString& d) { Winsock1_Error(number, d); });
+    InitLink();
 }
 
 void fmKWEN::buildSettingsPage() {
@@ -710,6 +709,8 @@ void fmKWEN::ShowLinkState(LinkState state) {
 void fmKWEN::cmdClose_Click() {
     try {
         Winsock1->Close();
+        // Nothing of this connection may complete a frame of the next, and no request stays pending.
+        basSOCKET::ResetLink();
         ShowLinkState(LinkState::Closed);
         fvHostIP = QString();
     } catch (...) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <array>
+#include <deque>
 
 #include "platform/Grid.h"
 #include "platform/StoreSocket.h"
@@ -96,6 +97,15 @@ class fmKWEN : public QMainWindow {
     bool ConnectTCP(const QString& host, const QString& port);
     QVariant ProcessMsg(const QString& text, int count);
     bool DataDisp(const QString& text, platform::Grid* grid);
+    // Connects the socket's events to the handlers above; the frame calls it once Winsock1 and
+    // the lamps exist.
+    void InitLink();
+    // The store closed the connection: the closed state, as 斷線 shows it.
+    void Winsock1_Close();
+    // The login wait after a connection was started: true when the store accepted the login
+    // (shpGo shown). ConnectAndWaitLogin starts the connection to host first.
+    bool WaitLogin(int limit);
+    bool ConnectAndWaitLogin(const QVariant& host, int limit);
 
     // ---- form-level variables shared by the console's procedures
     QVariant fvLinkPWD, fvLoginPWD, fvAPID, fvPortNo, fvHostIP, fvStoreName;
@@ -196,6 +206,11 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // ---- reply parser (fmKWEN_link.cpp)
+    void ParseFrame(const QByteArray& frame);
+    std::deque<QByteArray> m_frames;  // frames completed but not yet parsed
+    bool m_parsing = false;
+
     void buildFrame();
     void buildSettingsPage();
     void buildStoreStatusPage();

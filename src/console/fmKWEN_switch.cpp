@@ -1,6 +1,9 @@
 // fmKWEN: the page switch of tabPage. Every change of page stops the seating refresh and the live
 // clock; page 10 starts the live start delay; page 2 closes the link; the one-store pages make
 // sure the chosen store is logged in before their load runs.
+#include <algorithm>
+#include <cmath>
+
 #include "base/basBase.h"
 #include "base/basHXKW.h"
 #include "console/NumText.h"
@@ -38,7 +41,8 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
         } else {
             const QString opDate = txtOPDate->text();
             if (newTab == kBranchStatusPage) {
-                if (!shpGo->isHidden()) cmdClose_Click();
+                // A link that another operation holds is not this page's to close.
+                if (!shpGo->isHidden() && !basSOCKET::LinkBusy()) cmdClose_Click();
                 // The query cycle on AutoQuery "Y" comes with the query cycle itself.
             } else {
                 const int r = fgIP->Row();
@@ -46,33 +50,38 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
                     basBase::gvMsg = QStringLiteral("請先選擇一家分店..");
                     basHXKW::DispElaMsg(elaMsg, basBase::gvMsg);
                     cancel = 1;
-                } else {
-                    if (!shpGo->isHidden() && fvHostIP.toString() != fgIP->TextMatrix(r, 1)) {
-                        cmdClose_Click();
-                        basBase::Wait(1);
-                    }
-                    if (shpGo->isHidden()) {
-                        cmdConnect_Click();
-                        basSOCKET::gsReplyStatus.clear();
-                        // The login wait: steps of 0.1 second with events running, ended by the
-                        // store's answer, by the step limit, or by the link closing under it.
-                        auto linkGone = [this] { return Winsock1->State() == platform::StoreSocket::sckClosed; };
-                        int count = 0;
-                        while (basSOCKET::gsReplyStatus.isEmpty()) {
-                            ui().runEventsFor(100, [&] { return !basSOCKET::gsReplyStatus.isEmpty() || linkGone(); });
-                            ++count;
-                            if (count >= limit || linkGone()) break;
-                        }
-                        if (shpGo->isHidden()) cancel = 1;
-                    }
-                    if (!cancel) {
-                        basBase::gvMsg = QStringLiteral("分店連線查詢作業中, 請稍候..");
-                        basHXKW::DispElaMsg(elaMsg, basBase::gvMsg);
-                        ui().setWaitCursor(true);
-                        const bool goOn = m_pageLoads ? m_pageLoads->LoadPage(*this, newTab, opDate) : true;
-                        if (goOn) elaMsg->setCaption(QString());
+                    ui().setWaitCursor(false);
+                    return;
+                }
+                // The page holds the link from its login to the end of its load.
+                basSOCKET::LinkHold hold(QStringLiteral("tabPage_Switch"));
+                if (!hold) {
+                    basBase::gvMsg = basSOCKET::LinkBusyText();
+                    basHXKW::DispElaMsg(elaMsg, basBase::gvMsg);
+                    cancel = 1;
+                    ui().setWaitCursor(false);
+                    return;
+                }
+                if (!shpGo->isHidden() && fvHostIP.toString() != fgIP->TextMatrix(r, 1)) {
+                    cmdClose_Click();
+                    basBase::Wait(1);
+                }
+                if (shpGo->isHidden()) {
+                    hold.act([this] { cmdConnect_Click(); });
+                    basSOCKET::gsReplyStatus.clear();
+                    // Whole steps of 0.1 second; a partial step counts as one, at least one step.
+                    const int steps = limit < 1 ? 1 : static_cast<int>(std::min(std::ceil(limit), 32767.0));
+                    if (!WaitLogin(steps)) {
+                        cancel = 1;
+                        ui().setWaitCursor(false);
+                        return;
                     }
                 }
+                basBase::gvMsg = QStringLiteral("分店連線查詢作業中, 請稍候..");
+                basHXKW::DispElaMsg(elaMsg, basBase::gvMsg);
+                ui().setWaitCursor(true);
+                const bool goOn = m_pageLoads ? m_pageLoads->LoadPage(*this, newTab, opDate) : true;
+                if (goOn) elaMsg->setCaption(QString());
             }
         }
     } catch (...) {
