@@ -48,6 +48,8 @@ bool LoadCSV2FG(const QString& fileName, platform::Grid* grid, int fixedRows) {
     }
 }
 
-bool SaveFG2CSV(platform::Grid*, const QString&) { return false; }
+bool SaveFG2CSV(platform::Grid*, const QString&) {
+    return false;
+}
 
 }  // namespace basHXKW

@@ -12,7 +12,9 @@
 
 namespace StoreListFile {
 
-QString WritePath() { return fmKWEN::ProgramFolder() + QStringLiteral("/ip.txt"); }
+QString WritePath() {
+    return fmKWEN::ProgramFolder() + QStringLiteral("/ip.txt");
+}
 
 QString ReadPath() {
     const QString lower = WritePath();
@@ -89,7 +91,8 @@ bool SaveStoreList(platform::Grid* grid) {
                 if (cellRefused(grid->TextMatrix(r, c))) {
                     basBase::gvMsg = (r == 0 ? QStringLiteral("標題列") : QStringLiteral("第 %1 列").arg(r)) +
                                      QStringLiteral("含有逗號、Tab、換行或雙引號, 無法存檔");
-                    ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation, basBase::gsAppTitle);
+                    ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation,
+                                basBase::gsAppTitle);
                     return false;
                 }
         QByteArray text;

@@ -18,7 +18,7 @@ extern QString gsReplyCmd;
 void ResetLink();
 
 class LinkHold {
-public:
+  public:
     explicit LinkHold(const QString& who);
     ~LinkHold();
     LinkHold(const LinkHold&) = delete;
@@ -28,7 +28,7 @@ public:
     void release();
     void act(const std::function<void()>& f);
 
-private:
+  private:
     bool m_held = false;
 };
 bool LinkBusy();

@@ -34,11 +34,11 @@ using platform::ui;
 
 namespace {
 
-const char* const kPageNames[] = {"SettingsPage",  "StoreStatusPage", "BranchStatusPage", "BillsPage",
-                                  "SeatingPage",   "MonthClosingPage", "InvoicePage",     "StockPage",
-                                  "ProductionPage", "OperatorsPage",  "LiveMonitorPage",  "SparePage"};
-const char* const kPageCaptions[] = {"設定",   "單店店況", "分店現況", "帳單",     "入座現況", "月收支金額",
-                                     "發票",   "庫存表",   "生產表",   "作業人員", "線上監控", "Setup"};
+const char* const kPageNames[] = {"SettingsPage",   "StoreStatusPage",  "BranchStatusPage", "BillsPage",
+                                  "SeatingPage",    "MonthClosingPage", "InvoicePage",      "StockPage",
+                                  "ProductionPage", "OperatorsPage",    "LiveMonitorPage",  "SparePage"};
+const char* const kPageCaptions[] = {"設定", "單店店況", "分店現況", "帳單",     "入座現況", "月收支金額",
+                                     "發票", "庫存表",   "生產表",   "作業人員", "線上監控", "Setup"};
 
 template <class W>
 W* named(W* w, const QString& name) {
@@ -50,11 +50,17 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return named(new QPushButton(caption, parent), name);
 }
 
-QLineEdit* textBox(QWidget* parent, const QString& name) { return named(new QLineEdit(parent), name); }
+QLineEdit* textBox(QWidget* parent, const QString& name) {
+    return named(new QLineEdit(parent), name);
+}
 
-QLabel* label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+QLabel* label(QWidget* parent, const QString& text) {
+    return new QLabel(text, parent);
+}
 
-Grid* grid(QWidget* parent, const QString& name) { return named(new Grid(parent), name); }
+Grid* grid(QWidget* parent, const QString& name) {
+    return named(new Grid(parent), name);
+}
 
 // A hidden grid of the form: the same control, never shown.
 Grid* hiddenGrid(QWidget* parent, const QString& name, int fixedRows) {
@@ -76,7 +82,9 @@ QWidget* lamp(QWidget* parent, const QString& name, const char* colour) {
     return w;
 }
 
-QString today() { return ui().now().toString(QStringLiteral("yyyy/MM/dd")); }
+QString today() {
+    return ui().now().toString(QStringLiteral("yyyy/MM/dd"));
+}
 
 // The program's version as its three numbers, each without leading zeros.
 std::array<int, 3> versionNumbers() {
@@ -114,9 +122,13 @@ fmKWEN::fmKWEN(QWidget* parent) : QMainWindow(parent) {
 
 fmKWEN::~fmKWEN() = default;
 
-QString fmKWEN::ProgramName() { return QFileInfo(basBase::gsIniFile).completeBaseName(); }
+QString fmKWEN::ProgramName() {
+    return QFileInfo(basBase::gsIniFile).completeBaseName();
+}
 
-QString fmKWEN::ProgramFolder() { return QFileInfo(basBase::gsIniFile).absolutePath(); }
+QString fmKWEN::ProgramFolder() {
+    return QFileInfo(basBase::gsIniFile).absolutePath();
+}
 
 void fmKWEN::buildFrame() {
     auto* central = new QWidget(this);
@@ -130,7 +142,8 @@ void fmKWEN::buildFrame() {
     h->setContentsMargins(6, 0, 6, 0);
     const char* headText[] = {"KWEN", "分店連線查詢", ""};
     for (int i = 0; i < 3; ++i) {
-        lblHead[static_cast<size_t>(i)] = named(new QLabel(headText[i], elaHead), QString("lblHead(%1)").arg(i));
+        lblHead[static_cast<size_t>(i)] =
+            named(new QLabel(headText[i], elaHead), QString("lblHead(%1)").arg(i));
         h->addWidget(lblHead[static_cast<size_t>(i)], i == 1 ? 1 : 0);
     }
     lblHead[1]->setAlignment(Qt::AlignCenter);
@@ -297,7 +310,8 @@ void fmKWEN::buildBranchStatusPage() {
     chkAutoQuery = named(new QCheckBox(QStringLiteral("自動查詢"), p), "chkAutoQuery");
     TimerAutoQuery = named(new QTimer(this), "TimerAutoQuery");
     chkSelectStore = named(new QCheckBox(QStringLiteral("依選擇的分店查詢"), p), "chkSelectStore");
-    chkdNotCalcMonthAmt = named(new QCheckBox(QStringLiteral("不統計月累計營業額"), p), "chkdNotCalcMonthAmt");
+    chkdNotCalcMonthAmt =
+        named(new QCheckBox(QStringLiteral("不統計月累計營業額"), p), "chkdNotCalcMonthAmt");
     chkdNotCalcMonthAmt->hide();
     txtQryTime = textBox(p, "txtQryTime");
     txtQryTime->setReadOnly(true);
@@ -421,8 +435,9 @@ void fmKWEN::buildOperatorsPage() {
     g->addWidget(fgGroup, 0, 0, 3, 1);
     g->addWidget(fgUser, 0, 1, 3, 1);
     auto* edit = new QVBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrpID, txtUserID, txtUserName, txtPassword, cmdUPDNV_User,
-                                                      cmdDeleteUser, cmdUpdateUser, cmdSetPassword})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtGrpID, txtUserID, txtUserName, txtPassword, cmdUPDNV_User,
+                                         cmdDeleteUser, cmdUpdateUser, cmdSetPassword})
         edit->addWidget(w);
     edit->addStretch(1);
     g->addLayout(edit, 0, 2, 3, 1);
@@ -578,7 +593,8 @@ void fmKWEN::InitForm() {
 
         // 12.-13. invoice headings, list-box selection
         fgINV->setFormatString(
-            "序號|作廢|發票號碼|客戶統編|帳單號|發票月份|日期|類別|消費金額|服務費|發票金額|作業人員|備註說明|POSID|"
+            "序號|作廢|發票號碼|客戶統編|帳單號|發票月份|日期|類別|消費金額|服務費|發票金額|作業人員|"
+            "備註說明|POSID|"
             "建檔時間|更修時間");
         for (Grid* g : {fg1, fg3, fgINV}) g->setSelectionMode(Grid::flexSelectionListBox);
         fgProdRPT->setRows(fgProdRPT->FixedRows());
@@ -625,9 +641,10 @@ void fmKWEN::InitForm() {
         const QString prog = ProgramName();
         chkSelectStore->setCheckState(checkValue(SettingsStore::get("HX60", prog, "chkSelectStore", "0")));
         txtTrySec->setText(SettingsStore::get("HX60", prog, "TrySec", "7"));
-        chkInputVNCPwd->setChecked(SettingsStore::get("HX60", "HX60KW", "chkInputVNCPwd") == QLatin1String("Y"));
-        chkdNotCalcMonthAmt->setCheckState(
-            checkValue(QString::number(console::Val(SettingsStore::get("HX60", prog, "chkdNotCalcMonthAmt")))));
+        chkInputVNCPwd->setChecked(SettingsStore::get("HX60", "HX60KW", "chkInputVNCPwd") ==
+                                   QLatin1String("Y"));
+        chkdNotCalcMonthAmt->setCheckState(checkValue(
+            QString::number(console::Val(SettingsStore::get("HX60", prog, "chkdNotCalcMonthAmt")))));
 
         // 21.
         fvAutoQuery = ReadINI(ini, "PARAM", "AutoQuery").toUpper();
@@ -669,9 +686,12 @@ void fmKWEN::InitForm() {
 void fmKWEN::MgtSet(const QString& pvMode) {
     try {
         bool open;
-        if (pvMode == QLatin1String("OPEN")) open = true;
-        else if (pvMode == QLatin1String("LOCK")) open = false;
-        else return;
+        if (pvMode == QLatin1String("OPEN"))
+            open = true;
+        else if (pvMode == QLatin1String("LOCK"))
+            open = false;
+        else
+            return;
         cmdSetPWD->setVisible(open);
         fgIP->setColHidden(1, !open);
         fgIP->setColHidden(2, !open);
@@ -702,7 +722,9 @@ void fmKWEN::ShowLinkState(LinkState state) {
             shpGo->show();
             lblMode->setText(QStringLiteral("Connected.  "));
             break;
-        case LinkState::DataReceived: lblMode->setText(QStringLiteral("DataRCV")); break;
+        case LinkState::DataReceived:
+            lblMode->setText(QStringLiteral("DataRCV"));
+            break;
     }
 }
 
@@ -731,15 +753,17 @@ bool fmKWEN::Form_QueryUnload() {
 }
 
 void fmKWEN::closeEvent(QCloseEvent* e) {
-    if (Form_QueryUnload()) e->ignore();
-    else e->accept();
+    if (Form_QueryUnload())
+        e->ignore();
+    else
+        e->accept();
 }
 
 void fmKWEN::cmdExit_Click() {
     try {
         elaMsg->setCaption(QString());
-        const int answer = ui().msgBox(QStringLiteral("確定要離開嗎?"), platform::vbYesNo | platform::vbInformation,
-                                       basBase::gsAppTitle);
+        const int answer = ui().msgBox(QStringLiteral("確定要離開嗎?"),
+                                       platform::vbYesNo | platform::vbInformation, basBase::gsAppTitle);
         if (answer != platform::vbYes) return;
         cmdClose_Click();
         ui().quit(0);
@@ -750,7 +774,9 @@ void fmKWEN::cmdExit_Click() {
 
 // ---------------------------------------------------------------- small handlers
 
-void fmKWEN::elaMsg_Click() { elaMsg->setCaption(QString()); }
+void fmKWEN::elaMsg_Click() {
+    elaMsg->setCaption(QString());
+}
 
 void fmKWEN::mnuFGReset_Click() {
     try {
@@ -769,7 +795,8 @@ void fmKWEN::mnuFGReset_Click() {
 
 void fmKWEN::chkSelectStore_Click() {
     try {
-        platform::SettingsStore::save("HX60", ProgramName(), "chkSelectStore", chkSelectStore->isChecked() ? "1" : "0");
+        platform::SettingsStore::save("HX60", ProgramName(), "chkSelectStore",
+                                      chkSelectStore->isChecked() ? "1" : "0");
     } catch (...) {
         basBase::LogErr("chkSelectStore_Click");
     }
@@ -785,14 +812,19 @@ void fmKWEN::chkdNotCalcMonthAmt_Click() {
 
 void fmKWEN::chkInputVNCPwd_Click() {
     try {
-        platform::SettingsStore::save("HX60", "HX60KW", "chkInputVNCPwd", chkInputVNCPwd->isChecked() ? "Y" : "N");
+        platform::SettingsStore::save("HX60", "HX60KW", "chkInputVNCPwd",
+                                      chkInputVNCPwd->isChecked() ? "Y" : "N");
     } catch (...) {
     }
 }
 
-void fmKWEN::txtTrySec_GotFocus() { basBase::SelAllText(txtTrySec); }
+void fmKWEN::txtTrySec_GotFocus() {
+    basBase::SelAllText(txtTrySec);
+}
 
-void fmKWEN::txtTrySec_KeyDown(int& keyCode, int) { basBase::KeyToTab(keyCode); }
+void fmKWEN::txtTrySec_KeyDown(int& keyCode, int) {
+    basBase::KeyToTab(keyCode);
+}
 
 void fmKWEN::txtTrySec_KeyPress(int& keyAscii) {
     if (keyAscii == platform::vbKeyReturn) keyAscii = 0;
@@ -834,7 +866,8 @@ bool fmKWEN::eventFilter(QObject* o, QEvent* e) {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return QMainWindow::eventFilter(o, e);

@@ -24,12 +24,12 @@ namespace platform {
 class StatusPanel;
 class TabStrip;
 class LiveVideo;
-}
+}  // namespace platform
 namespace console {
 class StorePageLoads;
 class OrderWindow;
 class ManagementLock;
-}
+}  // namespace console
 
 class fmKWEN : public QMainWindow {
     Q_OBJECT
@@ -81,8 +81,19 @@ class fmKWEN : public QMainWindow {
 
     // Pages of tabPage.
     enum Page {
-        kSettingsPage = 0, kStoreStatusPage, kBranchStatusPage, kBillsPage, kSeatingPage, kMonthClosingPage,
-        kInvoicePage, kStockPage, kProductionPage, kOperatorsPage, kLiveMonitorPage, kSparePage, kPageCount
+        kSettingsPage = 0,
+        kStoreStatusPage,
+        kBranchStatusPage,
+        kBillsPage,
+        kSeatingPage,
+        kMonthClosingPage,
+        kInvoicePage,
+        kStockPage,
+        kProductionPage,
+        kOperatorsPage,
+        kLiveMonitorPage,
+        kSparePage,
+        kPageCount
     };
     static constexpr int kTableButtons = 63;
     static constexpr int kLiveSlots = 5;
@@ -155,10 +166,12 @@ class fmKWEN : public QMainWindow {
     QPushButton *cmdEditMsg1 = nullptr, *cmdSendMsg1 = nullptr;
 
     // ---- store result pages
-    platform::Grid *fg1 = nullptr, *fg3 = nullptr, *fgINV = nullptr, *fgMATRPT = nullptr, *fgProdRPT = nullptr;
+    platform::Grid *fg1 = nullptr, *fg3 = nullptr, *fgINV = nullptr, *fgMATRPT = nullptr,
+                   *fgProdRPT = nullptr;
     platform::Grid* fgTmp = nullptr;
     QPushButton *cmdCalc = nullptr, *cmdCalcChecks = nullptr, *cmdBottom = nullptr, *cmdOrderI = nullptr;
-    QPushButton *cmdPrint = nullptr, *cmdSaveOCheck = nullptr, *cmdPrintDD = nullptr, *cmdSaveMCheck = nullptr;
+    QPushButton *cmdPrint = nullptr, *cmdSaveOCheck = nullptr, *cmdPrintDD = nullptr,
+                *cmdSaveMCheck = nullptr;
     QPushButton *cmdSaveInv = nullptr, *cmdSaveSlip = nullptr;
     platform::TabStrip* tabArea = nullptr;
     QWidget* picTables = nullptr;
@@ -200,12 +213,12 @@ class fmKWEN : public QMainWindow {
     QLineEdit* txtTrySec = nullptr;
     QLineEdit* txtOPDate = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
-private:
+  private:
     // ---- reply parser (fmKWEN_link.cpp)
     void ParseFrame(const QByteArray& frame);
     std::deque<QByteArray> m_frames;  // frames completed but not yet parsed

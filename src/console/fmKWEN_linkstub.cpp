@@ -27,7 +27,9 @@ LinkHold::LinkHold(const QString& who) {
     g_held = m_held = true;
     g_holder = who;
 }
-LinkHold::~LinkHold() { release(); }
+LinkHold::~LinkHold() {
+    release();
+}
 void LinkHold::release() {
     if (!m_held) return;
     m_held = g_held = false;
@@ -38,20 +40,32 @@ void LinkHold::act(const std::function<void()>& f) {
     f();
     --g_acting;
 }
-bool LinkBusy() { return g_held; }
-QString LinkHolderName() { return g_holder; }
-QString LinkBusyText() { return QStringLiteral("連線作業中，請稍候.."); }
-bool RefuseUserStart() { return g_held && g_acting == 0; }
+bool LinkBusy() {
+    return g_held;
+}
+QString LinkHolderName() {
+    return g_holder;
+}
+QString LinkBusyText() {
+    return QStringLiteral("連線作業中，請稍候..");
+}
+bool RefuseUserStart() {
+    return g_held && g_acting == 0;
+}
 }  // namespace basSOCKET
 
 void fmKWEN::InitLink() {}
-void fmKWEN::Winsock1_Close() { cmdClose_Click(); }
+void fmKWEN::Winsock1_Close() {
+    cmdClose_Click();
+}
 bool fmKWEN::WaitLogin(int limit) {
     for (int n = 0; n < limit && basSOCKET::gsReplyStatus.isEmpty(); ++n)
         platform::ui().runEventsFor(100, [] { return !basSOCKET::gsReplyStatus.isEmpty(); });
     return !shpGo->isHidden();
 }
-bool fmKWEN::ConnectAndWaitLogin(const QVariant&, int limit) { return WaitLogin(limit); }
+bool fmKWEN::ConnectAndWaitLogin(const QVariant&, int limit) {
+    return WaitLogin(limit);
+}
 void fmKWEN::cmdConnect_Click() {
     if (basSOCKET::RefuseUserStart()) return;
     const int r = fgIP->Row();
@@ -64,6 +78,12 @@ void fmKWEN::cmdCancel_Click() {}
 void fmKWEN::Winsock1_Connect() {}
 void fmKWEN::Winsock1_DataArrival(qint64) {}
 void fmKWEN::Winsock1_Error(int, const QString&) {}
-bool fmKWEN::ConnectTCP(const QString&, const QString&) { return false; }
-QVariant fmKWEN::ProcessMsg(const QString&, int) { return false; }
-bool fmKWEN::DataDisp(const QString&, platform::Grid*) { return false; }
+bool fmKWEN::ConnectTCP(const QString&, const QString&) {
+    return false;
+}
+QVariant fmKWEN::ProcessMsg(const QString&, int) {
+    return false;
+}
+bool fmKWEN::DataDisp(const QString&, platform::Grid*) {
+    return false;
+}

@@ -10,7 +10,7 @@ namespace console {
 
 // The loads of the one-store pages, run by the page switch once the chosen store is logged in.
 class StorePageLoads {
-public:
+  public:
     virtual ~StorePageLoads() = default;
     // Runs the load of page newTab for the query date opDate. Returns false when the load has
     // ended the switch itself (the switch then skips its closing step).
@@ -19,14 +19,14 @@ public:
 
 // The order-item window fmOrderI: the main form's set-up loads it once without showing it.
 class OrderWindow {
-public:
+  public:
     virtual ~OrderWindow() = default;
     virtual void Load() = 0;
 };
 
 // The management lock of the set-up page: its two buttons.
 class ManagementLock {
-public:
+  public:
     virtual ~ManagementLock() = default;
     virtual void cmdSet_Click(fmKWEN& form) = 0;
     virtual void cmdSetPWD_Click(fmKWEN& form) = 0;

@@ -22,16 +22,24 @@ void TabStripBar::mousePressEvent(QMouseEvent* e) {
 }
 
 // Dragging and releasing must not move tabs or change the current one behind the switch's back.
-void TabStripBar::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
-void TabStripBar::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+void TabStripBar::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+}
+void TabStripBar::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+}
 
 void TabStripBar::keyPressEvent(QKeyEvent* e) {
     int step = 0;
     switch (e->key()) {
         case Qt::Key_Left:
-        case Qt::Key_Up: step = -1; break;
+        case Qt::Key_Up:
+            step = -1;
+            break;
         case Qt::Key_Right:
-        case Qt::Key_Down: step = 1; break;
+        case Qt::Key_Down:
+            step = 1;
+            break;
         case Qt::Key_Home: {
             const int to = m_strip->nextAvailable(-1, 1);
             if (to >= 0) m_strip->setCurrTab(to);
@@ -42,13 +50,17 @@ void TabStripBar::keyPressEvent(QKeyEvent* e) {
             if (to >= 0) m_strip->setCurrTab(to);
             return;
         }
-        default: QWidget::keyPressEvent(e); return;
+        default:
+            QWidget::keyPressEvent(e);
+            return;
     }
     const int to = m_strip->nextAvailable(m_strip->CurrTab(), step);
     if (to >= 0) m_strip->setCurrTab(to);
 }
 
-void TabStripBar::wheelEvent(QWheelEvent* e) { e->ignore(); }
+void TabStripBar::wheelEvent(QWheelEvent* e) {
+    e->ignore();
+}
 
 TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
     m_bar = new TabStripBar(this);
@@ -95,7 +107,9 @@ bool TabStrip::setCurrTab(int index) {
     return true;
 }
 
-bool TabStrip::TabEnabled(int index) const { return index >= 0 && index < count() && m_bar->isTabEnabled(index); }
+bool TabStrip::TabEnabled(int index) const {
+    return index >= 0 && index < count() && m_bar->isTabEnabled(index);
+}
 
 void TabStrip::setTabEnabled(int index, bool on) {
     if (index < 0 || index >= count()) return;
@@ -105,9 +119,13 @@ void TabStrip::setTabEnabled(int index, bool on) {
     m_bar->setCurrentIndex(m_current);
 }
 
-QString TabStrip::TabCaption(int index) const { return m_bar->tabText(index); }
+QString TabStrip::TabCaption(int index) const {
+    return m_bar->tabText(index);
+}
 
-void TabStrip::setTabCaption(int index, const QString& caption) { m_bar->setTabText(index, caption); }
+void TabStrip::setTabCaption(int index, const QString& caption) {
+    m_bar->setTabText(index, caption);
+}
 
 int TabStrip::nextAvailable(int from, int step) const {
     for (int i = from + step; i >= 0 && i < count(); i += step)

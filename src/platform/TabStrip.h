@@ -18,23 +18,23 @@ class TabStrip;
 // current tab directly.
 class TabStripBar : public QTabBar {
     Q_OBJECT
-public:
+  public:
     explicit TabStripBar(TabStrip* strip);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
 
-private:
+  private:
     TabStrip* m_strip;
 };
 
 class TabStrip : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TabStrip(QWidget* parent = nullptr);
 
     // Adds a page with its tab caption; returns its index. The first page added becomes current
@@ -60,11 +60,11 @@ public:
     // The next available tab from index in direction step (+1 or -1), or -1.
     int nextAvailable(int from, int step) const;
 
-signals:
+  signals:
     // Raised before the current page changes; setting cancel to non-zero refuses the change.
     void Switch(int oldTab, int newTab, int& cancel);
 
-private:
+  private:
     TabStripBar* m_bar;
     QStackedWidget* m_stack;
     std::vector<QWidget*> m_pages;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
 #include "platform/Ui.h"
+#include "support/BaseFixture.h"
 
 using platform::ScriptedUi;
 
@@ -41,40 +41,36 @@ struct CountingOrderWindow : console::OrderWindow {
     void Load() override { ++loads; }
 };
 
-QByteArray cp950(const QString& s) { return platform::AnsiCodec::encode(s); }
+QByteArray cp950(const QString& s) {
+    return platform::AnsiCodec::encode(s);
+}
 
 }  // namespace
 
 class tst_fmKWEN : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedUi> m_ui;
+    std::unique_ptr<testsupport::ProgramFolder> m_pf;
+    ScriptedUi* m_ui = nullptr;
 
-    QString folder() const { return m_dir->path(); }
+    QString folder() const { return m_pf->dir.path(); }
 
     // A fresh program folder with its INI settings (the scrambler key unless given) and, when
     // ipText is not null, its store list file.
     void program(std::map<QString, QString> ini = {}, const QByteArray& ipText = QByteArray(),
                  const QString& ipName = "ip.txt") {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        platform::SettingsStore::setRoot(folder() + "/settings");
+        m_pf = std::make_unique<testsupport::ProgramFolder>();
+        m_ui = &m_pf->ui;
         if (!ini.count("ScrambleKey")) ini["ScrambleKey"] = kKey;
-        for (const auto& [k, v] : ini) basBase::WriteINI(folder() + "/HX60KW.INI", "PARAM", k, v);
-        basBase::InitGlobal("HX60KW.INI", folder());
-        if (!ipText.isNull()) {
-            QFile f(folder() + "/" + ipName);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(ipText);
-        }
-        m_ui = std::make_unique<ScriptedUi>();
-        platform::setUi(m_ui.get());
+        for (const auto& [k, v] : ini) basBase::WriteINI(m_pf->path("HX60KW.INI"), "PARAM", k, v);
+        m_pf->init();
+        if (!ipText.isNull()) m_pf->writeFile(ipName, ipText);
     }
 
     static QByteArray threeStores() {
-        return cp950("店名,IP,密碼,a,b,c\r\n台北店,127.0.0.2,pw1,,,\r\n台中店,127.0.0.3,pw2,,,\r\n高雄店,127.0.0.4,"
-                     "pw3,,,\r\n");
+        return cp950(
+            "店名,IP,密碼,a,b,c\r\n台北店,127.0.0.2,pw1,,,\r\n台中店,127.0.0.3,pw2,,,\r\n高雄店,127.0.0.4,"
+            "pw3,,,\r\n");
     }
 
     std::unique_ptr<fmKWEN> started(CountingOrderWindow* order = nullptr) {
@@ -90,13 +86,12 @@ class tst_fmKWEN : public QObject {
         return t;
     }
 
-private slots:
+  private slots:
     void cleanup() {
         basSOCKET::gsReplyStatus.clear();
         basSOCKET::gsReplyBody.clear();
-        platform::setUi(nullptr);
-        m_ui.reset();
-        m_dir.reset();
+        m_ui = nullptr;
+        m_pf.reset();
     }
 
     // ---- set-up
@@ -105,25 +100,63 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("FontSize 7.9") << "FontSize" << "7.9" << "14";
-        QTest::newRow("FontSize empty") << "FontSize" << "" << "14";
-        QTest::newRow("FontSize abc") << "FontSize" << "abc" << "14";
-        QTest::newRow("FontSize 8") << "FontSize" << "8" << "8";
-        QTest::newRow("FontSize 16") << "FontSize" << "16" << "16";
-        QTest::newRow("ConnectTimeOut 0") << "ConnectTimeOut" << "0" << "60";
-        QTest::newRow("ConnectTimeOut empty") << "ConnectTimeOut" << "" << "60";
-        QTest::newRow("ConnectTimeOut abc") << "ConnectTimeOut" << "abc" << "60";
-        QTest::newRow("ConnectTimeOut 30") << "ConnectTimeOut" << "30" << "30";
-        QTest::newRow("ConnectTimeOut 2.6") << "ConnectTimeOut" << "2.6" << "3";
-        QTest::newRow("ConnectTimeOut -5") << "ConnectTimeOut" << "-5" << "60";
-        QTest::newRow("ConnectTimeOut 3277") << "ConnectTimeOut" << "3277" << "60";
-        QTest::newRow("ConnectTimeOut 3276") << "ConnectTimeOut" << "3276" << "3276";
-        QTest::newRow("APID empty") << "APID" << "" << "HX60";
-        QTest::newRow("APID set") << "APID" << "AB12" << "AB12";
-        QTest::newRow("PORTNO empty") << "PORTNO" << "" << "3501";
-        QTest::newRow("PORTNO set") << "PORTNO" << "4000" << "4000";
-        QTest::newRow("AutoQuery y") << "AutoQuery" << "y" << "Y";
-        QTest::newRow("TCP_VNC_PWD empty") << "TCP_VNC_PWD" << "" << "";
+        QTest::newRow("FontSize 7.9") << "FontSize"
+                                      << "7.9"
+                                      << "14";
+        QTest::newRow("FontSize empty") << "FontSize"
+                                        << ""
+                                        << "14";
+        QTest::newRow("FontSize abc") << "FontSize"
+                                      << "abc"
+                                      << "14";
+        QTest::newRow("FontSize 8") << "FontSize"
+                                    << "8"
+                                    << "8";
+        QTest::newRow("FontSize 16") << "FontSize"
+                                     << "16"
+                                     << "16";
+        QTest::newRow("ConnectTimeOut 0") << "ConnectTimeOut"
+                                          << "0"
+                                          << "60";
+        QTest::newRow("ConnectTimeOut empty") << "ConnectTimeOut"
+                                              << ""
+                                              << "60";
+        QTest::newRow("ConnectTimeOut abc") << "ConnectTimeOut"
+                                            << "abc"
+                                            << "60";
+        QTest::newRow("ConnectTimeOut 30") << "ConnectTimeOut"
+                                           << "30"
+                                           << "30";
+        QTest::newRow("ConnectTimeOut 2.6") << "ConnectTimeOut"
+                                            << "2.6"
+                                            << "3";
+        QTest::newRow("ConnectTimeOut -5") << "ConnectTimeOut"
+                                           << "-5"
+                                           << "60";
+        QTest::newRow("ConnectTimeOut 3277") << "ConnectTimeOut"
+                                             << "3277"
+                                             << "60";
+        QTest::newRow("ConnectTimeOut 3276") << "ConnectTimeOut"
+                                             << "3276"
+                                             << "3276";
+        QTest::newRow("APID empty") << "APID"
+                                    << ""
+                                    << "HX60";
+        QTest::newRow("APID set") << "APID"
+                                  << "AB12"
+                                  << "AB12";
+        QTest::newRow("PORTNO empty") << "PORTNO"
+                                      << ""
+                                      << "3501";
+        QTest::newRow("PORTNO set") << "PORTNO"
+                                    << "4000"
+                                    << "4000";
+        QTest::newRow("AutoQuery y") << "AutoQuery"
+                                     << "y"
+                                     << "Y";
+        QTest::newRow("TCP_VNC_PWD empty") << "TCP_VNC_PWD"
+                                           << ""
+                                           << "";
     }
     void initSettings() {
         QFETCH(QString, key);
@@ -175,8 +208,7 @@ private slots:
         QVERIFY(!f->shpError->isHidden() && f->shpGo->isHidden() && f->shpWait->isHidden());
         QCOMPARE(f->lblMode->text(), QString());
         QCOMPARE(f->tabPage->CurrTab(), int(fmKWEN::kLiveMonitorPage));
-        for (int i = 0; i < fmKWEN::kPageCount; ++i)
-            QCOMPARE(f->tabPage->TabEnabled(i), i == 0 || i == 10);
+        for (int i = 0; i < fmKWEN::kPageCount; ++i) QCOMPARE(f->tabPage->TabEnabled(i), i == 0 || i == 10);
         QVERIFY(f->TimerStart->isActive() && f->Timer3->isActive() && !f->Timer2->isActive());
         QCOMPARE(f->elaMsg->Caption(), QString("10秒後開始連線"));
         // dates, headings, the watched stores
@@ -307,10 +339,14 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("then");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("OPEN") << "OPEN" << "" << true;
-        QTest::newRow("OPEN then LOCK") << "OPEN" << "LOCK" << false;
-        QTest::newRow("open changes nothing") << "open" << "" << false;
-        QTest::newRow("OPEN then other") << "OPEN" << "Lock" << true;
+        QTest::newRow("OPEN") << "OPEN"
+                              << "" << true;
+        QTest::newRow("OPEN then LOCK") << "OPEN"
+                                        << "LOCK" << false;
+        QTest::newRow("open changes nothing") << "open"
+                                              << "" << false;
+        QTest::newRow("OPEN then other") << "OPEN"
+                                         << "Lock" << true;
     }
     void mgtSet() {
         QFETCH(QString, first);
@@ -359,7 +395,8 @@ private slots:
         QTest::newRow("three fields") << QByteArray("h0,h1,h2,h3,h4,h5\r\nA,1.1.1.1,p\r\n") << 2
                                       << QStringList{"A", "1.1.1.1", "p", "", "", ""};
         QTest::newRow("blank line gives an empty row")
-            << QByteArray("h0,h1,h2,h3,h4,h5\r\n\r\nB,2.2.2.2,q,,,\r\n") << 3 << QStringList{"", "", "", "", "", ""};
+            << QByteArray("h0,h1,h2,h3,h4,h5\r\n\r\nB,2.2.2.2,q,,,\r\n") << 3
+            << QStringList{"", "", "", "", "", ""};
         QTest::newRow("no heading line: the first store is taken as heading")
             << QByteArray("A,1.1.1.1,p,,,\r\nB,2.2.2.2,q,,,\r\n") << 2
             << QStringList{"B", "2.2.2.2", "q", "", "", ""};
@@ -411,11 +448,16 @@ private slots:
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("named");
-        QTest::newRow("comma") << 2 << 0 << "台中,店" << "第 2 列";
-        QTest::newRow("tab") << 1 << 5 << "a\tb" << "第 1 列";
-        QTest::newRow("line break") << 3 << 2 << "p\r\nw" << "第 3 列";
-        QTest::newRow("double quote") << 1 << 1 << "\"1.1\"" << "第 1 列";
-        QTest::newRow("heading") << 0 << 3 << "x,y" << "標題列";
+        QTest::newRow("comma") << 2 << 0 << "台中,店"
+                               << "第 2 列";
+        QTest::newRow("tab") << 1 << 5 << "a\tb"
+                             << "第 1 列";
+        QTest::newRow("line break") << 3 << 2 << "p\r\nw"
+                                    << "第 3 列";
+        QTest::newRow("double quote") << 1 << 1 << "\"1.1\""
+                                      << "第 1 列";
+        QTest::newRow("heading") << 0 << 3 << "x,y"
+                                 << "標題列";
     }
     void storeListRefusals() {
         QFETCH(int, row);
@@ -588,9 +630,12 @@ private slots:
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("lamp");
         QTest::addColumn<QString>("mode");
-        QTest::newRow("closed") << int(fmKWEN::LinkState::Closed) << "shpError" << "DisConnect.";
-        QTest::newRow("login") << int(fmKWEN::LinkState::Login) << "shpWait" << "Login..";
-        QTest::newRow("logged in") << int(fmKWEN::LinkState::LoggedIn) << "shpGo" << "Connected.  ";
+        QTest::newRow("closed") << int(fmKWEN::LinkState::Closed) << "shpError"
+                                << "DisConnect.";
+        QTest::newRow("login") << int(fmKWEN::LinkState::Login) << "shpWait"
+                               << "Login..";
+        QTest::newRow("logged in") << int(fmKWEN::LinkState::LoggedIn) << "shpGo"
+                                   << "Connected.  ";
     }
     void linkStates() {
         QFETCH(int, state);
@@ -646,8 +691,10 @@ private slots:
         f->ShowLinkState(fmKWEN::LinkState::LoggedIn);
         f->elaMsg->setCaption("msg");
         m_ui->answers.push_back(answer);
-        if (viaCloseBox) QVERIFY(!f->close());
-        else f->cmdExit->click();
+        if (viaCloseBox)
+            QVERIFY(!f->close());
+        else
+            f->cmdExit->click();
         QCOMPARE(boxTexts(), QStringList{"確定要離開嗎?"});
         QCOMPARE(m_ui->boxes[0].style, platform::vbYesNo | platform::vbInformation);
         QCOMPARE(m_ui->boxes[0].title, basBase::gsAppTitle);

@@ -28,7 +28,7 @@ class tst_TabStrip : public QObject {
         void click(int i) { QTest::mouseClick(bar(), Qt::LeftButton, {}, bar()->tabRect(i).center()); }
     };
 
-private slots:
+  private slots:
     void codeChangeRaisesSwitch() {
         Fixture f;
         QCOMPARE(f.strip.CurrTab(), 0);
@@ -51,17 +51,22 @@ private slots:
         QFETCH(QString, how);
         Fixture f;
         f.refuse = 1;
-        if (how == "code") QVERIFY(!f.strip.setCurrTab(1));
-        else if (how == "click") f.click(1);
-        else QTest::keyClick(f.bar(), Qt::Key_Right);
+        if (how == "code")
+            QVERIFY(!f.strip.setCurrTab(1));
+        else if (how == "click")
+            f.click(1);
+        else
+            QTest::keyClick(f.bar(), Qt::Key_Right);
         QCOMPARE(f.events, (std::vector<std::pair<int, int>>{{0, 1}}));
         QCOMPARE(f.strip.CurrTab(), 0);
         QCOMPARE(f.bar()->currentIndex(), 0);
         QVERIFY(f.strip.page(0)->isVisible());
         // accepted the second time
         f.refuse = -1;
-        if (how == "click") f.click(1);
-        else QVERIFY(f.strip.setCurrTab(1));
+        if (how == "click")
+            f.click(1);
+        else
+            QVERIFY(f.strip.setCurrTab(1));
         QCOMPARE(f.strip.CurrTab(), 1);
         QVERIFY(f.strip.page(1)->isVisible());
     }
