@@ -1,55 +1,55 @@
-// STAND-IN until module basHXKW lands (see basHXKW.h).
+// STAND-IN until modules basHXKW and basADOFG land (see basHXKW.h and basADOFG.h). Delete at merge.
 #include <QFile>
+#include <QVariant>
 
+#include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "base/basHXKW.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
-#include "platform/StatusPanel.h"
 #include "platform/Ui.h"
 
-namespace basHXKW {
+namespace basADOFG {
 
-void DispElaMsg(platform::StatusPanel* panel, const QString& text, int beeps) {
+void DispElaMsg(QObject* panel, const QString& msg, int beeps) {
     try {
-        panel->setCaption(text);
-        panel->setFloodPercent(100);
+        panel->setProperty("Caption", msg);
+        panel->setProperty("FloodPercent", 100);
         platform::ui().doEvents();
         for (int i = 0; i < beeps; ++i) platform::ui().beep();
-        platform::ui().sleepMs(200);
-        panel->setFloodPercent(0);
+        basBase::Wait(0.2f);
+        panel->setProperty("FloodPercent", 0);
     } catch (...) {
         basBase::LogErr("DispElaMsg");
     }
 }
 
-bool LoadCSV2FG(const QString& fileName, platform::Grid* grid, int fixedRows) {
-    if (!basBase::IsFile(fileName)) {
-        basBase::gvMsg = "File Not Found:" + fileName;
-        platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly, basBase::gsAppTitle);
-        return false;
-    }
+}  // namespace basADOFG
+
+namespace basHXKW {
+
+bool LoadCSV2FG(const QString& fileName, platform::Grid& fg, int fixedRows) {
     try {
+        if (!basBase::IsFile(fileName)) {
+            basBase::gvMsg = "File Not Found:" + fileName;
+            platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly, basBase::gsAppTitle);
+            return false;
+        }
         QFile f(fileName);
-        if (!f.open(QIODevice::ReadOnly)) throw RunError(53, "File not found");
-        grid->setRows(0);
-        const QByteArray all = f.readAll();
-        QList<QByteArray> lines = all.split('\n');
+        if (!f.open(QIODevice::ReadOnly)) throw RunError(75, "Path/File access error");
+        fg.setRows(0);
+        QList<QByteArray> lines = f.readAll().split('\n');
         if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
         for (QByteArray line : lines) {
             if (line.endsWith('\r')) line.chop(1);
-            grid->AddItem(platform::AnsiCodec::decode(line).replace(',', '\t'));
+            fg.AddItem(platform::AnsiCodec::decode(line).replace(',', '\t'));
         }
-        grid->setFixedRows(fixedRows);
+        fg.setFixedRows(fixedRows);
         return true;
     } catch (...) {
         basBase::LogErr("basHXKW_LoadCSV2FG");
         return false;
     }
-}
-
-bool SaveFG2CSV(platform::Grid*, const QString&) {
-    return false;
 }
 
 }  // namespace basHXKW

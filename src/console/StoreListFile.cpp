@@ -49,7 +49,7 @@ std::optional<QString> UnprotectPWD(const QString& field) {
 }
 
 bool LoadStoreList(platform::Grid* grid) {
-    if (!basHXKW::LoadCSV2FG(ReadPath(), grid, 1)) return false;
+    if (!basHXKW::LoadCSV2FG(ReadPath(), *grid, 1)) return false;
     try {
         if (grid->Cols() <= kPwdCol) return true;
         for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {

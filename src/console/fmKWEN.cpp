@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "base/basHXKW.h"
 #include "console/NumText.h"
 #include "console/StoreListFile.h"
 #include "console/basSOCKET.h"
@@ -454,7 +454,6 @@ void fmKWEN::buildLiveMonitorPage() {
         auto* box = new QWidget(p);
         auto* g = new QGridLayout(box);
         elaStoreName[i] = named(new platform::StatusPanel(box), QString("elaStoreName(%1)").arg(k));
-        elaStoreName[i]->setAlignment(Qt::AlignCenter);
         picStore[i] = named(new QWidget(box), QString("picStore(%1)").arg(k));
         auto* pv = new QVBoxLayout(picStore[i]);
         pv->setContentsMargins(0, 0, 0, 0);
@@ -484,7 +483,6 @@ void fmKWEN::buildLiveMonitorPage() {
         slotRow->addWidget(box, 1);
     }
     elaTime = named(new platform::StatusPanel(p), "elaTime");
-    elaTime->setAlignment(Qt::AlignCenter);
     v->addLayout(slotRow, 1);
     v->addWidget(elaTime);
 
@@ -664,7 +662,8 @@ void fmKWEN::InitForm() {
             if (k > fgIP->Rows() - 1) break;
             const size_t i = static_cast<size_t>(k - 1);
             elaStoreName[i]->setCaption(fgIP->TextMatrix(k, 0));
-            elaStoreName[i]->Tag = fgIP->TextMatrix(k, 1);
+            // The panel keeps the store's address as its tag.
+            elaStoreName[i]->setProperty("Tag", fgIP->TextMatrix(k, 1));
             txtPWD[i]->setText(fgIP->TextMatrix(k, 2));
         }
 
@@ -835,7 +834,7 @@ bool fmKWEN::txtTrySec_Validate() {
         const QString t = txtTrySec->text();
         if (t.trimmed().isEmpty() || console::IsNumeric(t)) return false;
         basBase::gvMsg = QStringLiteral("必需為數字");
-        basHXKW::DispElaMsg(elaMsg, basBase::gvMsg);
+        basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
         basBase::SelAllText(txtTrySec);
         return true;
     } catch (...) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "base/basHXKW.h"
 #include "console/NumText.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
@@ -48,7 +48,7 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
                 const int r = fgIP->Row();
                 if (r < 1) {
                     basBase::gvMsg = QStringLiteral("請先選擇一家分店..");
-                    basHXKW::DispElaMsg(elaMsg, basBase::gvMsg);
+                    basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
                     cancel = 1;
                     ui().setWaitCursor(false);
                     return;
@@ -57,7 +57,7 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
                 basSOCKET::LinkHold hold(QStringLiteral("tabPage_Switch"));
                 if (!hold) {
                     basBase::gvMsg = basSOCKET::LinkBusyText();
-                    basHXKW::DispElaMsg(elaMsg, basBase::gvMsg);
+                    basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
                     cancel = 1;
                     ui().setWaitCursor(false);
                     return;
@@ -78,7 +78,7 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
                     }
                 }
                 basBase::gvMsg = QStringLiteral("分店連線查詢作業中, 請稍候..");
-                basHXKW::DispElaMsg(elaMsg, basBase::gvMsg);
+                basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
                 ui().setWaitCursor(true);
                 const bool goOn = m_pageLoads ? m_pageLoads->LoadPage(*this, newTab, opDate) : true;
                 if (goOn) elaMsg->setCaption(QString());

@@ -221,10 +221,10 @@ class tst_fmKWEN : public QObject {
         QCOMPARE(f->txtVNC_Port->text(), QString("5901"));
         QCOMPARE(f->cmdTBL[62]->width(), platform::twipsToPx(1100));
         QCOMPARE(f->elaStoreName[0]->Caption(), QString("台北店"));
-        QCOMPARE(f->elaStoreName[2]->Tag, QString("127.0.0.4"));
+        QCOMPARE(f->elaStoreName[2]->property("Tag").toString(), QString("127.0.0.4"));
         QCOMPARE(f->txtPWD[1]->text(), QString("pw2"));
         QCOMPARE(f->elaStoreName[3]->Caption(), QString());
-        QCOMPARE(f->elaStoreName[4]->Tag, QString());
+        QCOMPARE(f->elaStoreName[4]->property("Tag").toString(), QString());
         for (int k = 0; k < 5; ++k) {
             QCOMPARE(f->txtSalesAmt[static_cast<size_t>(k)]->text(), QString("0"));
             QVERIFY(f->txtMessage[static_cast<size_t>(k)]->isHidden());
