@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/Grid.h"
+#include "platform/Memory.h"
 
 namespace {
 constexpr int kCols = 10;
@@ -65,6 +66,7 @@ BENCHMARK(BM_GridCommaSave)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::KeepFreedMemoryForReuse();  // as the console does at start
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

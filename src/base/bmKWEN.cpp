@@ -6,6 +6,7 @@
 
 #include "base/basBase.h"
 #include "base/fdHX6.h"
+#include "platform/Memory.h"
 #include "platform/SingleInstance.h"
 #include "platform/Ui.h"
 
@@ -15,6 +16,7 @@ int Main(const std::function<QWidget*()>& createMainForm) {
     const QString program = QCoreApplication::applicationFilePath();
     platform::SingleInstance instance(program);
     if (!instance.acquire()) return 0;  // another copy runs: end at once, silently
+    platform::KeepFreedMemoryForReuse();
 
     try {
         const QString folder = QCoreApplication::applicationDirPath();
