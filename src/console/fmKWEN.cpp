@@ -271,6 +271,7 @@ void fmKWEN::buildSettingsPage() {
     connect(cmdSetPWD, &QPushButton::clicked, this, [this] {
         if (m_mgtLock) m_mgtLock->cmdSetPWD_Click(*this);
     });
+    InitSetupPage();
 }
 
 void fmKWEN::buildStoreStatusPage() {

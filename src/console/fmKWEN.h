@@ -118,6 +118,19 @@ class fmKWEN : public QMainWindow {
     bool WaitLogin(int limit);
     bool ConnectAndWaitLogin(const QVariant& host, int limit);
 
+    // ---- store list editing, address test, remote viewer, query-date pick (fmKWEN_setup.cpp)
+    void InitSetupPage();  // connects the handlers below to their controls; the frame calls it once
+    void cmdAddStore_Click();
+    void cmdDelStore_Click();
+    void cmdSave_Click();
+    void cmdECHO_Click();
+    void fgIP_Click();
+    void fgIP_KeyPress(int& keyAscii);
+    void cmdVNC_Click();
+    void txtOPDate_DblClick();
+    QWidget* frmPingOutput = nullptr;  // the ping program's output, read-only
+    QPlainTextEdit* txtPingOutput = nullptr;
+
     // ---- form-level variables shared by the console's procedures
     QVariant fvLinkPWD, fvLoginPWD, fvAPID, fvPortNo, fvHostIP, fvStoreName;
     QString fvAutoQuery;

@@ -53,7 +53,8 @@ class GridModel : public QAbstractTableModel {
         if (r < 0 || r >= m_grid->Rows() || c < 0 || c >= m_grid->m_cols) return {};
         const bool fixed = m_head || c < m_grid->m_fixedCols;
         switch (role) {
-            case Qt::DisplayRole: {
+            case Qt::DisplayRole:
+            case Qt::EditRole: {
                 const QStringList& row = m_grid->m_cells[r];
                 return c < row.size() ? row[c] : QString();
             }
@@ -74,7 +75,17 @@ class GridModel : public QAbstractTableModel {
         }
     }
     Qt::ItemFlags flags(const QModelIndex& idx) const override {
-        return idx.isValid() ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::NoItemFlags;
+        if (!idx.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (m_grid->m_editable && !m_head && idx.column() >= m_grid->m_fixedCols) f |= Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex& idx, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !(flags(idx) & Qt::ItemIsEditable)) return false;
+        const int r = idx.row() + offset();
+        if (r >= m_grid->Rows()) return false;
+        m_grid->setTextMatrix(r, idx.column(), value.toString());
+        return true;
     }
     void reset() {
         beginResetModel();
@@ -343,6 +354,11 @@ void Grid::setSelectionMode(int mode) {
     changed();
 }
 
+void Grid::setEditable(bool on) {
+    m_editable = on;
+    changed();
+}
+
 bool Grid::IsSelected(int row) const {
     checkRow(row);
     return m_rowInfo[row].selected;
@@ -504,6 +520,10 @@ void Grid::syncViews() {
                                                                     : QAbstractItemView::SelectRows);
     m_bodyView->setSelectionMode(m_selMode == flexSelectionListBox ? QAbstractItemView::ExtendedSelection
                                                                    : QAbstractItemView::SingleSelection);
+    m_bodyView->setEditTriggers(m_editable
+                                    ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::AnyKeyPressed
+                                    : QAbstractItemView::NoEditTriggers);
     for (int c = 0; c < m_cols; ++c) {
         const int w = twipsToPx(ColWidth(c));
         for (GridBody* v : {m_headView, m_bodyView}) {

@@ -107,6 +107,10 @@ class Grid : public QWidget {
 
     QString Tag;
 
+    // Whether the user may type into the cells that are not fixed (off unless set).
+    bool Editable() const { return m_editable; }
+    void setEditable(bool on);
+
     // The cells of one row (for loops that read whole rows).
     const QStringList& rowCells(int row) const;
 
@@ -154,6 +158,7 @@ class Grid : public QWidget {
     int m_mouseRow = -1;
     int m_mouseCol = -1;
     int m_selMode = flexSelectionFree;
+    bool m_editable = false;
     bool m_redraw = true;
     bool m_pending = false;
     QChar m_colSep = '\t';

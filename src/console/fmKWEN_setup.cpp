@@ -1,0 +1,294 @@
+// fmKWEN: the set-up page's own handlers: editing and saving the store list, Enter in the list,
+// the address test with the ping program, the remote viewer and the query-date pick.
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+#include "base/basADOFG.h"
+#include "base/basBase.h"
+#include "console/StoreListFile.h"
+#include "console/fmKWEN.h"
+#include "dialogs/frmFgDate.h"
+#include "platform/ErrInfo.h"
+#include "platform/ProcessRunner.h"
+#include "platform/StatusPanel.h"
+#include "platform/Ui.h"
+
+using platform::ProcessRunner;
+using platform::ui;
+
+namespace {
+
+// INI [PARAM] keys of the installation read here.
+constexpr const char* kDefaultStorePWDKey = "DefaultStorePWD";  // password of a new store row
+constexpr const char* kViewerKey = "VNCViewer";                 // the remote-viewer program
+constexpr const char* kViewerArgsKey = "VNCViewerArgs";         // its arguments, {IP} and {PORT}
+
+// The TightVNC viewer of the distribution: "host::port" reaches a port (one colon would mean a
+// display number), and the password is asked in a dialog window rather than on a terminal.
+const QString kDefaultViewer = QStringLiteral("xtightvncviewer");
+const QString kDefaultViewerArgs = QStringLiteral("-xrm \"*passwordDialog: true\" {IP}::{PORT}");
+
+// Ping: four echo requests, each answer waited for at most 3 seconds.
+const QStringList kPingOptions = {QStringLiteral("-c"), QStringLiteral("4"), QStringLiteral("-W"),
+                                  QStringLiteral("3")};
+
+constexpr int kNameCol = 0;
+constexpr int kIPCol = 1;
+
+void showMsg(fmKWEN* f, const QString& text) {
+    basBase::gvMsg = text;
+    basADOFG::DispElaMsg(f->elaMsg, basBase::gvMsg);
+}
+
+// A value that goes to another program as (part of) an argument: it must not read as an option
+// and must stay one word.
+bool isPlainWord(const QString& s) {
+    if (s.isEmpty() || s.startsWith('-')) return false;
+    for (QChar c : s)
+        if (c.isSpace() || c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
+// The password a new store row starts with: INI [PARAM] DefaultStorePWD, kept in the protected
+// form of the store list file (a plain value is taken as it stands); empty when not set.
+QString defaultStorePWD() {
+    const QString stored = basBase::ReadINI(basBase::gsIniFile, "PARAM", kDefaultStorePWDKey);
+    if (stored.isEmpty()) return QString();
+    std::optional<QString> plain = StoreListFile::UnprotectPWD(stored);
+    return plain ? *plain : QString();
+}
+
+QString iniOr(const char* key, const QString& fallback) {
+    const QString v = basBase::ReadINI(basBase::gsIniFile, "PARAM", key).trimmed();
+    return v.isEmpty() ? fallback : v;
+}
+
+// The viewer's arguments: the configured form split into words (double quotes group), then the
+// address and the port put in place of {IP} and {PORT} inside each word, so neither can add a word.
+QStringList viewerArgs(const QString& form, const QString& ip, const QString& port) {
+    QStringList args = QProcess::splitCommand(form);
+    for (QString& a : args) {
+        a.replace(QLatin1String("{IP}"), ip, Qt::CaseInsensitive);
+        a.replace(QLatin1String("{PORT}"), port, Qt::CaseInsensitive);
+    }
+    return args;
+}
+
+// Runs xdotool with args and returns its output; nullopt when it did not run to a clean end.
+std::optional<QByteArray> xdotool(const QString& exe, const QStringList& args) {
+    QByteArray out;
+    ProcessRunner::Result r = ProcessRunner::runAndWait(exe, args, [&out](const QByteArray& b) { out += b; });
+    if (!r.started || !r.finished || r.exitCode != 0) return std::nullopt;
+    return out;
+}
+
+// Types text and Enter into a window of the process pid, found by its process id, never into
+// the active window. False when there is no such window or no tool to find it.
+bool typeIntoProcessWindow(qint64 pid, const QString& text) {
+    if (pid <= 0) return false;
+    const QString exe = ProcessRunner::findProgram(QStringLiteral("xdotool"));
+    if (exe.isEmpty()) return false;
+    std::optional<QByteArray> found = xdotool(exe, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--pid"), QString::number(pid)});
+    if (!found) return false;
+    QString window;
+    for (const QByteArray& line : found->split('\n')) {
+        const QByteArray id = line.trimmed();
+        bool ok = false;
+        id.toULongLong(&ok);
+        if (ok) {
+            window = QString::fromLatin1(id);
+            break;
+        }
+    }
+    if (window.isEmpty()) return false;
+    if (!xdotool(exe,
+                 {QStringLiteral("type"), QStringLiteral("--window"), window, QStringLiteral("--"), text}))
+        return false;
+    return xdotool(exe, {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Return")})
+        .has_value();
+}
+
+// Double clicks on a box reach the given handler.
+class DblClickFilter : public QObject {
+  public:
+    DblClickFilter(QObject* box, std::function<void()> fn) : QObject(box), m_fn(std::move(fn)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonDblClick) m_fn();
+        return false;
+    }
+
+  private:
+    std::function<void()> m_fn;
+};
+
+}  // namespace
+
+void fmKWEN::InitSetupPage() {
+    fgIP->setEditable(true);
+    connect(cmdAddStore, &QPushButton::clicked, this, [this] { cmdAddStore_Click(); });
+    connect(cmdDelStore, &QPushButton::clicked, this, [this] { cmdDelStore_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdECHO, &QPushButton::clicked, this, [this] { cmdECHO_Click(); });
+    connect(cmdVNC, &QPushButton::clicked, this, [this] { cmdVNC_Click(); });
+    connect(fgIP, &platform::Grid::Click, this, [this] { fgIP_Click(); });
+    connect(fgIP, &platform::Grid::KeyPress, this, [this](int& keyAscii) { fgIP_KeyPress(keyAscii); });
+    txtOPDate->installEventFilter(new DblClickFilter(txtOPDate, [this] { txtOPDate_DblClick(); }));
+}
+
+// ---------------------------------------------------------------- store list
+
+void fmKWEN::cmdAddStore_Click() {
+    try {
+        fgIP->AddItem(QString());
+        const int r = fgIP->Rows() - 1;
+        fgIP->setTextMatrix(r, StoreListFile::kPwdCol, defaultStorePWD());
+        fgIP->setFocus();
+        fgIP->setRow(r);
+        fgIP->setCol(kNameCol);
+    } catch (...) {
+        basBase::LogErr("fmHXKW_cmdAddStore_Click");
+    }
+}
+
+void fmKWEN::cmdDelStore_Click() {
+    try {
+        const int r = fgIP->Row();
+        if (r >= fgIP->FixedRows() && r <= fgIP->Rows() - 1) fgIP->RemoveItem(r);
+    } catch (...) {
+        basBase::LogErr("fmHXKW_cmdDelStore_Click");
+    }
+}
+
+// The list is written through a temporary file that replaces the old one only when complete, so
+// a failed save keeps the old file; the store picker is reloaded only after a save that worked.
+void fmKWEN::cmdSave_Click() {
+    try {
+        if (!StoreListFile::SaveStoreList(fgIP)) return;
+        StoreListFile::LoadStoreList(fgStore);
+    } catch (...) {
+        basBase::LogErr("fmHXKW_cmdSave_Click");
+    }
+}
+
+// A click only moves the current row.
+void fmKWEN::fgIP_Click() {
+    try {
+    } catch (...) {
+        basBase::LogErr("fmHXKW_fgIP_Click");
+    }
+}
+
+// Enter moves on like Tab: the grid gets a Tab after the Enter.
+void fmKWEN::fgIP_KeyPress(int& keyAscii) {
+    try {
+        if (keyAscii != 13) return;
+        QWidget* target = fgIP->focusProxy() ? fgIP->focusProxy() : fgIP;
+        QApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------------- address test
+
+void fmKWEN::cmdECHO_Click() {
+    try {
+        if (fgIP->Rows() <= 1) return showMsg(this, QStringLiteral("客戶列表內無客戶"));
+        const int r = fgIP->Row();
+        if (r <= 0 || r >= fgIP->Rows()) return showMsg(this, QStringLiteral("請選擇一個客戶"));
+        const QString cell = fgIP->TextMatrix(r, kIPCol);
+        if (cell.isEmpty()) return;
+        const QString address = cell.trimmed();
+        // Blanks only, or a text that would reach ping as an option or as several words.
+        if (!isPlainWord(address)) return showMsg(this, QStringLiteral("沒有設定客戶的IP"));
+
+        const QString ping = ProcessRunner::findProgram(QStringLiteral("ping"));
+        if (ping.isEmpty()) throw RunError(53, QStringLiteral("File not found: ping"));
+
+        if (!frmPingOutput) {
+            frmPingOutput = new QWidget(this, Qt::Window);
+            frmPingOutput->setObjectName("frmPingOutput");
+            auto* v = new QVBoxLayout(frmPingOutput);
+            txtPingOutput = new QPlainTextEdit(frmPingOutput);
+            txtPingOutput->setObjectName("txtPingOutput");
+            txtPingOutput->setReadOnly(true);
+            v->addWidget(txtPingOutput);
+            frmPingOutput->resize(640, 360);
+        }
+        frmPingOutput->setWindowTitle(QStringLiteral("Ping ") + address);
+        txtPingOutput->clear();
+        frmPingOutput->show();
+        frmPingOutput->raise();
+
+        // The button stays off while ping runs; events go on meanwhile.
+        cmdECHO->setEnabled(false);
+        struct Reenable {
+            QPushButton* b;
+            ~Reenable() { b->setEnabled(true); }
+        } reenable{cmdECHO};
+        QStringDecoder decode(QStringDecoder::System);
+        QPlainTextEdit* out = txtPingOutput;
+        const ProcessRunner::Result res = ProcessRunner::runAndWait(ping, kPingOptions + QStringList{address},
+                                                                    [&](const QByteArray& bytes) {
+                                                                        out->moveCursor(QTextCursor::End);
+                                                                        out->insertPlainText(decode(bytes));
+                                                                        out->moveCursor(QTextCursor::End);
+                                                                    });
+        if (!res.started) throw RunError(75, QStringLiteral("ping: ") + res.error);
+    } catch (...) {
+        basBase::LogErr("cmdECHO_Click");
+    }
+}
+
+// ---------------------------------------------------------------- remote viewer
+
+void fmKWEN::cmdVNC_Click() {
+    try {
+        const QString stored = basBase::ReadINI(basBase::gsIniFile, "PARAM", "TCP_VNC_PWD");
+        if (!stored.isEmpty() && basBase::ScrambleKeyReady()) {
+            if (auto plain = basBase::Encrypt(stored, basBase::gsScrambleKey)) fvLinkPWD = *plain;
+        }
+        if (fgIP->Rows() <= 1) return showMsg(this, QStringLiteral("客戶列表內無客戶"));
+        const int r = fgIP->Row();
+        if (r <= 0 || r >= fgIP->Rows()) return showMsg(this, QStringLiteral("請選擇一個客戶"));
+        const QString port = txtVNC_Port->text().trimmed();
+        if (!isPlainWord(port)) return showMsg(this, QStringLiteral("請輸入連接埠號碼"));
+        const QString address = fgIP->TextMatrix(r, kIPCol).trimmed();
+        if (!isPlainWord(address)) return showMsg(this, QStringLiteral("沒有設定客戶的IP"));
+
+        QApplication::clipboard()->setText(port);
+
+        const QString viewer = iniOr(kViewerKey, kDefaultViewer);
+        const QString exe = ProcessRunner::findProgram(viewer);
+        if (exe.isEmpty()) throw RunError(53, QStringLiteral("File not found: ") + viewer);
+        qint64 pid = 0;
+        if (!ProcessRunner::startDetached(
+                exe, viewerArgs(iniOr(kViewerArgsKey, kDefaultViewerArgs), address, port), &pid))
+            throw RunError(75, QStringLiteral("Path/File access error: ") + viewer);
+
+        // The viewer's password prompt needs a moment to come up.
+        ui().doEvents();
+        basBase::Wait(2);
+        if (chkInputVNCPwd->isChecked()) return;
+        if (!typeIntoProcessWindow(pid, port))
+            showMsg(this, QStringLiteral("請在遠端監控視窗輸入 ") + port + QStringLiteral(" 後按 Enter"));
+    } catch (...) {
+        basBase::LogErr("fmHX60KW_cmdVNC_Click");
+    }
+}
+
+// ---------------------------------------------------------------- query date
+
+void fmKWEN::txtOPDate_DblClick() {
+    try {
+        dialogs::frmFgDate& cal = dialogs::frmFgDate::instance();
+        if (cal.PickDate()) txtOPDate->setText(basBase::DBDateDisp(cal.DATEPICKED));
+        ui().doEvents();
+    } catch (...) {
+    }
+}
