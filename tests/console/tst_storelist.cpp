@@ -1,0 +1,429 @@
+// The set-up page: adding, deleting and saving stores, Enter in the store list, the ping address
+// test, the remote-viewer launch and the query-date pick. Outside programs are small scripts that
+// record how they were started.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QtTest>
+#include <map>
+#include <memory>
+
+#include "base/basBase.h"
+#include "console/StoreListFile.h"
+#include "console/fmKWEN.h"
+#include "dialogs/DialogTest.h"
+#include "dialogs/frmFgDate.h"
+#include "platform/AnsiCodec.h"
+#include "platform/StatusPanel.h"
+#include "platform/TabStrip.h"
+#include "platform/Ui.h"
+#include "support/BaseFixture.h"
+
+namespace {
+
+const char* const kKey = "k3Y#9z";
+const QString kHeading = QStringLiteral("店名,IP,密碼,a,b,c");
+
+QByteArray cp950(const QString& s) {
+    return platform::AnsiCodec::encode(s);
+}
+
+// A store list file: the heading line and the given lines.
+QByteArray listFile(const QStringList& stores) {
+    QString t = kHeading + "\r\n";
+    for (const QString& s : stores) t += s + "\r\n";
+    return cp950(t);
+}
+
+const QStringList kThreeStores = {"台北店,127.0.0.2,pw1,,,", "台中店,127.0.0.3,pw2,,,",
+                                  "高雄店,127.0.0.4,pw3,,,"};
+
+}  // namespace
+
+class tst_storelist : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ProgramFolder> m_pf;
+    std::unique_ptr<fmKWEN> m_form;
+    QByteArray m_path;
+
+    platform::ScriptedUi& ui() { return m_pf->ui; }
+    QString file(const QString& name) const { return m_pf->path(name); }
+
+    // A started main form on a fresh program folder with the given INI keys (the scrambler key
+    // always) and store list file.
+    fmKWEN* start(const QByteArray& ipText, std::map<QString, QString> ini = {}) {
+        m_pf = std::make_unique<testsupport::ProgramFolder>();
+        ini["ScrambleKey"] = kKey;
+        for (const auto& [k, v] : ini) basBase::WriteINI(m_pf->path("HX60KW.INI"), "PARAM", k, v);
+        m_pf->init();
+        m_pf->writeFile("ip.txt", ipText);
+        QDir(m_pf->dir.path()).mkdir("bin");
+        m_form = std::make_unique<fmKWEN>();
+        m_form->show();
+        m_form->elaMsg->setCaption("-");
+        return m_form.get();
+    }
+
+    // An executable shell script in the program folder's bin folder; "@DIR@" stands for that folder.
+    QString script(const QString& name, QString body) {
+        const QString bin = file("bin");
+        const QString p = bin + "/" + name;
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(("#!/bin/sh\n" + body.replace("@DIR@", bin)).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        return p;
+    }
+    QString readBin(const QString& name) const { return QString::fromUtf8(m_pf->readFile("bin/" + name)); }
+
+    // The fake programs find their folder first on PATH; only the folder when alone.
+    void pathFirst(bool alone = false) {
+        qputenv("PATH",
+                (file("bin") + (alone ? QString() : ":" + QString::fromLocal8Bit(m_path))).toLocal8Bit());
+    }
+
+    QStringList boxTexts() {
+        QStringList t;
+        for (const auto& b : ui().boxes) t << b.text;
+        return t;
+    }
+
+  private slots:
+    void initTestCase() { m_path = qgetenv("PATH"); }
+    void cleanup() {
+        qputenv("PATH", m_path);
+        m_form.reset();
+        m_pf.reset();
+    }
+
+    // ---- add, delete, save
+
+    void addDeleteSave_data() {
+        QTest::addColumn<QString>("defaultPwd");  // INI DefaultStorePWD; "@" protects the value
+        QTest::addColumn<QString>("expectedPwd");
+        QTest::newRow("not set") << ""
+                                 << "";
+        QTest::newRow("plain") << "1234"
+                               << "1234";
+        QTest::newRow("protected") << "@5678"
+                                   << "5678";
+    }
+    void addDeleteSave() {
+        QFETCH(QString, defaultPwd);
+        QFETCH(QString, expectedPwd);
+        basBase::gsScrambleKey = kKey;
+        if (defaultPwd.startsWith('@')) defaultPwd = *StoreListFile::ProtectPWD(defaultPwd.mid(1));
+        fmKWEN* f = start(listFile(kThreeStores), {{"DefaultStorePWD", defaultPwd}});
+
+        f->cmdAddStore->click();
+        QCOMPARE(f->fgIP->Rows(), 5);
+        QCOMPARE(f->fgIP->Row(), 4);
+        QCOMPARE(f->fgIP->Col(), 0);
+        QCOMPARE(f->fgIP->rowCells(4).mid(0, 6).join(','), ",," + expectedPwd + ",,,");
+        f->fgIP->setTextMatrix(4, 0, "新竹店");
+        f->fgIP->setTextMatrix(4, 1, "127.0.0.5");
+
+        f->fgIP->setRow(2);
+        f->cmdDelStore->click();
+        QCOMPARE(f->fgIP->Rows(), 4);
+        QCOMPARE(f->fgIP->TextMatrix(2, 0), QString("高雄店"));
+        // Nothing reaches the file or the store picker before the save.
+        QCOMPARE(f->fgStore->Rows(), 4);
+
+        f->cmdSave->click();
+        const QStringList lines = platform::AnsiCodec::decode(m_pf->readFile("ip.txt")).split("\r\n");
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], kHeading);
+        QVERIFY(lines[1].startsWith("台北店,127.0.0.2,@PWD:"));
+        QVERIFY(lines[3].startsWith("新竹店,127.0.0.5,@PWD:"));
+        QVERIFY(lines[3].endsWith(",,,"));
+        QCOMPARE(lines[4], QString());
+        QCOMPARE(f->fgStore->Rows(), 4);
+        QCOMPARE(f->fgStore->TextMatrix(2, 0), QString("高雄店"));
+        QCOMPARE(f->fgStore->TextMatrix(3, 2), expectedPwd);
+        QCOMPARE(f->fgStore->TextMatrix(1, 2), QString("pw1"));
+        QVERIFY(f->fgStore->ColHidden(1));
+        QVERIFY(ui().boxes.empty());
+    }
+
+    void emptyList() {
+        fmKWEN* f = start(listFile({}));
+        // Heading row current: nothing to delete.
+        f->fgIP->setRow(0);
+        f->cmdDelStore->click();
+        QCOMPARE(f->fgIP->Rows(), 1);
+
+        f->cmdSave->click();
+        QCOMPARE(m_pf->readFile("ip.txt"), cp950(kHeading + "\r\n"));
+        QCOMPARE(f->fgStore->Rows(), 1);
+
+        f->cmdAddStore->click();
+        QCOMPARE(f->fgIP->Rows(), 2);
+        QCOMPARE(f->fgIP->Row(), 1);
+        QCOMPARE(f->fgIP->Col(), 0);
+    }
+
+    // A refused save keeps the old file and the old store picker.
+    void refusedSave() {
+        fmKWEN* f = start(listFile(kThreeStores));
+        const QByteArray before = m_pf->readFile("ip.txt");
+        f->fgIP->setTextMatrix(1, 0, "台北,東區");
+        f->cmdDelStore->click();  // row 1 is current: 台北,東區 goes, 台中店 follows
+        f->fgIP->setTextMatrix(1, 0, "台中,西區");
+        f->cmdSave->click();
+        QCOMPARE(m_pf->readFile("ip.txt"), before);
+        QCOMPARE(f->fgStore->Rows(), 4);
+        QCOMPARE(f->fgStore->TextMatrix(1, 0), QString("台北店"));
+        QCOMPARE(ui().boxes.size(), size_t(1));
+    }
+
+    // ---- Enter in the list
+
+    void typeAndEnter() {
+        fmKWEN* f = start(listFile(kThreeStores));
+        QVERIFY(f->tabPage->setCurrTab(fmKWEN::kSettingsPage));
+        f->MgtSet("OPEN");
+        f->activateWindow();
+        QApplication::setActiveWindow(f);
+        QTableView* body = dlgtest::gridView(f->fgIP, false);
+        QVERIFY(body);
+        f->fgIP->Select(1, 0);
+        body->setFocus();
+        QCoreApplication::processEvents();
+
+        // Typing replaces the cell; Enter keeps the typed text and moves on like Tab, as it does
+        // outside the typing; the last column moves on to the next row.
+        QTest::keyClicks(body, "L");
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != body);
+        QTest::keyClicks(editor, "in");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->fgIP->TextMatrix(1, 0), QString("Lin"));
+        QCOMPARE(f->fgIP->Row(), 1);
+        QCOMPARE(f->fgIP->Col(), 1);
+        QTest::keyClick(body, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->fgIP->Col(), 2);
+        f->fgIP->Select(1, 5);
+        QTest::keyClick(body, Qt::Key_Enter, Qt::KeypadModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->fgIP->Row(), 2);
+        QCOMPARE(f->fgIP->Col(), 0);
+    }
+
+    // ---- the address test and the viewer: their checks in order
+
+    void checks_data() {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("ip");  // replaces the current row's address unless null
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("pingMsg");  // null: no message
+        QTest::addColumn<QString>("vncMsg");
+        const QByteArray three = listFile(kThreeStores);
+        const QString noIP = QStringLiteral("沒有設定客戶的IP");
+        QTest::newRow("no store") << listFile({}) << 0 << QString() << "5901"
+                                  << "客戶列表內無客戶"
+                                  << "客戶列表內無客戶";
+        QTest::newRow("heading row") << three << 0 << QString() << ""
+                                     << "請選擇一個客戶"
+                                     << "請選擇一個客戶";
+        QTest::newRow("port blanks, before the address") << three << 1 << ""
+                                                         << "   " << QString() << "請輸入連接埠號碼";
+        QTest::newRow("port as option") << three << 1 << ""
+                                        << "-listen" << QString() << "請輸入連接埠號碼";
+        QTest::newRow("address empty") << three << 1 << ""
+                                       << "5901" << QString() << noIP;
+        QTest::newRow("address blanks") << three << 1 << "   "
+                                        << "5901" << noIP << noIP;
+        QTest::newRow("address as option") << three << 2 << "-f"
+                                           << "5901" << noIP << noIP;
+        QTest::newRow("address with options after") << three << 2 << "127.0.0.1 -s 65000"
+                                                    << "5901" << noIP << noIP;
+        QTest::newRow("address with tab") << three << 2 << "127.0.0.1\t-c"
+                                          << "5901" << noIP << noIP;
+    }
+    void checks() {
+        QFETCH(QByteArray, list);
+        QFETCH(int, row);
+        QFETCH(QString, ip);
+        QFETCH(QString, port);
+        QFETCH(QString, pingMsg);
+        QFETCH(QString, vncMsg);
+        fmKWEN* f = start(list);
+        basBase::WriteINI(file("HX60KW.INI"), "PARAM", "VNCViewer", file("bin/viewer"));
+        script("ping", "echo ran > @DIR@/ping.ran\n");
+        script("viewer", "echo ran > @DIR@/viewer.ran\n");
+        pathFirst();
+        f->fgIP->setRow(row);
+        if (!ip.isNull()) f->fgIP->setTextMatrix(row, 1, ip);
+        f->txtVNC_Port->setText(port);
+        QApplication::clipboard()->setText("before");
+
+        f->cmdECHO->click();
+        QCOMPARE(f->elaMsg->Caption(), pingMsg.isNull() ? QString("-") : pingMsg);
+        f->elaMsg->setCaption("-");
+        f->cmdVNC->click();
+        QCOMPARE(f->elaMsg->Caption(), vncMsg);
+
+        QVERIFY(!QFile::exists(file("bin/ping.ran")));
+        QVERIFY(!QFile::exists(file("bin/viewer.ran")));
+        QCOMPARE(QApplication::clipboard()->text(), QString("before"));
+        QVERIFY(f->frmPingOutput == nullptr || f->frmPingOutput->isHidden());
+        QVERIFY(ui().boxes.empty());
+    }
+
+    // ---- the address test runs ping with an argument list
+
+    void pingRuns() {
+        fmKWEN* f = start(listFile(kThreeStores));
+        script("ping",
+               "printf '%s\\n' \"$@\" > @DIR@/ping.args\n"
+               "echo \"PING $5: 56 data bytes\"\n"
+               "echo \"64 bytes from $5: icmp_seq=0 ttl=64\"\n");
+        pathFirst();
+        f->fgIP->setRow(2);
+        f->fgIP->setTextMatrix(2, 1, " 127.0.0.3 ");
+
+        // Seen from an event that runs while ping runs.
+        bool sawDuring = false, enabledDuring = true, windowDuring = false;
+        QTimer::singleShot(0, f, [&] {
+            sawDuring = true;
+            enabledDuring = f->cmdECHO->isEnabled();
+            windowDuring = f->frmPingOutput && f->frmPingOutput->isVisible();
+        });
+        f->cmdECHO->click();
+
+        QCOMPARE(readBin("ping.args"), QString("-c\n4\n-W\n3\n127.0.0.3\n"));
+        QVERIFY(sawDuring);
+        QVERIFY(!enabledDuring);
+        QVERIFY(windowDuring);
+        QVERIFY(f->cmdECHO->isEnabled());
+        QVERIFY(f->txtPingOutput->isReadOnly());
+        QCOMPARE(f->txtPingOutput->toPlainText(),
+                 QString("PING 127.0.0.3: 56 data bytes\n64 bytes from 127.0.0.3: icmp_seq=0 ttl=64\n"));
+        QVERIFY(ui().boxes.empty());
+
+        // Without a ping program: the error is reported under the handler's name, the button comes back.
+        pathFirst(true);
+        QFile::remove(file("bin/ping"));
+        f->cmdECHO->click();
+        QCOMPARE(ui().boxes.size(), size_t(1));
+        QVERIFY(ui().boxes[0].text.contains("cmdECHO_Click"));
+        QVERIFY(f->cmdECHO->isEnabled());
+    }
+
+    // ---- the remote viewer
+
+    void viewerStarts_data() {
+        QTest::addColumn<QString>("argsForm");  // INI VNCViewerArgs; empty: the default
+        QTest::addColumn<bool>("askPwd");       // 遠端監控時詢問密碼
+        QTest::addColumn<QString>("windows");   // what the window search prints; null: no xdotool
+        QTest::addColumn<QString>("expectedArgs");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("default form, typed into the viewer's window")
+            << "" << false << "4242"
+            << "-xrm\n*passwordDialog: true\n127.0.0.3::5901\n"
+            << true;
+        QTest::newRow("configured form, option checked") << "-shared {ip}:{PORT}" << true << "4242"
+                                                         << "-shared\n127.0.0.3:5901\n"
+                                                         << false;
+        QTest::newRow("no window of the viewer") << "{IP}::{PORT}" << false << ""
+                                                 << "127.0.0.3::5901\n"
+                                                 << false;
+        QTest::newRow("no xdotool") << "{IP}::{PORT}" << false << QString() << "127.0.0.3::5901\n" << false;
+    }
+    void viewerStarts() {
+        QFETCH(QString, argsForm);
+        QFETCH(bool, askPwd);
+        QFETCH(QString, windows);
+        QFETCH(QString, expectedArgs);
+        QFETCH(bool, typed);
+        fmKWEN* f = start(listFile(kThreeStores));
+        basBase::WriteINI(file("HX60KW.INI"), "PARAM", "VNCViewer", file("bin/viewer"));
+        if (!argsForm.isEmpty()) basBase::WriteINI(file("HX60KW.INI"), "PARAM", "VNCViewerArgs", argsForm);
+        script("viewer", "printf '%s\\n' \"$$\" \"$@\" end > @DIR@/viewer.args\n");
+        if (!windows.isNull())
+            script("xdotool",
+                   "printf '%s|' \"$@\" >> @DIR@/xdotool.log\necho >> @DIR@/xdotool.log\n"
+                   "if [ \"$1\" = search ]; then echo '" +
+                       windows + "'; fi\n");
+        pathFirst(true);
+        f->chkInputVNCPwd->setChecked(askPwd);
+        f->fgIP->setRow(2);
+        f->txtVNC_Port->setText("5901");
+        const int slept = ui().sleptMs;
+
+        f->cmdVNC->click();
+
+        QCOMPARE(QApplication::clipboard()->text(), QString("5901"));
+        QTRY_VERIFY(readBin("viewer.args").endsWith("end\n"));
+        const QString got = readBin("viewer.args");
+        const QString pid = got.section('\n', 0, 0);
+        QCOMPARE(got.section('\n', 1), expectedArgs + "end\n");
+        QVERIFY(ui().sleptMs - slept >= 2000);
+        QVERIFY(ui().boxes.empty());
+
+        const QString log = readBin("xdotool.log");
+        if (typed) {
+            QCOMPARE(log, "search|--onlyvisible|--pid|" + pid +
+                              "|\ntype|--window|4242|--|5901|\nkey|--window|4242|Return|\n");
+            QCOMPARE(f->elaMsg->Caption(), QString("-"));
+        } else if (askPwd) {
+            QCOMPARE(log, QString());
+            QCOMPARE(f->elaMsg->Caption(), QString("-"));
+        } else {
+            QVERIFY(!log.contains("type"));
+            QCOMPARE(f->elaMsg->Caption(), QString("請在遠端監控視窗輸入 5901 後按 Enter"));
+        }
+    }
+
+    void viewerMissing() {
+        fmKWEN* f = start(listFile(kThreeStores), {{"VNCViewer", "no-such-viewer"}});
+        pathFirst(true);
+        f->fgIP->setRow(1);
+        f->txtVNC_Port->setText("5901");
+        f->cmdVNC->click();
+        QCOMPARE(ui().boxes.size(), size_t(1));
+        QVERIFY(ui().boxes[0].text.contains("fmHX60KW_cmdVNC_Click"));
+        QVERIFY(ui().sleptMs < 2000);  // no wait for a viewer that never started
+    }
+
+    // ---- the query-date pick
+
+    void datePick() {
+        fmKWEN* f = start(listFile(kThreeStores));
+        dialogs::frmFgDate& cal = dialogs::frmFgDate::instance();
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+
+        // A day picked: the box shows it in the display format.
+        dlgtest::whenShown(&cal, [&] {
+            for (int r = 1; r < cal.fgCal->Rows(); ++r)
+                for (int c = 0; c < cal.fgCal->Cols(); ++c)
+                    if (cal.fgCal->TextMatrix(r, c).trimmed() == "25")
+                        return dlgtest::clickCell(cal.fgCal, r, c);
+        });
+        QCoreApplication::sendEvent(f->txtOPDate, &dbl);
+        dlgtest::drain();
+        QCOMPARE(f->txtOPDate->text(), QString("2026/12/25"));
+
+        // Cancelled: the box keeps its text.
+        f->txtOPDate->setText("2026/01/02");
+        dlgtest::whenShown(&cal, [&] { cal.cmdExit->click(); });
+        f->txtOPDate_DblClick();
+        dlgtest::drain();
+        QCOMPARE(f->txtOPDate->text(), QString("2026/01/02"));
+        QVERIFY(ui().boxes.empty());
+    }
+};
+
+QTEST_MAIN(tst_storelist)
+#include "tst_storelist.moc"
