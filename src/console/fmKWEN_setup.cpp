@@ -28,10 +28,11 @@ constexpr const char* kDefaultStorePWDKey = "DefaultStorePWD";  // password of a
 constexpr const char* kViewerKey = "VNCViewer";                 // the remote-viewer program
 constexpr const char* kViewerArgsKey = "VNCViewerArgs";         // its arguments, {IP} and {PORT}
 
-// The TightVNC viewer of the distribution: "host::port" reaches a port (one colon would mean a
-// display number), and the password is asked in a dialog window rather than on a terminal.
-const QString kDefaultViewer = QStringLiteral("xtightvncviewer");
-const QString kDefaultViewerArgs = QStringLiteral("-xrm \"*passwordDialog: true\" {IP}::{PORT}");
+// The TigerVNC viewer of the distribution (package tigervnc-viewer): "host::port" reaches a port
+// (one colon would mean a display number); its windows carry its process id, so the password
+// prompt can be found by the process that was started.
+const QString kDefaultViewer = QStringLiteral("xtigervncviewer");
+const QString kDefaultViewerArgs = QStringLiteral("{IP}::{PORT}");
 
 // Ping: four echo requests, each answer waited for at most 3 seconds.
 const QStringList kPingOptions = {QStringLiteral("-c"), QStringLiteral("4"), QStringLiteral("-W"),
@@ -110,8 +111,9 @@ bool typeIntoProcessWindow(qint64 pid, const QString& text) {
     if (!xdotool(exe,
                  {QStringLiteral("type"), QStringLiteral("--window"), window, QStringLiteral("--"), text}))
         return false;
-    return xdotool(exe, {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Return")})
-        .has_value();
+    // Enter closes the prompt, so the tool may fail on the key's release: the text is typed.
+    xdotool(exe, {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Return")});
+    return true;
 }
 
 // Double clicks on a box reach the given handler.

@@ -328,13 +328,13 @@ class tst_storelist : public QObject {
         QTest::addColumn<QString>("windows");   // what the window search prints; null: no xdotool
         QTest::addColumn<QString>("expectedArgs");
         QTest::addColumn<bool>("typed");
-        QTest::newRow("default form, typed into the viewer's window")
-            << "" << false << "4242"
-            << "-xrm\n*passwordDialog: true\n127.0.0.3::5901\n"
-            << true;
-        QTest::newRow("configured form, option checked") << "-shared {ip}:{PORT}" << true << "4242"
-                                                         << "-shared\n127.0.0.3:5901\n"
-                                                         << false;
+        QTest::newRow("default form, typed into the viewer's window") << "" << false << "4242"
+                                                                      << "127.0.0.3::5901\n"
+                                                                      << true;
+        QTest::newRow("configured form, option checked")
+            << "-Shared \"-passwd x\" {ip}:{PORT}" << true << "4242"
+            << "-Shared\n-passwd x\n127.0.0.3:5901\n"
+            << false;
         QTest::newRow("no window of the viewer") << "{IP}::{PORT}" << false << ""
                                                  << "127.0.0.3::5901\n"
                                                  << false;
@@ -354,7 +354,10 @@ class tst_storelist : public QObject {
             script("xdotool",
                    "printf '%s|' \"$@\" >> @DIR@/xdotool.log\necho >> @DIR@/xdotool.log\n"
                    "if [ \"$1\" = search ]; then echo '" +
-                       windows + "'; fi\n");
+                       windows +
+                       "'; fi\n"
+                       // Enter closes the viewer's prompt: the tool then fails on the key's release.
+                       "if [ \"$1\" = key ]; then exit 1; fi\n");
         pathFirst(true);
         f->chkInputVNCPwd->setChecked(askPwd);
         f->fgIP->setRow(2);
