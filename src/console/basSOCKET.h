@@ -1,22 +1,142 @@
 #pragma once
-// STAND-IN until module basSOCKET of the store link lands: the link globals that the main form's
-// set-up gives their start values, and the one-holder rule as the page switch uses it. The
-// declarations match the link's module; replace this file with it at merge.
+// Module basSOCKET: the store link's shared state, its request frames, the reply assembler and
+// parser, the login answer and the SQL dialect it selects, the waits, the three request
+// procedures, the loader of a SELECT answer, and the rule that one operation at a time holds the
+// link.
+#include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <vector>
+
+namespace platform {
+class Grid;
+class StoreSocket;
+}  // namespace platform
 
 namespace basSOCKET {
-extern QString gvETX;
-extern bool gbReplyDone;
-extern int giTimeout;
-extern QString gsRecvBuf;
-extern QString gsReplyBody;
-extern QString gsReplyStatus;
-extern qint32 glReplyNo;
-extern QString gsReplyCmd;
 
+// ---- link globals
+extern QString gvETX;          // the end mark of a frame, Chr(3)
+extern bool gbReplyDone;       // a complete reply has been taken as the answer of the request
+extern int giTimeout;          // seconds a request waits for its answer
+extern QString gsRecvBuf;      // the parser's work text: the last assembled frame
+extern QString gsReplyBody;    // payload of the last reply
+extern QString gsReplyStatus;  // status of the last reply ("00" = success)
+extern qint32 glReplyNo;       // number field of the last reply
+extern QString gsReplyCmd;     // command word of the last reply
+
+constexpr char kETX = '\x03';
+// Bytes a reply may take before its end mark; a store that sends more is out of step.
+constexpr qsizetype kMaxFrameBytes = 8 * 1024 * 1024;
+
+// ---- frames
+// One request frame: prefix (4), command word (6), code (2), payload, end mark; CP950 bytes.
+QByteArray RequestFrame(const QString& prefix, const QString& cmd, const QString& code, const QString& data);
+
+// The fields of one reply frame (its text without the end mark), by character position.
+struct TcpReply {
+    QString head;    // 1-4
+    QString cmd;     // 5-10
+    QString status;  // 11-12
+    qint32 no = 0;   // 13-18, numeric value rounded
+    QString body;    // 19 to the end
+};
+TcpReply ParseReply(const QString& frame);
+
+// Collects the bytes of the link and cuts them into frames at each end mark before any text is
+// decoded (a Big5 trail byte is never taken for the mark, and no frame is decoded in pieces).
+// Bytes after an end mark stay and begin the next frame.
+class ReplyAssembler {
+  public:
+    // Appends bytes and moves every completed frame (without its end mark) to frames, in order.
+    // Returns false, emptying itself, when the unfinished frame grows beyond the limit.
+    bool feed(const QByteArray& bytes, std::vector<QByteArray>& frames);
+    void reset() { m_partial.clear(); }
+    qsizetype pendingBytes() const { return m_partial.size(); }
+    void setLimit(qsizetype bytes) { m_limit = bytes; }
+
+  private:
+    QByteArray m_partial;
+    qsizetype m_limit = kMaxFrameBytes;
+};
+
+// The link's own assembler, and its reset for a connection that starts or ends (the unfinished
+// frame of one connection never completes a frame of the next; no request is left pending).
+ReplyAssembler& Assembler();
 void ResetLink();
 
+// ---- requests pending and replies taken
+// True from the sending of a request (the login included) until its answer is taken.
+bool RequestPending();
+void SetRequestPending(bool on);
+// Counts the replies taken as answers; a wait compares it with its value at the start.
+quint64 ReplySerial();
+// Takes a reply as the answer of the pending request: the reply globals, gbReplyDone. False
+// (nothing changed) when no request is pending: such a late answer is dropped.
+bool TakeReply(const TcpReply& r);
+// True for the command word of the store's notice that its link service has closed.
+bool IsCloseNotice(const QString& cmd);
+
+// ---- login answer and dialect
+struct LoginAnswer {
+    QString dbType;     // characters 1-3
+    QString dbTypeExt;  // the text after the first "_", or empty
+};
+LoginAnswer ParseLoginAnswer(const QString& payload);
+// gsNowFunc, gsDateQuote and gsLikeChar of the store's database type ("JET" or anything else).
+void SetDialect(const QString& dbType);
+// Re-reads the common connection password (INI TCP_VNC_PWD, scrambled); an empty value, or a
+// value that cannot be descrambled without a valid key, leaves linkPwd as it was.
+void RefreshLinkPWD(QVariant& linkPwd);
+
+// ---- waits
+// Length of one wait step in milliseconds (100; tests shorten it).
+int StepMs();
+void SetStepMs(int ms);
+// Seconds a request waits, from the INI text of ConnectTimeOut: rounded; 0, missing, not a
+// number or outside 1-3276 gives 60.
+int TimeoutFromIni(const QString& text);
+// Steps of a request wait: giTimeout times 10, giTimeout outside 1-3276 counting as 60.
+int ReplyStepLimit();
+// Steps of a login wait from the seconds box txtTrySec: its number times 10, 0 or empty 70.
+int LoginStepLimit(const QString& trySec);
+// True while the socket is connecting or connected.
+bool LinkOpen(platform::StoreSocket* sock);
+// Runs events in steps until a reply to the login was taken or gsReplyStatus is set, the
+// link has ended, or limit steps have passed. True when an answer came.
+bool WaitLoginSteps(platform::StoreSocket* sock, int limit);
+// Runs events in steps until gbReplyDone, the link has ended, or limit steps (-1: the request
+// limit) have passed. A request that times out closes the link: the store is out of step.
+bool WaitReply(platform::StoreSocket* sock, int limit = -1);
+
+// Sends one request frame and marks the request pending. Throws RunError when the link is not
+// open, except while an operation holds the link: that holder sees its closed link and stops,
+// and the send just gives false.
+bool SendRequest(platform::StoreSocket* sock, const QString& prefix, const QString& cmd, const QString& code,
+                 const QString& data);
+// What closes the link after a time-out or an overflow: the main form installs its close so the
+// lamps show it; without one the socket is closed.
+void SetLinkCloser(std::function<void()> closer);
+void CloseLink(platform::StoreSocket* sock);
+
+// ---- the request procedures
+bool SelectData(const QString& prefix, const QString& sql, platform::Grid* grid, platform::StoreSocket* sock,
+                bool& withHeader, const QString& code);
+bool SEND_TCPCMD(const QString& prefix, const QString& command, const QString& param, QString& reply,
+                 platform::StoreSocket* sock);
+bool UpdateData(const QString& prefix, const QString& sql, platform::Grid* grid, platform::StoreSocket* sock,
+                const QString& code);
+// Loads the payload of a SELECT answer into grid: cut to its fixed rows, the column count from
+// the names record, one row per record ("DBType_" records and a last "RECORD_" record left
+// out; the names record too unless withHeader). False, with only the fixed rows, for an empty
+// payload.
+bool LoadSelectResult(const QString& payload, platform::Grid* grid, bool withHeader);
+
+// ---- one holder of the link at a time
+// An operation that spans waits holds the link from its connect (or first request) to its close
+// or last answer. While it is held, any other operation the user starts is refused with
+// LinkBusyText() in the status line, and a timer-driven one waits for its next tick.
 class LinkHold {
   public:
     explicit LinkHold(const QString& who);
@@ -26,6 +146,7 @@ class LinkHold {
     bool held() const { return m_held; }
     explicit operator bool() const { return m_held; }
     void release();
+    // Runs f as the holder's own step: a procedure that refuses user starts (連線) lets it through.
     void act(const std::function<void()>& f);
 
   private:
@@ -34,5 +155,8 @@ class LinkHold {
 bool LinkBusy();
 QString LinkHolderName();
 QString LinkBusyText();
+// For a procedure the user starts: true (gvMsg then holds LinkBusyText()) when another operation
+// holds the link and is not itself running the procedure.
 bool RefuseUserStart();
+
 }  // namespace basSOCKET

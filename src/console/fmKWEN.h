@@ -108,8 +108,8 @@ class fmKWEN : public QMainWindow {
     bool ConnectTCP(const QString& host, const QString& port);
     QVariant ProcessMsg(const QString& text, int count);
     bool DataDisp(const QString& text, platform::Grid* grid);
-    // Connects the socket's events to the handlers above; the frame calls it once Winsock1 and
-    // the lamps exist.
+    // Connects the socket's events to the handlers above (once; every connect also makes sure
+    // of it), so the frame may call it as soon as Winsock1 and the lamps exist.
     void InitLink();
     // The store closed the connection: the closed state, as 斷線 shows it.
     void Winsock1_Close();
@@ -236,6 +236,7 @@ class fmKWEN : public QMainWindow {
     void ParseFrame(const QByteArray& frame);
     std::deque<QByteArray> m_frames;  // frames completed but not yet parsed
     bool m_parsing = false;
+    bool m_linkReady = false;
 
     void buildFrame();
     void buildSettingsPage();

@@ -1,0 +1,269 @@
+// The main form's store link: connect, the login request, the reply parser, the socket error and
+// the store's close, cancel, the login wait, and the form's procedures nothing calls.
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include "base/basADOFG.h"
+#include "base/basBase.h"
+#include "console/basSOCKET.h"
+#include "console/fmKWEN.h"
+#include "platform/AnsiCodec.h"
+#include "platform/ErrInfo.h"
+#include "platform/Grid.h"
+#include "platform/StatusPanel.h"
+#include "platform/TabStrip.h"
+#include "platform/Ui.h"
+
+using namespace basSOCKET;
+
+namespace {
+
+// Shows gvMsg in the status panel, with its two beeps.
+void dispMsg(fmKWEN& f) {
+    basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
+}
+
+// Empties the status panel.
+void clearMsg(fmKWEN& f) {
+    if (f.elaMsg) f.elaMsg->setCaption(QString());
+}
+
+// Points the socket at a store and starts the connection in the login state. Whatever the
+// previous connection left in the assembler is dropped.
+void startConnection(fmKWEN& f, const QVariant& host) {
+    f.InitLink();
+    f.Winsock1->RemoteHost = host.toString();
+    f.Winsock1->RemotePort = f.fvPortNo.toString().trimmed().toInt();
+    f.ShowLinkState(fmKWEN::LinkState::Login);
+    ResetLink();
+    f.Winsock1->Connect();
+}
+
+}  // namespace
+
+void fmKWEN::InitLink() {
+    if (m_linkReady || !Winsock1) return;
+    m_linkReady = true;
+    connect(Winsock1, &platform::StoreSocket::ConnectEvent, this, &fmKWEN::Winsock1_Connect);
+    connect(Winsock1, &platform::StoreSocket::DataArrival, this, &fmKWEN::Winsock1_DataArrival);
+    connect(Winsock1, &platform::StoreSocket::Error, this, &fmKWEN::Winsock1_Error);
+    connect(Winsock1, &platform::StoreSocket::CloseEvent, this, &fmKWEN::Winsock1_Close);
+    // A request that times out, or a reply without end that overflows, closes the link as 斷線 does.
+    basSOCKET::SetLinkCloser([form = QPointer<fmKWEN>(this)] {
+        if (form) form->cmdClose_Click();
+    });
+}
+
+void fmKWEN::cmdConnect_Click() {
+    try {
+        if (RefuseUserStart()) {
+            dispMsg(*this);
+            return;
+        }
+        RefreshLinkPWD(fvLinkPWD);
+        const int r = fgIP->Row();
+        if (r < 1) {
+            basBase::gvMsg = QStringLiteral("請先選取要連接的分店..");
+            dispMsg(*this);
+            return;
+        }
+        fvHostIP = fgIP->TextMatrix(r, 1);
+        fvStoreName = fgIP->TextMatrix(r, 0);
+        fvLoginPWD = fvLinkPWD.toString().isEmpty() ? QVariant(fgIP->TextMatrix(r, 2)) : fvLinkPWD;
+        startConnection(*this, fvHostIP);
+    } catch (...) {
+        basBase::LogErr(QStringLiteral("fmHXKW_cmdConnect_Click"));
+    }
+}
+
+void fmKWEN::Winsock1_Connect() {
+    // A new connection: nothing of an earlier one may complete its frames.
+    ResetLink();
+    gsReplyCmd = QStringLiteral("TCPCNT");
+    SetRequestPending(true);
+    Winsock1->SendData(
+        RequestFrame(fvAPID.toString(), gsReplyCmd, QStringLiteral("00"), fvLoginPWD.toString()));
+}
+
+void fmKWEN::Winsock1_DataArrival(qint64 /*bytesTotal*/) {
+    try {
+        std::vector<QByteArray> frames;
+        if (!Assembler().feed(Winsock1->GetData(), frames)) {
+            // The store sends without end: it is out of step. The link is closed and the error
+            // logged without a box.
+            try {
+                throw RunError(
+                    7, QStringLiteral("TCP reply exceeds %1 bytes without an end mark").arg(kMaxFrameBytes));
+            } catch (...) {
+                basBase::LogErrSilent(QStringLiteral("fmHXKW_Winsock1_DataArrival"));
+            }
+            CloseLink(Winsock1);
+        }
+        m_frames.insert(m_frames.end(), std::make_move_iterator(frames.begin()),
+                        std::make_move_iterator(frames.end()));
+        // A box below runs events; an arrival meanwhile only queues its frames, and this loop
+        // takes them in order.
+        if (m_parsing) return;
+        m_parsing = true;
+        while (!m_frames.empty()) {
+            const QByteArray frame = std::move(m_frames.front());
+            m_frames.pop_front();
+            ParseFrame(frame);
+        }
+        m_parsing = false;
+    } catch (...) {
+        m_parsing = false;
+        m_frames.clear();
+        basBase::LogErr(QStringLiteral("fmHXKW_Winsock1_DataArrival"));
+    }
+}
+
+void fmKWEN::ParseFrame(const QByteArray& frame) {
+    gsRecvBuf = platform::AnsiCodec::decode(frame);
+    const TcpReply r = ParseReply(gsRecvBuf);
+    const bool ok = r.status == QLatin1String("00");
+    if (IsCloseNotice(r.cmd)) {
+        // A notice, not an answer: the pending request keeps waiting for its own.
+        if (ok) {
+            basBase::gvMsg = QStringLiteral("遠端TCP通訊服務程式已關閉");
+            platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation,
+                                  basBase::gsAppTitle);
+        } else if (!fvBusy) {
+            const QString text = r.body.trimmed().isEmpty() ? QStringLiteral("無資料") : r.body;
+            platform::ui().msgBox(text, platform::vbOKOnly | platform::vbInformation, basBase::gsAppTitle);
+        }
+        return;
+    }
+    if (!TakeReply(r)) return;  // nothing is waiting for it: a late answer is dropped
+    clearMsg(*this);
+    if (ok) {
+        if (r.cmd.compare(QLatin1String("TCPCNT"), Qt::CaseInsensitive) == 0) {
+            const LoginAnswer a = ParseLoginAnswer(r.body);
+            fvDBType = a.dbType;
+            SetDialect(a.dbType);
+            fvDBTypeExt = a.dbTypeExt;
+            ShowLinkState(LinkState::LoggedIn);
+        } else {
+            ShowLinkState(LinkState::DataReceived);
+        }
+    } else if (!fvBusy) {
+        const QString text = r.body.trimmed().isEmpty() ? QStringLiteral("無資料") : r.body;
+        platform::ui().msgBox(text, platform::vbOKOnly | platform::vbInformation, basBase::gsAppTitle);
+    }
+}
+
+void fmKWEN::Winsock1_Error(int number, const QString& description) {
+    try {
+        basBase::gvMsg = QStringLiteral("WinsockERROR: ") + description + QStringLiteral(", (") +
+                         QString::number(static_cast<qint16>(number)) + QStringLiteral(")");
+        basBase::WriteLog(basBase::gvMsg);
+    } catch (...) {
+        basBase::LogErr(QStringLiteral("fmHXKW_Winsock1_Error"));
+    }
+}
+
+void fmKWEN::Winsock1_Close() {
+    // The store ended the connection: the link shows closed, nothing pending survives it, and
+    // a wait in progress sees the closed link and stops.
+    ResetLink();
+    cmdClose_Click();
+}
+
+void fmKWEN::cmdCancel_Click() {
+    try {
+        fvCancel = true;
+        cmdClose_Click();
+        fvBusy = false;
+        if (TimerAutoQuery) {
+            TimerAutoQuery->stop();
+            TimerAutoQuery->setInterval(0);
+        }
+        platform::ui().doEvents();
+        basBase::Wait(0.5f);
+    } catch (...) {
+        basBase::LogErr(QStringLiteral("fmHX60KW_cmdCancel_Click"));
+    }
+}
+
+bool fmKWEN::WaitLogin(int limit) {
+    const bool answered = WaitLoginSteps(Winsock1, limit);
+    const bool ok = shpGo && !shpGo->isHidden();
+    // A login left unanswered: the store is out of step; a late answer must not be taken for
+    // the next request.
+    if (!ok && !answered && LinkOpen(Winsock1)) cmdClose_Click();
+    if (!answered) SetRequestPending(false);
+    return ok;
+}
+
+bool fmKWEN::ConnectAndWaitLogin(const QVariant& host, int limit) {
+    gsReplyStatus.clear();
+    gsReplyBody.clear();
+    startConnection(*this, host);
+    return WaitLogin(limit);
+}
+
+bool fmKWEN::ConnectTCP(const QString& host, const QString& port) {
+    try {
+        InitLink();
+        Winsock1->RemoteHost = host;
+        Winsock1->RemotePort = port.trimmed().toInt();
+        ResetLink();
+        Winsock1->Connect();
+        platform::ui().doEvents();
+        basBase::Wait(1.0f);
+        return true;
+    } catch (...) {
+        basBase::LogErr(QStringLiteral("fmHXKW_ConnectTCP"));
+        return false;
+    }
+}
+
+bool fmKWEN::DataDisp(const QString& text, platform::Grid* grid) {
+    try {
+        const QStringList pieces = text.split(gvETX);
+        grid->setRows(grid->FixedRows());
+        for (qsizetype i = 0; i + 1 < pieces.size(); ++i) grid->AddItem(pieces[i]);
+        return true;
+    } catch (...) {
+        basBase::LogErr(QStringLiteral("fmHXKW_DataDisp"));
+        return false;
+    }
+}
+
+QVariant fmKWEN::ProcessMsg(const QString& text, int count) {
+    try {
+        const QString kind = fvQueryKind.toString();
+        platform::Grid* grid = kind == QLatin1String("Q_OCHECK")    ? fg1
+                               : kind == QLatin1String("Q_MCHECK")  ? fg3
+                               : kind == QLatin1String("Q_INVOICE") ? fgINV
+                               : kind == QLatin1String("Q_PRODRPT") ? fgProdRPT
+                                                                    : nullptr;
+        if (grid) {
+            if (DataDisp(text, grid)) {
+                grid->AutoSize(0, grid->Cols() - 1);
+                if (grid->Rows() == count + 1) {
+                    basBase::gvMsg = QStringLiteral("總筆數：") + QString::number(count);
+                    dispMsg(*this);
+                    return true;
+                }
+                basBase::gvMsg = QStringLiteral("筆數不對");
+                dispMsg(*this);
+                return false;
+            }
+            basBase::gvMsg = QStringLiteral("收到資料有誤");
+            dispMsg(*this);
+            grid->setRows(grid->FixedRows());
+            return false;
+        }
+        if (kind == QLatin1String("QSTORE")) {
+            txtMsg->setPlainText(text);
+            return true;
+        }
+        tabPage->setCurrTab(kSettingsPage);
+        return true;
+    } catch (...) {
+        basBase::LogErr(QStringLiteral("fmHXKW_ProcessMsg"));
+        return QVariant();
+    }
+}
