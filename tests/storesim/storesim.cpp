@@ -1,0 +1,129 @@
+// storesim: serves simulated stores over the store link so the console can be tried by hand.
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include "platform/AnsiCodec.h"
+
+#include "support/StoreSim.h"
+
+namespace {
+
+const char* kUsage =
+    "Usage: storesim [options]\n"
+    "Serves simulated stores on the console's store link, one store per loopback address\n"
+    "(127.0.0.2, 127.0.0.3, ...), all on one port, until stopped with Ctrl-C.\n"
+    "\n"
+    "Options:\n"
+    "  --port N            TCP port of every store (default 3501, the console's PORTNO default)\n"
+    "  --fixtures DIR      serve the three stores of DIR (store1, store2, store3; default: the\n"
+    "                      shared fixtures beside the project)\n"
+    "  --store NAME=DIR    serve the store database in DIR (schema.sql + one CSV per table);\n"
+    "                      may be repeated; replaces the default three stores\n"
+    "  --password PWD      the connection password of every store (default 1234)\n"
+    "  --dbtype TEXT       the database type of the login answer of --store stores (default SQL)\n"
+    "  --help              this text\n"
+    "\n"
+    "The default stores answer logins as SQL_1 (store1), SQL (store2) and JET_1 (store3).\n"
+    "In the console's store list, give each store its address (127.0.0.2 ...) and the password;\n"
+    "set PORTNO in the settings file when the port is not 3501.\n"
+    "Every frame received is printed, passwords masked.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    quint16 port = 3501;
+    QString fixtures = QStringLiteral(HX_SHARED_DIR "/fixtures/stores");
+    QString password = QStringLiteral("1234"), dbType = QStringLiteral("SQL");
+    QList<QPair<QString, QString>> stores;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= args.size()) {
+                err << "storesim: " << a << " needs a value\n" << kUsage;
+                err.flush();
+                std::exit(2);
+            }
+            return args[++i];
+        };
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            out << kUsage;
+            return 0;
+        } else if (a == QLatin1String("--port")) {
+            bool ok = false;
+            const int p = value().toInt(&ok);
+            if (!ok || p < 1 || p > 65535) {
+                err << "storesim: bad port\n";
+                return 2;
+            }
+            port = static_cast<quint16>(p);
+        } else if (a == QLatin1String("--fixtures")) {
+            fixtures = value();
+        } else if (a == QLatin1String("--store")) {
+            const QString v = value();
+            const qsizetype eq = v.indexOf('=');
+            if (eq <= 0) {
+                err << "storesim: --store needs NAME=DIR\n";
+                return 2;
+            }
+            stores.append({v.left(eq), v.mid(eq + 1)});
+        } else if (a == QLatin1String("--password")) {
+            password = value();
+        } else if (a == QLatin1String("--dbtype")) {
+            dbType = value();
+        } else {
+            err << "storesim: unknown option " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+
+    storesim::StoreSimulator sim;
+    if (stores.isEmpty()) {
+        sim.addFixtureStores(fixtures, password);
+    } else {
+        for (const auto& s : stores) {
+            storesim::StoreConfig c;
+            c.name = s.first;
+            c.fixtureDir = s.second;
+            c.password = password;
+            c.dbType = dbType;
+            sim.addStore(c);
+        }
+    }
+    if (!sim.start(port)) {
+        err << "storesim: " << sim.lastError() << "\n";
+        return 1;
+    }
+    for (int i = 0; i < sim.storeCount(); ++i)
+        out << sim.address(i) << ":" << sim.port() << "  "
+            << (stores.isEmpty() ? QStringLiteral("store%1").arg(i + 1) : stores[i].first) << "\n";
+    out.flush();
+
+    // Print what the stores receive, with the payload of logins and password changes masked.
+    std::vector<int> seen(sim.storeCount(), 0);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (int i = 0; i < sim.storeCount(); ++i) {
+            const QList<QByteArray> frames = sim.received(i);
+            for (int k = seen[i]; k < frames.size(); ++k) {
+                QByteArray f = frames[k];
+                const QByteArray cmd = f.mid(4, 6);
+                if (cmd == "TCPCNT" || cmd == "UPDPWD") f = f.left(12) + "***\x03";
+                QString shown = platform::AnsiCodec::decode(f);
+                shown.replace(QChar(3), QStringLiteral("<ETX>"))
+                    .replace('\r', QStringLiteral("\\r"))
+                    .replace('\n', QStringLiteral("\\n"));
+                out << sim.address(i) << " <- " << shown << "\n";
+            }
+            seen[i] = static_cast<int>(frames.size());
+        }
+        out.flush();
+    });
+    poll.start(200);
+    return app.exec();
+}

@@ -1,0 +1,602 @@
+#include "support/StoreSim.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+
+#include "base/basADODB.h"
+#include "platform/AnsiCodec.h"
+
+namespace storesim {
+
+namespace {
+
+std::atomic<int> g_dbSerial{0};
+
+// The store database: SQLite with the local database's functions; statements pass the local
+// database's translation, after the Access date literals of a "JET" store (#YYYY/MM/DD ...#)
+// become quoted text.
+QSqlDatabase openStoreDb(const QString& connectionName) {
+    return basADODB::OpenSQLite(connectionName, QStringLiteral(":memory:"));
+}
+
+QString accessDatesToText(const QString& sql) {
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '#') {
+            const qsizetype end = sql.indexOf('#', i + 1);
+            if (end > i) {
+                out += '\'' + sql.mid(i + 1, end - i - 1) + '\'';
+                i = end;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString translateSql(const QString& sql) {
+    return basADODB::TranslateForSQLite(accessDatesToText(sql));
+}
+
+sqlite3* handleOf(QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
+// One CSV record per call (RFC 4180). A field given without quotes and empty is NULL.
+struct CsvReader {
+    QString text;
+    qsizetype pos = 0;
+    bool atEnd() const { return pos >= text.size(); }
+    QVariantList next() {
+        QVariantList out;
+        for (;;) {
+            QString field;
+            bool quoted = false;
+            if (pos < text.size() && text[pos] == '"') {
+                quoted = true;
+                ++pos;
+                while (pos < text.size()) {
+                    if (text[pos] == '"') {
+                        if (pos + 1 < text.size() && text[pos + 1] == '"') {
+                            field += '"';
+                            pos += 2;
+                        } else {
+                            ++pos;
+                            break;
+                        }
+                    } else {
+                        field += text[pos++];
+                    }
+                }
+            }
+            while (pos < text.size() && text[pos] != ',' && text[pos] != '\r' && text[pos] != '\n')
+                field += text[pos++];
+            out.append(!quoted && field.isEmpty() ? QVariant() : QVariant(field));
+            if (pos < text.size() && text[pos] == ',') {
+                ++pos;
+                continue;
+            }
+            if (pos < text.size() && text[pos] == '\r') ++pos;
+            if (pos < text.size() && text[pos] == '\n') ++pos;
+            return out;
+        }
+    }
+};
+
+QString loadFixture(QSqlDatabase& db, const QString& dir) {
+    QFile schema(QDir(dir).filePath(QStringLiteral("schema.sql")));
+    if (!schema.open(QIODevice::ReadOnly)) return QStringLiteral("no schema.sql in ") + dir;
+    sqlite3* h = handleOf(db);
+    if (!h) return QStringLiteral("no SQLite handle");
+    char* err = nullptr;
+    if (sqlite3_exec(h, schema.readAll().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        QString e = QString::fromUtf8(err);
+        sqlite3_free(err);
+        return e;
+    }
+    db.transaction();
+    const QStringList files = QDir(dir).entryList({QStringLiteral("*.csv")}, QDir::Files);
+    for (const QString& f : files) {
+        QFile file(QDir(dir).filePath(f));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        CsvReader csv{QString::fromUtf8(file.readAll())};
+        const QVariantList head = csv.next();
+        QStringList cols, marks;
+        for (const QVariant& c : head) {
+            cols << c.toString();
+            marks << QStringLiteral("?");
+        }
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(f.chopped(4), cols.join(','), marks.join(',')));
+        while (!csv.atEnd()) {
+            const QVariantList row = csv.next();
+            if (row.size() == 1 && row[0].isNull()) continue;
+            for (int i = 0; i < cols.size(); ++i) q.bindValue(i, i < row.size() ? row[i] : QVariant());
+            if (!q.exec()) {
+                db.rollback();
+                return f + QStringLiteral(": ") + q.lastError().text();
+            }
+        }
+    }
+    db.commit();
+    return QString();
+}
+
+QString cellText(const QVariant& v) {
+    if (v.isNull()) return QString();
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d == static_cast<double>(static_cast<long long>(d)))
+            return QString::number(static_cast<long long>(d));
+        return QString::number(d, 'g', 15);
+    }
+    return v.toString();
+}
+
+}  // namespace
+
+// ---- the server thread's side
+
+class SimWorker : public QObject {
+    Q_OBJECT
+  public:
+    explicit SimWorker(StoreSimulator* sim) : m_sim(sim) {}
+    ~SimWorker() override {
+        for (auto& d : m_dbs) d.close();
+        m_dbs.clear();
+        for (const QString& n : m_dbNames) QSqlDatabase::removeDatabase(n);
+    }
+
+    QString setUp() {
+        for (size_t i = 0; i < m_sim->m_cfg.size(); ++i) {
+            const StoreConfig& c = m_sim->m_cfg[i];
+            const QString name = QStringLiteral("storesim_%1").arg(g_dbSerial++);
+            m_dbNames << name;
+            m_dbs.push_back(openStoreDb(name));
+            if (!m_dbs.back().isOpen()) return QStringLiteral("cannot open the database of ") + c.name;
+            if (!c.fixtureDir.isEmpty()) {
+                const QString e = loadFixture(m_dbs.back(), c.fixtureDir);
+                if (!e.isEmpty()) return c.name + QStringLiteral(": ") + e;
+            }
+            for (const QString& s : c.setupSql) {
+                QSqlQuery q(m_dbs.back());
+                if (!q.exec(s)) return c.name + QStringLiteral(": ") + q.lastError().text();
+            }
+        }
+        return QString();
+    }
+
+    quint16 listen(quint16 port) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            closeServers();
+            quint16 p = port;
+            bool ok = true;
+            for (size_t i = 0; i < m_sim->m_cfg.size() && ok; ++i) {
+                if (m_sim->faults(static_cast<int>(i)).refuse) {
+                    m_servers.push_back(nullptr);
+                    continue;
+                }
+                auto* s = new QTcpServer(this);
+                m_servers.push_back(s);
+                if (!s->listen(QHostAddress(m_sim->m_cfg[i].address), p)) {
+                    ok = false;
+                    break;
+                }
+                if (p == 0) p = s->serverPort();
+                const int store = static_cast<int>(i);
+                connect(s, &QTcpServer::newConnection, this, [this, s, store] {
+                    while (QTcpSocket* c = s->nextPendingConnection()) accepted(store, c);
+                });
+            }
+            if (ok) return p;
+            if (port != 0) break;  // a fixed port is taken: give up
+        }
+        closeServers();
+        return 0;
+    }
+
+    void closeServers() {
+        for (QTcpServer* s : m_servers)
+            if (s) s->deleteLater();
+        m_servers.clear();
+    }
+
+    void shutDown() {
+        closeServers();
+        for (auto& c : m_clients)
+            if (c.sock) c.sock->abort();
+        m_clients.clear();
+    }
+
+    void send(int store, const QByteArray& bytes) {
+        for (auto& c : m_clients)
+            if (c.store == store && c.sock) {
+                c.sock->write(bytes);
+                c.sock->flush();
+            }
+    }
+
+    void closeAll(int store) {
+        for (auto& c : m_clients)
+            if (c.store == store && c.sock) c.sock->disconnectFromHost();
+    }
+
+    QString exec(int store, const QString& sql) {
+        QSqlQuery q(m_dbs[store]);
+        return q.exec(translateSql(sql)) ? QString() : q.lastError().text();
+    }
+
+  private:
+    struct Client {
+        int store;
+        QPointer<QTcpSocket> sock;
+        QByteArray buf;
+    };
+
+    void accepted(int store, QTcpSocket* c) {
+        m_clients.push_back({store, c, {}});
+        {
+            QMutexLocker l(&m_sim->m_mutex);
+            ++m_sim->m_state[store].connections;
+        }
+        connect(c, &QTcpSocket::readyRead, this, [this, c] { readFrom(c); });
+        connect(c, &QTcpSocket::disconnected, this, [this, c, store] {
+            {
+                QMutexLocker l(&m_sim->m_mutex);
+                --m_sim->m_state[store].connections;
+            }
+            for (size_t i = 0; i < m_clients.size(); ++i)
+                if (m_clients[i].sock == c) {
+                    m_clients.erase(m_clients.begin() + static_cast<long>(i));
+                    break;
+                }
+            c->deleteLater();
+        });
+    }
+
+    void readFrom(QTcpSocket* c) {
+        Client* cl = nullptr;
+        for (auto& x : m_clients)
+            if (x.sock == c) cl = &x;
+        if (!cl) return;
+        cl->buf += c->readAll();
+        qsizetype end;
+        while ((end = cl->buf.indexOf('\x03')) >= 0) {
+            const QByteArray frame = cl->buf.left(end + 1);
+            cl->buf.remove(0, end + 1);
+            handle(cl->store, c, frame);
+        }
+    }
+
+    void handle(int store, QTcpSocket* c, const QByteArray& frame) {
+        Faults f;
+        StoreSimulator::Script script;
+        bool scripted = false;
+        const QString text = platform::AnsiCodec::decode(frame.chopped(1));
+        const QString prefix = text.left(4), cmd = text.mid(4, 6), code = text.mid(10, 2),
+                      data = text.mid(12);
+        {
+            QMutexLocker l(&m_sim->m_mutex);
+            StoreSimulator::State& st = m_sim->m_state[store];
+            st.received.append(frame);
+            f = st.faults;
+            for (const auto& s : st.scripts)
+                if (s.cmd == cmd && (s.data.isNull() || s.data == data)) {
+                    script = s;
+                    scripted = true;
+                    break;
+                }
+        }
+        if (f.closeOnRequest) {
+            c->disconnectFromHost();
+            return;
+        }
+        if (f.silent) return;
+        QByteArray out;
+        if (scripted && script.raw) {
+            out = script.bytes;
+        } else {
+            QString status = QStringLiteral("00"), body;
+            int no = 0;
+            if (scripted) {
+                status = script.status;
+                body = script.payload;
+            } else {
+                answer(store, cmd, code, data, status, body, no);
+            }
+            if (!f.status.isEmpty()) status = f.status;
+            out = StoreSimulator::answerFrame(prefix, f.lowerCaseCmd ? cmd.toLower() : cmd, status, body, no);
+        }
+        out += f.trailer;
+        write(c, out, f);
+    }
+
+    void answer(int store, const QString& cmd, const QString& /*code*/, const QString& data, QString& status,
+                QString& body, int& no) {
+        const StoreConfig& cfg = m_sim->m_cfg[store];
+        if (cmd == QLatin1String("TCPCNT")) {
+            if (data == m_sim->password(store)) {
+                body = cfg.dbType;
+            } else {
+                status = QStringLiteral("01");
+                body = QStringLiteral("連線密碼錯誤");
+            }
+        } else if (cmd == QLatin1String("SELECT")) {
+            QSqlQuery q(m_dbs[store]);
+            q.setForwardOnly(true);
+            if (!q.exec(translateSql(data))) {
+                status = QStringLiteral("01");
+                body = q.lastError().text();
+                return;
+            }
+            const QSqlRecord rec = q.record();
+            QStringList names, records, cells;
+            for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+            records << names.join('\t');
+            while (q.next()) {
+                cells.clear();
+                for (int i = 0; i < rec.count(); ++i) cells << cellText(q.value(i));
+                records << cells.join('\t');
+                ++no;
+            }
+            if (cfg.recordTrailer) records << QStringLiteral("RECORD_%1").arg(no);
+            body = records.join(';');
+        } else if (cmd == QLatin1String("SERVER")) {
+            QSqlQuery q(m_dbs[store]);
+            if (!q.exec(translateSql(data))) {
+                status = QStringLiteral("01");
+                body = q.lastError().text();
+            } else {
+                no = q.numRowsAffected();
+            }
+        } else if (cmd == QLatin1String("QSTORE")) {
+            QSqlQuery q(m_dbs[store]);
+            QString opDate;
+            if (q.exec(QStringLiteral("SELECT ParamValue FROM xxPARAM WHERE ParamID = 'OPDate'")) && q.next())
+                opDate = q.value(0).toString();
+            body =
+                cfg.name + QStringLiteral("\r\n營業日: ") + opDate + QStringLiteral("\r\n查詢日期: ") + data;
+        } else if (cmd == QLatin1String("UPDPWD")) {
+            const QString marker = QStringLiteral(" UpdatePwd ");
+            if (!data.startsWith(marker)) {
+                status = QStringLiteral("01");
+                body = QStringLiteral("格式錯誤");
+                return;
+            }
+            QMutexLocker l(&m_sim->m_mutex);
+            m_sim->m_state[store].password = data.mid(marker.size());
+        } else if (cmd == QLatin1String("RTMSGF")) {
+            QMutexLocker l(&m_sim->m_mutex);
+            m_sim->m_state[store].messages << data;
+        } else {
+            status = QStringLiteral("01");
+            body = QStringLiteral("無此指令");
+        }
+    }
+
+    void write(QTcpSocket* c, const QByteArray& out, const Faults& f) {
+        QPointer<QTcpSocket> sock(c);
+        const int pieces =
+            std::max(1, std::min<int>(f.pieces, static_cast<int>(std::max<qsizetype>(1, out.size()))));
+        const qsizetype step = (out.size() + pieces - 1) / pieces;
+        for (int i = 0; i < pieces; ++i) {
+            const QByteArray piece = out.mid(i * step, step);
+            const bool last = i == pieces - 1;
+            auto put = [sock, piece, last, f] {
+                if (!sock) return;
+                sock->write(piece);
+                sock->flush();
+                if (last && f.closeAfterAnswer) sock->disconnectFromHost();
+            };
+            const int at = f.delayMs + i * f.pieceGapMs;
+            if (at <= 0)
+                put();
+            else
+                QTimer::singleShot(at, this, put);
+        }
+    }
+
+    StoreSimulator* m_sim;
+    std::vector<QSqlDatabase> m_dbs;
+    QStringList m_dbNames;
+    std::vector<QTcpServer*> m_servers;
+    std::vector<Client> m_clients;
+};
+
+// ---- the test thread's side
+
+StoreSimulator::StoreSimulator() = default;
+
+StoreSimulator::~StoreSimulator() {
+    stop();
+}
+
+int StoreSimulator::addStore(StoreConfig cfg) {
+    if (cfg.address.isEmpty()) cfg.address = QStringLiteral("127.0.0.%1").arg(m_cfg.size() + 2);
+    if (cfg.name.isEmpty()) cfg.name = QStringLiteral("store%1").arg(m_cfg.size() + 1);
+    State st;
+    st.password = cfg.password;
+    QMutexLocker l(&m_mutex);
+    m_cfg.push_back(std::move(cfg));
+    m_state.push_back(std::move(st));
+    return static_cast<int>(m_cfg.size()) - 1;
+}
+
+void StoreSimulator::addFixtureStores(const QString& root, const QString& pwd) {
+    const char* types[] = {"SQL_1", "SQL", "JET_1"};
+    for (int i = 0; i < 3; ++i) {
+        StoreConfig c;
+        c.name = QStringLiteral("store%1").arg(i + 1);
+        c.fixtureDir = QDir(root).filePath(c.name);
+        c.password = pwd;
+        c.dbType = QLatin1String(types[i]);
+        addStore(c);
+    }
+}
+
+bool StoreSimulator::start(quint16 port) {
+    if (m_thread) return true;
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("storesim"));
+    m_worker = new SimWorker(this);
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
+    QString err;
+    quint16 p = 0;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [&] {
+            err = m_worker->setUp();
+            if (err.isEmpty()) p = m_worker->listen(port);
+        },
+        Qt::BlockingQueuedConnection);
+    m_port = p;
+    m_error = !err.isEmpty() ? err : p == 0 ? QStringLiteral("cannot listen") : QString();
+    if (!m_error.isEmpty()) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void StoreSimulator::stop() {
+    if (!m_thread) return;
+    SimWorker* w = m_worker;
+    QMetaObject::invokeMethod(
+        w,
+        [w] {
+            w->shutDown();
+            delete w;
+        },
+        Qt::BlockingQueuedConnection);
+    m_worker = nullptr;
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+void StoreSimulator::setFaults(int store, const Faults& f) {
+    QMutexLocker l(&m_mutex);
+    m_state[store].faults = f;
+}
+
+Faults StoreSimulator::faults(int store) const {
+    QMutexLocker l(&m_mutex);
+    return m_state[store].faults;
+}
+
+void StoreSimulator::scriptRaw(int store, const QString& cmd, const QString& data, const QByteArray& bytes) {
+    QMutexLocker l(&m_mutex);
+    Script s;
+    s.cmd = cmd;
+    s.data = data;
+    s.raw = true;
+    s.bytes = bytes;
+    m_state[store].scripts.append(s);
+}
+
+void StoreSimulator::scriptPayload(int store, const QString& cmd, const QString& data, const QString& payload,
+                                   const QString& status) {
+    QMutexLocker l(&m_mutex);
+    Script s;
+    s.cmd = cmd;
+    s.data = data;
+    s.payload = payload;
+    s.status = status;
+    m_state[store].scripts.append(s);
+}
+
+void StoreSimulator::clearScripts(int store) {
+    QMutexLocker l(&m_mutex);
+    m_state[store].scripts.clear();
+}
+
+QList<QByteArray> StoreSimulator::received(int store) const {
+    QMutexLocker l(&m_mutex);
+    return m_state[store].received;
+}
+
+void StoreSimulator::clearReceived(int store) {
+    QMutexLocker l(&m_mutex);
+    m_state[store].received.clear();
+}
+
+QString StoreSimulator::password(int store) const {
+    QMutexLocker l(&m_mutex);
+    return m_state[store].password;
+}
+
+QStringList StoreSimulator::messages(int store) const {
+    QMutexLocker l(&m_mutex);
+    return m_state[store].messages;
+}
+
+int StoreSimulator::connections(int store) const {
+    QMutexLocker l(&m_mutex);
+    return m_state[store].connections;
+}
+
+void StoreSimulator::sendToClients(int store, const QByteArray& bytes) {
+    if (!m_worker) return;
+    QMetaObject::invokeMethod(
+        m_worker, [=, this] { m_worker->send(store, bytes); }, Qt::BlockingQueuedConnection);
+}
+
+void StoreSimulator::sendCloseNotice(int store) {
+    sendToClients(store, answerFrame(QStringLiteral("HX60"), QStringLiteral("TCPCLS"), QStringLiteral("00"),
+                                     QString()));
+}
+
+void StoreSimulator::closeClients(int store) {
+    if (!m_worker) return;
+    QMetaObject::invokeMethod(
+        m_worker, [=, this] { m_worker->closeAll(store); }, Qt::BlockingQueuedConnection);
+}
+
+QString StoreSimulator::execSql(int store, const QString& sql) {
+    if (!m_worker) return QStringLiteral("not started");
+    QString err;
+    QMetaObject::invokeMethod(
+        m_worker, [&] { err = m_worker->exec(store, sql); }, Qt::BlockingQueuedConnection);
+    return err;
+}
+
+QByteArray StoreSimulator::answerFrame(const QString& head, const QString& cmd, const QString& status,
+                                       const QString& body, int no) {
+    QByteArray out = platform::AnsiCodec::encode(
+        head.leftJustified(4, ' ', true) + cmd.leftJustified(6, ' ', true) +
+        status.leftJustified(2, ' ', true) + QString::number(no).rightJustified(6, '0', true) + body);
+    out.append('\x03');
+    return out;
+}
+
+}  // namespace storesim
+
+#include "StoreSim.moc"

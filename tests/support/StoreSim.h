@@ -1,0 +1,122 @@
+#pragma once
+// A simulator of the stores' link service for tests and for trying the console by hand: one TCP
+// server thread serving several stores on one port, each on its own loopback address
+// (127.0.0.2, 127.0.0.3, ...). Each store has a password, the database type text of its login
+// answer and an SQLite database with the store tables. It answers TCPCNT, SELECT, SERVER,
+// QSTORE, UPDPWD and RTMSGF, logs every frame it receives byte for byte, and can be scripted
+// (an exact answer for a request) and made to misbehave (the faults below).
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QThread;
+
+namespace storesim {
+
+struct StoreConfig {
+    QString name;
+    QString address;  // "127.0.0.2"; empty: the next free one from 127.0.0.2 on
+    QString password = QStringLiteral("1234");
+    QString dbType = QStringLiteral("SQL");  // payload of the login answer
+    QString fixtureDir;                      // schema.sql and one CSV per table; empty: an empty database
+    QStringList setupSql;                    // statements run once the database is loaded
+    bool recordTrailer = true;               // SELECT answers end with a "RECORD_<rows>" record
+};
+
+// Misbehaviour of one store; a test may change it at any time.
+struct Faults {
+    bool refuse = false;        // nothing listens at the address: connections are refused (set before start)
+    bool silent = false;        // reads requests, never answers
+    int delayMs = 0;            // every answer is written this long after its request
+    int pieces = 1;             // every answer is written in this many pieces
+    int pieceGapMs = 2;         // pause between the pieces
+    bool lowerCaseCmd = false;  // command words of answers in lower case
+    QString status;             // not empty: the status of every answer (a refusal unless "00")
+    QByteArray trailer;         // bytes written right after every answer, in the same write
+    bool closeAfterAnswer = false;  // the store closes the connection after each answer
+    bool closeOnRequest = false;    // the store closes the connection instead of answering
+};
+
+class SimWorker;
+
+class StoreSimulator : public QObject {
+    Q_OBJECT
+  public:
+    StoreSimulator();
+    ~StoreSimulator() override;
+
+    // Adds a store (before start); returns its index.
+    int addStore(StoreConfig cfg);
+    // The three stores of the shared fixtures (store1 SQL_1, store2 SQL, store3 JET_1).
+    void addFixtureStores(const QString& fixturesRoot, const QString& password = QStringLiteral("1234"));
+    // Starts listening on every store's address with one port (0: a free one). False on failure.
+    bool start(quint16 port = 0);
+    void stop();
+    quint16 port() const { return m_port; }
+    int storeCount() const { return static_cast<int>(m_cfg.size()); }
+    QString address(int store) const { return m_cfg[store].address; }
+    QString lastError() const { return m_error; }
+
+    // ---- faults and scripts (thread-safe)
+    void setFaults(int store, const Faults& f);
+    Faults faults(int store) const;
+    // An exact answer, written as given (no end mark added), for a request with this command
+    // word and data (a null data: any data). Scripts stay until cleared; the first match wins.
+    void scriptRaw(int store, const QString& cmd, const QString& data, const QByteArray& bytes);
+    // A normal answer frame with this payload and status.
+    void scriptPayload(int store, const QString& cmd, const QString& data, const QString& payload,
+                       const QString& status = QStringLiteral("00"));
+    void clearScripts(int store);
+
+    // ---- what the store saw and holds (thread-safe)
+    QList<QByteArray> received(int store) const;  // every frame, end mark included
+    void clearReceived(int store);
+    QString password(int store) const;
+    QStringList messages(int store) const;  // RTMSGF texts received
+    int connections(int store) const;       // open connections now
+
+    // ---- actions on the server thread (blocking until done)
+    void sendToClients(int store, const QByteArray& bytes);  // unsolicited bytes, e.g. a notice
+    void sendCloseNotice(int store);                         // a TCPCLS notice frame
+    void closeClients(int store);                            // close from the store's side
+    // Runs a statement on the store's database; returns the error text ("" on success).
+    QString execSql(int store, const QString& sql);
+
+    // A whole answer frame as the simulator writes it.
+    static QByteArray answerFrame(const QString& head, const QString& cmd, const QString& status,
+                                  const QString& body, int no = 0);
+
+    // ---- shared with the worker
+    struct Script {
+        QString cmd;
+        QString data;
+        bool raw = false;
+        QByteArray bytes;
+        QString payload;
+        QString status;
+    };
+    struct State {
+        Faults faults;
+        QList<Script> scripts;
+        QList<QByteArray> received;
+        QStringList messages;
+        QString password;
+        int connections = 0;
+    };
+    mutable QMutex m_mutex;
+    std::vector<State> m_state;
+    std::vector<StoreConfig> m_cfg;
+
+  private:
+    QThread* m_thread = nullptr;
+    SimWorker* m_worker = nullptr;
+    quint16 m_port = 0;
+    QString m_error;
+};
+
+}  // namespace storesim
