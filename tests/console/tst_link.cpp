@@ -1,0 +1,413 @@
+// The main form's store link against the store simulator: login, requests, refusals and every
+// fault the simulator injects.
+#include <QtTest>
+
+#include <QPlainTextEdit>
+#include "base/basBase.h"
+#include "console/basSOCKET.h"
+#include "console/fmKWEN.h"
+#include "platform/AnsiCodec.h"
+#include "platform/StatusPanel.h"
+#include "platform/TabStrip.h"
+#include "platform/Ui.h"
+#include "support/StoreSim.h"
+
+using namespace basSOCKET;
+using storesim::Faults;
+
+namespace {
+const QString kPwd = QStringLiteral("Pw-7731x");  // must never reach LOG or ERR
+const QString kBig5Sql = QStringLiteral("SELECT ID, Name FROM T WHERE Name <> '外帶' ORDER BY ID");
+
+enum Store { Sql1 = 0, Jet = 1, Refusing = 2 };
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+class tst_link : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    platform::ScriptedUi m_ui;
+    storesim::StoreSimulator m_sim;
+    fmKWEN* f = nullptr;
+
+    void choose(int store) { f->fgIP->setRow(store + 1); }
+    bool login(int store) {
+        choose(store);
+        f->cmdConnect_Click();
+        gsReplyStatus.clear();
+        return f->WaitLogin(70);
+    }
+    bool select(const QString& sql, platform::Grid* g, bool withHeader = false) {
+        return SelectData(f->fvAPID.toString(), sql, g, f->Winsock1, withHeader, "00");
+    }
+    bool lampsAre(bool wait, bool go, bool error) {
+        return !f->shpWait->isHidden() == wait && !f->shpGo->isHidden() == go &&
+               !f->shpError->isHidden() == error;
+    }
+
+  private slots:
+    void initTestCase() {
+        platform::setUi(&m_ui);
+        m_ui.realTimeScale = 1.0;  // steps wait for real, but only as long as nothing has arrived
+        SetStepMs(5);
+        basBase::gsLogFile = m_dir.filePath("HX60KW.LOG");
+        basBase::gsErrFile = m_dir.filePath("HX60KW.ERR");
+        basBase::gsIniFile = m_dir.filePath("HX60KW.INI");
+        basBase::gsAppTitle = "HX60KW";
+        const QStringList setup = {
+            "CREATE TABLE T (ID INTEGER, Name TEXT)",
+            "INSERT INTO T VALUES (1, '栗霧小館'), (2, '外帶'), (3, '嵐音歡唱')",
+        };
+        m_sim.addStore({"S01", "", kPwd, "SQL_1", "", setup});
+        m_sim.addStore({"S03", "", kPwd, "JET_1", "", setup});
+        m_sim.addStore({"S09", "", kPwd, "SQL", "", {}});
+        Faults refuse;
+        refuse.refuse = true;
+        m_sim.setFaults(Refusing, refuse);
+        QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
+
+        f = new fmKWEN;
+        f->fvPortNo = QString::number(m_sim.port());
+        f->fvAPID = "HX60";
+        f->fgIP->setRows(1);
+        for (int i = 0; i < m_sim.storeCount(); ++i)
+            f->fgIP->AddItem(
+                QStringList{QString("S%1").arg(i), m_sim.address(i), kPwd, "", "", ""}.join('\t'));
+        giTimeout = 1;  // 10 steps
+    }
+
+    void cleanupTestCase() {
+        delete f;
+        m_sim.stop();
+        // No password and no login payload in the LOG or ERR file, whatever the tests did.
+        const QByteArray pwd = platform::AnsiCodec::encode(kPwd);
+        QVERIFY(!readAll(basBase::gsLogFile).contains(pwd));
+        QVERIFY(!readAll(basBase::gsErrFile).contains(pwd));
+        QVERIFY(!readAll(basBase::gsLogFile).contains("TCPCNT"));
+    }
+
+    void init() {
+        for (int i : {Sql1, Jet}) {
+            m_sim.setFaults(i, Faults());
+            m_sim.clearScripts(i);
+            m_sim.clearReceived(i);
+        }
+        f->fvBusy = false;
+        m_ui.boxes.clear();
+        giTimeout = 1;
+    }
+
+    void cleanup() { f->cmdClose_Click(); }
+
+    void loginAndSelectFramesAreByteExact() {
+        QVERIFY(login(Sql1));
+        QCOMPARE(f->lblMode->text(), QString("Connected.  "));
+        QVERIFY(lampsAre(false, true, false));
+        QCOMPARE(f->fvHostIP.toString(), m_sim.address(Sql1));
+        QCOMPARE(f->fvDBType.toString(), QString("SQL"));
+        QCOMPARE(f->fvDBTypeExt.toString(), QString("1"));
+        QCOMPARE(basBase::gsNowFunc, QString("getDate()"));
+
+        platform::Grid g;
+        g.setFormatString("ID|Name");
+        f->elaMsg->setCaption("old text");
+        QVERIFY(select(kBig5Sql, &g));
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(1, 1), QString("栗霧小館"));
+        QCOMPARE(g.TextMatrix(2, 1), QString("嵐音歡唱"));
+        QCOMPARE(f->lblMode->text(), QString("DataRCV"));
+        QVERIFY(f->elaMsg->Caption().isEmpty());  // the parser clears the status panel
+
+        const QList<QByteArray> log = m_sim.received(Sql1);
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0], QByteArray("HX60TCPCNT00") + kPwd.toLatin1() + '\x03');
+        QCOMPARE(log[1], QByteArray("HX60SELECT00") + platform::AnsiCodec::encode(kBig5Sql) + '\x03');
+    }
+
+    void commonPasswordIsSentWhateverTheRowHolds() {
+        f->fgIP->setTextMatrix(Sql1 + 1, 2, "row-password");
+        f->fvLinkPWD = kPwd;
+        const bool ok = login(Sql1);
+        f->fvLinkPWD = QString();
+        f->fgIP->setTextMatrix(Sql1 + 1, 2, kPwd);
+        QVERIFY(ok);
+        QCOMPARE(m_sim.received(Sql1).value(0), QByteArray("HX60TCPCNT00") + kPwd.toLatin1() + '\x03');
+    }
+
+    void commonPasswordIsReadFromTheSettingsFile() {
+        basBase::gsScrambleKey = "K3y!Ab";
+        basBase::WriteINI(basBase::gsIniFile, "PARAM", "TCP_VNC_PWD", *basBase::Encrypt(kPwd, "K3y!Ab"));
+        f->fgIP->setTextMatrix(Sql1 + 1, 2, "row-password");
+        const bool ok = login(Sql1);
+        QCOMPARE(f->fvLinkPWD.toString(), kPwd);
+        basBase::WriteINI(basBase::gsIniFile, "PARAM", "TCP_VNC_PWD", "");
+        f->fvLinkPWD = QString();
+        f->fgIP->setTextMatrix(Sql1 + 1, 2, kPwd);
+        QVERIFY(ok);
+    }
+
+    void jetStoreSelectsTheAccessDialect() {
+        QVERIFY(login(Jet));
+        QCOMPARE(basBase::gsNowFunc, QString("now()"));
+        QCOMPARE(basBase::gsDateQuote, QString("#"));
+        QCOMPARE(f->fvDBTypeExt.toString(), QString("1"));
+    }
+
+    void refusedLoginShowsTheStoresText() {
+        f->fgIP->setTextMatrix(Sql1 + 1, 2, "wrong");
+        QVERIFY(!login(Sql1));
+        QCOMPARE(gsReplyBody, QString("連線密碼錯誤"));
+        QVERIFY(lampsAre(true, false, false));  // stays at login until the caller closes
+        QCOMPARE(int(m_ui.boxes.size()), 1);
+        QCOMPARE(m_ui.boxes[0].text, QString("連線密碼錯誤"));
+        // While the cycle runs, no box.
+        f->fvBusy = true;
+        QVERIFY(!login(Sql1));
+        QCOMPARE(int(m_ui.boxes.size()), 1);
+        f->fgIP->setTextMatrix(Sql1 + 1, 2, kPwd);
+    }
+
+    void noStoreChosen() {
+        f->fgIP->setRow(0);
+        basBase::gvMsg.clear();
+        f->cmdConnect_Click();
+        QCOMPARE(basBase::gvMsg, QString("請先選取要連接的分店.."));
+        QCOMPARE(f->elaMsg->Caption(), QString("請先選取要連接的分店.."));
+        QCOMPARE(f->Winsock1->State(), int(platform::StoreSocket::sckClosed));
+    }
+
+    void refusingAddressFailsAtOnce() {
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!f->ConnectAndWaitLogin(m_sim.address(Refusing), 70000));
+        QVERIFY(t.elapsed() < 5000);  // the refused connection ends the wait, not the limit
+        QVERIFY(readAll(basBase::gsLogFile).contains("WinsockERROR: "));
+    }
+
+    void silentStoreStaysAtLoginUntilItsLimit() {
+        Faults silent;
+        silent.silent = true;
+        m_sim.setFaults(Sql1, silent);
+        choose(Sql1);
+        f->cmdConnect_Click();
+        m_ui.runEventsFor(50, [] { return false; });
+        QVERIFY(lampsAre(true, false, false));
+        QCOMPARE(f->lblMode->text(), QString("Login.."));
+        const int clockBefore = int(m_ui.clock.time().msecsSinceStartOfDay());
+        QVERIFY(!f->WaitLogin(5));
+        QCOMPARE(int(m_ui.clock.time().msecsSinceStartOfDay()) - clockBefore, 5 * StepMs());
+        QVERIFY(lampsAre(false, false, true));  // an unanswered login closes the link
+    }
+
+    void repliesInPiecesAndLowerCaseWords() {
+        Faults f1;
+        f1.pieces = 7;
+        f1.lowerCaseCmd = true;  // "tcpcnt" counts as TCPCNT
+        m_sim.setFaults(Sql1, f1);
+        QVERIFY(login(Sql1));
+        platform::Grid g;
+        QVERIFY(select(kBig5Sql, &g));
+        QCOMPARE(g.Rows(), 3);
+    }
+
+    void closeNoticeDoesNotAnswerARequest() {
+        QVERIFY(login(Sql1));
+        // The notice comes first, in the same write as the answer; then the answer.
+        m_sim.scriptRaw(Sql1, "SELECT", kBig5Sql,
+                        storesim::StoreSimulator::answerFrame("HX60", "TCPCLS", "00", "") +
+                            storesim::StoreSimulator::answerFrame("HX60", "SELECT", "00", "A;x;RECORD_1"));
+        platform::Grid g;
+        QVERIFY(select(kBig5Sql, &g));
+        QCOMPARE(g.TextMatrix(1, 0), QString("x"));
+        QCOMPARE(int(m_ui.boxes.size()), 1);
+        QCOMPARE(m_ui.boxes[0].text, QString("遠端TCP通訊服務程式已關閉"));
+        QCOMPARE(m_ui.boxes[0].style, platform::vbOKOnly | platform::vbExclamation);
+        QCOMPARE(f->Winsock1->State(), int(platform::StoreSocket::sckConnected));  // the link stays
+    }
+
+    void unsolicitedNoticeWhileWaiting() {
+        QVERIFY(login(Sql1));
+        Faults slow;
+        slow.delayMs = 40;
+        m_sim.setFaults(Sql1, slow);
+        giTimeout = 5;
+        QTimer::singleShot(5, [this] { m_sim.sendCloseNotice(Sql1); });
+        platform::Grid g;
+        QVERIFY(select(kBig5Sql, &g));
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(int(m_ui.boxes.size()), 1);
+    }
+
+    void secondFrameInOneWriteIsNotTakenForTheNextRequest() {
+        QVERIFY(login(Sql1));
+        Faults extra;
+        extra.trailer = storesim::StoreSimulator::answerFrame("HX60", "SELECT", "00", "A;stale");
+        m_sim.setFaults(Sql1, extra);
+        platform::Grid g;
+        QVERIFY(select(kBig5Sql, &g));
+        m_sim.setFaults(Sql1, Faults());
+        m_sim.scriptPayload(Sql1, "SELECT", "SELECT 2", "A;fresh");
+        QVERIFY(select("SELECT 2", &g));
+        QCOMPARE(g.TextMatrix(1, 0), QString("fresh"));
+    }
+
+    void refusalsAndShortFrames_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("boxText");
+        QTest::newRow("status 01 with text")
+            << storesim::StoreSimulator::answerFrame("HX60", "SELECT", "01", "語法錯誤") << "語法錯誤";
+        QTest::newRow("status 00, empty payload")
+            << storesim::StoreSimulator::answerFrame("HX60", "SELECT", "00", "") << "";
+        QTest::newRow("10-character frame") << QByteArray("HX60SELECT\x03") << "無資料";
+        QTest::newRow("payload of blanks")
+            << storesim::StoreSimulator::answerFrame("HX60", "SELECT", "02", "   ") << "無資料";
+        QTest::newRow("invalid Big5") << QByteArray("HX60SELECT01000000\xff\x20\x81\x03") << "? ?";
+    }
+    void refusalsAndShortFrames() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, boxText);
+        QVERIFY(login(Sql1));
+        m_sim.scriptRaw(Sql1, "SELECT", QString(), answer);
+        platform::Grid g;
+        g.setFormatString("a|b");
+        g.AddItem("old\trow");
+        QVERIFY(!select("SELECT 1", &g));
+        QCOMPARE(g.Rows(), 1);  // the fixed row only
+        QCOMPARE(g.TextMatrix(0, 0), QString("a"));
+        if (boxText.isEmpty()) {
+            QCOMPARE(int(m_ui.boxes.size()), 0);
+        } else {
+            QCOMPARE(int(m_ui.boxes.size()), 1);
+            QVERIFY2(m_ui.boxes[0].text.startsWith(boxText.left(1)), qPrintable(m_ui.boxes[0].text));
+        }
+    }
+
+    void timedOutRequestClosesTheLinkAndTheLateAnswerIsLost() {
+        QVERIFY(login(Sql1));
+        Faults late;
+        late.delayMs = 150;  // after the 10 steps of 5 ms
+        m_sim.setFaults(Sql1, late);
+        platform::Grid g;
+        g.setFormatString("a|b");
+        g.AddItem("previous\tstore");
+        QVERIFY(!select(kBig5Sql, &g));
+        QCOMPARE(g.Rows(), 1);  // no rows of the previous store left looking current
+        QVERIFY(lampsAre(false, false, true));
+        QCOMPARE(f->lblMode->text(), QString("DisConnect."));
+        // The next login is answered by its own reply, not by the late one.
+        m_sim.setFaults(Sql1, Faults());
+        QVERIFY(login(Sql1));
+        m_ui.runEventsFor(200, [] { return false; });
+        QCOMPARE(gsReplyCmd, QString("TCPCNT"));
+    }
+
+    void closeFromTheStoreShowsClosed() {
+        QVERIFY(login(Sql1));
+        m_sim.closeClients(Sql1);
+        QVERIFY(m_ui.runEventsFor(2000, [this] { return !f->shpError->isHidden(); }));
+        QVERIFY(lampsAre(false, false, true));
+        QCOMPARE(f->lblMode->text(), QString("DisConnect."));
+        QVERIFY(f->fvHostIP.toString().isEmpty());
+    }
+
+    void closeWhileAHolderWaitsStopsItQuietly() {
+        QVERIFY(login(Sql1));
+        Faults closes;
+        closes.closeOnRequest = true;
+        m_sim.setFaults(Sql1, closes);
+        giTimeout = 60;  // the closed link ends the wait, not the limit
+        LinkHold hold("test");
+        platform::Grid g;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!select(kBig5Sql, &g));
+        QVERIFY(t.elapsed() < 3000);
+        QVERIFY(!select(kBig5Sql, &g));  // a further request on the closed link: no error either
+        QCOMPARE(int(m_ui.boxes.size()), 0);
+        QVERIFY(lampsAre(false, false, true));
+    }
+
+    void requestOnAClosedLinkWithoutHolderIsAnError() {
+        platform::Grid g;
+        QVERIFY(!select("SELECT 1", &g));
+        QCOMPARE(int(m_ui.boxes.size()), 1);
+        QVERIFY(m_ui.boxes[0].text.contains("basSOCKET_SelectData"));
+    }
+
+    void userConnectIsRefusedWhileHeld() {
+        LinkHold hold("page");
+        choose(Sql1);
+        basBase::gvMsg.clear();
+        f->cmdConnect_Click();
+        QCOMPARE(basBase::gvMsg, LinkBusyText());
+        QCOMPARE(f->elaMsg->Caption(), LinkBusyText());
+        QCOMPARE(f->Winsock1->State(), int(platform::StoreSocket::sckClosed));
+        hold.act([this] { f->cmdConnect_Click(); });  // the holder's own connect goes through
+        gsReplyStatus.clear();
+        QVERIFY(f->WaitLogin(70));
+    }
+
+    void sendCommandAndUpdate() {
+        QVERIFY(login(Sql1));
+        QString reply = "unchanged";
+        QVERIFY(SEND_TCPCMD("HX60", "QSTORE", "2025/03/10", reply, f->Winsock1));
+        QVERIFY(reply.contains("2025/03/10"));
+        QVERIFY(UpdateData("HX60", "UPDATE T SET Name = 'x' WHERE ID = 2", nullptr, f->Winsock1, "04"));
+        QVERIFY(!UpdateData("HX60", "UPDATE Nope SET a = 1", nullptr, f->Winsock1, "04"));
+        m_sim.scriptPayload(Sql1, "QSTORE", QString(), "no", "01");
+        reply = "unchanged";
+        QVERIFY(!SEND_TCPCMD("HX60", "QSTORE", "x", reply, f->Winsock1));
+        QCOMPARE(reply, QString("unchanged"));
+        const QList<QByteArray> log = m_sim.received(Sql1);
+        QCOMPARE(log[2], QByteArray("HX60SERVER04UPDATE T SET Name = 'x' WHERE ID = 2\x03"));
+        QCOMPARE(m_sim.execSql(Sql1, "UPDATE T SET Name = '外帶' WHERE ID = 2"), QString());
+    }
+
+    void tenMegabytesWithoutEndMark() {
+        QVERIFY(login(Sql1));
+        const QByteArray flood(10 * 1024 * 1024, 'x');
+        m_sim.sendToClients(Sql1, flood);
+        QVERIFY(m_ui.runEventsFor(20000, [this] { return !f->shpError->isHidden(); }));
+        QCOMPARE(Assembler().pendingBytes(), qsizetype(0));
+        QVERIFY(readAll(basBase::gsErrFile).contains("fmHXKW_Winsock1_DataArrival"));
+        QCOMPARE(int(m_ui.boxes.size()), 0);
+    }
+
+    void cancelStopsTheCycle() {
+        QVERIFY(login(Sql1));
+        f->fvBusy = true;
+        f->fvCancel = false;
+        f->cmdCancel_Click();
+        QVERIFY(f->fvCancel);
+        QVERIFY(!f->fvBusy);
+        QVERIFY(lampsAre(false, false, true));
+        f->fvCancel = false;
+    }
+
+    void dataDispAndProcessMsg() {
+        platform::Grid* fg1 = f->fg1;
+        QVERIFY(f->DataDisp(QString("1\t2") + QChar(3) + "3\t4" + QChar(3) + "tail", fg1));
+        QCOMPARE(fg1->Rows(), fg1->FixedRows() + 2);
+        QCOMPARE(fg1->TextMatrix(fg1->FixedRows() + 1, 1), QString("4"));
+        fg1->setFixedRows(1);
+        f->fvQueryKind = "Q_OCHECK";
+        QCOMPARE(f->ProcessMsg(QString("1\t2") + QChar(3), 1), QVariant(true));
+        QCOMPARE(f->elaMsg->Caption(), QString("總筆數：1"));
+        QCOMPARE(f->ProcessMsg(QString("1\t2") + QChar(3), 5), QVariant(false));
+        QCOMPARE(f->elaMsg->Caption(), QString("筆數不對"));
+        f->fvQueryKind = "QSTORE";
+        QCOMPARE(f->ProcessMsg("營業中", 0), QVariant(true));
+        QCOMPARE(f->txtMsg->toPlainText(), QString("營業中"));
+        f->fvQueryKind = QVariant();
+        f->tabPage->setCurrTab(fmKWEN::kLiveMonitorPage);
+        QCOMPARE(f->ProcessMsg("x", 0), QVariant(true));
+        QCOMPARE(f->tabPage->CurrTab(), int(fmKWEN::kSettingsPage));
+    }
+};
+
+QTEST_MAIN(tst_link)
+#include "tst_link.moc"
