@@ -11,6 +11,7 @@
 #include "console/fmKWEN.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
+#include "platform/Ui.h"
 #include "support/StoreSim.h"
 
 namespace {
@@ -72,7 +73,12 @@ void BM_LoginSelectRoundTrip(benchmark::State& state) {
         state.SkipWithError(qPrintable(sim.lastError()));
         return;
     }
+    // Real-time event runs, but a box (a refusal) is answered at once instead of blocking.
+    platform::ScriptedUi ui;
+    ui.realTimeScale = 1.0;
+    platform::setUi(&ui);
     fmKWEN form;
+    form.fvAPID = QStringLiteral("HX60");
     form.fvPortNo = QString::number(sim.port());
     form.fvLoginPWD = c.password;
     platform::Grid grid;
