@@ -1,31 +1,35 @@
 #include <QtTest>
 
+#include "platform/SingleInstance.h"
+
 class tst_SingleInstance : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void secondCopyEndsAtOnceWithoutTouchingFiles() {
-        // Each copy runs from its own program folder; the copy there is the program itself.
+        // The program runs from a program folder of its own; the test holds the lock that a
+        // running copy of that program file would hold.
         QTemporaryDir folder;
         const QString exe = folder.filePath("HX60KW");
         QVERIFY(QFile::copy(HX_BIN_DIR "/HX60KW", exe));
         QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-        QProcess first;
-        first.start(exe, {});
-        QVERIFY(first.waitForStarted());
-        // the first copy writes its LOG line (no scrambler key set) once it has the lock
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("HX60KW.LOG")), 10000);
-        QFile::remove(folder.filePath("HX60KW.LOG"));
-        const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+        platform::SingleInstance running(exe);
+        QVERIFY(running.acquire());
 
         QProcess second;
         second.start(exe, {});
         QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"HX60KW"});
+    }
 
-        first.kill();
-        first.waitForFinished();
+    void lockIsPerProgramFile() {
+        QTemporaryDir a, b;
+        platform::SingleInstance first(a.filePath("HX60KW")), again(a.filePath("HX60KW")),
+            other(b.filePath("HX60KW"));
+        QVERIFY(first.acquire());
+        QVERIFY(!again.acquire());
+        QVERIFY(other.acquire());
     }
 };
 
