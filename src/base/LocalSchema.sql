@@ -40,3 +40,119 @@ CREATE TABLE IF NOT EXISTS Msg (
   MsgText TEXT DEFAULT '',  -- message text; may hold %%1 to %%3
   PRIMARY KEY (MsgID)
 );
+
+-- Tables of the store's business day that the query cycle and the live page read.
+-- Order headers: one row per order (an occupied table, a take-away or a delivery order).
+CREATE TABLE IF NOT EXISTS ORDERH (
+  OrderPID TEXT DEFAULT '',  -- order key: table name, '-', sequence of the order at that table (take-away 外帶-n, delivery customer name-n); unique per OrderDate
+  OrderDate TEXT,  -- date of the order: its business date (items are joined to their header on OrderDate and OrderPID)
+  OPDate TEXT,  -- business date; NULL while the business day is open
+  AreaNo TEXT DEFAULT '',  -- area number as text: a TBLAREA area for dine-in, 90 take-away, 92 delivery
+  TblNo INTEGER,  -- table number (TBLINFO.Tblno); 0 = no table (take-away, delivery)
+  TblName TEXT DEFAULT '',  -- table name; take-away: 外帶; delivery: the customer's CUST.CustName
+  TblSeq INTEGER,  -- sequence of the order at its table on that day (take-away: the take-away number)
+  CheckNo TEXT DEFAULT '',  -- check (OCHECK.CheckNo) the order is billed on; '' = no check yet
+  BillTime TEXT DEFAULT '',  -- settle time hh:mm:ss of that check; '' = not paid
+  CustTotal INTEGER,  -- guests
+  OrderAmt NUMERIC,  -- amount of the order = sum of its ORDERI.Amt
+  UserID TEXT DEFAULT '',  -- operator who opened the order (NV_User.UserID)
+  ServID TEXT DEFAULT '',  -- server of the table (NV_User.UserID)
+  Remark TEXT DEFAULT '',  -- joined tables: the head order has '桌數:n', each joined member '同:' + the head's TblName; else ''
+  POSID TEXT DEFAULT '',  -- register that took the order (WS01, WS02, ...)
+  FileDate TEXT  -- time the order was opened (the seated time)
+);
+CREATE INDEX IF NOT EXISTS IX_ORDERH_1 ON ORDERH (OrderDate, OrderPID);
+CREATE INDEX IF NOT EXISTS IX_ORDERH_2 ON ORDERH (OPDate, OrderPID);
+CREATE INDEX IF NOT EXISTS IX_ORDERH_3 ON ORDERH (CheckNo);
+CREATE INDEX IF NOT EXISTS IX_ORDERH_4 ON ORDERH (TblName);
+-- Order items: one row per item line of an order, plus the day's expense entries.
+CREATE TABLE IF NOT EXISTS ORDERI (
+  OrderPID TEXT DEFAULT '',  -- order key of the line (ORDERH.OrderPID); expense entries use 支出-n and have no header
+  OrderDate TEXT,  -- the order's OrderDate
+  OPDate TEXT,  -- business date; NULL while the day is open
+  OrderTime TEXT DEFAULT '',  -- ordering batch: time hh:mm:ss at which the batch was ordered
+  ListNo INTEGER,  -- line number within the order (1, 2, ... over all batches)
+  RNo INTEGER PRIMARY KEY,  -- row number of the line (serial, in the order the lines were written)
+  TypeNo INTEGER,  -- item category; 100 and above are marked on checks
+  ItemName TEXT DEFAULT '',  -- item name; names beginning 支出 are expense entries
+  ItemType TEXT DEFAULT '',  -- item type: S1 SN item; S2 SX S3 set member; A1 AN T1 TN add-on or note; ND NS NI NT special
+  PriceType TEXT DEFAULT '',  -- price kind: 1 regular, 2 large, 3 small, 9 market price
+  PriceCap TEXT DEFAULT '',  -- caption of the price kind ('', 大, 小, 時價)
+  Price NUMERIC,  -- unit price; below 0 for a deduction line (coupon)
+  Qty NUMERIC,  -- quantity; -1 on a returned item's line
+  Amt NUMERIC,  -- amount = Price x Qty, 0 on a complimentary line
+  Remark TEXT DEFAULT '',  -- note of the line (taste, coupon number, 退菜, 外帶)
+  DelMark TEXT DEFAULT '',  -- F or f = complimentary line (Price kept, Amt 0); else ''
+  KPort TEXT DEFAULT '',  -- kitchen print station: PK kitchen, PC cold kitchen, PB bar, 補單 supplement; '' = none
+  KPMark TEXT DEFAULT '',  -- number of the kitchen-station ticket that printed the line; '' = not yet printed
+  KSMark TEXT DEFAULT '',  -- serving mark: V = served; '' = not yet
+  RefKPType TEXT DEFAULT '',  -- kitchen type (xxCODE KPTYPE): K1..K4 and AK kitchen, B1 B2 bar
+  OrderUserID TEXT DEFAULT '',  -- operator who placed the batch
+  RefCheckNo TEXT DEFAULT '',  -- check the line is billed on; '' = none yet
+  ServType TEXT DEFAULT '',  -- kind of service: '' dine-in, 外帶 take-away, 外送 delivery
+  POSID TEXT DEFAULT '',  -- copy of the header's POSID
+  TblName TEXT DEFAULT '',  -- copy of the header's TblName
+  TblSeq INTEGER,  -- copy of the header's TblSeq
+  CustTotal INTEGER,  -- copy of the header's guests
+  FileDate TEXT,  -- time the line was written (the batch time)
+  UpdDate TEXT  -- time the line was last changed: served time, or FileDate
+);
+CREATE INDEX IF NOT EXISTS IX_ORDERI_1 ON ORDERI (RefCheckNo);
+CREATE INDEX IF NOT EXISTS IX_ORDERI_2 ON ORDERI (OPDate, OrderPID);
+CREATE INDEX IF NOT EXISTS IX_ORDERI_3 ON ORDERI (OrderDate, OrderPID);
+CREATE INDEX IF NOT EXISTS IX_ORDERI_4 ON ORDERI (ItemType);
+-- Checks (bills): one row per check; a check covers one order or a group of joined orders.
+CREATE TABLE IF NOT EXISTS OCHECK (
+  CheckNo TEXT DEFAULT '',  -- check number: yymmdd of the business date, register digit, four-digit sequence
+  OPDate TEXT,  -- business date; NULL while the day is open
+  CheckDate TEXT,  -- date of the check (its business date)
+  ShiftID TEXT DEFAULT '',  -- shift code
+  ShiftName TEXT DEFAULT '',  -- shift name
+  BillTime TEXT DEFAULT '',  -- settle time hh:mm:ss; '' = printed but not paid
+  CustTotal INTEGER,  -- guests
+  OrderAmt NUMERIC,  -- sum of the orders' OrderAmt (coupon lines included)
+  Service NUMERIC,  -- service charge; in the KTV store the room fee
+  Tax NUMERIC,  -- amount added to the check (代小: tips collected for the staff)
+  Discount NUMERIC,  -- discount (positive)
+  DeductAmt NUMERIC,  -- deducted amount (member points redeemed)
+  CheckAmt NUMERIC,  -- settled amount = OrderAmt + Service + Tax - Discount - DeductAmt
+  CashAmt NUMERIC,  -- cash part
+  PayAmt1 NUMERIC,  -- part paid with pay type 1
+  PayAmt2 NUMERIC,  -- part paid with pay type 2
+  PayAmt3 NUMERIC,  -- part paid with pay type 3
+  PayAmt4 NUMERIC,  -- part paid with pay type 4
+  PayType TEXT DEFAULT '',  -- '' cash only; 1-4 a pay type of xxCODE PayType; X several non-cash kinds
+  CustNo TEXT DEFAULT '',  -- card bills: the masked card number; signed or treated bills: the CUST.CustNo charged
+  VIPNo TEXT DEFAULT '',  -- member number (CUST.CustNo) or ''
+  ServID TEXT DEFAULT '',  -- server
+  UserID TEXT DEFAULT '',  -- cashier
+  Remark TEXT DEFAULT '',  -- note of the discount
+  POSID TEXT DEFAULT '',  -- register that settled the check
+  FileDate TEXT,  -- time the check was printed
+  UpdDate TEXT,  -- time the check was last changed (settled)
+  RNo INTEGER PRIMARY KEY  -- serial number of the row
+);
+CREATE INDEX IF NOT EXISTS IX_OCHECK_1 ON OCHECK (CheckNo);
+CREATE INDEX IF NOT EXISTS IX_OCHECK_2 ON OCHECK (CheckDate);
+CREATE INDEX IF NOT EXISTS IX_OCHECK_3 ON OCHECK (OPDate);
+-- Daily closings: one row per closed business day.
+CREATE TABLE IF NOT EXISTS M_Check (
+  RNo INTEGER PRIMARY KEY,  -- serial number
+  OPDate TEXT,  -- business date closed
+  UserID TEXT DEFAULT '',  -- closing operator
+  CustTotal INTEGER,  -- guests of the day's settled checks
+  OrderAmt NUMERIC,  -- net takings: settled checks less the day's expense entries
+  Service NUMERIC,  -- sum of Service
+  Tax NUMERIC,  -- sum of Tax
+  Discount NUMERIC,  -- sum of Discount
+  CheckAmt NUMERIC,  -- receipts of the register: sum of the settled checks' CheckAmt
+  CashAmt NUMERIC,  -- sum of CashAmt
+  CardAmt NUMERIC,  -- sum of PayAmt1 (pay type 1)
+  SignAmt NUMERIC,  -- sum of PayAmt2 (pay type 2)
+  PPayAmt NUMERIC,  -- sum of PayAmt3 (pay type 3)
+  OtherAmt NUMERIC,  -- sum of PayAmt4 (pay type 4)
+  Remark TEXT DEFAULT '',  -- note: the day's expenses, e.g. 支出 850
+  FileDate TEXT,  -- time of the closing
+  UpdDate TEXT  -- time of the last change
+);
+CREATE INDEX IF NOT EXISTS IX_M_Check_1 ON M_Check (OPDate);

@@ -272,6 +272,7 @@ void fmKWEN::buildSettingsPage() {
         if (m_mgtLock) m_mgtLock->cmdSetPWD_Click(*this);
     });
     InitSetupPage();
+    InitQueryPage();
 }
 
 void fmKWEN::buildStoreStatusPage() {

@@ -71,6 +71,19 @@ class fmKWEN : public QMainWindow {
     void Timer3_Timer();
     void GetDataFromStore();
 
+    // ---- query cycle and auto query (fmKWEN_query.cpp)
+    void InitQueryPage();  // connects the all-stores page's handlers; the frame calls it once
+    void cmdQry_Click();
+    void chkAutoQuery_Click();
+    void TimerAutoQuery_Timer();
+    // One one-value SELECT of the statement in gvSQL through fgTmpBatch: true with the text of its
+    // first cell when the store answered with a record. Nothing is sent once a running cycle is
+    // cancelled or the link is no longer open.
+    bool AskFigure(QString& value);
+    int fvAutoQueryTicks = 0;  // TimerAutoQuery's own tick count
+    bool fvInCycle = false;    // a query cycle runs (fvBusy is cleared by a cancel before it ends)
+    bool fvInPass = false;     // the live pass runs
+
     // ---- link state indicators (fmKWEN.cpp): the lamps and lblMode
     enum class LinkState { Closed, Login, LoggedIn, DataReceived };
     void ShowLinkState(LinkState state);

@@ -1,28 +1,135 @@
-// fmKWEN: the live-monitoring page's timers: the start delay, the pass timer and the clock.
+// fmKWEN: the live-monitoring page's timers: the start delay, the pass timer and the clock, and
+// the pass over the five watched stores (the day's takings, the day's guests, the month's takings).
+#include <QDate>
+
+#include "base/basBase.h"
+#include "console/FigureText.h"
+#include "console/NumText.h"
+#include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "platform/StatusPanel.h"
+#include "platform/StoreSocket.h"
 #include "platform/Ui.h"
 
+namespace {
+
+const QString kLoginFailed = QStringLiteral("連線失敗");
+
+// The login wait of one watched store: 5 steps of 0.1 second.
+constexpr int kPassLoginSteps = 5;
+
+// The pass's statements, exactly as the stores expect them.
+QString sqlOPDate() {
+    return QStringLiteral("SELECT paramvalue from xxParam ") + QStringLiteral("  Where ParamID = 'OPDate' ");
+}
+QString sqlExpenses() {
+    return QStringLiteral("SELECT Sum(i.AMt) as SumAmt ") + QStringLiteral("  FROM ORDERI i ") +
+           QStringLiteral("  Where i.OPDate is NULL ") +
+           QStringLiteral("    And left(i.ItemName, 2)  = '支出'");
+}
+QString sqlSettled() {
+    return QStringLiteral("SELECT Sum(CheckAmt) as SumAmt ") + QStringLiteral("  FROM OCHECK ") +
+           QStringLiteral("  Where OPDate is NULL ") + QStringLiteral("  AND BillTime <> '' ");
+}
+QString sqlGuests() {
+    return QStringLiteral("SELECT Sum(h.CustTotal) as SumCustTotal ") + QStringLiteral("  FROM ORDERH h ") +
+           QStringLiteral("  Where 1 = 1 ") + QStringLiteral("  AND h.OPDate is NULL ");
+}
+QString sqlMonthTakings(const QDate& opDate) {
+    return QStringLiteral("SELECT Sum(OrderAmt) as SumAmt ") + QStringLiteral("  FROM M_Check ") +
+           QStringLiteral("  Where year(OPDate) = ") + QString::number(opDate.year()) +
+           QStringLiteral("    And Month(OPDate) = ") + QString::number(opDate.month());
+}
+
+}  // namespace
+
 void fmKWEN::TimerStart_Timer() {
-    ++fvStartTicks;
-    if (fvStartTicks < 10) return;
-    fvStartTicks = 0;
-    Timer2->start();
-    TimerStart->stop();
-    elaMsg->setCaption(QString());
+    try {
+        ++fvStartTicks;
+        if (fvStartTicks < 10) return;
+        fvStartTicks = 0;
+        Timer2->start();
+        TimerStart->stop();
+        elaMsg->setCaption(QString());
+    } catch (...) {
+    }
 }
 
 void fmKWEN::Timer2_Timer() {
-    ++fvPassTicks;
-    if (fvPassTicks < 2) return;
-    GetDataFromStore();
-    Timer2->stop();
-    fvPassTicks = 0;
+    try {
+        ++fvPassTicks;
+        if (fvPassTicks < 2) return;
+        // A pass already running, or another operation holding the link: the pass waits for the
+        // next tick.
+        if (fvInPass || basSOCKET::LinkBusy()) return;
+        GetDataFromStore();
+        Timer2->stop();
+        fvPassTicks = 0;
+    } catch (...) {
+    }
 }
 
 void fmKWEN::Timer3_Timer() {
     elaTime->setCaption(platform::ui().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
 }
 
-// The pass over the five watched stores comes with the live monitoring itself.
-void fmKWEN::GetDataFromStore() {}
+void fmKWEN::GetDataFromStore() {
+    if (fvInPass) return;
+    basSOCKET::LinkHold hold(QStringLiteral("GetDataFromStore"));
+    if (!hold) return;
+    fvInPass = true;
+    try {
+        // 1.-2. the pass timer stays off while the pass runs; the common connection password
+        Timer2->stop();
+        basSOCKET::RefreshLinkPWD(fvLinkPWD);
+        const QDate today =
+            platform::ui().now().date().isValid() ? platform::ui().now().date() : QDate::currentDate();
+
+        // 3. the watched stores in slot order
+        for (size_t i = 0; i < elaStoreName.size(); ++i) {
+            const QString name = elaStoreName[i]->Caption();
+            const QString ip = elaStoreName[i]->property("Tag").toString();
+            txtSalesAmt[i]->setText(QStringLiteral("0"));
+            txtCustTotal[i]->setText(QStringLiteral("0"));
+            txtMonthAmt[i]->setText(QStringLiteral("0"));
+            if (!name.isEmpty() && !ip.isEmpty()) {
+                const QString linkPwd = fvLinkPWD.toString();
+                fvLoginPWD = linkPwd.isEmpty() ? txtPWD[i]->text() : linkPwd;
+                if (ConnectAndWaitLogin(ip, kPassLoginSteps)) {
+                    txtMessage[i]->hide();
+                    // A refused or empty answer gives its figure no value: the slot shows 0.
+                    QString v;
+                    QDate opDate = today;
+                    basBase::gvSQL = sqlOPDate();
+                    if (AskFigure(v)) {
+                        if (auto d = basBase::ReadDate(v)) opDate = d->date();
+                    }
+                    basBase::gvSQL = sqlExpenses();
+                    const bool hasExpenses = AskFigure(v);
+                    const double expenses = console::Val(v);
+                    basBase::gvSQL = sqlSettled();
+                    const bool hasSettled = AskFigure(v);
+                    const double settled = console::Val(v);
+                    if (hasSettled && hasExpenses)
+                        txtSalesAmt[i]->setText(console::GroupedNumber(settled - expenses));
+                    basBase::gvSQL = sqlGuests();
+                    if (AskFigure(v)) txtCustTotal[i]->setText(console::PlainNumber(console::Val(v)));
+                    basBase::gvSQL = sqlMonthTakings(opDate);
+                    if (AskFigure(v)) txtMonthAmt[i]->setText(console::GroupedNumber(console::Val(v)));
+                } else {
+                    txtMessage[i]->setText(basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed
+                                                                            : basSOCKET::gsReplyBody);
+                    txtMessage[i]->show();
+                }
+            }
+            cmdClose_Click();
+        }
+    } catch (...) {
+        basBase::LogErr(QStringLiteral("fmHX60KW_GetDataFromStore"));
+        // The link never stays open after a store.
+        if (basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
+    }
+    fvInPass = false;
+    // 4. the pass timer's handler stops it again right after the pass
+    Timer2->start();
+}

@@ -1,6 +1,7 @@
 // fmKWEN: the page switch of tabPage. Every change of page stops the seating refresh and the live
-// clock; page 10 starts the live start delay; page 2 closes the link; the one-store pages make
-// sure the chosen store is logged in before their load runs.
+// clock; page 10 starts the live start delay; page 2 closes the link and, with AutoQuery "Y",
+// runs a query cycle; the one-store pages make sure the chosen store is logged in before their
+// load runs.
 #include <algorithm>
 #include <cmath>
 
@@ -43,7 +44,7 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
             if (newTab == kBranchStatusPage) {
                 // A link that another operation holds is not this page's to close.
                 if (!shpGo->isHidden() && !basSOCKET::LinkBusy()) cmdClose_Click();
-                // The query cycle on AutoQuery "Y" comes with the query cycle itself.
+                if (fvAutoQuery == QLatin1String("Y")) cmdQry_Click();
             } else {
                 const int r = fgIP->Row();
                 if (r < 1) {

@@ -183,6 +183,13 @@ class SimWorker : public QObject {
             if (!c.fixtureDir.isEmpty()) {
                 const QString e = loadFixture(m_dbs.back(), c.fixtureDir);
                 if (!e.isEmpty()) return c.name + QStringLiteral(": ") + e;
+            } else {
+                // Without a fixture the store starts with the shared store tables, empty.
+                try {
+                    basADODB::ApplyLocalSchema(m_dbs.back());
+                } catch (...) {
+                    return c.name + QStringLiteral(": the store tables could not be created");
+                }
             }
             for (const QString& s : c.setupSql) {
                 QSqlQuery q(m_dbs.back());

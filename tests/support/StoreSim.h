@@ -23,7 +23,7 @@ struct StoreConfig {
     QString address;  // "127.0.0.2"; empty: the next free one from 127.0.0.2 on
     QString password = QStringLiteral("1234");
     QString dbType = QStringLiteral("SQL");  // payload of the login answer
-    QString fixtureDir;                      // schema.sql and one CSV per table; empty: an empty database
+    QString fixtureDir;                      // schema.sql and a CSV per table; empty: empty store tables
     QStringList setupSql;                    // statements run once the database is loaded
     bool recordTrailer = true;               // SELECT answers end with a "RECORD_<rows>" record
 };

@@ -1,0 +1,305 @@
+// fmKWEN: the all-stores page's query cycle and its auto query. One cycle visits the stores of
+// fgStore (all, or only the selected ones) one at a time over Winsock1: log in, ask six or seven
+// one-value SELECTs about the store's open business day, write the figures into the store's row
+// of fgList, close the link; a finished cycle ends with the "總計" row and the query time.
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+
+#include "base/basADOFG.h"
+#include "base/basBase.h"
+#include "console/FigureText.h"
+#include "console/NumText.h"
+#include "console/basSOCKET.h"
+#include "console/fmKWEN.h"
+#include "platform/Grid.h"
+#include "platform/SettingsStore.h"
+#include "platform/StatusPanel.h"
+#include "platform/StoreSocket.h"
+#include "platform/Ui.h"
+
+using platform::ui;
+
+namespace {
+
+// Columns of fgList.
+enum ListCol {
+    kName = 0,
+    kIP = 1,
+    kPWD = 2,
+    kGuests = 3,
+    kSettled = 4,
+    kUnbilled = 5,
+    kMonth = 6,
+    kExpenses = 7,
+    kState = 8
+};
+
+const QString kTotalsName = QStringLiteral("總計");
+const QString kLoggedIn = QStringLiteral("連線成功");
+const QString kLoginFailed = QStringLiteral("連線失敗");
+
+// The statements of one store's visit, exactly as the stores expect them.
+QString sqlOPDate() {
+    return QStringLiteral("SELECT paramvalue from xxParam ") + QStringLiteral("  Where ParamID = 'OPDate' ");
+}
+QString sqlOpenGuests() {
+    return QStringLiteral("SELECT Sum(h.CustTotal) as SumCustTotal ") + QStringLiteral("  FROM ORDERH h ") +
+           QStringLiteral("  Where 1 = 1 ") + QStringLiteral("  AND h.OPDate is NULL ") +
+           QStringLiteral("  AND ( h.CheckNo = '' or h.BillTime = '' )");
+}
+QString sqlExpenses() {
+    return QStringLiteral("SELECT Sum(i.AMt) as SumAmt ") + QStringLiteral("  FROM ORDERI i ") +
+           QStringLiteral("  Where i.OPDate is NULL ") +
+           QStringLiteral("    And left(i.ItemName, 2)  = '支出'");
+}
+QString sqlSettled() {
+    return QStringLiteral("SELECT Sum(CheckAmt) as SumAmt ") + QStringLiteral("  FROM OCHECK ") +
+           QStringLiteral("  Where OPDate is NULL ") + QStringLiteral("  AND BillTime <> '' ");
+}
+QString sqlUnbilled() {
+    return QStringLiteral("SELECT Sum(h.OrderAmt) as SumAmt ") + QStringLiteral("  FROM ORDERH h ") +
+           QStringLiteral("  Where 1 = 1 ") + QStringLiteral("  AND h.OPDate is NULL ") +
+           QStringLiteral("  AND ( h.CheckNo = '' or h.BillTime = '' )");
+}
+QString sqlMonthTakings(const QDate& opDate) {
+    return QStringLiteral("SELECT Sum(OrderAmt) as SumAmt ") + QStringLiteral("  FROM M_Check ") +
+           QStringLiteral("  Where year(OPDate) = ") + QString::number(opDate.year()) +
+           QStringLiteral("    And Month(OPDate) = ") + QString::number(opDate.month());
+}
+QString sqlExpenseItems() {
+    return QStringLiteral("SELECT Sum(i.Amt) as SumAmt ") + QStringLiteral("  FROM ORDERI i ") +
+           QStringLiteral("  Where i.OPDate is NULL ") +
+           QStringLiteral("   And left(i.ItemName, 2)  = '支出' ");
+}
+
+// The login wait of the cycle in steps of 0.1 second: the seconds box's number, where 0 (an
+// empty box, a text without a number) and a negative number, which would allow no wait at all,
+// count as 7 seconds.
+double trySeconds(const QString& text) {
+    const double s = console::Val(text);
+    return (s > 0 && std::isfinite(s)) ? s : 7.0;
+}
+
+}  // namespace
+
+void fmKWEN::InitQueryPage() {
+    connect(cmdQry, &QPushButton::clicked, this, [this] { cmdQry_Click(); });
+    connect(chkAutoQuery, &QCheckBox::clicked, this, [this] { chkAutoQuery_Click(); });
+    connect(TimerAutoQuery, &QTimer::timeout, this, [this] { TimerAutoQuery_Timer(); });
+}
+
+bool fmKWEN::AskFigure(QString& value) {
+    value.clear();
+    if ((fvInCycle && fvCancel) || !Winsock1 || Winsock1->State() != platform::StoreSocket::sckConnected)
+        return false;
+    basSOCKET::gsReplyStatus.clear();
+    bool withHeader = false;
+    if (!basSOCKET::SelectData(fvAPID.toString(), basBase::gvSQL, fgTmpBatch, Winsock1, withHeader,
+                               QStringLiteral("00")))
+        return false;
+    // A refused or empty answer leaves the grid without rows: the figure has no value.
+    if (fgTmpBatch->Rows() < 1 || fgTmpBatch->Cols() < 1) return false;
+    value = fgTmpBatch->TextMatrix(0, 0);
+    return true;
+}
+
+void fmKWEN::cmdQry_Click() {
+    // One cycle at a time: a start from inside a running cycle (auto query checked, the page
+    // switch) or during a broadcast does nothing.
+    if (fvBusy || fvInCycle) return;
+    basSOCKET::LinkHold hold(QStringLiteral("cmdQry_Click"));
+    if (!hold) {
+        basBase::gvMsg = basSOCKET::LinkBusyText();
+        basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
+        return;
+    }
+    fvInCycle = true;
+    try {
+        // 1. the month sum
+        const bool monthSum = chkdNotCalcMonthAmt->checkState() == Qt::Unchecked;
+        fgList->setColHidden(kMonth, !monthSum);
+
+        // 2. the common connection password
+        basSOCKET::RefreshLinkPWD(fvLinkPWD);
+
+        // 3. the login wait
+        const double seconds = trySeconds(txtTrySec->text());
+        platform::SettingsStore::save("HX60", ProgramName(), "TrySec", console::PlainNumber(seconds));
+        const int limit = static_cast<int>(std::clamp(std::round(seconds * 10.0), 1.0, 32767.0));
+
+        // 4. running
+        fvCancel = false;
+        const QDate today = ui().now().date().isValid() ? ui().now().date() : QDate::currentDate();
+        fvBusy = true;
+        txtQryTime->clear();
+        cmdCancel->show();
+        cmdQry->setEnabled(false);
+        txtDisconnectCnt->setText(QStringLiteral("0"));
+
+        // 5.-7. the rows of the stores to visit
+        if (fgStore->Rows() > 1) {
+            fgList->setRows(1);
+            const QString linkPwd = fvLinkPWD.toString();
+            const bool onlySelected = chkSelectStore->checkState() != Qt::Unchecked;
+            const bool redraw = fgList->Redraw();
+            fgList->setRedraw(false);
+            for (int r = 1; r < fgStore->Rows(); ++r) {
+                if (onlySelected && !fgStore->IsSelected(r)) continue;
+                const int row = fgList->Rows();
+                fgList->setRows(row + 1);
+                fgList->setTextMatrix(row, kName, fgStore->TextMatrix(r, 0));
+                fgList->setTextMatrix(row, kIP, fgStore->TextMatrix(r, 1));
+                fgList->setTextMatrix(row, kPWD, linkPwd.isEmpty() ? fgStore->TextMatrix(r, 2) : linkPwd);
+            }
+            fgList->setRedraw(redraw);
+            fgList->AutoSize(0, fgList->Cols() - 1);
+
+            // 8. the visits
+            if (fgList->Rows() > 1) {
+                double settledSum = 0;
+                bool cancelled = false;
+                for (int i = 1; i < fgList->Rows() && !cancelled; ++i) {
+                    fvLoginPWD = fgList->TextMatrix(i, kPWD);
+                    const bool in = ConnectAndWaitLogin(fgList->TextMatrix(i, kIP), limit);
+                    if (fvCancel) {
+                        cancelled = true;
+                        break;
+                    }
+                    if (!in) {
+                        fgList->setTextMatrix(
+                            i, kState,
+                            basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed : basSOCKET::gsReplyBody);
+                        txtDisconnectCnt->setText(QString::number(
+                            static_cast<long long>(console::Val(txtDisconnectCnt->text())) + 1));
+                    } else {
+                        fgList->setTextMatrix(i, kState, kLoggedIn);
+                        QString v;
+                        QDate opDate = today;
+                        basBase::gvSQL = sqlOPDate();
+                        if (AskFigure(v)) {
+                            if (auto d = basBase::ReadDate(v)) opDate = d->date();
+                        }
+                        basBase::gvSQL = sqlOpenGuests();
+                        if (AskFigure(v))
+                            fgList->setTextMatrix(i, kGuests, console::PlainNumber(console::Val(v)));
+                        basBase::gvSQL = sqlExpenses();
+                        const bool hasExpenses = AskFigure(v);
+                        const double expenses = console::Val(v);
+                        basBase::gvSQL = sqlSettled();
+                        const bool hasSettled = AskFigure(v);
+                        const double settled = console::Val(v);
+                        basBase::gvSQL = sqlUnbilled();
+                        if (AskFigure(v))
+                            fgList->setTextMatrix(i, kUnbilled, console::PlainNumber(console::Val(v)));
+                        // The takings need both figures; one left unanswered leaves the cell empty.
+                        if (hasSettled && hasExpenses) {
+                            fgList->setTextMatrix(i, kSettled, console::GroupedNumber(settled - expenses));
+                            settledSum += settled - expenses;
+                        }
+                        if (monthSum) {
+                            basBase::gvSQL = sqlMonthTakings(opDate);
+                            if (AskFigure(v))
+                                fgList->setTextMatrix(i, kMonth, console::PlainNumber(console::Val(v)));
+                        }
+                        basBase::gvSQL = sqlExpenseItems();
+                        if (AskFigure(v))
+                            fgList->setTextMatrix(i, kExpenses, console::PlainNumber(console::Val(v)));
+                    }
+                    if (fvCancel) {
+                        cancelled = true;
+                        break;
+                    }
+                    fgList->AutoSize(0, fgList->Cols() - 1);
+                    cmdClose_Click();
+                }
+
+                // 9. the totals
+                if (!cancelled) {
+                    const int totals = fgList->Rows();
+                    fgList->setRows(totals + 1);
+                    fgList->setTextMatrix(totals, kName, kTotalsName);
+                    double sums[9] = {};
+                    for (int i = 1; i < totals; ++i) {
+                        for (int c : {kGuests, kUnbilled, kExpenses})
+                            sums[c] += console::Val(fgList->TextMatrix(i, c));
+                        if (monthSum) {
+                            const QString cell = fgList->TextMatrix(i, kMonth);
+                            sums[kMonth] += console::Val(cell);
+                            if (!cell.isEmpty())
+                                fgList->setTextMatrix(i, kMonth, console::GroupedNumber(console::Val(cell)));
+                        }
+                    }
+                    for (int c : {kGuests, kUnbilled, kExpenses})
+                        fgList->setTextMatrix(totals, c, console::PlainNumber(sums[c]));
+                    fgList->setTextMatrix(totals, kSettled, console::GroupedNumber(settledSum));
+                    if (monthSum) fgList->setTextMatrix(totals, kMonth, console::GroupedNumber(sums[kMonth]));
+                    const QDateTime now = ui().now();
+                    txtQryTime->setText(basBase::DBDateDisp(now) + QStringLiteral("  ") +
+                                        now.toString(QStringLiteral("HH:mm")));
+                    fgList->AutoSize(0, fgList->Cols() - 1);
+                }
+            }
+        }
+    } catch (...) {
+        basBase::LogErr(QStringLiteral("fmHX60KW_cmdQry_Click"));
+    }
+    // 10. ending steps; from here errors are ignored. The link never stays open after a store.
+    try {
+        if (basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
+        cmdCancel->hide();
+        cmdQry->setEnabled(true);
+    } catch (...) {
+    }
+    fvBusy = false;
+    fvInCycle = false;
+}
+
+void fmKWEN::chkAutoQuery_Click() {
+    try {
+        if (chkAutoQuery->isChecked()) {
+            cmdQry->hide();
+            cmdQry_Click();
+            ui().doEvents();
+            TimerAutoQuery->setInterval(1000);
+            TimerAutoQuery->start();
+        } else {
+            cmdQry->show();
+            TimerAutoQuery->stop();
+            TimerAutoQuery->setInterval(0);
+            lblMode->clear();
+        }
+    } catch (...) {
+    }
+}
+
+void fmKWEN::TimerAutoQuery_Timer() {
+    bool stopped = false;
+    try {
+        lblMode->setText(ui().now().toString(QStringLiteral("HH:mm:ss")));
+        elaMsg->setCaption(QString());
+        ui().doEvents();
+        // While a cycle runs or another operation holds the link, the tick does not count: the
+        // cycle waits for a later tick.
+        if (fvBusy || fvInCycle || basSOCKET::LinkBusy()) return;
+        TimerAutoQuery->stop();
+        setEnabled(false);
+        stopped = true;
+        ++fvAutoQueryTicks;
+        if (fvAutoQueryTicks >= console::Val(txtTrySec->text())) {
+            fvAutoQueryTicks = 0;
+            ui().doEvents();
+            cmdQry_Click();
+        }
+    } catch (...) {
+        basBase::LogErr(QStringLiteral("fmHX60KW_TimerAutoQuery_Timer"));
+    }
+    if (!stopped) return;
+    try {
+        // A cancel during the cycle set the interval to 0: the timer stays off then.
+        if (TimerAutoQuery->interval() > 0) TimerAutoQuery->start();
+        setEnabled(true);
+        ui().doEvents();
+    } catch (...) {
+    }
+}
