@@ -198,6 +198,7 @@ void fmKWEN::buildFrame() {
     buildSettingsPage();
     buildStoreStatusPage();
     buildBranchStatusPage();
+    InitQueryPage();
     buildResultPages();
     buildSeatingPage();
     buildOperatorsPage();
@@ -272,7 +273,6 @@ void fmKWEN::buildSettingsPage() {
         if (m_mgtLock) m_mgtLock->cmdSetPWD_Click(*this);
     });
     InitSetupPage();
-    InitQueryPage();
 }
 
 void fmKWEN::buildStoreStatusPage() {

@@ -1,0 +1,571 @@
+// The live page's pass over the watched stores and the all-stores query cycle with its auto query,
+// against the store simulator: the fixture stores, a store with open orders, a store that refuses
+// the login, a silent one and one that nothing listens for. The timers' ticks are driven directly.
+#include <QtTest>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <memory>
+
+#include "base/basBase.h"
+#include "console/basSOCKET.h"
+#include "console/fmKWEN.h"
+#include "platform/AnsiCodec.h"
+#include "platform/SettingsStore.h"
+#include "platform/StatusPanel.h"
+#include "platform/StoreSocket.h"
+#include "platform/TabStrip.h"
+#include "platform/Ui.h"
+#include "support/BaseFixture.h"
+#include "support/StoreSim.h"
+
+using storesim::Faults;
+
+namespace {
+
+// Simulated stores, in the order of the store list.
+enum Store { Bistro = 0, Ktv, Diner, Open, Refusing, Silent, Unreachable, kStores };
+
+const QString kPwd = QStringLiteral("1234");
+
+// The statements one visit of the cycle sends, in order (the month's takings for March 2025).
+const QStringList kCycleSql = {
+    "SELECT paramvalue from xxParam   Where ParamID = 'OPDate' ",
+    "SELECT Sum(h.CustTotal) as SumCustTotal   FROM ORDERH h   Where 1 = 1   AND h.OPDate is NULL   AND ( "
+    "h.CheckNo = '' or h.BillTime = '' )",
+    "SELECT Sum(i.AMt) as SumAmt   FROM ORDERI i   Where i.OPDate is NULL     And left(i.ItemName, 2)  = "
+    "'支出'",
+    "SELECT Sum(CheckAmt) as SumAmt   FROM OCHECK   Where OPDate is NULL   AND BillTime <> '' ",
+    "SELECT Sum(h.OrderAmt) as SumAmt   FROM ORDERH h   Where 1 = 1   AND h.OPDate is NULL   AND ( "
+    "h.CheckNo = '' or h.BillTime = '' )",
+    "SELECT Sum(OrderAmt) as SumAmt   FROM M_Check   Where year(OPDate) = 2025    And Month(OPDate) = 3",
+    "SELECT Sum(i.Amt) as SumAmt   FROM ORDERI i   Where i.OPDate is NULL    And left(i.ItemName, 2)  = "
+    "'支出' ",
+};
+
+// The statements of one store in the live pass.
+const QStringList kPassSql = {
+    "SELECT paramvalue from xxParam   Where ParamID = 'OPDate' ",
+    "SELECT Sum(i.AMt) as SumAmt   FROM ORDERI i   Where i.OPDate is NULL     And left(i.ItemName, 2)  = "
+    "'支出'",
+    "SELECT Sum(CheckAmt) as SumAmt   FROM OCHECK   Where OPDate is NULL   AND BillTime <> '' ",
+    "SELECT Sum(h.CustTotal) as SumCustTotal   FROM ORDERH h   Where 1 = 1   AND h.OPDate is NULL ",
+    "SELECT Sum(OrderAmt) as SumAmt   FROM M_Check   Where year(OPDate) = 2025    And Month(OPDate) = 3",
+};
+
+QByteArray selectFrame(const QString& sql) {
+    return QByteArray("HX60SELECT00") + platform::AnsiCodec::encode(sql) + '\x03';
+}
+
+// A store with open orders: one million settled, one thousand of expenses, a business date that
+// is not a date, closings in this month, last month and this month a year ago.
+QStringList openStoreSql() {
+    return {
+        "INSERT INTO xxPARAM (ParamID, ParamValue) VALUES ('OPDate', 'abc')",
+        "INSERT INTO ORDERH (OrderPID, OPDate, CheckNo, BillTime, CustTotal, OrderAmt) VALUES "
+        "('A1-1', NULL, '', '', 4, 1200), ('A2-1', NULL, 'C9', '', 2, 800), "
+        "('A3-1', '2025/03/11 00:00:00', '', '', 9, 9999)",
+        "INSERT INTO OCHECK (CheckNo, OPDate, BillTime, CheckAmt) VALUES "
+        "('C1', NULL, '20:15:00', 1000000), ('C9', NULL, '', 500), ('C0', '2025/03/11 00:00:00', '19:00:00', "
+        "77)",
+        "INSERT INTO ORDERI (OrderPID, OPDate, ItemName, Amt) VALUES "
+        "('支出-1', NULL, '支出雜費', 1000), ('A1-1', NULL, '咖啡', 150), ('支出-2', '2025/03/11 00:00:00', "
+        "'支出', 5)",
+        "INSERT INTO M_Check (OPDate, OrderAmt) VALUES ('2025/03/05 00:00:00', 5000), "
+        "('2025/02/28 00:00:00', 7000), ('2024/03/05 00:00:00', 9000)",
+    };
+}
+
+}  // namespace
+
+class tst_query : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ProgramFolder> m_pf;
+    platform::ScriptedUi* m_ui = nullptr;
+    storesim::StoreSimulator m_sim;
+    std::unique_ptr<fmKWEN> f;
+
+    QString cell(int r, int c) const { return f->fgList->TextMatrix(r, c); }
+    QStringList row(int r) const {
+        QStringList out;
+        for (int c = 0; c < f->fgList->Cols(); ++c) out << cell(r, c);
+        return out;
+    }
+    QStringList boxTexts() const {
+        QStringList t;
+        for (const auto& b : m_ui->boxes) t << b.text;
+        return t;
+    }
+    int framesSent() const {
+        int n = 0;
+        for (int i = 0; i < kStores; ++i) n += static_cast<int>(m_sim.received(i).size());
+        return n;
+    }
+    bool anyFrameHolds(const QByteArray& text) const {
+        for (int i = 0; i < kStores; ++i)
+            for (const QByteArray& fr : m_sim.received(i))
+                if (fr.contains(text)) return true;
+        return false;
+    }
+    // Only these rows of fgStore are visited.
+    void selectOnly(std::initializer_list<int> rows) {
+        f->chkSelectStore->setChecked(true);
+        for (int r = 1; r < f->fgStore->Rows(); ++r) f->fgStore->setIsSelected(r, false);
+        for (int r : rows) f->fgStore->setIsSelected(r, true);
+    }
+    QString savedTrySec() const {
+        return platform::SettingsStore::get("HX60", fmKWEN::ProgramName(), "TrySec", "none");
+    }
+
+  private slots:
+    void initTestCase() {
+        const QString fixtures = QDir(HX_SHARED_DIR).filePath("fixtures/stores");
+        m_sim.addFixtureStores(fixtures, kPwd);
+        m_sim.addStore({"open", "", kPwd, "SQL", "", openStoreSql()});
+        m_sim.addStore({"refusing", "", kPwd, "SQL", "", {}});
+        m_sim.addStore({"silent", "", kPwd, "SQL", "", {}});
+        m_sim.addStore({"unreachable", "", kPwd, "SQL", "", {}});
+        Faults refuse;
+        refuse.refuse = true;
+        m_sim.setFaults(Unreachable, refuse);
+        QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
+
+        m_pf = std::make_unique<testsupport::ProgramFolder>();
+        m_ui = &m_pf->ui;
+        m_ui->realTimeScale = 1.0;  // steps wait for real, but only until the answer is in
+        m_ui->clock = QDateTime(QDate(2025, 3, 12), QTime(10, 0, 0));
+        basSOCKET::SetStepMs(20);
+        for (const auto& [k, v] :
+             std::initializer_list<std::pair<const char*, QString>>{{"ScrambleKey", "k3Y#9z"},
+                                                                    {"PORTNO", QString::number(m_sim.port())},
+                                                                    {"ConnectTimeOut", "1"}})
+            basBase::WriteINI(m_pf->path("HX60KW.INI"), "PARAM", k, v);
+        m_pf->init();
+        const QStringList names = {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "霧峰分店",
+                                   "錯誤密碼店",      "無回應店",        "未開機店"};
+        QString ip = "店名,IP,密碼,a,b,c\r\n";
+        for (int i = 0; i < kStores; ++i)
+            ip += QString("%1,%2,%3,,,\r\n").arg(names[i], m_sim.address(i), i == Refusing ? "wrong" : kPwd);
+        m_pf->writeFile("ip.txt", platform::AnsiCodec::encode(ip));
+
+        f = std::make_unique<fmKWEN>();
+        // The ticks are driven by the tests: the real timers never come round.
+        for (QTimer* t : {f->TimerStart, f->Timer2, f->Timer3}) t->setInterval(3600 * 1000);
+        f->resize(1400, 800);
+        f->show();
+        QCOMPARE(f->fgStore->Rows(), kStores + 1);
+        QCOMPARE(f->fgList->Cols(), 9);
+    }
+
+    void cleanupTestCase() {
+        f.reset();
+        m_sim.stop();
+        m_pf.reset();
+    }
+
+    void init() {
+        Faults silent;
+        silent.silent = true;
+        for (int i = 0; i < kStores; ++i) {
+            if (i != Unreachable) m_sim.setFaults(i, i == Silent ? silent : Faults());
+            m_sim.clearScripts(i);
+            m_sim.clearReceived(i);
+        }
+        m_ui->boxes.clear();
+        m_ui->clock = QDateTime(QDate(2025, 3, 12), QTime(10, 0, 0));
+        f->txtTrySec->setText("1");
+        f->chkSelectStore->setChecked(false);
+        f->chkdNotCalcMonthAmt->setChecked(false);
+        basSOCKET::giTimeout = 1;
+    }
+
+    void cleanup() {
+        QVERIFY(!basSOCKET::LinkBusy());
+        QVERIFY(!f->fvBusy);
+        QVERIFY(f->shpGo->isHidden());  // the link is closed after every store
+        QCOMPARE(f->Winsock1->State(), int(platform::StoreSocket::sckClosed));
+        f->TimerAutoQuery->stop();
+        f->setEnabled(true);
+    }
+
+    // ---- the live page
+
+    void liveStartDelayThenPassShowsEveryWatchedStore() {
+        m_sim.setFaults(Diner, [] {
+            Faults s;
+            s.silent = true;
+            return s;
+        }());
+        // Start-up chose the live page: the delay and the clock run.
+        QCOMPARE(f->tabPage->CurrTab(), int(fmKWEN::kLiveMonitorPage));
+        QVERIFY(f->TimerStart->isActive());
+        QVERIFY(f->Timer3->isActive());
+        QCOMPARE(f->elaMsg->Caption(), QString("10秒後開始連線"));
+
+        for (int t = 0; t < 9; ++t) f->TimerStart_Timer();
+        QVERIFY(!f->Timer2->isActive());
+        f->TimerStart_Timer();
+        QVERIFY(f->Timer2->isActive());
+        QVERIFY(!f->TimerStart->isActive());
+        QVERIFY(f->elaMsg->Caption().isEmpty());
+        f->Timer2_Timer();
+        QCOMPARE(framesSent(), 0);
+        f->Timer2_Timer();
+        QVERIFY(!f->Timer2->isActive());
+
+        auto slot = [&](int i) {
+            return QStringList{f->txtSalesAmt[i]->text(), f->txtCustTotal[i]->text(),
+                               f->txtMonthAmt[i]->text(),
+                               f->txtMessage[i]->isHidden() ? QString("-") : f->txtMessage[i]->text()};
+        };
+        QCOMPARE(f->elaStoreName[0]->Caption(), QString("栗霧小館 汐鈴店"));
+        QCOMPARE(slot(0), (QStringList{"17,848", "80", "193,350", "-"}));
+        QCOMPARE(slot(1), (QStringList{"35,633", "74", "340,824", "-"}));
+        QCOMPARE(slot(2), (QStringList{"0", "0", "0", "連線失敗"}));
+        // Not a date as business date: today's month; guests of every open order.
+        QCOMPARE(slot(3), (QStringList{"999,000", "6", "5,000", "-"}));
+        QCOMPARE(slot(4), (QStringList{"0", "0", "0", "連線密碼錯誤"}));
+        // The refused login brings up the reply parser's box (the pass is not a busy cycle).
+        QCOMPARE(boxTexts(), QStringList{"連線密碼錯誤"});
+
+        QList<QByteArray> want{QByteArray("HX60TCPCNT00") + kPwd.toLatin1() + '\x03'};
+        for (const QString& s : kPassSql) want << selectFrame(s);
+        QCOMPARE(m_sim.received(Open), want);
+        QCOMPARE(m_sim.received(Silent).size(), 0);  // sixth store: no slot
+
+        m_ui->clock = QDateTime(QDate(2025, 3, 12), QTime(10, 0, 42));
+        f->Timer3_Timer();
+        QCOMPARE(f->elaTime->Caption(), QString("2025/03/12 10:00:42"));
+    }
+
+    void liveSlotFiguresWithoutValueShowZeroAndThePassGoesOn() {
+        // The first store refuses its settled amount and answers its month sum emptily; the fourth
+        // answers figures that are not numbers or negative. The slots keep 0 for the figures
+        // without value and the later slots are still visited.
+        m_sim.scriptPayload(Bistro, "SELECT", kPassSql[2], "no such table", "01");
+        m_sim.scriptPayload(Bistro, "SELECT", kPassSql[4], "");
+        m_sim.scriptPayload(Open, "SELECT", kPassSql[3], "SumCustTotal;-3.5;RECORD_1");
+        m_sim.scriptPayload(Open, "SELECT", kPassSql[1], "SumAmt;abc;RECORD_1");
+        for (size_t i = 0; i < 5; ++i) f->txtSalesAmt[i]->setText("old");
+        f->fvPassTicks = 1;
+        f->Timer2_Timer();
+        QCOMPARE(f->txtSalesAmt[0]->text(), QString("0"));
+        QCOMPARE(f->txtCustTotal[0]->text(), QString("80"));
+        QCOMPARE(f->txtMonthAmt[0]->text(), QString("0"));
+        QCOMPARE(f->txtSalesAmt[1]->text(), QString("35,633"));
+        QCOMPARE(f->txtCustTotal[3]->text(), QString("-3.5"));
+        QCOMPARE(f->txtSalesAmt[3]->text(), QString("1,000,000"));  // "abc" expenses count 0
+        // The reply parser's refusal boxes (the pass is not a busy cycle); no run-time error box.
+        QCOMPARE(boxTexts(), (QStringList{"no such table", "連線密碼錯誤"}));
+        QVERIFY(m_pf->readFile("HX60KW.ERR").isEmpty());
+    }
+
+    void livePassWaitsWhileTheLinkIsHeld() {
+        {
+            basSOCKET::LinkHold other("another");
+            f->fvPassTicks = 1;
+            f->Timer2->start();
+            f->Timer2_Timer();
+            QVERIFY(f->Timer2->isActive());  // waits for its next tick
+            QCOMPARE(framesSent(), 0);
+        }
+        f->Timer2_Timer();
+        QVERIFY(!f->Timer2->isActive());
+        QVERIFY(framesSent() > 0);
+    }
+
+    // ---- the query cycle
+
+    void cycleFillsRowsTotalsCountAndTime() {
+        f->cmdQry_Click();
+        QCOMPARE(f->fgList->Rows(), kStores + 2);
+        QCOMPARE(row(1), (QStringList{"栗霧小館 汐鈴店", m_sim.address(Bistro), kPwd, "0", "17,848", "0",
+                                      "193,350", "230", "連線成功"}));
+        QCOMPARE(row(2).mid(3), (QStringList{"0", "35,633", "0", "340,824", "490", "連線成功"}));
+        QCOMPARE(row(3).mid(3), (QStringList{"0", "4,758", "0", "50,856", "370", "連線成功"}));
+        QCOMPARE(row(4).mid(3), (QStringList{"6", "999,000", "2000", "5,000", "1000", "連線成功"}));
+        QCOMPARE(row(5).mid(3), (QStringList{"", "", "", "", "", "連線密碼錯誤"}));
+        QCOMPARE(row(6).mid(3), (QStringList{"", "", "", "", "", "連線失敗"}));
+        QCOMPARE(row(7).mid(3), (QStringList{"", "", "", "", "", "連線失敗"}));
+        QCOMPARE(row(8), (QStringList{"總計", "", "", "6", "1,057,239", "2000", "590,030", "2090", ""}));
+        QCOMPARE(f->txtDisconnectCnt->text(), QString("3"));
+        QCOMPARE(f->txtQryTime->text(), basBase::DBDateDisp(m_ui->clock) + "  10:00");
+        QVERIFY(!f->fgList->ColHidden(6));
+        QVERIFY(boxTexts().isEmpty());  // a busy cycle shows no refusal box
+        QVERIFY(f->cmdCancel->isHidden());
+        QVERIFY(f->cmdQry->isEnabled());
+
+        QList<QByteArray> want{QByteArray("HX60TCPCNT00") + kPwd.toLatin1() + '\x03'};
+        for (const QString& s : kCycleSql) want << selectFrame(s);
+        QCOMPARE(m_sim.received(Open), want);
+        QCOMPARE(m_sim.received(Refusing).size(), 1);  // the login only
+    }
+
+    void cycleFiguresWithoutValueStayEmpty() {
+        // Refused, empty, not a number, negative: no box, the figure's cell stays empty or
+        // takes the number, and the visit goes on with the next statement.
+        m_sim.scriptPayload(Open, "SELECT", kCycleSql[0], "bad", "01");
+        m_sim.scriptPayload(Open, "SELECT", kCycleSql[1], "SumCustTotal;abc;RECORD_1");
+        m_sim.scriptPayload(Open, "SELECT", kCycleSql[2], "denied", "01");
+        m_sim.scriptPayload(Open, "SELECT", kCycleSql[4], "");
+        m_sim.scriptPayload(Open, "SELECT", kCycleSql[6], "SumAmt;-250.5;RECORD_1");
+        selectOnly({Open + 1, Bistro + 1});
+        f->cmdQry_Click();
+        QCOMPARE(f->fgList->Rows(), 4);
+        QCOMPARE(row(2).mid(3), (QStringList{"0", "", "", "5,000", "-250.5", "連線成功"}));
+        QCOMPARE(row(3), (QStringList{"總計", "", "", "0", "17,848", "0", "198,350", "-20.5", ""}));
+        QVERIFY(boxTexts().isEmpty());
+        QVERIFY(m_pf->readFile("HX60KW.ERR").isEmpty());
+    }
+
+    void cycleMonthSumOffHidesItsColumnAndNeverAsks() {
+        f->chkdNotCalcMonthAmt->setChecked(true);
+        selectOnly({Bistro + 1, Open + 1});
+        f->cmdQry_Click();
+        QVERIFY(f->fgList->ColHidden(6));
+        for (int r = 1; r < f->fgList->Rows(); ++r) QCOMPARE(cell(r, 6), QString());
+        QCOMPARE(cell(3, 0), QString("總計"));
+        QVERIFY(!anyFrameHolds("M_Check"));
+        QCOMPARE(m_sim.received(Open).size(), 7);  // login and six statements
+        f->chkdNotCalcMonthAmt->setChecked(false);
+        f->cmdQry_Click();
+        QVERIFY(!f->fgList->ColHidden(6));
+    }
+
+    void cancelDuringTheThirdLoginStopsTheCycle() {
+        m_sim.setFaults(Diner, [] {
+            Faults s;
+            s.silent = true;
+            return s;
+        }());
+        f->txtTrySec->setText("30");
+        // 中止查詢 is pressed once the third store's connection is open.
+        auto c = connect(f->Winsock1, &platform::StoreSocket::ConnectEvent, this, [this] {
+            if (f->Winsock1->RemoteHost == m_sim.address(Diner))
+                QTimer::singleShot(0, f.get(), [this] { f->cmdCancel->click(); });
+        });
+        QElapsedTimer t;
+        t.start();
+        f->cmdQry_Click();
+        disconnect(c);
+        QVERIFY(t.elapsed() < 3000);               // the cancel ended the 30-second login wait at once
+        QCOMPARE(f->fgList->Rows(), kStores + 1);  // no totals row
+        QCOMPARE(cell(2, 8), QString("連線成功"));
+        QCOMPARE(row(3),
+                 (QStringList{"拾栗食堂 青汐店", m_sim.address(Diner), kPwd, "", "", "", "", "", ""}));
+        QCOMPARE(row(4).mid(3), (QStringList{"", "", "", "", "", ""}));
+        QVERIFY(f->txtQryTime->text().isEmpty());
+        QCOMPARE(f->txtDisconnectCnt->text(), QString("0"));
+        QVERIFY(m_sim.received(Diner).size() <= 1);  // its login at most
+        QCOMPARE(m_sim.received(Open).size(), 0);
+        QVERIFY(boxTexts().isEmpty());
+        QVERIFY(m_pf->readFile("HX60KW.ERR").isEmpty());
+        QVERIFY(f->cmdCancel->isHidden());
+        QVERIFY(f->cmdQry->isEnabled());
+    }
+
+    void cycleIsNotStartedInsideAnotherOrWhileTheLinkIsHeld() {
+        // Checking auto query inside a running cycle does not start a second one inside it.
+        int nested = -1;
+        auto c = connect(f->Winsock1, &platform::StoreSocket::ConnectEvent, this, [&] {
+            if (nested >= 0) return;
+            f->chkAutoQuery->setChecked(true);
+            f->chkAutoQuery_Click();
+            f->cmdQry_Click();
+            nested = static_cast<int>(m_sim.received(Ktv).size());
+        });
+        selectOnly({Bistro + 1, Ktv + 1});
+        f->cmdQry_Click();
+        disconnect(c);
+        QCOMPARE(nested, 0);
+        QCOMPARE(cell(3, 0), QString("總計"));
+        QCOMPARE(m_sim.received(Bistro).size(), 8);
+        QCOMPARE(m_sim.received(Ktv).size(), 8);
+        f->chkAutoQuery->setChecked(false);
+        f->chkAutoQuery_Click();
+
+        // Another operation holds the link: refused with the status line, nothing sent.
+        m_sim.clearReceived(Bistro);
+        basSOCKET::LinkHold other("another");
+        f->cmdQry_Click();
+        QCOMPARE(f->elaMsg->Caption(), basSOCKET::LinkBusyText());
+        QCOMPARE(m_sim.received(Bistro).size(), 0);
+        QCOMPARE(cell(3, 0), QString("總計"));
+        QVERIFY(f->cmdQry->isEnabled());
+    }
+
+    void emptyStoreListEndsAtOnce() {
+        const int rows = f->fgList->Rows();
+        const int storeRows = f->fgStore->Rows();
+        QStringList saved;
+        for (int r = 1; r < storeRows; ++r) saved << f->fgStore->TextMatrix(r, 0);
+        std::vector<QStringList> keep;
+        for (int r = 1; r < storeRows; ++r) {
+            QStringList cells;
+            for (int c = 0; c < f->fgStore->Cols(); ++c) cells << f->fgStore->TextMatrix(r, c);
+            keep.push_back(cells);
+        }
+        f->fgStore->setRows(1);
+        f->txtDisconnectCnt->setText("x");
+        f->txtTrySec->setText("3");
+        f->cmdQry_Click();
+        for (const QStringList& cells : keep) f->fgStore->AddItem(cells.join('\t'));
+        QCOMPARE(f->fgList->Rows(), rows);
+        QCOMPARE(f->txtDisconnectCnt->text(), QString("0"));
+        QVERIFY(f->txtQryTime->text().isEmpty());
+        QCOMPARE(savedTrySec(), QString("3"));
+        QCOMPARE(framesSent(), 0);
+
+        // Only selected stores, none selected: the grid is cut to its heading row.
+        selectOnly({});
+        f->cmdQry_Click();
+        QCOMPARE(f->fgList->Rows(), 1);
+    }
+
+    void trySecondsText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("loginSteps");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<int>("ticksToCycle");
+        QTest::newRow("empty") << "" << 70 << "7" << 1;
+        QTest::newRow("0") << "0" << 70 << "7" << 1;
+        QTest::newRow("2.5") << "2.5" << 25 << "2.5" << 3;
+        QTest::newRow("1a") << "1a" << 10 << "1" << 1;
+    }
+    void trySecondsText() {
+        QFETCH(QString, text);
+        QFETCH(int, loginSteps);
+        QFETCH(QString, saved);
+        QFETCH(int, ticksToCycle);
+        // The login wait on the silent store runs its whole limit: the clock counts the steps.
+        m_ui->realTimeScale = 0;
+        m_sim.setFaults(Silent, [] {
+            Faults s;
+            s.silent = true;
+            return s;
+        }());
+        selectOnly({Silent + 1});
+        f->txtTrySec->setText(text);
+        const QDateTime start = m_ui->clock;
+        f->cmdQry_Click();
+        m_ui->realTimeScale = 1.0;
+        QCOMPARE(start.msecsTo(m_ui->clock), qint64(loginSteps) * basSOCKET::StepMs());
+        QCOMPARE(savedTrySec(), saved);
+        QCOMPARE(row(1).mid(8), QStringList{"連線失敗"});
+
+        // The auto query counts ticks up to the box's number, 0 and empty included.
+        selectOnly({});
+        f->fvAutoQueryTicks = 0;
+        f->TimerAutoQuery->setInterval(1000);
+        for (int t = 1; t <= ticksToCycle; ++t) {
+            f->txtDisconnectCnt->setText("x");
+            f->TimerAutoQuery_Timer();
+            QCOMPARE(f->txtDisconnectCnt->text() == "0", t == ticksToCycle);
+            QVERIFY(f->isEnabled());
+            QVERIFY(f->TimerAutoQuery->isActive());
+        }
+        QCOMPARE(f->fvAutoQueryTicks, 0);
+    }
+
+    void autoQueryRepeatsTheCycle() {
+        selectOnly({Open + 1});
+        f->txtTrySec->setText("2");
+        f->fvAutoQueryTicks = 0;
+        f->chkAutoQuery->setChecked(true);
+        f->chkAutoQuery_Click();  // one cycle at once
+        QVERIFY(f->cmdQry->isHidden());
+        QCOMPARE(f->TimerAutoQuery->interval(), 1000);
+        QVERIFY(f->TimerAutoQuery->isActive());
+        QCOMPARE(m_sim.received(Open).size(), 8);
+        for (int t = 0; t < 4; ++t) f->TimerAutoQuery_Timer();
+        QCOMPARE(m_sim.received(Open).size(), 24);  // two more cycles, every second tick
+        QCOMPARE(cell(2, 0), QString("總計"));
+        QCOMPARE(f->lblMode->text(), QString("DisConnect."));
+
+        // A tick while another operation holds the link neither counts nor starts a cycle.
+        {
+            basSOCKET::LinkHold other("another");
+            for (int t = 0; t < 3; ++t) f->TimerAutoQuery_Timer();
+            QCOMPARE(f->fvAutoQueryTicks, 0);
+        }
+        f->chkAutoQuery->setChecked(false);
+        f->chkAutoQuery_Click();
+        QVERIFY(!f->cmdQry->isHidden());
+        QVERIFY(!f->TimerAutoQuery->isActive());
+        QCOMPARE(f->TimerAutoQuery->interval(), 0);
+        QVERIFY(f->lblMode->text().isEmpty());
+    }
+
+    void allStoresPageRunsACycleOnAutoQuery() {
+        selectOnly({Bistro + 1});
+        f->fvAutoQuery = "Y";
+        int cancel = 0;
+        f->tabPage_Switch(fmKWEN::kLiveMonitorPage, fmKWEN::kBranchStatusPage, cancel);
+        f->fvAutoQuery.clear();
+        QCOMPARE(cancel, 0);
+        QCOMPARE(m_sim.received(Bistro).size(), 8);
+        QCOMPARE(cell(2, 0), QString("總計"));
+        m_sim.clearReceived(Bistro);
+        f->tabPage_Switch(fmKWEN::kLiveMonitorPage, fmKWEN::kBranchStatusPage, cancel);
+        QCOMPARE(m_sim.received(Bistro).size(), 0);
+    }
+
+    void fiveHundredStores() {
+        // Every row names the store with open orders; the visits are quick on loopback.
+        std::vector<QStringList> keep;
+        for (int r = 1; r < f->fgStore->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < f->fgStore->Cols(); ++c) cells << f->fgStore->TextMatrix(r, c);
+            keep.push_back(cells);
+        }
+        f->fgStore->setRows(1);
+        for (int i = 0; i < 500; ++i)
+            f->fgStore->AddItem(QStringList{QString("分店%1").arg(i + 1, 3, 10, QChar('0')),
+                                            m_sim.address(Open), kPwd, "", "", ""}
+                                    .join('\t'));
+        f->cmdQry_Click();
+        f->fgStore->setRows(1);
+        for (const QStringList& cells : keep) f->fgStore->AddItem(cells.join('\t'));
+        QCOMPARE(f->fgList->Rows(), 502);
+        QCOMPARE(cell(500, 0), QString("分店500"));
+        QCOMPARE(cell(501, 0), QString("總計"));
+        QCOMPARE(cell(501, 4), QString("499,500,000"));
+        QCOMPARE(cell(501, 3), QString("3000"));
+        QCOMPARE(f->txtDisconnectCnt->text(), QString("0"));
+    }
+
+    // ---- pictures of the two pages, to be looked at
+
+    void screenshots() {
+        m_sim.setFaults(Diner, [] {
+            Faults s;
+            s.silent = true;
+            return s;
+        }());
+        f->cmdQry_Click();
+        f->fvPassTicks = 1;
+        f->Timer2_Timer();
+        f->Timer3_Timer();
+        const QString out = QDir(QCoreApplication::applicationDirPath()).filePath("screens");
+        QDir().mkpath(out);
+        auto settle = [] {
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        };
+        f->resize(1280, 760);
+        f->tabPage->setCurrTab(fmKWEN::kLiveMonitorPage);
+        settle();
+        QVERIFY(f->grab().save(QDir(out).filePath("live_page.png")));
+        // The all-stores page is unavailable by set-up; it is made current for the picture.
+        f->tabPage->setTabEnabled(fmKWEN::kBranchStatusPage, true);
+        f->tabPage->setCurrTab(fmKWEN::kBranchStatusPage);
+        QCOMPARE(f->tabPage->CurrTab(), int(fmKWEN::kBranchStatusPage));
+        settle();
+        QVERIFY(f->grab().save(QDir(out).filePath("all_stores.png")));
+        f->tabPage->setTabEnabled(fmKWEN::kBranchStatusPage, false);
+    }
+};
+
+QTEST_MAIN(tst_query)
+#include "tst_query.moc"
