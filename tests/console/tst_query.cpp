@@ -320,6 +320,21 @@ class tst_query : public QObject {
         QVERIFY(m_pf->readFile("HX60KW.ERR").isEmpty());
     }
 
+    void unansweredRequestClosesTheLinkAndTheCycleGoesOn() {
+        // The open-orders store never answers its guests: the request runs into its time-out,
+        // the link is closed, nothing more is sent to that store, and the next store is visited.
+        m_sim.scriptRaw(Open, "SELECT", kCycleSql[1], QByteArray());
+        selectOnly({Open + 1, Refusing + 1, Bistro + 1});
+        f->cmdQry_Click();
+        QCOMPARE(m_sim.received(Open).size(), 3);  // login, business date, guests
+        QCOMPARE(row(2).mid(3), (QStringList{"", "", "", "", "", "連線成功"}));
+        QCOMPARE(row(3).mid(8), QStringList{"連線密碼錯誤"});
+        QCOMPARE(row(1).mid(3, 2), (QStringList{"0", "17,848"}));
+        QCOMPARE(cell(4, 0), QString("總計"));
+        QCOMPARE(f->txtDisconnectCnt->text(), QString("1"));
+        QVERIFY(boxTexts().isEmpty());
+    }
+
     void cycleMonthSumOffHidesItsColumnAndNeverAsks() {
         f->chkdNotCalcMonthAmt->setChecked(true);
         selectOnly({Bistro + 1, Open + 1});
