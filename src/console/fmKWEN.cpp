@@ -615,6 +615,7 @@ void fmKWEN::InitForm() {
 
         // 15. the store picker shows the names only
         for (int c = 1; c < fgStore->Cols(); ++c) fgStore->setColHidden(c, true);
+        fgStore->AutoSize(0);  // whole names, not cut to the default width
 
         // 16. the link starts closed
         shpError->show();

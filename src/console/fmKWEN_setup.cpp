@@ -173,6 +173,7 @@ void fmKWEN::cmdSave_Click() {
     try {
         if (!StoreListFile::SaveStoreList(fgIP)) return;
         StoreListFile::LoadStoreList(fgStore);
+        fgStore->AutoSize(0);
     } catch (...) {
         basBase::LogErr("fmHXKW_cmdSave_Click");
     }
