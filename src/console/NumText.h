@@ -3,6 +3,7 @@
 // sign, digits, one decimal point, an exponent) and gives 0 when there is none; IsNumeric tells
 // whether the whole text, blanks aside, is one number.
 #include <QString>
+#include <cmath>
 
 namespace console {
 
@@ -31,7 +32,8 @@ inline double Val(const QString& text) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     const qsizetype end = numberPrefix(text, i);
     if (end < 0) return 0;
-    return text.mid(i, end - i).toDouble();
+    const double v = text.mid(i, end - i).toDouble();
+    return std::isfinite(v) ? v : 0;  // a number too large to hold reads as none
 }
 
 inline bool IsNumeric(const QString& text) {

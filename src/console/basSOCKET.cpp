@@ -1,9 +1,11 @@
 #include "console/basSOCKET.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "base/basADODB.h"
+#include "console/NumText.h"
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ErrInfo.h"
@@ -33,30 +35,6 @@ bool g_held = false;
 QString g_holder;
 int g_acting = 0;
 
-// The number at the start of a text, as the system's Val reads it: leading blanks skipped, an
-// optional sign, digits with one decimal point; anything else ends it; no number reads as 0.
-double leadingNumber(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-    QString num;
-    if (i < n && (text[i] == '-' || text[i] == '+')) num += text[i++];
-    bool point = false;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            num += c;
-        } else if (c == '.' && !point) {
-            point = true;
-            num += c;
-        } else {
-            break;
-        }
-    }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
 
 // Rounds half to even, as the system's whole-number conversions do, and clamps to 32 bits.
 qint32 roundToInt32(double v) {
@@ -85,7 +63,7 @@ TcpReply ParseReply(const QString& frame) {
     r.head = frame.mid(0, 4);
     r.cmd = frame.mid(4, 6);
     r.status = frame.mid(10, 2);
-    r.no = roundToInt32(leadingNumber(frame.mid(12, 6)));
+    r.no = roundToInt32(console::Val(frame.mid(12, 6)));
     r.body = frame.size() > 18 ? frame.mid(18) : QString();
     return r;
 }
@@ -192,7 +170,7 @@ void SetStepMs(int ms) {
 }
 
 int TimeoutFromIni(const QString& text) {
-    const double v = std::nearbyint(leadingNumber(text.trimmed()));
+    const double v = std::nearbyint(console::Val(text.trimmed()));
     if (v < 1 || v > 3276) return 60;
     return static_cast<int>(v);
 }
@@ -202,9 +180,10 @@ int ReplyStepLimit() {
 }
 
 int LoginStepLimit(const QString& trySec) {
-    const double steps = std::nearbyint(leadingNumber(trySec.trimmed()) * 10.0);
-    if (steps <= 0) return 70;
-    return steps > 32767 ? 32767 : static_cast<int>(steps);
+    double seconds = console::Val(trySec);
+    if (!(seconds > 0) || !std::isfinite(seconds)) seconds = 7;  // 0, no number or negative: 7 s
+    // whole steps of 0.1 second; a partial step counts as one
+    return static_cast<int>(std::clamp(std::ceil(seconds * 10.0 - 1e-9), 1.0, 32767.0));
 }
 
 bool LinkOpen(platform::StoreSocket* sock) {

@@ -99,7 +99,8 @@ void SetStepMs(int ms);
 int TimeoutFromIni(const QString& text);
 // Steps of a request wait: giTimeout times 10, giTimeout outside 1-3276 counting as 60.
 int ReplyStepLimit();
-// Steps of a login wait from the seconds box txtTrySec: its number times 10, 0 or empty 70.
+// Steps of a login wait from the seconds box txtTrySec: its number times 10, a partial step
+// counting as one; 0, no number or a negative number count as 7 seconds (70 steps).
 int LoginStepLimit(const QString& trySec);
 // True while the socket is connecting or connected.
 bool LinkOpen(platform::StoreSocket* sock);

@@ -63,7 +63,6 @@ class fmKWEN : public QMainWindow {
     // ---- page switch (fmKWEN_switch.cpp)
     void tabPage_Switch(int oldTab, int newTab, int& cancel);
     // The login wait's step limit taken from the seconds box (steps of 0.1 second).
-    double LoginStepLimit() const;
 
     // ---- live page timers (fmKWEN_live.cpp)
     void TimerStart_Timer();

@@ -126,7 +126,7 @@ void fmKWEN::cmdQry_Click() {
         // 3. the login wait
         const double seconds = trySeconds(txtTrySec->text());
         platform::SettingsStore::save("HX60", ProgramName(), "TrySec", console::PlainNumber(seconds));
-        const int limit = static_cast<int>(std::clamp(std::round(seconds * 10.0), 1.0, 32767.0));
+        const int limit = basSOCKET::LoginStepLimit(txtTrySec->text());
 
         // 4. running
         fvCancel = false;

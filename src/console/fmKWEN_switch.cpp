@@ -16,18 +16,12 @@
 
 using platform::ui;
 
-double fmKWEN::LoginStepLimit() const {
-    double seconds = console::Val(txtTrySec->text());
-    if (seconds == 0) seconds = 7;
-    return seconds * 10;
-}
-
 void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
     try {
         Timer1->stop();
         Timer1->setInterval(0);
         Timer3->stop();
-        const double limit = LoginStepLimit();
+        const int limit = basSOCKET::LoginStepLimit(txtTrySec->text());
 
         if (newTab == kSettingsPage) {
             // nothing more
@@ -70,9 +64,7 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
                 if (shpGo->isHidden()) {
                     hold.act([this] { cmdConnect_Click(); });
                     basSOCKET::gsReplyStatus.clear();
-                    // Whole steps of 0.1 second; a partial step counts as one, at least one step.
-                    const int steps = limit < 1 ? 1 : static_cast<int>(std::min(std::ceil(limit), 32767.0));
-                    if (!WaitLogin(steps)) {
+                    if (!WaitLogin(limit)) {
                         cancel = 1;
                         ui().setWaitCursor(false);
                         return;

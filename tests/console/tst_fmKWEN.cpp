@@ -500,21 +500,22 @@ class tst_fmKWEN : public QObject {
 
     void loginStepLimit_data() {
         QTest::addColumn<QString>("trySec");
-        QTest::addColumn<double>("limit");
-        QTest::newRow("0") << "0" << 70.0;
-        QTest::newRow("empty") << "" << 70.0;
-        QTest::newRow("abc") << "abc" << 70.0;
-        QTest::newRow("15") << "15" << 150.0;
-        QTest::newRow("1.25") << "1.25" << 12.5;
-        QTest::newRow("-2") << "-2" << -20.0;
+        QTest::addColumn<int>("limit");
+        QTest::newRow("0") << "0" << 70;
+        QTest::newRow("empty") << "" << 70;
+        QTest::newRow("abc") << "abc" << 70;
+        QTest::newRow("15") << "15" << 150;
+        QTest::newRow("1.25: a partial step counts") << "1.25" << 13;
+        QTest::newRow("2.5") << "2.5" << 25;
+        QTest::newRow("-2 counts as 7") << "-2" << 70;
     }
     void loginStepLimit() {
         QFETCH(QString, trySec);
-        QFETCH(double, limit);
+        QFETCH(int, limit);
         program({}, threeStores());
         auto f = started();
         f->txtTrySec->setText(trySec);
-        QCOMPARE(f->LoginStepLimit(), limit);
+        QCOMPARE(basSOCKET::LoginStepLimit(f->txtTrySec->text()), limit);
     }
 
     void switchRefusals() {
