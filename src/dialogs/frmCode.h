@@ -5,15 +5,11 @@
 #include <QString>
 #include <optional>
 
-#include "dialogs/ModalForm.h"
-
-namespace platform {
-class Grid;
-}
+#include "dialogs/PickForm.h"
 
 namespace dialogs {
 
-class frmCode : public ModalForm {
+class frmCode : public PickForm {
     Q_OBJECT
   public:
     static frmCode& instance();
@@ -26,19 +22,13 @@ class frmCode : public ModalForm {
     static bool FGLoad_NoRedraw(platform::Grid& pFG, const QString& pvSQL, long* pvRecCount = nullptr);
 
     QString fvCode;
-    platform::Grid* fgCode;
 
   protected:
-    void Form_KeyDown(int& keyCode, int shift) override;
     void Form_TitleBarClose() override;
-    void showEvent(QShowEvent* e) override;
 
   private:
     frmCode();
-    void ensureLoaded();
-    void Form_Load();
     void pick();
-    bool m_loaded = false;
     QString fvSQL;
     QPointer<QObject> fvTxt1, fvTxt2;
 };

@@ -5,16 +5,13 @@
 #include <QString>
 #include <optional>
 
-#include "dialogs/ModalForm.h"
+#include "dialogs/PickForm.h"
 
 class QPushButton;
-namespace platform {
-class Grid;
-}
 
 namespace dialogs {
 
-class frmPickF2 : public ModalForm {
+class frmPickF2 : public PickForm {
     Q_OBJECT
   public:
     static frmPickF2& instance();
@@ -36,23 +33,17 @@ class frmPickF2 : public ModalForm {
     QString PickCode;
     QString PickDscp;
 
-    platform::Grid* fgCode;
     QPushButton* cmdCancel;
 
   protected:
     void Form_KeyDown(int& keyCode, int shift) override;
-    void Form_TitleBarClose() override;
-    void showEvent(QShowEvent* e) override;
 
   private:
     frmPickF2();
-    void ensureLoaded();
-    void Form_Load();
-    bool onDataRow() const;
+    void beginPick();
     void pick();
     void takeCurrentRow();
     bool fvCancelPick = true;
-    bool m_loaded = false;
 };
 
 }  // namespace dialogs

@@ -9,46 +9,18 @@
 #include "platform/Grid.h"
 #include "platform/Twips.h"
 #include "platform/Ui.h"
-#include "platform/VbKeys.h"
 
 namespace dialogs {
-
-void designPickGrid(platform::Grid& fg) {
-    fg.setCols(3);
-    fg.setRows(56);
-    fg.setFixedRows(1);
-    fg.setFixedCols(0);
-    fg.Clear();
-}
-
-namespace {
-QPushButton* pickButton(QWidget* parent, const char* name, const QString& caption) {
-    QPushButton* b = makeButton(parent, name, caption);
-    b->setFont(formFont(QStringLiteral("細明體"), 12));
-    b->setStyleSheet(QStringLiteral("QPushButton { background: rgb(192,192,192); }"));
-    return b;
-}
-}  // namespace
 
 frmSelect& frmSelect::instance() {
     static frmSelect* form = new frmSelect();
     return *form;
 }
 
-frmSelect::frmSelect() {
-    setObjectName("frmSelect");
-    setWindowTitle(QStringLiteral("輔助輸入視窗"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinMaxButtonsHint);
-    setFont(formFont(QStringLiteral("新細明體"), 12));
-    setGeometry(platform::twipsToPx(1260), platform::twipsToPx(930), platform::twipsToPx(7725),
-                platform::twipsToPx(6450 - 405));
+frmSelect::frmSelect() : PickForm("frmSelect", Qt::WindowMinMaxButtonsHint, 1260, 930, 7725, 6450 - 405) {
     vsElastic1 = new QFrame(this);
     vsElastic1->setObjectName("vsElastic1");
-    fgCode = new platform::Grid(vsElastic1);
-    fgCode->setObjectName("fgCode");
-    fgCode->setFont(formFont("Times New Roman", 14.25));
-    designPickGrid(*fgCode);
+    makeList(vsElastic1, 14.25);
     cmdOK = pickButton(vsElastic1, "cmdOK", QStringLiteral("確定"));
     cmdCancel = pickButton(vsElastic1, "cmdCancel", QStringLiteral("取消"));
     setKeyPreview(true);
@@ -59,16 +31,7 @@ frmSelect::frmSelect() {
         PickDscp.clear();
         hide();
     });
-    connect(fgCode, &platform::Grid::KeyDown, this, [this](int& keyCode, int) {
-        try {
-            if (keyCode == platform::vbKeyReturn || keyCode == platform::vbKeySpace) {
-                keyCode = 0;
-                cmdOK_Click();
-            }
-        } catch (...) {
-            basBase::LogErr("fgCode_KeyDown");
-        }
-    });
+    pickOnEnterOrSpace([this] { cmdOK_Click(); });
 }
 
 void frmSelect::resizeEvent(QResizeEvent* e) {
@@ -84,40 +47,18 @@ void frmSelect::resizeEvent(QResizeEvent* e) {
     cmdCancel->setGeometry(w / 2 + platform::twipsToPx(562), btnTop, platform::twipsToPx(1545), btnH);
 }
 
-void frmSelect::showEvent(QShowEvent* e) {
-    ModalForm::showEvent(e);
-    fgCode->setFocus();  // the list takes the keys
-}
-
-void frmSelect::ensureLoaded() {
-    if (!m_loaded) Form_Load();
-}
-
-void frmSelect::Form_Load() {
-    m_loaded = true;
-    try {
-        setWindowTitle(QStringLiteral("代碼輸入輔助視窗"));
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("載入代碼輸入輔助視窗"));
-    }
-}
-
-void frmSelect::Form_TitleBarClose() {
-    m_loaded = false;
-    designPickGrid(*fgCode);  // unloaded: the list goes with the form
-}
-
-void frmSelect::Form_KeyDown(int& keyCode, int) {
-    if (keyCode == platform::vbKeyEscape) {
-        keyCode = 0;
-        hide();
-    }
+void frmSelect::beginPick() {
+    PickCode.clear();
+    PickDscp.clear();
+    ensureLoaded();
+    basBase::CenterForm(this);
+    fvCancelPick = true;
 }
 
 void frmSelect::cmdOK_Click() {
     try {
-        const int row = fgCode->Row();
-        if (row > 0 && row >= fgCode->FixedRows() && row < fgCode->Rows()) {
+        if (onDataRow()) {
+            const int row = fgCode->Row();
             fvCancelPick = false;
             PickCode = fgCode->TextMatrix(row, 0);
             PickDscp = fgCode->Cols() > 1 ? fgCode->TextMatrix(row, 1) : QString();
@@ -134,11 +75,7 @@ bool frmSelect::PickRST(QSqlQuery& pRST, const std::optional<QString>& pvHead,
                         const std::optional<QString>& pvTitle, bool pbSingleButton) {
     if (isShowing()) return false;
     try {
-        PickCode.clear();
-        PickDscp.clear();
-        ensureLoaded();
-        basBase::CenterForm(this);
-        fvCancelPick = true;
+        beginPick();
         if (!basADOFG::FGLoadRST(*fgCode, pRST)) return false;
         if (pvHead) fgCode->setFormatString(*pvHead);
         setWindowTitle(pvTitle ? *pvTitle : QStringLiteral("輔助輸入視窗"));
@@ -156,11 +93,7 @@ bool frmSelect::PickRST(QSqlQuery& pRST, const std::optional<QString>& pvHead,
 bool frmSelect::PickList(const std::optional<QString>& pvHead) {
     if (isShowing()) return false;
     try {
-        PickCode.clear();
-        PickDscp.clear();
-        ensureLoaded();
-        basBase::CenterForm(this);
-        fvCancelPick = true;
+        beginPick();
         if (!pvHead) {
             if (fgCode->Rows() < 1) fgCode->setRows(1);
             if (fgCode->Cols() < 2) fgCode->setCols(2);

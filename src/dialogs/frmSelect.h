@@ -5,17 +5,14 @@
 #include <QString>
 #include <optional>
 
-#include "dialogs/ModalForm.h"
+#include "dialogs/PickForm.h"
 
 class QFrame;
 class QPushButton;
-namespace platform {
-class Grid;
-}
 
 namespace dialogs {
 
-class frmSelect : public ModalForm {
+class frmSelect : public PickForm {
     Q_OBJECT
   public:
     static frmSelect& instance();
@@ -32,26 +29,17 @@ class frmSelect : public ModalForm {
     QString PickDscp;
 
     QFrame* vsElastic1;
-    platform::Grid* fgCode;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 
   protected:
-    void Form_KeyDown(int& keyCode, int shift) override;
-    void Form_TitleBarClose() override;
-    void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
   private:
     frmSelect();
-    void ensureLoaded();
-    void Form_Load();
+    void beginPick();
     void cmdOK_Click();
     bool fvCancelPick = true;
-    bool m_loaded = false;
 };
-
-// The designed pick-list grid: three columns, one heading row, no fixed column, 55 empty rows.
-void designPickGrid(platform::Grid& fg);
 
 }  // namespace dialogs
