@@ -192,6 +192,10 @@ void PrintControl::newPage() {
     if (m_overlayPage >= 0) return;
     ensureDoc();
     page();  // the current page exists before the next one
+    startNextPage();
+}
+
+void PrintControl::startNextPage() {
     m_doc.pages.emplace_back();
     m_pageIndex = pageCount() - 1;
     m_column = 1;
@@ -209,21 +213,21 @@ double PrintControl::areaBottom() const {
     return pageHeight() - m_margin[3];
 }
 
-double PrintControl::colLeft() const {
+// The width of one column (an overlay has one column across the page); at least one twip.
+double PrintControl::colWidth() const {
     const int n = (m_overlayPage >= 0) ? 1 : m_columns;
-    const int c = (m_overlayPage >= 0) ? 1 : m_column;
     const double w = pageWidth() - m_margin[0] - m_margin[2];
-    double cw = (w - (n - 1) * kColumnGap) / n;
-    if (cw < 1) cw = 1;
-    return m_margin[0] + (c - 1) * (cw + kColumnGap);
+    const double cw = (w - (n - 1) * kColumnGap) / n;
+    return cw < 1 ? 1 : cw;
+}
+
+double PrintControl::colLeft() const {
+    const int c = (m_overlayPage >= 0) ? 1 : m_column;
+    return m_margin[0] + (c - 1) * (colWidth() + kColumnGap);
 }
 
 double PrintControl::colRight() const {
-    const int n = (m_overlayPage >= 0) ? 1 : m_columns;
-    const double w = pageWidth() - m_margin[0] - m_margin[2];
-    double cw = (w - (n - 1) * kColumnGap) / n;
-    if (cw < 1) cw = 1;
-    return colLeft() + cw;
+    return colLeft() + colWidth();
 }
 
 double PrintControl::lineHeight() {
@@ -243,14 +247,7 @@ void PrintControl::breakFlow() {
         m_lineMax = 0;
         return;
     }
-    m_doc.pages.emplace_back();
-    m_pageIndex = pageCount() - 1;
-    m_column = 1;
-    m_columnTop = m_margin[1];
-    m_x = colLeft();
-    m_y = m_margin[1];
-    m_lineMax = 0;
-    emit NewPageEvent();
+    startNextPage();
 }
 
 bool PrintControl::breakIfNeeded(double needed) {

@@ -211,9 +211,12 @@ class PrintControl : public QWidget {
     double areaBottom() const;
     double colLeft() const;
     double colRight() const;
+    double colWidth() const;
     double lineHeight();
     bool breakIfNeeded(double needed);
     void breakFlow();
+    // Appends a page, makes it the current one and puts the flow at the top of its first column.
+    void startNextPage();
     void lineEnd();
     void placeText(const QString& s);
     QStringList wrap(const QString& s, double firstWidth, double width, const PrintFont& f);
