@@ -391,6 +391,25 @@ class tst_PrintControl : public QObject {
         QCOMPARE(lineCount(1), 4);
     }
 
+    // The lines of each border style on a three-column table with a heading and three rows: box 4,
+    // column lines 2, row lines 2 (none under the heading row itself), under the headings 1.
+    void borderStyles_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("lines");
+        const int counts[] = {0, 1, 1, 2, 4, 6, 3, 9, 6, 7, 1};
+        for (int code = 0; code <= 10; ++code) QTest::addRow("%d", code) << code << counts[code];
+        QTest::newRow("unknown 11") << 11 << 0;
+        QTest::newRow("negative") << -1 << 0;
+    }
+    void borderStyles() {
+        QFETCH(int, code);
+        QFETCH(int, lines);
+        vsp->startDoc();
+        vsp->setTableBorderCode(code);
+        vsp->addTable("<1000|<1000|<1000;", "h1|h2|h3;", "a|b|c;d|e|f;g|h|i;");
+        QCOMPARE(lineCount(1), lines);
+    }
+
     void overlayWritesNeverBreak() {
         vsp->startDoc();
         vsp->paragraph("one");
