@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/AnsiCodec.h"
@@ -541,41 +542,28 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
         double left = 0;
     };
     Seg seg;
-    bool top = false, bottom = false, box = false, colLines = false, rowLines = false, belowHead = false;
-    switch (m_border) {
-        case 1:
-            bottom = true;
-            break;
-        case 2:
-            top = true;
-            break;
-        case 3:
-            top = bottom = true;
-            break;
-        case 4:
-            box = true;
-            break;
-        case 5:
-            box = colLines = true;
-            break;
-        case 6:
-            top = bottom = belowHead = true;
-            break;
-        case 7:
-            box = colLines = rowLines = belowHead = true;
-            break;
-        case 8:
-            box = rowLines = true;
-            break;
-        case 9:
-            box = colLines = belowHead = true;
-            break;
-        case 10:
-            belowHead = true;
-            break;
-        default:
-            break;
-    }
+    // The lines each table border style draws.
+    struct BorderLines {
+        bool top, bottom, box, colLines, rowLines, belowHead;
+    };
+    static constexpr BorderLines kBorderStyles[] = {
+        {false, false, false, false, false, false},  // 0: none
+        {false, true, false, false, false, false},   // 1: below
+        {true, false, false, false, false, false},   // 2: above
+        {true, true, false, false, false, false},    // 3: above and below
+        {false, false, true, false, false, false},   // 4: box
+        {false, false, true, true, false, false},    // 5: box, column lines
+        {true, true, false, false, false, true},     // 6: above, below, under the headings
+        {false, false, true, true, true, true},      // 7: every line
+        {false, false, true, false, true, false},    // 8: box, row lines
+        {false, false, true, true, false, true},     // 9: box, column lines, under the headings
+        {false, false, false, false, false, true},   // 10: under the headings
+    };
+    const BorderLines borders = (m_border >= 0 && m_border < static_cast<int>(std::size(kBorderStyles)))
+                                    ? kBorderStyles[m_border]
+                                    : kBorderStyles[0];
+    const bool top = borders.top, bottom = borders.bottom, box = borders.box, colLines = borders.colLines,
+               rowLines = borders.rowLines, belowHead = borders.belowHead;
     auto line = [&](double x1, double y1, double x2, double y2) {
         PrintItem it;
         it.kind = PrintItem::Line;
