@@ -64,6 +64,11 @@ void PickForm::pickOnClick(std::function<void()> onPick) {
     });
 }
 
+void PickForm::setHeadings(const std::optional<QString>& head1, const std::optional<QString>& head2) {
+    if (head1) fgCode->setTextMatrix(0, 0, *head1);
+    if (head2) fgCode->setTextMatrix(0, 1, *head2);
+}
+
 bool PickForm::onDataRow() const {
     const int row = fgCode->Row();
     return row > 0 && row >= fgCode->FixedRows() && row < fgCode->Rows();

@@ -4,6 +4,7 @@
 // data row) picks; the form loads its caption the first time it is used after being unloaded.
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "dialogs/ModalForm.h"
 
@@ -29,6 +30,8 @@ class PickForm : public ModalForm {
     void pickOnEnterOrSpace(std::function<void()> onPick);
     // A click on a row below the headings runs onPick.
     void pickOnClick(std::function<void()> onPick);
+    // Writes the headings given over the list's first two columns.
+    void setHeadings(const std::optional<QString>& head1, const std::optional<QString>& head2);
     // True when the list's current row is a data row.
     bool onDataRow() const;
 

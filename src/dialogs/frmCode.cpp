@@ -49,8 +49,7 @@ bool frmCode::ShowPick(const QString& pvSQL, QObject* ptxt1, QObject* ptxt2,
         if (fgCode->Rows() <= 1) return false;
         fvTxt1 = ptxt1;
         fvTxt2 = ptxt2;
-        if (pvLabel1) fgCode->setTextMatrix(0, 0, *pvLabel1);
-        if (pvLabel2) fgCode->setTextMatrix(0, 1, *pvLabel2);
+        setHeadings(pvLabel1, pvLabel2);
         showModal();
         return true;
     } catch (...) {

@@ -59,17 +59,20 @@ void frmPickF2::beginPick() {
     fvCancelPick = true;
 }
 
+bool frmPickF2::showAndTake() {
+    showModal();
+    if (fvCancelPick) return false;
+    takeCurrentRow();
+    return true;
+}
+
 bool frmPickF2::PickList(const std::optional<QString>& pvColHead1, const std::optional<QString>& pvColHead2) {
     if (isShowing()) return false;
     try {
         beginPick();
         fgCode->AutoSize(0, 1);
-        if (pvColHead1) fgCode->setTextMatrix(0, 0, *pvColHead1);
-        if (pvColHead2) fgCode->setTextMatrix(0, 1, *pvColHead2);
-        showModal();
-        if (fvCancelPick) return false;
-        takeCurrentRow();
-        return true;
+        setHeadings(pvColHead1, pvColHead2);
+        return showAndTake();
     } catch (...) {
         basBase::LogErr("frmPickF2_PickList");
         return false;
@@ -86,14 +89,10 @@ bool frmPickF2::PickRST(QSqlQuery& pRST, const std::optional<QString>& pvColHead
         if (fgCode->Cols() < 2) fgCode->setCols(2);
         fgCode->setTextMatrix(0, 0, QStringLiteral("代碼"));
         fgCode->setTextMatrix(0, 1, QStringLiteral("說明"));
-        if (pvColHead1) fgCode->setTextMatrix(0, 0, *pvColHead1);
-        if (pvColHead2) fgCode->setTextMatrix(0, 1, *pvColHead2);
+        setHeadings(pvColHead1, pvColHead2);
         fgCode->AutoSize(0, 1);
         platform::ui().doEvents();
-        showModal();
-        if (fvCancelPick) return false;
-        takeCurrentRow();
-        return true;
+        return showAndTake();
     } catch (...) {
         basBase::LogErr("frmPickF2_PickRST");
         return false;
@@ -109,8 +108,7 @@ bool frmPickF2::ShowPick(const QString& pvSQL, QObject* ptxt1, QObject* ptxt2,
         if (fgCode->Cols() < 2) fgCode->setCols(2);
         FGLoad_NoRedraw(*fgCode, pvSQL);
         fgCode->AutoSize(0, 1);
-        if (pvLabel1) fgCode->setTextMatrix(0, 0, *pvLabel1);
-        if (pvLabel2) fgCode->setTextMatrix(0, 1, *pvLabel2);
+        setHeadings(pvLabel1, pvLabel2);
         showModal();
         if (fvCancelPick) return false;
         const int row = fgCode->Row();

@@ -43,6 +43,8 @@ class frmPickF2 : public PickForm {
     void beginPick();
     void pick();
     void takeCurrentRow();
+    // Shows the list; after a pick, takes the current row into PickCode and PickDscp.
+    bool showAndTake();
     bool fvCancelPick = true;
 };
 
