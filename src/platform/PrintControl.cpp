@@ -564,15 +564,7 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
                                     : kBorderStyles[0];
     const bool top = borders.top, bottom = borders.bottom, box = borders.box, colLines = borders.colLines,
                rowLines = borders.rowLines, belowHead = borders.belowHead;
-    auto line = [&](double x1, double y1, double x2, double y2) {
-        PrintItem it;
-        it.kind = PrintItem::Line;
-        it.x = x1;
-        it.y = y1;
-        it.w = x2 - x1;
-        it.h = y2 - y1;
-        page().items.push_back(std::move(it));
-    };
+    auto line = [this](double x1, double y1, double x2, double y2) { drawLine(x1, y1, x2, y2); };
     auto finishSeg = [&]() {
         if (seg.rowBottoms.empty()) return;
         const double b = seg.rowBottoms.back(), l = seg.left, r = seg.left + tableW;
