@@ -71,7 +71,8 @@ void PlaceBottomRight(QWidget* form) {
 void SetEditMode(QWidget* form) {
     for (QWidget* w : controls(form)) {
         if (isTextBox(w)) {
-            const bool noTabStop = w->focusPolicy() == Qt::NoFocus;
+            // a box the Tab key passes over (click focus only, or none) is a box without a tab stop
+            const bool noTabStop = !(w->focusPolicy() & Qt::TabFocus);
             setReadOnly(w, noTabStop);
             setBase(w, noTabStop ? kGrey : kLightYellow);
         } else if (qobject_cast<QComboBox*>(w)) {
@@ -158,7 +159,7 @@ bool IsFile(const QString& path) {
 
 QString AddTrailingSep(const QString& text, const QString& sep) {
     if (text.isEmpty()) return text;
-    if (!sep.isEmpty() && text.endsWith(sep.right(1))) return text;
+    if (text.right(1) == sep) return text;  // the last character is the separator itself
     return text + sep;
 }
 

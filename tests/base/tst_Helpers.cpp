@@ -35,6 +35,9 @@ class tst_Helpers : public QObject {
         auto* txtNoTab = new QLineEdit(&form);
         txtNoTab->setObjectName("txtNoTab");
         txtNoTab->setFocusPolicy(Qt::NoFocus);
+        auto* txtClickOnly = new QLineEdit(&form);  // clickable, but Tab passes over it
+        txtClickOnly->setObjectName("txtClickOnly");
+        txtClickOnly->setFocusPolicy(Qt::ClickFocus);
         auto* chkA = new QCheckBox(&form);
         chkA->setObjectName("chkA");
         txtName->setText("a");
@@ -49,9 +52,36 @@ class tst_Helpers : public QObject {
         SetEditMode(&form);
         QVERIFY(!txtName->isReadOnly());
         QVERIFY(txtNoTab->isReadOnly());
+        QVERIFY(txtClickOnly->isReadOnly());
         QCOMPARE(txtName->palette().color(QPalette::Base), QColor(255, 255, 192));
         QCOMPARE(txtNoTab->palette().color(QPalette::Base), QColor(224, 224, 224));
         QVERIFY(!chkA->isEnabled());  // edit mode does not enable check boxes again
+    }
+
+    void keyToTab_data() {
+        QTest::addColumn<int>("keyCode");
+        QTest::addColumn<int>("focusAfter");  // index of the box that has the focus afterwards
+        QTest::newRow("Enter") << 13 << 2;
+        QTest::newRow("Down") << 40 << 2;
+        QTest::newRow("Up") << 38 << 0;
+        QTest::newRow("Tab") << 9 << 1;
+        QTest::newRow("Left") << 37 << 1;
+    }
+    void keyToTab() {
+        QFETCH(int, keyCode);
+        QFETCH(int, focusAfter);
+        QWidget form;
+        QLineEdit* boxes[3];
+        for (QLineEdit*& b : boxes) b = new QLineEdit(&form);
+        for (int i = 0; i < 2; ++i) QWidget::setTabOrder(boxes[i], boxes[i + 1]);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        boxes[1]->setFocus();
+        QTRY_VERIFY(boxes[1]->hasFocus());
+        KeyToTab(keyCode);
+        QCoreApplication::processEvents();
+        QVERIFY(boxes[focusAfter]->hasFocus());
     }
 
     void waitSleepsWholeMilliseconds() {
@@ -87,6 +117,7 @@ class tst_Helpers : public QObject {
         QCOMPARE(AddTrailingSep("C:\\DAT", "\\"), QString("C:\\DAT\\"));
         QCOMPARE(AddTrailingSep("C:\\DAT\\", "\\"), QString("C:\\DAT\\"));
         QCOMPARE(AddTrailingSep("", "\\"), QString());
+        QCOMPARE(AddTrailingSep("a/", "//"), QString("a///"));  // only a last character equal to it
     }
 
     void portReady() {
