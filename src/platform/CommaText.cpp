@@ -27,9 +27,33 @@ std::vector<QStringList> parse(const QString& text, QChar sep) {
     const qsizetype n = text.size();
     qsizetype i = 0;
     bool any = false;  // something of the current record has been read
+    // A quoted field ends at the last quote of a run of an odd number of quotes (a pair is a quote
+    // inside the field). Start of the last such run in the text, to tell at once whether a quote
+    // that opens a field is ever closed.
+    qsizetype lastOddRun = -1;
+    for (qsizetype j = 0; j < n;) {
+        if (text[j] != '"') {
+            ++j;
+            continue;
+        }
+        qsizetype e = j;
+        while (e < n && text[e] == '"') ++e;
+        if ((e - j) % 2) lastOddRun = j;
+        j = e;
+    }
     while (i < n) {
         QChar c = text[i];
         if (c == '"' && cur.isEmpty()) {
+            qsizetype run = 0;  // quotes right after the opening one
+            while (i + 1 + run < n && text[i + 1 + run] == '"') ++run;
+            if (run % 2 == 0 && lastOddRun < i + 1 + run) {
+                // never closed: the quote is plain text, so one stray quote cannot swallow the
+                // lines after it
+                cur += c;
+                any = true;
+                ++i;
+                continue;
+            }
             // quoted field
             ++i;
             while (i < n) {

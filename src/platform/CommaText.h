@@ -11,7 +11,7 @@ namespace platform::CommaText {
 QString quoteField(const QString& field, QChar sep = ',');
 QString joinFields(const QStringList& fields, QChar sep = ',');
 // Splits a whole text into records (CR LF, LF or CR line ends) and fields. A quoted field may
-// span line ends; an unterminated quoted field runs to the end of the text.
+// span line ends; a quote that is never closed is read as plain text, up to the separator or line end.
 std::vector<QStringList> parse(const QString& text, QChar sep = ',');
 
 }  // namespace platform::CommaText

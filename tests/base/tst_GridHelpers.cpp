@@ -273,12 +273,13 @@ class tst_GridHelpers : public QObject {
     void loadBadFiles() {
         Grid g;
         g.setCols(3);
-        // an unterminated quoted field runs to the end of the file; invalid Big5 becomes "?"
-        pf->writeFile("bad.txt", "h1,h2,h3\r\nA,\"open,x\r\nB,C\r\n\x81\x20,ok\r\n");
+        // a quote that is never closed is plain text: the lines after it keep their rows
+        pf->writeFile("bad.txt", "h1,h2,h3\r\nA,\"open,x\r\nB,C\"\"\r\nD\r\n");
         QVERIFY(basHXKW::LoadCSV2FG(pf->path("bad.txt"), g, 1));
-        QCOMPARE(g.Rows(), 2);
-        QCOMPARE(g.TextMatrix(1, 0), "A");
-        QVERIFY(g.TextMatrix(1, 1).startsWith("open,x\r\nB,C"));
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(rowOf(g, 1), QStringList({"A", "\"open", "x"}));
+        QCOMPARE(rowOf(g, 2), QStringList({"B", "C\"\"", ""}));
+        QCOMPARE(rowOf(g, 3), QStringList({"D", "", ""}));
         pf->writeFile("big5.txt", "h\r\n\x81\x20,ok\r\n\xA4\xA4\r\n");
         QVERIFY(basHXKW::LoadCSV2FG(pf->path("big5.txt"), g, 1));
         QCOMPARE(rowOf(g, 1), QStringList({"? ", "ok", ""}));
