@@ -559,8 +559,12 @@ bool getNoMDB(const QVariant& noCode, const QVariant& noBy, long& number, QStrin
         const QVariant now = NowValue(gCNT);
         if (!rs.next()) {
             rs.finish();
-            // the key as the lookup compared it: trimmed, as the quoted literal holds it
-            const QString code = noCode.toString().trimmed(), by = noBy.toString().trimmed();
+            // the key as the lookup compared it: the text of the quoted literal, blanks trimmed
+            const auto key = [](const QVariant& v) {
+                const QString q = basBase::QuotStr(v);
+                return q.mid(1, q.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+            };
+            const QString code = key(noCode), by = key(noBy);
             Exec(db,
                  QStringLiteral(
                      "INSERT INTO xxNO (NoCode, NoBy, NoNext, FileDate, UpdDate) VALUES (?, ?, 2, ?, ?)"),

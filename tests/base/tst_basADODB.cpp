@@ -183,6 +183,14 @@ class tst_basADODB : public QObject {
         QVERIFY(getNoMDB("O", "", no));
         QCOMPARE(no, 1L);
         QCOMPARE(scalar("SELECT count(*) FROM xxNO").toInt(), 2);
+
+        // a prefix with a quote or an outer Tab is stored as the lookup finds it again
+        for (const QString& by : {QStringLiteral("O'N"), QStringLiteral("\tB ")}) {
+            QVERIFY(getNoMDB("O", by, no, &text));
+            QCOMPARE(no, 1L);
+            QVERIFY(getNoMDB("O", by, no, &text));
+            QCOMPARE(no, 2L);
+        }
     }
 
     void procedureDrawIsRefusedOnSQLite() {
