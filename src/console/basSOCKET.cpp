@@ -181,8 +181,9 @@ int ReplyStepLimit() {
 
 int LoginStepLimit(const QString& trySec) {
     double seconds = console::Val(trySec);
-    if (!(seconds > 0) || !std::isfinite(seconds)) seconds = 7;  // 0, no number or negative: 7 s
-    // whole steps of 0.1 second; a partial step counts as one
+    if (seconds == 0 || !std::isfinite(seconds)) seconds = 7;  // 0 or no number: 7 s
+    // Whole steps of 0.1 second; a partial step counts as one. A negative number ends the wait
+    // after its first step.
     return static_cast<int>(std::clamp(std::ceil(seconds * 10.0 - 1e-9), 1.0, 32767.0));
 }
 

@@ -100,7 +100,7 @@ int TimeoutFromIni(const QString& text);
 // Steps of a request wait: giTimeout times 10, giTimeout outside 1-3276 counting as 60.
 int ReplyStepLimit();
 // Steps of a login wait from the seconds box txtTrySec: its number times 10, a partial step
-// counting as one; 0, no number or a negative number count as 7 seconds (70 steps).
+// counting as one; 0 or no number counts as 7 seconds (70 steps); a negative number allows one step.
 int LoginStepLimit(const QString& trySec);
 // True while the socket is connecting or connected.
 bool LinkOpen(platform::StoreSocket* sock);

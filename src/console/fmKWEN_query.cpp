@@ -73,12 +73,11 @@ QString sqlExpenseItems() {
            QStringLiteral("   And left(i.ItemName, 2)  = '支出' ");
 }
 
-// The login wait of the cycle in steps of 0.1 second: the seconds box's number, where 0 (an
-// empty box, a text without a number) and a negative number, which would allow no wait at all,
-// count as 7 seconds.
+// The login wait of the cycle in seconds: the seconds box's number, where 0 (an empty box, a
+// text without a number) counts as 7.
 double trySeconds(const QString& text) {
     const double s = console::Val(text);
-    return (s > 0 && std::isfinite(s)) ? s : 7.0;
+    return (s != 0 && std::isfinite(s)) ? s : 7.0;
 }
 
 }  // namespace

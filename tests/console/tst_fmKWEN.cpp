@@ -507,7 +507,7 @@ class tst_fmKWEN : public QObject {
         QTest::newRow("15") << "15" << 150;
         QTest::newRow("1.25: a partial step counts") << "1.25" << 13;
         QTest::newRow("2.5") << "2.5" << 25;
-        QTest::newRow("-2 counts as 7") << "-2" << 70;
+        QTest::newRow("-2: the wait ends after one step") << "-2" << 1;
     }
     void loginStepLimit() {
         QFETCH(QString, trySec);

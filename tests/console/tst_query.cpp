@@ -448,6 +448,7 @@ class tst_query : public QObject {
         QTest::newRow("0") << "0" << 70 << "7" << 1;
         QTest::newRow("2.5") << "2.5" << 25 << "2.5" << 3;
         QTest::newRow("1a") << "1a" << 10 << "1" << 1;
+        QTest::newRow("-1: one step, kept as typed") << "-1" << 1 << "-1" << 1;
     }
     void trySecondsText() {
         QFETCH(QString, text);
