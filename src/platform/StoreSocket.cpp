@@ -19,8 +19,10 @@ StoreSocket::StoreSocket(QObject* parent) : QObject(parent), m_sock(new QTcpSock
 StoreSocket::~StoreSocket() = default;
 
 void StoreSocket::Connect() {
-    m_closing = false;
+    // Dropping an earlier connection is this side's own close, not one from the store.
+    m_closing = true;
     m_sock->abort();
+    m_closing = false;
     m_sock->connectToHost(RemoteHost, static_cast<quint16>(RemotePort));
 }
 

@@ -314,6 +314,16 @@ class tst_link : public QObject {
         QVERIFY(f->fvHostIP.toString().isEmpty());
     }
 
+    // 連線 again while logged in drops the old connection without showing it as a close from the
+    // store: the new login's address stays known and the lamps go from login to logged in.
+    void connectAgainWhileLoggedIn() {
+        QVERIFY(login(Jet));
+        QVERIFY(login(Sql1));
+        QCOMPARE(f->fvHostIP.toString(), m_sim.address(Sql1));
+        QVERIFY(lampsAre(false, true, false));
+        QCOMPARE(f->lblMode->text(), QString("Connected.  "));
+    }
+
     void closeWhileAHolderWaitsStopsItQuietly() {
         QVERIFY(login(Sql1));
         Faults closes;
