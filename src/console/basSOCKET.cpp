@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "base/basADODB.h"
-#include "console/NumText.h"
 #include "base/basBase.h"
+#include "console/NumText.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ErrInfo.h"
 #include "platform/Grid.h"
@@ -34,7 +34,6 @@ std::function<void(platform::StoreSocket*)> g_closer;
 bool g_held = false;
 QString g_holder;
 int g_acting = 0;
-
 
 // Rounds half to even, as the system's whole-number conversions do, and clamps to 32 bits.
 qint32 roundToInt32(double v) {
