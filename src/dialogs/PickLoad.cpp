@@ -30,13 +30,14 @@ bool FGLoad_NoRedraw(platform::Grid& pFG, const QString& pvSQL, long* pvRecCount
                 ++n;
             } while (rs.next());
             if (pvRecCount) *pvRecCount = n + 1;
+            pFG.setRedraw(true);
             ok = true;
         }
     } catch (...) {
+        pFG.setRedraw(true);
         basBase::LogErr(QStringLiteral("FGLoad_NoRedraw\r\npvSQL:") + pvSQL);
         ok = false;
     }
-    pFG.setRedraw(true);
     return ok;
 }
 

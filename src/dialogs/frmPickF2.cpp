@@ -19,7 +19,10 @@ frmPickF2& frmPickF2::instance() {
 
 frmPickF2::frmPickF2() : PickForm("frmPickF2", {}, 7320, 1860, 4725, 6450 - 405) {
     makeList(this, 14.25);
-    fgCode->setGeometry(0, platform::twipsToPx(30), platform::twipsToPx(4695), platform::twipsToPx(5775));
+    // The button row sits 375 twips higher than designed (the title bar takes its part of the
+    // form's height); the list ends above it as designed, so no row hides under 取消.
+    fgCode->setGeometry(0, platform::twipsToPx(30), platform::twipsToPx(4695),
+                        platform::twipsToPx(5775 - 375));
     m_codeHeadings = true;
     cmdCancel = pickButton(this, "cmdCancel", QStringLiteral("取消"));
     cmdCancel->setGeometry(platform::twipsToPx(3630), platform::twipsToPx(5820 - 375),

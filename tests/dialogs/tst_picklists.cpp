@@ -47,9 +47,13 @@ class TestPickLists : public QObject {
         QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("信用卡"));
         QCOMPARE(g.RowData(3), 9);
         QVERIFY(g.Redraw());
+        // No record: only the heading row stays; the count and the caller's drawing switch are left.
+        g.setRedraw(false);
         QVERIFY(!dialogs::FGLoad_NoRedraw(g, kNone, &n));
         QCOMPARE(g.Rows(), 1);
         QCOMPARE(n, 4L);
+        QVERIFY(!g.Redraw());
+        g.setRedraw(true);
         // A failing statement keeps the rows and reports the statement.
         QVERIFY(dialogs::FGLoad_NoRedraw(g, kCodes));
         QVERIFY(!dialogs::FGLoad_NoRedraw(g, "SELECT Nope FROM tMissing", &n));
@@ -139,6 +143,8 @@ class TestPickLists : public QObject {
             dlgtest::clickCell(f.fgCode, 2, 1);
         });
         QVERIFY(f.PickList(QString(), QStringLiteral("印表機名稱")));
+        // The list ends above 取消: no row hides under the button.
+        QVERIFY(f.fgCode->geometry().bottom() < f.cmdCancel->geometry().top());
         QCOMPARE(heading, QStringLiteral("印表機名稱"));
         QCOMPARE(f.PickCode, QStringLiteral("1"));
         QCOMPARE(f.PickDscp, QStringLiteral("EPSON TM-T88"));
