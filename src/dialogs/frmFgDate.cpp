@@ -1,5 +1,6 @@
 #include "dialogs/frmFgDate.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -63,6 +64,10 @@ frmFgDate::frmFgDate() {
     fgCal->setRows(7);
     fgCal->setFixedRows(1);
     fgCal->setFixedCols(0);
+    // The heading row is as tall as the grid's font needs (a grid's rows follow its font), so the
+    // day names are not cut; the week rows share what it leaves.
+    const QFontMetrics fm(formFont("Times New Roman", 15.75, true));
+    fgCal->setRowHeight(0, qRound(platform::pxToTwips(fm.height() + 6)));
 
     setKeyPreview(true);  // Esc presses the cancel button
     connect(imgPrev, &QToolButton::clicked, this, [this] { stepMonth(-1, "imgPrev_Click"); });

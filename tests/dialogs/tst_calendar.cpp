@@ -82,9 +82,11 @@ class TestCalendar : public QObject {
         QCOMPARE(f.fgCal->TextMatrix(0, 0), QStringLiteral("週日"));
         QCOMPARE(f.fgCal->TextMatrix(lr, lc), QStringLiteral(" %1").arg(m.days));
         QCOMPARE(f.fgCal->Tag, dateText.left(7));
-        // Heights for the week rows in whole twips: (4455 - 300) \ rows; row 6 gets it even unused.
-        QCOMPARE(f.fgCal->RowHeight(1), (4455 - 300) / weekRows);
-        QCOMPARE(f.fgCal->RowHeight(6), (4455 - 300) / weekRows);
+        // Heights for the week rows in whole twips: (4455 - heading row) \ rows; row 6 gets it even unused.
+        const int heading = f.fgCal->RowHeight(0);
+        QVERIFY(heading >= 300);
+        QCOMPARE(f.fgCal->RowHeight(1), (4455 - heading) / weekRows);
+        QCOMPARE(f.fgCal->RowHeight(6), (4455 - heading) / weekRows);
         QCOMPARE(f.fgCal->ColWidth(3), 6975 / 7);
     }
 
