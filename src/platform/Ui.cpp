@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -132,7 +134,11 @@ QDateTime QtUi::now() {
 }
 
 void QtUi::quit(int code) {
-    QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
+    // The program ends at once, also from inside a wait of a running cycle or pass: no window
+    // gets another event and no other work runs. Every file the program writes is closed after
+    // each write, so nothing is left to flush.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 ScriptedUi::ScriptedUi() : clock(QDate(2026, 12, 13), QTime(21, 5, 7)) {}

@@ -46,7 +46,7 @@ class Ui {
     // The waits on the store link use it for each of their steps.
     virtual bool runEventsFor(int ms, const std::function<bool()>& done) = 0;
     virtual QDateTime now() = 0;
-    // Ends the program (after the current event handler returns).
+    // Ends the program at once (the scripted Ui only records the code).
     virtual void quit(int code) = 0;
 };
 
