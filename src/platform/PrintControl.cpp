@@ -122,6 +122,16 @@ void PrintControl::setFontSize(double points) {
     if (points > 0) m_font.size = points;
 }
 
+void PrintControl::setMargin(int side, double t) {
+    const bool flowing = m_inDoc && m_overlayPage < 0 && m_lineMax == 0;
+    const bool atLineStart = flowing && m_x == colLeft();
+    const bool atPageTop = flowing && side == 1 && m_y == m_margin[1] && m_columnTop == m_margin[1] &&
+                           (m_pageIndex < 0 || m_doc.pages[static_cast<size_t>(m_pageIndex)].items.empty());
+    m_margin[side] = t;
+    if (atLineStart) m_x = colLeft();
+    if (atPageTop) m_y = m_columnTop = t;
+}
+
 int PrintControl::currentPage() const {
     if (m_overlayPage >= 0) return m_overlayPage + 1;
     return std::max(1, m_pageIndex + 1);
@@ -477,7 +487,10 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     fit(headRows);
     fit(bodyRows);
     fit(repeatRows);
-    const std::vector<QStringList>& firstHead = cont ? std::vector<QStringList>() : headRows;
+    // With the append flag the heading is never printed above the rows; it only comes back at
+    // the top of a continuation page.
+    const std::vector<QStringList> noHead;
+    const std::vector<QStringList>& firstHead = append == TableAppend::ContinueLast ? noHead : headRows;
 
     // Widths of the columns without one: their widest line.
     for (qsizetype c = 0; c < n; ++c) {

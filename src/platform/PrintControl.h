@@ -37,7 +37,8 @@ class QScrollArea;
 namespace platform {
 
 // The flag of add table that continues the table added last: the body's rows follow that
-// table without its heading printed again (a page break still repeats the heading).
+// table without its heading printed again (a page break still repeats the heading). A heading
+// passed with the flag is never printed above the rows, also when no table came before.
 enum class TableAppend { No, ContinueLast };
 
 // A shading colour of add table, as the documents give colour numbers (&HBBGGRR).
@@ -82,10 +83,12 @@ class PrintControl : public QWidget {
     int zoomMode() const { return m_zoomMode; }
 
     // ---- page
-    void setMarginLeft(double t) { m_margin[0] = t; }
-    void setMarginTop(double t) { m_margin[1] = t; }
-    void setMarginRight(double t) { m_margin[2] = t; }
-    void setMarginBottom(double t) { m_margin[3] = t; }
+    // Inside a document a line not yet begun follows a new left or right margin to the column's
+    // new left edge, and a page not yet written on follows a new top margin.
+    void setMarginLeft(double t) { setMargin(0, t); }
+    void setMarginTop(double t) { setMargin(1, t); }
+    void setMarginRight(double t) { setMargin(2, t); }
+    void setMarginBottom(double t) { setMargin(3, t); }
     double marginLeft() const { return m_margin[0]; }
     double marginTop() const { return m_margin[1]; }
     double marginRight() const { return m_margin[2]; }
@@ -205,6 +208,7 @@ class PrintControl : public QWidget {
         double left = 0;
     };
 
+    void setMargin(int side, double t);
     void ensureDoc();
     PrintPage& page();
     double areaTop() const;

@@ -209,6 +209,40 @@ class tst_PrintControl : public QObject {
         QCOMPARE(one("AB").x, 6180.0 + (4820 - 200) / 2);
     }
 
+    // Margins a report sets after the document has started: a line not yet begun starts at the
+    // new left edge; the columns of a page begin at the top margin set to the current Y.
+    void marginsSetInsideTheDocument() {
+        vsp->startDoc();
+        vsp->setMarginLeft(300);
+        vsp->paragraph("head");
+        vsp->text("A");
+        vsp->setMarginLeft(2000);  // a line already begun keeps its place
+        vsp->text("B");
+        vsp->paragraph("");
+        vsp->paragraph("C");
+        QCOMPARE(texts(), QStringList({"1:300:1000:head", "1:300:1240:A", "1:400:1240:B", "1:2000:1480:C"}));
+        // A title, then two columns below it that start at the new top margin.
+        vsp->newPage();
+        vsp->setMarginLeft(1000);
+        vsp->paragraph("title");
+        vsp->setMarginTop(vsp->currentY());
+        vsp->setTextColumns(2);
+        vsp->paragraph("left");
+        vsp->setCurrentColumn(2);
+        vsp->paragraph("right");
+        QCOMPARE(one("left").y, 1240.0);
+        QCOMPARE(one("right").y, 1240.0);
+        QCOMPARE(one("right").x, 6180.0);
+        // A new page whose top margin goes back: the position follows the margin.
+        vsp->newPage();
+        vsp->setMarginTop(400);
+        vsp->setTextColumns(1);
+        vsp->paragraph("page3");
+        QCOMPARE(one("page3").page, 3);
+        QCOMPARE(one("page3").y, 400.0);
+        QCOMPARE(one("page3").x, 1000.0);
+    }
+
     void tablePlacement_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<double>("padding");
@@ -364,6 +398,19 @@ class tst_PrintControl : public QObject {
         vsp->startDoc();
         vsp->addTable(">1200|>1200;", "", "小計|100元;", TableAppend::ContinueLast);
         QCOMPARE(texts().size(), 2);
+    }
+
+    void appendFlagNeverPrintsTheHeading() {
+        vsp->startDoc();
+        vsp->addTable("<2000|>1000;", "品名|數量;", "a|1;", TableAppend::ContinueLast);
+        QCOMPARE(find("品名").size(), 0);
+        QCOMPARE(one("a").y, 1000.0);
+        // The heading still comes back after a page break.
+        QString body;
+        for (int i = 1; i <= 60; ++i) body += QString("c%1|%1;").arg(i);
+        vsp->addTable("<2000|>1000;", "", body, TableAppend::ContinueLast);
+        QCOMPARE(find("品名").size(), 1);
+        QCOMPARE(one("品名").page, 2);
     }
 
     void headingStaysWithFirstRow() {
