@@ -804,6 +804,10 @@ QString PrintControl::deviceName(int i) const {
 }
 
 void PrintControl::setDevice(const QString& name) {
+    if (name.isEmpty() && !printerCatalog().printerNames().contains(name, Qt::CaseSensitive)) {
+        m_device = printerCatalog().defaultPrinter();
+        return;
+    }
     if (!printerCatalog().printerNames().contains(name, Qt::CaseSensitive))
         throw RunError(482, QStringLiteral("Printer error: %1").arg(name));
     m_device = name;

@@ -175,7 +175,8 @@ class PrintControl : public QWidget {
     QString deviceName(int i) const;  // empty when i is out of range
     QString device() const { return m_device; }
     // Sets the current printer by its exact name; an unknown name throws RunError and keeps the
-    // printer.
+    // printer. The empty name is the system's default printer, the one the control starts with,
+    // so a device read before a document can always be set back after it.
     void setDevice(const QString& name);
 
     // ---- files: a text file (CP950, or UTF-8 with a byte-order mark) laid out as paragraphs,

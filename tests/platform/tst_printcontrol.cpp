@@ -558,6 +558,18 @@ class tst_PrintControl : public QObject {
         QCOMPARE(vsp->device(), QString("Test"));
         vsp->setDevice("帳單機");
         QCOMPARE(vsp->pageWidth(), 4536.0);  // the roll's narrow page
+        // Without a default printer the control starts with no device; a slip that sets its
+        // printer and then sets back the device it found does not fail.
+        m_catalog.defaultName.clear();
+        {
+            PrintControl noDefault;
+            const QString before = noDefault.device();
+            QCOMPARE(before, QString());
+            noDefault.setDevice("Other");
+            noDefault.setDevice(before);
+            QCOMPARE(noDefault.device(), QString());
+        }
+        m_catalog.defaultName = "Test";
         vsp->setOrientation(1);
         QCOMPARE(vsp->pageWidth(), 30000.0);
         vsp->setOrientation(0);
