@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "base/basBase.h"
+#include "platform/FontMap.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
 #include "platform/SaveDialog.h"
@@ -88,8 +89,7 @@ PreviewForm::PreviewForm(Variant v, bool shared, QWidget* parent)
         vsFrame->installEventFilter(this);
         auto* bar = new QHBoxLayout(vsFrame);
         bar->setContentsMargins(6, 4, 6, 4);
-        QFont captionFont("Times New Roman");
-        captionFont.setPointSizeF(11.25);
+        const QFont captionFont = platform::FontMap::font("Times New Roman", 11.25, false);
         auto button = [&](const char* name, const QString& caption) {
             auto* b = new QPushButton(caption, vsFrame);
             b->setObjectName(name);
@@ -118,9 +118,7 @@ PreviewForm::PreviewForm(Variant v, bool shared, QWidget* parent)
         cmdPrintPage = button("cmdPrintPage", "列印本頁");
         cmdPrint = button("cmdPrint", "&P 列印");
         cmdExit = button("cmdExit", "離開");
-        QFont exitFont("細明體");
-        exitFont.setPointSize(12);
-        cmdExit->setFont(exitFont);
+        cmdExit->setFont(platform::FontMap::font("細明體", 12, false));
         cmdExit->setShortcut(QKeySequence(Qt::Key_Escape));
         bar->addStretch(1);
         outer->addWidget(vsFrame);

@@ -40,6 +40,17 @@ int count(const PrintControl* vsp, PrintItem::Kind kind) {
         for (const PrintItem& it : p.items) n += it.kind == kind;
     return n;
 }
+// The font of the first text item that reads text, as "face size" with " bold" when bold.
+QString fontOf(const PrintControl* vsp, const QString& text) {
+    const PrintDoc& d = vsp->document();
+    for (const PrintPage& p : d.pages)
+        for (const PrintItem& it : p.items)
+            if (it.kind == PrintItem::Text && it.text == text) {
+                const PrintFont& f = d.fonts[static_cast<size_t>(it.font)];
+                return QString("%1 %2%3").arg(f.name).arg(f.size).arg(f.bold ? " bold" : "");
+            }
+    return {};
+}
 void twoPages(PrintControl* vsp) {
     vsp->startDoc();
     vsp->paragraph("第一頁");
@@ -111,6 +122,12 @@ class tst_Preview : public QObject {
         QCOMPARE(names.size(), 4);  // the header line and the middle of the footer, on each page
         QCOMPARE(names[0].y, 400.0);
         QCOMPARE(names[1].y, foot);
+        // Each item in its own size and weight.
+        QCOMPARE(fontOf(vsp, "好運來餐廳"), QString("標楷體 12"));
+        QCOMPARE(fontOf(vsp, "營業日報表"), QString("標楷體 15 bold"));
+        QCOMPARE(fontOf(vsp, "列印時間: 2024/01/05 13:04:05"), QString("標楷體 8 bold"));
+        QCOMPARE(fontOf(vsp, "程式編號:HX0204"), QString("標楷體 8 bold"));
+        QCOMPARE(fontOf(vsp, "頁次:2/2"), QString("標楷體 8 bold"));
         // The built-in 32×32 icon at (800, 500) in its own size when no logo file is set.
         QCOMPARE(count(vsp, PrintItem::Picture), 2);
         const PrintItem& logo = vsp->document().pages[0].items.back();
@@ -150,6 +167,9 @@ class tst_Preview : public QObject {
         QCOMPARE(time[0].y, 400.0);
         QCOMPARE(time[0].x + 29 * 80, f.vsp->pageWidth() - f.vsp->marginRight());
         QCOMPARE(find(f.vsp, "頁次:2/2")[0].page, 2);
+        QCOMPARE(fontOf(f.vsp, "列印時間: 2024/01/05 13:04:05"), QString("標楷體 8"));
+        QCOMPARE(fontOf(f.vsp, "清單"), QString("標楷體 15 bold"));
+        QCOMPARE(fontOf(f.vsp, "頁次:2/2"), QString("標楷體 8"));
         QVERIFY(find(f.vsp, "程式編號:").isEmpty());
         QCOMPARE(count(f.vsp, PrintItem::Picture), 0);
     }
