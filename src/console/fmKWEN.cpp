@@ -2,6 +2,9 @@
 // the settings of the form, closing, the management lock and the link state indicators.
 #include "console/fmKWEN.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -116,6 +119,8 @@ fmKWEN::fmKWEN(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle("fmHXKW");
     setFont(QFont(QStringLiteral("新細明體"), 12));
     resize(twipsToPx(11865), twipsToPx(8025));
+    // Maximised: the window manager maximises it; without one it still fills the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     buildFrame();
 }

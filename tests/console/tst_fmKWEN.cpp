@@ -725,8 +725,9 @@ class tst_fmKWEN : public QObject {
         QVERIFY(f->Timer2->isActive());
         f->Timer2_Timer();
         QVERIFY(!f->Timer2->isActive());
+        // the clock shows the time of its tick (the pass's waits have moved the scripted clock on)
         f->Timer3_Timer();
-        QCOMPARE(f->elaTime->Caption(), QString("2026/12/13 21:05:07"));
+        QCOMPARE(f->elaTime->Caption(), m_ui->clock.toString("yyyy/MM/dd HH:mm:ss"));
     }
 };
 
