@@ -279,9 +279,16 @@ void Grid::setColWidth(int col, int twips) {
     changed();
 }
 
+// A row that was given no height fits the grid's font (at least 300 twips), so a heading row of
+// a large font is not cut.
+int Grid::defaultRowHeight() const {
+    const int fontRow = static_cast<int>(pxToTwips(QFontMetrics(font()).height() + 6));
+    return std::max(kDefaultRowHeight, fontRow);
+}
+
 int Grid::RowHeight(int row) const {
     checkRow(row);
-    return m_rowInfo[row].height >= 0 ? m_rowInfo[row].height : kDefaultRowHeight;
+    return m_rowInfo[row].height >= 0 ? m_rowInfo[row].height : defaultRowHeight();
 }
 
 void Grid::setRowHeight(int row, int twips) {
@@ -539,7 +546,7 @@ void Grid::syncViews() {
     }
     m_headView->setFixedHeight(headHeight);
     m_headView->setVisible(m_fixedRows > 0);
-    m_bodyView->verticalHeader()->setDefaultSectionSize(twipsToPx(kDefaultRowHeight));
+    m_bodyView->verticalHeader()->setDefaultSectionSize(twipsToPx(defaultRowHeight()));
     for (int r = m_fixedRows; r < Rows(); ++r)
         if (m_rowInfo[r].height >= 0)
             m_bodyView->setRowHeight(r - m_fixedRows, twipsToPx(m_rowInfo[r].height));

@@ -139,6 +139,7 @@ class Grid : public QWidget {
         int data = 0;
         bool selected = false;
     };
+    int defaultRowHeight() const;
     void checkRow(int row) const;
     void checkCol(int col) const;
     ColInfo& colInfo(int col);
