@@ -5,6 +5,7 @@
 #include "base/basBase.h"
 #include "console/FigureText.h"
 #include "console/NumText.h"
+#include "console/StoreStatements.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "platform/StatusPanel.h"
@@ -12,33 +13,15 @@
 #include "platform/Ui.h"
 
 namespace {
-
-const QString kLoginFailed = QStringLiteral("連線失敗");
+using namespace console::storeSql;
 
 // The login wait of one watched store: 5 steps of 0.1 second.
 constexpr int kPassLoginSteps = 5;
 
-// The pass's statements, exactly as the stores expect them.
-QString sqlOPDate() {
-    return QStringLiteral("SELECT paramvalue from xxParam ") + QStringLiteral("  Where ParamID = 'OPDate' ");
-}
-QString sqlExpenses() {
-    return QStringLiteral("SELECT Sum(i.AMt) as SumAmt ") + QStringLiteral("  FROM ORDERI i ") +
-           QStringLiteral("  Where i.OPDate is NULL ") +
-           QStringLiteral("    And left(i.ItemName, 2)  = '支出'");
-}
-QString sqlSettled() {
-    return QStringLiteral("SELECT Sum(CheckAmt) as SumAmt ") + QStringLiteral("  FROM OCHECK ") +
-           QStringLiteral("  Where OPDate is NULL ") + QStringLiteral("  AND BillTime <> '' ");
-}
+// The guests of every order of the open business day: the pass's own statement.
 QString sqlGuests() {
     return QStringLiteral("SELECT Sum(h.CustTotal) as SumCustTotal ") + QStringLiteral("  FROM ORDERH h ") +
            QStringLiteral("  Where 1 = 1 ") + QStringLiteral("  AND h.OPDate is NULL ");
-}
-QString sqlMonthTakings(const QDate& opDate) {
-    return QStringLiteral("SELECT Sum(OrderAmt) as SumAmt ") + QStringLiteral("  FROM M_Check ") +
-           QStringLiteral("  Where year(OPDate) = ") + QString::number(opDate.year()) +
-           QStringLiteral("    And Month(OPDate) = ") + QString::number(opDate.month());
 }
 
 }  // namespace

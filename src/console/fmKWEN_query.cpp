@@ -10,6 +10,7 @@
 #include "base/basBase.h"
 #include "console/FigureText.h"
 #include "console/NumText.h"
+#include "console/StoreStatements.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "platform/Grid.h"
@@ -21,6 +22,7 @@
 using platform::ui;
 
 namespace {
+using namespace console::storeSql;
 
 // Columns of fgList.
 enum ListCol {
@@ -37,35 +39,17 @@ enum ListCol {
 
 const QString kTotalsName = QStringLiteral("總計");
 const QString kLoggedIn = QStringLiteral("連線成功");
-const QString kLoginFailed = QStringLiteral("連線失敗");
 
 // The statements of one store's visit, exactly as the stores expect them.
-QString sqlOPDate() {
-    return QStringLiteral("SELECT paramvalue from xxParam ") + QStringLiteral("  Where ParamID = 'OPDate' ");
-}
 QString sqlOpenGuests() {
     return QStringLiteral("SELECT Sum(h.CustTotal) as SumCustTotal ") + QStringLiteral("  FROM ORDERH h ") +
            QStringLiteral("  Where 1 = 1 ") + QStringLiteral("  AND h.OPDate is NULL ") +
            QStringLiteral("  AND ( h.CheckNo = '' or h.BillTime = '' )");
 }
-QString sqlExpenses() {
-    return QStringLiteral("SELECT Sum(i.AMt) as SumAmt ") + QStringLiteral("  FROM ORDERI i ") +
-           QStringLiteral("  Where i.OPDate is NULL ") +
-           QStringLiteral("    And left(i.ItemName, 2)  = '支出'");
-}
-QString sqlSettled() {
-    return QStringLiteral("SELECT Sum(CheckAmt) as SumAmt ") + QStringLiteral("  FROM OCHECK ") +
-           QStringLiteral("  Where OPDate is NULL ") + QStringLiteral("  AND BillTime <> '' ");
-}
 QString sqlUnbilled() {
     return QStringLiteral("SELECT Sum(h.OrderAmt) as SumAmt ") + QStringLiteral("  FROM ORDERH h ") +
            QStringLiteral("  Where 1 = 1 ") + QStringLiteral("  AND h.OPDate is NULL ") +
            QStringLiteral("  AND ( h.CheckNo = '' or h.BillTime = '' )");
-}
-QString sqlMonthTakings(const QDate& opDate) {
-    return QStringLiteral("SELECT Sum(OrderAmt) as SumAmt ") + QStringLiteral("  FROM M_Check ") +
-           QStringLiteral("  Where year(OPDate) = ") + QString::number(opDate.year()) +
-           QStringLiteral("    And Month(OPDate) = ") + QString::number(opDate.month());
 }
 QString sqlExpenseItems() {
     return QStringLiteral("SELECT Sum(i.Amt) as SumAmt ") + QStringLiteral("  FROM ORDERI i ") +
