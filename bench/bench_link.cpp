@@ -11,6 +11,7 @@
 #include "console/fmKWEN.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
+#include "platform/Memory.h"
 #include "platform/Ui.h"
 #include "support/StoreSim.h"
 
@@ -108,6 +109,7 @@ BENCHMARK(BM_LoginSelectRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(20
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::KeepFreedMemoryForReuse();  // as the console does at start
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
