@@ -79,6 +79,8 @@ class fmKWEN : public QMainWindow {
     // first cell when the store answered with a record. Nothing is sent once a running cycle is
     // cancelled or the link is no longer open.
     bool AskFigure(QString& value);
+    // The store's business date (xxParam OPDate), or today when it gives no date.
+    QDate AskBusinessDate(const QDate& today);
     int fvAutoQueryTicks = 0;  // TimerAutoQuery's own tick count
     bool fvInCycle = false;    // a query cycle runs (fvBusy is cleared by a cancel before it ends)
     bool fvInPass = false;     // the live pass runs

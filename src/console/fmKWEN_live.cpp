@@ -82,11 +82,7 @@ void fmKWEN::GetDataFromStore() {
                     txtMessage[i]->hide();
                     // A refused or empty answer gives its figure no value: the slot shows 0.
                     QString v;
-                    QDate opDate = today;
-                    basBase::gvSQL = sqlOPDate();
-                    if (AskFigure(v)) {
-                        if (auto d = basBase::ReadDate(v)) opDate = d->date();
-                    }
+                    const QDate opDate = AskBusinessDate(today);
                     basBase::gvSQL = sqlExpenses();
                     const bool hasExpenses = AskFigure(v);
                     const double expenses = console::Val(v);

@@ -72,6 +72,15 @@ void fmKWEN::InitQueryPage() {
     connect(TimerAutoQuery, &QTimer::timeout, this, [this] { TimerAutoQuery_Timer(); });
 }
 
+QDate fmKWEN::AskBusinessDate(const QDate& today) {
+    QString v;
+    basBase::gvSQL = sqlOPDate();
+    if (AskFigure(v)) {
+        if (auto d = basBase::ReadDate(v)) return d->date();
+    }
+    return today;
+}
+
 bool fmKWEN::AskFigure(QString& value) {
     value.clear();
     if ((fvInCycle && fvCancel) || !Winsock1 || Winsock1->State() != platform::StoreSocket::sckConnected)
@@ -158,11 +167,7 @@ void fmKWEN::cmdQry_Click() {
                     } else {
                         fgList->setTextMatrix(i, kState, kLoggedIn);
                         QString v;
-                        QDate opDate = today;
-                        basBase::gvSQL = sqlOPDate();
-                        if (AskFigure(v)) {
-                            if (auto d = basBase::ReadDate(v)) opDate = d->date();
-                        }
+                        const QDate opDate = AskBusinessDate(today);
                         basBase::gvSQL = sqlOpenGuests();
                         if (AskFigure(v))
                             fgList->setTextMatrix(i, kGuests, console::PlainNumber(console::Val(v)));
