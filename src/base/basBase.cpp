@@ -96,11 +96,7 @@ QString ScrambleKeyMessage() {
 void InitGlobal(const QString& fileName, const QString& folder) {
     // The date quote first: whatever fails below, SQL date literals keep their quote.
     gsDateQuote = QStringLiteral("'");
-    try {
-        QDir::setCurrent(folder);
-    } catch (...) {
-        LogErr("InitGlobal");
-    }
+    QDir::setCurrent(folder);  // a folder that cannot be entered leaves the working folder as it was
     gsIniFile = folder + "/" + fileName;
     const QString progName = QFileInfo(fileName).completeBaseName();
     gsLogFile = folder + "/" + progName + ".LOG";
