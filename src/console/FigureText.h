@@ -5,6 +5,8 @@
 #include <QString>
 #include <cmath>
 
+#include "base/TextForms.h"
+
 namespace console {
 
 inline QString PlainNumber(double v) {
@@ -13,18 +15,7 @@ inline QString PlainNumber(double v) {
 }
 
 inline QString GroupedNumber(double v) {
-    if (!std::isfinite(v)) v = 0;
-    const double r = std::round(v);
-    if (r == 0) return QStringLiteral("0");
-    const QString digits = QString::number(std::fabs(r), 'f', 0);
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3 + 1);
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return r < 0 ? QStringLiteral("-") + out : out;
+    return basBase::FormatNum(v, QStringLiteral("#,##0"));
 }
 
 }  // namespace console

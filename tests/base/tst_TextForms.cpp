@@ -1,0 +1,122 @@
+#include <QtTest>
+
+#include "base/Guard.h"
+#include "base/TextForms.h"
+#include "platform/AnsiCodec.h"
+#include "support/BaseFixture.h"
+
+using namespace basBase;
+
+class tst_TextForms : public QObject {
+    Q_OBJECT
+  private slots:
+    void formatNum_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half up") << 1234.5 << "#,##0" << "1,235";
+        QTest::newRow("half up odd") << 1235.5 << "#,##0" << "1,236";
+        QTest::newRow("negative half away") << -1234.5 << "#,##0" << "-1,235";
+        QTest::newRow("negative below half") << -1234.4 << "#,##0" << "-1,234";
+        QTest::newRow("zero") << 0.0 << "#,##0" << "0";
+        QTest::newRow("negative rounds to zero") << -0.4 << "#,##0" << "0";
+        QTest::newRow("two decimals") << 1234.567 << "#,##0.00" << "1,234.57";
+        QTest::newRow("decimal typed as 1.005") << 1.005 << "0.00" << "1.01";
+        QTest::newRow("carry into a new digit") << 999999.5 << "#,##0" << "1,000,000";
+        QTest::newRow("million") << 1234567.0 << "#,##0" << "1,234,567";
+        QTest::newRow("four digits") << 7.0 << "0000" << "0007";
+        QTest::newRow("four digits wider") << 12345.0 << "0000" << "12345";
+        QTest::newRow("two digits") << 3.0 << "00" << "03";
+        QTest::newRow("optional digits") << 5.0 << "##" << "5";
+        QTest::newRow("optional digits of zero") << 0.0 << "##" << "";
+        QTest::newRow("one digit") << 0.0 << "0" << "0";
+        QTest::newRow("optional decimals") << 12.5 << "#,##0.##" << "12.5";
+        QTest::newRow("optional decimals whole") << 12.0 << "#,##0.##" << "12";
+        QTest::newRow("literal text") << 1250.0 << "$#,##0元" << "$1,250元";
+        QTest::newRow("no placeholder") << 12.0 << "abc" << "abc12";
+        QTest::newRow("small fraction") << 0.004 << "#,##0.00" << "0.00";
+        QTest::newRow("tiny value") << 1e-20 << "#,##0" << "0";
+        QTest::newRow("not a number") << std::nan("") << "#,##0" << "0";
+    }
+    void formatNum() {
+        QFETCH(double, value);
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QCOMPARE(FormatNum(value, pattern), text);
+    }
+
+    void amountSetting() {
+        const QString keep = gsAmtFmt;
+        gsAmtFmt = "#,##0.0";
+        QCOMPARE(FormatAmt(1234.56), QString("1,234.6"));
+        gsAmtFmt = keep;
+    }
+
+    void roundings_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("floor");
+        QTest::addColumn<double>("even");
+        QTest::newRow("2.5") << 2.5 << 2.0 << 2.0;
+        QTest::newRow("3.5") << 3.5 << 3.0 << 4.0;
+        QTest::newRow("-2.5") << -2.5 << -3.0 << -2.0;
+        QTest::newRow("-12.5") << -12.5 << -13.0 << -12.0;
+        QTest::newRow("200.4") << 200.4 << 200.0 << 200.0;
+        QTest::newRow("200.6") << 200.6 << 200.0 << 201.0;
+    }
+    void roundings() {
+        QFETCH(double, x);
+        QFETCH(double, floor);
+        QFETCH(double, even);
+        QCOMPARE(IntFloor(x), floor);
+        QCOMPARE(RoundHalfEven(x), even);
+    }
+
+    void dateText_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("midnight") << QVariant(QDateTime(QDate(2024, 5, 1), QTime(0, 0))) << "2024/05/01";
+        QTest::newRow("with time") << QVariant(QDateTime(QDate(2024, 5, 1), QTime(18, 5, 40)))
+                                   << "2024/05/01 18:05:40";
+        QTest::newRow("date") << QVariant(QDate(2024, 12, 31)) << "2024/12/31";
+        QTest::newRow("text") << QVariant("2024/2/9") << "2024/02/09";
+        QTest::newRow("null") << QVariant() << "";
+        QTest::newRow("no date") << QVariant("abc") << "";
+    }
+    void dateText() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(DateText(value), text);
+    }
+
+    void cellText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("seps");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("hash table") << "A#1;2|3" << "#;" << QString::fromUtf8("A＃1；2|3");
+        QTest::newRow("bar table") << "A#1;2|3" << "|;" << QString::fromUtf8("A#1；2｜3");
+        QTest::newRow("plain") << QString::fromUtf8("少冰") << "|;" << QString::fromUtf8("少冰");
+    }
+    void cellText() {
+        QFETCH(QString, text);
+        QFETCH(QString, seps);
+        QFETCH(QString, cell);
+        QCOMPARE(CellText(text, seps), cell);
+    }
+
+    void guard() {
+        testsupport::ProgramFolder fx;
+        fx.init();
+        int ran = 0;
+        QVERIFY(GuardSilent("tst_guard_ok", [&] { ++ran; }));
+        QVERIFY(!GuardSilent("tst_guard_fail", [&] { throw RunError(5, "Invalid procedure call"); }));
+        QCOMPARE(ran, 1);
+        QVERIFY(platform::AnsiCodec::decode(fx.readFile("HX60KW.ERR")).contains("tst_guard_fail"));
+        QCOMPARE(GuardValue("tst_guard_value", -1, [] { return 7; }, ErrReport::Silent), 7);
+        QCOMPARE(GuardValue("tst_guard_value", -1, []() -> int { throw RunError(6, "Overflow"); },
+                            ErrReport::Silent),
+                 -1);
+    }
+};
+
+QTEST_MAIN(tst_TextForms)
+#include "tst_TextForms.moc"
