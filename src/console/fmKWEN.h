@@ -29,6 +29,7 @@ namespace console {
 class StorePageLoads;
 class OrderWindow;
 class ManagementLock;
+class OperatorListing;
 }  // namespace console
 
 class fmKWEN : public QMainWindow {
@@ -44,6 +45,8 @@ class fmKWEN : public QMainWindow {
     void setStorePageLoads(console::StorePageLoads* s) { m_pageLoads = s; }
     void setOrderWindow(console::OrderWindow* w) { m_orderWindow = w; }
     void setManagementLock(console::ManagementLock* m) { m_mgtLock = m; }
+    void setOperatorListing(console::OperatorListing* l) { m_operatorListing = l; }
+    console::OperatorListing* operatorListing() const { return m_operatorListing; }
 
     // ---- load, set-up, closing (fmKWEN.cpp)
     void Form_Load();  // runs once, when the form is first shown
@@ -267,4 +270,5 @@ class fmKWEN : public QMainWindow {
     console::StorePageLoads* m_pageLoads = nullptr;
     console::OrderWindow* m_orderWindow = nullptr;
     console::ManagementLock* m_mgtLock = nullptr;
+    console::OperatorListing* m_operatorListing = nullptr;
 };

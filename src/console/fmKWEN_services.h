@@ -32,4 +32,11 @@ class ManagementLock {
     virtual void cmdSetPWD_Click(fmKWEN& form) = 0;
 };
 
+// The operator listing of page 9: the page's load hands over to it once the store is logged in.
+class OperatorListing {
+  public:
+    virtual ~OperatorListing() = default;
+    virtual void cmdQryGroup_Click(fmKWEN& form) = 0;
+};
+
 }  // namespace console
