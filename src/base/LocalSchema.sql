@@ -156,3 +156,42 @@ CREATE TABLE IF NOT EXISTS M_Check (
   UpdDate TEXT  -- time of the last change
 );
 CREATE INDEX IF NOT EXISTS IX_M_Check_1 ON M_Check (OPDate);
+
+-- Uniform invoices: one row per invoice issued by the store's registers (valid or void).
+CREATE TABLE IF NOT EXISTS INVOICE (
+  RNo INTEGER PRIMARY KEY,  -- serial number of the row (序號)
+  OPDate TEXT,  -- business date the invoice belongs to (營業日); NULL while that business day is open
+  InvDate TEXT,  -- issue date (日期): the calendar day on which the invoice was issued
+  InvNo TEXT DEFAULT '',  -- invoice number: two capital letters (the track) and eight digits; not a key
+  InvMonth TEXT DEFAULT '',  -- invoice month (發票月份), as the store writes it
+  InvType TEXT DEFAULT '',  -- invoice type, as the store writes it
+  POSID TEXT DEFAULT '',  -- register that issued the invoice
+  StoreID TEXT DEFAULT '',  -- store (店別)
+  BNo TEXT DEFAULT '',  -- buyer's business number (客戶統編): set on a three-part invoice, '' on a two-part one
+  CheckNo TEXT DEFAULT '',  -- check (OCHECK.CheckNo) the invoice was issued for; one check may have several
+  InvAmt NUMERIC,  -- invoice amount, 5 % business tax included
+  SCharge NUMERIC,  -- part of InvAmt that is service charge; KTV store: the room fee; not above InvAmt
+  DelMark TEXT DEFAULT '',  -- X = void (作廢); '' = valid; never NULL
+  Remark TEXT DEFAULT '',  -- remark; card-paid: 'C/N:' + card number, or beginning with 卡
+  CardType TEXT DEFAULT '',  -- card type of a card payment (xxCODE CardType)
+  UserID TEXT DEFAULT '',  -- operator code
+  FileDate TEXT,  -- time the row was created (建檔時間)
+  UpdDate TEXT  -- time the row was last changed (更修時間)
+);
+CREATE INDEX IF NOT EXISTS IX_INVOICE_1 ON INVOICE (InvDate);
+CREATE INDEX IF NOT EXISTS IX_INVOICE_2 ON INVOICE (OPDate, POSID);
+CREATE INDEX IF NOT EXISTS IX_INVOICE_3 ON INVOICE (InvNo);
+CREATE INDEX IF NOT EXISTS IX_INVOICE_4 ON INVOICE (CheckNo);
+-- Read-only view over the checks: the caption of the check's pay type (信用卡 marks a card-paid
+-- check) and the check's CustNo (the card number of a card-paid check).
+CREATE VIEW IF NOT EXISTS VIEWOCHECK AS
+SELECT o.CheckNo, o.OPDate, o.CheckDate, o.POSID, o.PayType,
+       CASE WHEN o.PayType = '' THEN '現金'
+            WHEN o.PayType = 'X' THEN '複式'
+            ELSE COALESCE(c.Dscp, '') END AS Dscp,
+       o.CustNo, o.CheckAmt, o.BillTime
+  FROM OCHECK o
+  LEFT JOIN xxCODE c ON c.CodeType = 'PayType' AND c.Code = o.PayType;
+
+-- Message texts the forms show.
+INSERT OR IGNORE INTO Msg (MsgID, MsgText) VALUES ('ErrorDate', '日期格式錯誤, 請重新輸入');

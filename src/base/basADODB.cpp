@@ -311,6 +311,54 @@ basBase::SqlDialect Connection::Dialect() const {
     return {QStringLiteral("'"), QStringLiteral("getDate()")};
 }
 
+QString Connection::DataSource() const {
+    if (!IsOpen()) throwClosed();
+    const QString text = Database().databaseName();
+    return m_kind == DbKind::Odbc ? OdbcDataSourceName(text) : text;
+}
+
+QString OdbcDataSourceName(const QString& text) {
+    // A bare name is a DSN; otherwise "key=value;..." where a value in braces may hold ";" and "}}".
+    if (!text.contains('=')) return text.trimmed();
+    QString server;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const qsizetype eq = text.indexOf('=', i);
+        if (eq < 0) break;
+        const QString key = text.mid(i, eq - i).trimmed();
+        qsizetype j = eq + 1;
+        while (j < n && text[j] == ' ') ++j;
+        QString value;
+        if (j < n && text[j] == '{') {
+            for (++j; j < n; ++j) {
+                if (text[j] == '}') {
+                    if (j + 1 < n && text[j + 1] == '}') {
+                        value += '}';
+                        ++j;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += text[j];
+            }
+            while (j < n && text[j] != ';') ++j;
+        } else {
+            const qsizetype semi = text.indexOf(';', j);
+            const qsizetype stop = semi < 0 ? n : semi;
+            value = text.mid(j, stop - j).trimmed();
+            j = stop;
+        }
+        i = j + 1;
+        if (key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0) return value;
+        if (server.isEmpty() && (key.compare(QLatin1String("SERVER"), Qt::CaseInsensitive) == 0 ||
+                                 key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0))
+            server = value;
+    }
+    return server;
+}
+
 void Connection::Attach(const QString& connectionName, DbKind kind, bool owned) {
     m_name = connectionName;
     m_kind = kind;

@@ -37,6 +37,10 @@ class Connection {
     // Date literals in single quotes; the current time through getDate() (native on SQL Server,
     // registered on SQLite).
     basBase::SqlDialect Dialect() const;
+    // The connection's data source: the SQLite file's path, or the ODBC data source name (its DSN,
+    // else its server); never the whole connection text, which may hold a password. A run-time
+    // error while the connection is closed.
+    QString DataSource() const;
     // Takes over an opened Qt connection (owned: closed and removed by Close).
     void Attach(const QString& connectionName, DbKind kind, bool owned = true);
     void Close();
@@ -46,6 +50,10 @@ class Connection {
     DbKind m_kind = DbKind::Closed;
     bool m_owned = false;
 };
+
+// The data source named by an ODBC connection text: its DSN, else its server (SERVER or Data
+// Source), else ""; a text without "=" is a DSN. Nothing else of the text (a password) comes out.
+QString OdbcDataSourceName(const QString& connectionText);
 
 extern Connection gCNT;     // the shared local database connection
 extern Connection gMsgDB;   // the message database (gCNT's database when not set apart)

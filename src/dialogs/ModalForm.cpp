@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/FocusValidation.h"
 #include "platform/Twips.h"
 #include "platform/VbKeys.h"
 
@@ -17,6 +17,10 @@ ModalForm::ModalForm(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     qApp->installEventFilter(this);
+    auto* validation = new platform::FocusValidation(this);
+    validation->checksOnLeave = [this](QWidget* box) { return checksOnLeave(box); };
+    validation->causesValidation = [this](QWidget* control) { return causesValidation(control); };
+    validation->validate = [this](QWidget* box) { return ValidateBox(box); };
 }
 
 ModalForm::~ModalForm() {
@@ -75,54 +79,12 @@ bool ModalForm::ownsReceiver(QObject* o) const {
 
 bool ModalForm::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type t = e->type();
-    if (t != QEvent::KeyPress && t != QEvent::MouseButtonPress && t != QEvent::FocusOut &&
-        t != QEvent::FocusIn)
-        return false;
+    if (t != QEvent::KeyPress && t != QEvent::FocusIn) return false;
     if (!isVisible() || !ownsReceiver(o)) return false;
 
     if (t == QEvent::FocusIn) {
         controlFocusIn(static_cast<QWidget*>(o));
         return false;
-    }
-
-    if (t == QEvent::FocusOut) {
-        auto* box = static_cast<QWidget*>(o);
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        QWidget* next = QApplication::focusWidget();
-        if (m_validating || !checksOnLeave(box) || !next || next->window() != this) return false;
-        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
-            reason != Qt::MouseFocusReason)
-            return false;
-        if (reason == Qt::MouseFocusReason && !causesValidation(next)) return false;
-        m_validating = true;
-        const bool ok = ValidateBox(box);
-        m_validating = false;
-        if (!ok) {
-            box->setFocus(Qt::OtherFocusReason);
-            if (reason == Qt::MouseFocusReason) m_eatPress = true;
-        }
-        return false;
-    }
-
-    if (t == QEvent::MouseButtonPress) {
-        if (m_eatPress) {
-            m_eatPress = false;
-            return true;
-        }
-        // A press made in code gives no focus of its own: run the check here.
-        QWidget* box = focusWidget();
-        auto* target = static_cast<QWidget*>(o);
-        if (e->spontaneous() || m_validating || !box || box == target || box->isAncestorOf(target) ||
-            !checksOnLeave(box))
-            return false;
-        QWidget* control = target;
-        while (control && control != this && !(control->focusPolicy() & Qt::ClickFocus))
-            control = control->parentWidget();
-        if (!control || control == this || !causesValidation(control)) return false;
-        m_validating = true;
-        const bool ok = ValidateBox(box);
-        m_validating = false;
-        return !ok;
     }
 
     // Key press: only where the key arrives first (the focused control, or the form itself).

@@ -42,7 +42,8 @@ class ModalForm : public QWidget {
     // The close box of the title bar was used; the form is hidden after this returns.
     virtual void Form_TitleBarClose() {}
     // The check of a text box before the focus leaves it (by Tab, Enter moves or a click on another
-    // control that causes validation); false keeps the focus in the box and stops the move.
+    // control that causes validation; platform::FocusValidation runs it); false keeps the focus in
+    // the box and stops the move.
     virtual bool ValidateBox(QWidget* box);
     virtual bool checksOnLeave(QWidget* box) const;
     // Whether a click on this control runs the check of the box that has the focus.
@@ -61,8 +62,6 @@ class ModalForm : public QWidget {
     bool ownsReceiver(QObject* o) const;
     QEventLoop* m_loop = nullptr;
     bool m_keyPreview = false;
-    bool m_validating = false;
-    bool m_eatPress = false;
 };
 
 // A push button as the forms use them: Enter or Space on a focused button presses it.

@@ -1,0 +1,108 @@
+#include "invoice_reports/InvoiceRules.h"
+
+#include <QSqlQuery>
+
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "console/NumText.h"
+
+namespace invoice_reports {
+
+namespace {
+QString dateLiteral(const QVariant& d) {
+    return basBase::QuotDate(d, basADODB::gCNT.Dialect());
+}
+
+// Runs the lookup of one bill by its number in the statement buffer; the result reads forwards.
+QSqlQuery billRows(const QString& table, const QString& checkNo) {
+    basBase::gvSQL = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE CheckNo = ") +
+                     basBase::QuotStr(checkNo);
+    return basADODB::Exec(basBase::gvSQL);
+}
+}  // namespace
+
+QString RowText(const QVariant& value) {
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString RowText(const QSqlQuery& rs, const QString& column) {
+    return RowText(rs.value(column));
+}
+
+double RowAmount(const QSqlQuery& rs, const QString& column) {
+    return console::Val(RowText(rs, column));
+}
+
+QString ValidByEmptyMark(const QString& column) {
+    return column + QStringLiteral(" = ''");
+}
+
+QString ValidByNoX(const QString& column) {
+    return column + QStringLiteral(" <> 'X'");
+}
+
+QString VoidByX(const QString& column) {
+    return column + QStringLiteral(" = 'X'");
+}
+
+QString VoidByAnyMark(const QString& column) {
+    return column + QStringLiteral(" <> ''");
+}
+
+bool IsVoid(const QVariant& delMark) {
+    return RowText(delMark) == QLatin1String("X");
+}
+
+QString BusinessDateSql(const QString& d, const QString& column) {
+    const QString equal = column + QStringLiteral(" = ") + dateLiteral(d);
+    if (d == fdHX6::gsOPDate) return QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + equal + ")";
+    return equal;
+}
+
+QString PeriodSql(const QVariant& b, const QVariant& e, const QString& column) {
+    return column + QStringLiteral(" >= ") + dateLiteral(b) + QStringLiteral(" AND ") + column +
+           QStringLiteral(" <= ") + dateLiteral(e) + QStringLiteral(" AND ") + column +
+           QStringLiteral(" IS NOT NULL");
+}
+
+bool IsThreePart(const QVariant& bNo) {
+    return !RowText(bNo).isEmpty();
+}
+
+bool IsCardNote(const QString& remark) {
+    return remark.startsWith(QLatin1String("C/N:")) && remark.size() > 4;
+}
+
+bool IsCardSale(const QString& remark) {
+    return remark.startsWith(QLatin1String("C/")) || remark.startsWith(QStringLiteral("卡"));
+}
+
+BillCard BillCardByCaption(const QString& checkNo) {
+    BillCard bill;
+    QSqlQuery rs = billRows(QStringLiteral("VIEWOCHECK"), checkNo);
+    if (!rs.next()) return bill;
+    bill.found = true;
+    bill.cardPaid = RowText(rs, QStringLiteral("Dscp")) == QStringLiteral("信用卡");
+    bill.custNo = RowText(rs, QStringLiteral("CustNo"));
+    return bill;
+}
+
+BillCard BillCardByPayType(const QString& checkNo) {
+    BillCard bill;
+    QSqlQuery rs = billRows(QStringLiteral("OCHECK"), checkNo);
+    if (!rs.next()) return bill;
+    bill.found = true;
+    QString payType = RowText(rs, QStringLiteral("PayType"));
+    if (payType == QLatin1String("X") && RowAmount(rs, QStringLiteral("PayAmt1")) > 0) payType = QStringLiteral("1");
+    bill.cardPaid = payType == QLatin1String("1");
+    bill.custNo = RowText(rs, QStringLiteral("CustNo"));
+    return bill;
+}
+
+QString CardNumberNote(const QString& remark, const BillCard& bill) {
+    if (IsCardNote(remark)) return remark;
+    return bill.cardPaid ? QStringLiteral("卡號:") + bill.custNo : QString();
+}
+
+}  // namespace invoice_reports

@@ -1,0 +1,180 @@
+#pragma once
+// fmHX0214: the invoice report form of the store software — a heading, four pages (one business
+// date, a period of days, a range of invoice numbers, settings) and a status bar. One instance,
+// created on first use, whose load runs then; it works on the shared local database gCNT.
+//
+// Its files: fmHX0214.cpp the frame, load, set-up, exit and the buttons that hand over to a
+// report; fmHX0214_inputs.cpp the date, number and option boxes; fmHX0214_daily.cpp,
+// fmHX0214_period.cpp and fmHX0214_range.cpp the reports of each page.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+class QCloseEvent;
+
+namespace platform {
+class FocusValidation;
+class Grid;
+class StatusPanel;
+class TabStrip;
+}  // namespace platform
+
+namespace invoice_reports {
+
+// What the set-up reads: the report options under HX6\IP, the store switches and register, the
+// store parameter ShiftReportByPOSID (as getParamValue found it) and the operating date.
+struct InitFormInput {
+    QString invPrintType;
+    QString chkInv3Lmonth, chkNoPageBreak, chkNoPageNo, chkWithCheckNo;
+    QString useCardType, ktvMode;
+    std::optional<QString> shiftReportByPOSID;  // nullopt: no row, or an empty value
+    QString posID;
+    QString opDate;
+};
+
+// What the set-up makes of it, step by step. A default date of nullopt stops the set-up after
+// the heading (the operating date is no date): the date boxes, the month list and the page stay
+// as they were.
+struct InitFormPlan {
+    bool showPrint = true, showInvListA = false;
+    bool tickInv3Lmonth = false, tickNoPageBreak = false, tickNoPageNo = false, tickWithCheckNo = false;
+    bool showCardTypeSum = false, showByPOSID = false;
+    bool showPOSID = false;  // lblPOSID and txtPOSID; when shown txtPOSID receives posText
+    QString posText;
+    bool showKTVSaveCSV = false;
+    QString headDate;                    // lblHead(2)
+    std::optional<QString> defaultDate;  // txtOpDate, txtDateB and txtDateE
+};
+
+InitFormPlan PlanInitForm(const InitFormInput& in);
+
+class fmHX0214 : public QWidget {
+    Q_OBJECT
+  public:
+    // The one instance of the program: created, and loaded, on first use.
+    static fmHX0214& instance();
+    // A form that is not yet loaded (instance() loads the program's; tests make their own).
+    explicit fmHX0214(QWidget* parent = nullptr);
+    ~fmHX0214() override;
+
+    // ---- public methods: the reports (each in the file of its page)
+    virtual void Inv3Lmonth();
+    virtual void PrintMonthRPT(const QVariant& pvDateB, const QVariant& pvDateE);
+    virtual void PrintInvList(const QVariant& pvOPDate);
+    virtual void PrintCardTypeSum(const QVariant& pvDateB, const QVariant& pvDateE);
+    virtual void PrintKTVMonthList(const QVariant& pvDateB, const QVariant& pvDateE);
+    virtual void PrintKTVdetail(const QVariant& pvOPDate);
+    virtual void PrintINVDetail(const QVariant& pvOPDate, const QVariant& pvDateE = QVariant());
+    virtual void PrintMonthList(const QVariant& pvDateB, const QVariant& pvDateE);
+
+    // ---- load, set-up, closing, hand-over buttons (fmHX0214.cpp)
+    void Form_Load();
+    void InitForm();
+    bool Form_QueryUnload();  // true: the close is refused
+    void cmdExit_Click();
+    void elaMsg_Click();
+    void tabPage_Switch(int newTab);
+    void cmdPrint_Click();
+    void cmdPrintInv_Click();
+    void InvListDetail_Click();
+
+    // ---- input and option boxes (fmHX0214_inputs.cpp)
+    void txtOpDate_DblClick();
+    void txtDateB_DblClick();
+    void txtDateE_DblClick();
+    void txtOpDate_Validate(bool& Cancel);
+    void txtDateB_Validate(bool& Cancel);
+    void txtDateE_Validate(bool& Cancel);
+    void cboMonth_Click();
+    void txtInvNoB_DblClick();
+    void txtInvNoE_DblClick();
+    void txtUnUseNoB_DblClick();
+    void txtUnUseNoE_DblClick();
+    void chkInv3Lmonth_Click();
+    void chkWithCheckNo_Click();
+    void chkNoPageBreak_Click();
+    void chkNoPageNo_Click();
+
+    enum Page { kDailyPage = 0, kPeriodPage, kRangePage, kSettingsPage, kPageCount };
+
+    // ---- frame
+    QWidget* elaHead = nullptr;
+    std::array<QLabel*, 3> lblHead{};
+    platform::TabStrip* tabPage = nullptr;
+    std::array<QWidget*, 2> elapage{};  // pages 0 and 1
+    QWidget* vsElastic1 = nullptr;      // page 2
+    QWidget* vsElastic2 = nullptr;      // page 3
+    QWidget* elaSBar = nullptr;
+    QLabel* lblMode = nullptr;
+    platform::StatusPanel* elaMsg = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+    // ---- page 0 "單日明細表"
+    QLineEdit* txtOpDate = nullptr;
+    QPushButton *cmdPrintInv = nullptr, *cmdPrint = nullptr, *cmdInvListA = nullptr;
+    QPushButton *cmdPrintTM = nullptr, *cmdPrintTM_S = nullptr, *cmdKTVSaveCSV = nullptr,
+                *cmdQryInvNo = nullptr;
+    platform::Grid* fglist = nullptr;
+    QCheckBox *chkNoPageBreak = nullptr, *chkNoPageNo = nullptr;
+
+    // ---- page 1 "月份明細表"
+    QComboBox* cboMonth = nullptr;
+    QLineEdit *txtDateB = nullptr, *txtDateE = nullptr;
+    QPushButton* InvListDetail = nullptr;
+    QLabel* lblPOSID = nullptr;
+    QLineEdit* txtPOSID = nullptr;
+    QCheckBox* chkByPOSID = nullptr;
+    QPushButton *cmdVoidList = nullptr, *cmdInvCheck = nullptr, *cmdMonthRpt = nullptr,
+                *cmdMonthList = nullptr, *cmdCardTypeSum = nullptr, *cmdTM88MonthRpt = nullptr,
+                *cmdSumList3 = nullptr, *cmdMonthRpt2 = nullptr;
+
+    // ---- page 2 "三聯式報表"
+    QLineEdit *txtInvNoB = nullptr, *txtInvNoE = nullptr;
+    QCheckBox* chkInv3Lmonth = nullptr;
+    QPushButton *cmdNextBatch = nullptr, *cmdSumInv = nullptr, *cmdSumInv2 = nullptr, *cmdSumInv3 = nullptr,
+                *cmdSumInv4 = nullptr;
+
+    // ---- page 3 "其它設定"
+    QLineEdit *txtUnUseNoB = nullptr, *txtUnUseNoE = nullptr;
+    QCheckBox* chkWithCheckNo = nullptr;
+
+    // Whether the form sees keys before its controls (set by the load; no key of the form's own
+    // is handled).
+    bool KeyPreview = false;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    void buildFrame();
+    QWidget* buildDailyPage();
+    QWidget* buildPeriodPage();
+    QWidget* buildRangePage();
+    QWidget* buildSettingsPage();
+    // The handlers of the boxes (fmHX0214_inputs.cpp), connected once by the frame.
+    void InitInputs();
+    // The handlers of each page's report buttons (in the page's file), connected once by the frame.
+    void InitDailyReports();
+    void InitPeriodReports();
+    void InitRangeReports();
+
+    // Date boxes (fmHX0214_inputs.cpp).
+    bool isDateBox(QWidget* w) const;
+    bool validateDateBox(QWidget* box);
+    void pickDateInto(QLineEdit* box, const char* logName);
+    void keypadInto(QLineEdit* box, const char* logName);
+    void saveOption(QCheckBox* box);
+
+    platform::FocusValidation* m_validation = nullptr;
+};
+
+}  // namespace invoice_reports
