@@ -19,6 +19,7 @@
 
 #include "base/basADOFG.h"
 #include "base/basBase.h"
+#include "console/FormFrame.h"
 #include "console/NumText.h"
 #include "console/StoreListFile.h"
 #include "console/basSOCKET.h"
@@ -89,14 +90,6 @@ QString today() {
     return ui().now().toString(QStringLiteral("yyyy/MM/dd"));
 }
 
-// The program's version as its three numbers, each without leading zeros.
-std::array<int, 3> versionNumbers() {
-    std::array<int, 3> v{0, 0, 0};
-    const QStringList parts = QCoreApplication::applicationVersion().split('.');
-    for (int i = 0; i < 3 && i < parts.size(); ++i) v[static_cast<size_t>(i)] = parts[i].toInt();
-    return v;
-}
-
 // A check box's value from a stored text: 0, 1 or 2; anything else is a run-time error, as a
 // value the box cannot take.
 Qt::CheckState checkValue(const QString& text) {
@@ -141,19 +134,9 @@ void fmKWEN::buildFrame() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    elaHead = named(new QWidget(central), "elaHead");
-    elaHead->setFixedHeight(twipsToPx(495));
-    auto* h = new QHBoxLayout(elaHead);
-    h->setContentsMargins(6, 0, 6, 0);
-    const char* headText[] = {"KWEN", "分店連線查詢", ""};
-    for (int i = 0; i < 3; ++i) {
-        lblHead[static_cast<size_t>(i)] =
-            named(new QLabel(headText[i], elaHead), QString("lblHead(%1)").arg(i));
-        h->addWidget(lblHead[static_cast<size_t>(i)], i == 1 ? 1 : 0);
-    }
-    lblHead[1]->setAlignment(Qt::AlignCenter);
-    lblHead[2]->setMinimumWidth(twipsToPx(2400));
-    lblHead[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const console::HeadPanel head = console::BuildHeadPanel(central, "KWEN", QStringLiteral("分店連線查詢"), "");
+    elaHead = head.elaHead;
+    lblHead = head.lblHead;
     v->addWidget(elaHead);
 
     tabPage = named(new platform::TabStrip(central), "tabPage");
@@ -178,22 +161,14 @@ void fmKWEN::buildFrame() {
             [this](int oldTab, int newTab, int& cancel) { tabPage_Switch(oldTab, newTab, cancel); });
     v->addWidget(tabPage, 1);
 
-    elaSBar = named(new QWidget(central), "elaSBar");
-    elaSBar->setFixedHeight(twipsToPx(555));
-    auto* sb = new QHBoxLayout(elaSBar);
-    sb->setContentsMargins(2, 2, 2, 2);
-    lblMode = named(new QLabel(QStringLiteral("作業模式"), elaSBar), "lblMode");
-    lblMode->setMinimumWidth(twipsToPx(1500));
-    elaMsg = named(new platform::StatusPanel(elaSBar), "elaMsg");
-    lblStatus = named(new QLabel(QStringLiteral("連線狀態"), elaSBar), "lblStatus");
-    lblStatus->setMinimumWidth(twipsToPx(1500));
-    cmdExit = button(elaSBar, "cmdExit", QStringLiteral("結束"));
+    const console::StatusBar bar = console::BuildStatusBar(central, QStringLiteral("結束"));
+    elaSBar = bar.elaSBar;
+    lblMode = bar.lblMode;
+    elaMsg = bar.elaMsg;
+    lblStatus = bar.lblStatus;
+    cmdExit = bar.cmdExit;
     auto* exitKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Z), this);
     connect(exitKey, &QShortcut::activated, cmdExit, &QPushButton::click);
-    sb->addWidget(lblMode);
-    sb->addWidget(elaMsg, 1);
-    sb->addWidget(lblStatus);
-    sb->addWidget(cmdExit);
     v->addWidget(elaSBar);
     setCentralWidget(central);
 
@@ -515,16 +490,13 @@ void fmKWEN::showEvent(QShowEvent* e) {
 void fmKWEN::Form_Load() {
     m_loaded = true;
     try {
-        const QFileInfo self(QCoreApplication::applicationFilePath());
-        if (self.isFile())
-            lblHead[0]->setToolTip(QStringLiteral("檔案日期:") +
-                                   self.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
-        const auto ver = versionNumbers();
-        lblHead[1]->setToolTip(QString("V%1.%2.%3").arg(ver[0]).arg(ver[1]).arg(ver[2]));
+        if (const QString fileDate = console::ProgramFileDateTip(); !fileDate.isEmpty())
+            lblHead[0]->setToolTip(fileDate);
+        lblHead[1]->setToolTip(console::VersionTip());
         lblHead[2]->setText(today());
         lblStatus->setText(basBase::gsUserID);
         lblMode->clear();
-        elaMsg->setCaption(QString("V%1%2版").arg(ver[0]).arg(ver[1]));
+        elaMsg->setCaption(console::VersionCaption());
         ui().doEvents();
         InitForm();
         showKeyMessageOnce();
@@ -768,10 +740,7 @@ void fmKWEN::closeEvent(QCloseEvent* e) {
 
 void fmKWEN::cmdExit_Click() {
     try {
-        elaMsg->setCaption(QString());
-        const int answer = ui().msgBox(QStringLiteral("確定要離開嗎?"),
-                                       platform::vbYesNo | platform::vbInformation, basBase::gsAppTitle);
-        if (answer != platform::vbYes) return;
+        if (!console::ConfirmExit(elaMsg)) return;
         cmdClose_Click();
         ui().quit(0);
     } catch (...) {

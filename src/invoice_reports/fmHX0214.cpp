@@ -3,8 +3,6 @@
 #include "invoice_reports/fmHX0214.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -14,6 +12,7 @@
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
+#include "console/FormFrame.h"
 #include "platform/FocusValidation.h"
 #include "platform/FontMap.h"
 #include "platform/Grid.h"
@@ -68,17 +67,40 @@ QCheckBox* optionBox(QWidget* parent, const QString& name, const QString& captio
     return named(new QCheckBox(caption, parent), name);
 }
 
+// A page's column of rows, from the page's top-left corner.
+QVBoxLayout* pageColumn(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(twipsToPx(300), twipsToPx(250), twipsToPx(300), twipsToPx(200));
+    v->setSpacing(twipsToPx(150));
+    return v;
+}
+
+// A caption and two boxes, "-至-" between them.
+QHBoxLayout* fromToRow(QWidget* page, const QString& caption, QLineEdit* from, QLineEdit* to) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(label(page, caption));
+    row->addWidget(from);
+    row->addWidget(label(page, QStringLiteral("-至-")));
+    row->addWidget(to);
+    return row;
+}
+
+// Report buttons in rows of a given length.
+QGridLayout* buttonGrid(std::initializer_list<QPushButton*> buttons, int perRow) {
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(twipsToPx(120));
+    g->setVerticalSpacing(twipsToPx(120));
+    int i = 0;
+    for (QPushButton* b : buttons) {
+        if (b) g->addWidget(b, i / perRow, i % perRow);
+        ++i;
+    }
+    return g;
+}
+
 // Today in the display format.
 QString today() {
     return basBase::DBDateDisp(ui().now());
-}
-
-// The program's version as its three numbers.
-std::array<int, 3> versionNumbers() {
-    std::array<int, 3> v{0, 0, 0};
-    const QStringList parts = QCoreApplication::applicationVersion().split('.');
-    for (int i = 0; i < 3 && i < parts.size(); ++i) v[static_cast<size_t>(i)] = parts[i].toInt();
-    return v;
 }
 
 }  // namespace
@@ -154,21 +176,11 @@ void fmHX0214::buildFrame() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    elaHead = named(new QWidget(this), "elaHead");
-    elaHead->setFixedHeight(twipsToPx(495));
-    auto* h = new QHBoxLayout(elaHead);
-    h->setContentsMargins(8, 0, 8, 0);
-    const char* headText[] = {"HX0214", "發票明細表", "2000/00/00"};
-    for (int i = 0; i < 3; ++i)
-        lblHead[static_cast<size_t>(i)] =
-            named(new QLabel(QString::fromUtf8(headText[i]), elaHead), QString("lblHead(%1)").arg(i));
+    const console::HeadPanel head =
+        console::BuildHeadPanel(this, "HX0214", QStringLiteral("發票明細表"), "2000/00/00");
+    elaHead = head.elaHead;
+    lblHead = head.lblHead;
     lblHead[1]->setFont(platform::FontMap::font(QStringLiteral("細明體"), 18, false));
-    lblHead[1]->setAlignment(Qt::AlignCenter);
-    lblHead[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblHead[2]->setMinimumWidth(twipsToPx(2400));
-    h->addWidget(lblHead[0]);
-    h->addWidget(lblHead[1], 1);
-    h->addWidget(lblHead[2]);
     v->addWidget(elaHead);
 
     tabPage = named(new platform::TabStrip(this), "tabPage");
@@ -179,20 +191,12 @@ void fmHX0214::buildFrame() {
     connect(tabPage, &platform::TabStrip::Switch, this, [this](int, int newTab, int&) { tabPage_Switch(newTab); });
     v->addWidget(tabPage, 1);
 
-    elaSBar = named(new QWidget(this), "elaSBar");
-    elaSBar->setFixedHeight(twipsToPx(555));
-    auto* sb = new QHBoxLayout(elaSBar);
-    sb->setContentsMargins(2, 2, 2, 2);
-    lblMode = named(new QLabel(QStringLiteral("作業模式"), elaSBar), "lblMode");
-    lblMode->setMinimumWidth(twipsToPx(1200));
-    elaMsg = named(new platform::StatusPanel(elaSBar), "elaMsg");
-    lblStatus = named(new QLabel(QStringLiteral("連線狀態"), elaSBar), "lblStatus");
-    lblStatus->setMinimumWidth(twipsToPx(1200));
-    cmdExit = named(new QPushButton(QStringLiteral("&Z結束"), elaSBar), "cmdExit");
-    sb->addWidget(lblMode);
-    sb->addWidget(elaMsg, 1);
-    sb->addWidget(lblStatus);
-    sb->addWidget(cmdExit);
+    const console::StatusBar bar = console::BuildStatusBar(this, QStringLiteral("&Z結束"));
+    elaSBar = bar.elaSBar;
+    lblMode = bar.lblMode;
+    elaMsg = bar.elaMsg;
+    lblStatus = bar.lblStatus;
+    cmdExit = bar.cmdExit;
     v->addWidget(elaSBar);
 
     connect(elaMsg, &platform::StatusPanel::Click, this, [this] { elaMsg_Click(); });
@@ -204,10 +208,7 @@ void fmHX0214::buildFrame() {
 
 QWidget* fmHX0214::buildDailyPage() {
     QWidget* p = elapage[0] = named(new QWidget, "elapage(0)");
-    auto* g = new QGridLayout(p);
-    g->setContentsMargins(twipsToPx(300), twipsToPx(300), twipsToPx(300), twipsToPx(200));
-    g->setHorizontalSpacing(twipsToPx(150));
-    g->setVerticalSpacing(twipsToPx(200));
+    QVBoxLayout* v = pageColumn(p);
 
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(label(p, QStringLiteral("營業日期:")));
@@ -221,26 +222,21 @@ QWidget* fmHX0214::buildDailyPage() {
     dateRow->addWidget(chkNoPageBreak);
     dateRow->addWidget(chkNoPageNo);
     dateRow->addStretch(1);
-    g->addLayout(dateRow, 0, 0, 1, 3);
+    v->addLayout(dateRow);
+    v->addSpacing(twipsToPx(100));
 
-    // The A4 list and the entertainment-tax list share one place: the set-up shows one of them.
-    auto* a4 = new QVBoxLayout;
     cmdPrint = reportButton(p, "cmdPrint", QStringLiteral("發票日報表 (A4)"));
-    cmdInvListA = reportButton(p, "cmdInvListA", QStringLiteral("發票日報表(娛樂稅)"));
-    a4->addWidget(cmdPrint);
-    a4->addWidget(cmdInvListA);
-    g->addLayout(a4, 1, 0);
-    cmdPrintInv = reportButton(p, "cmdPrintInv", QStringLiteral("發票日報表(信用卡)"));
-    g->addWidget(cmdPrintInv, 2, 0);
     cmdPrintTM = reportButton(p, "cmdPrintTM", QStringLiteral("彙總表 (TM88列印)"));
-    g->addWidget(cmdPrintTM, 1, 1);
-    cmdPrintTM_S = reportButton(p, "cmdPrintTM_S", QStringLiteral("TM88簡式彙總"));
-    g->addWidget(cmdPrintTM_S, 2, 1);
     cmdQryInvNo = reportButton(p, "cmdQryInvNo", QStringLiteral("發票號碼速查"));
-    g->addWidget(cmdQryInvNo, 1, 2);
+    cmdPrintInv = reportButton(p, "cmdPrintInv", QStringLiteral("發票日報表(信用卡)"));
+    cmdPrintTM_S = reportButton(p, "cmdPrintTM_S", QStringLiteral("TM88簡式彙總"));
     cmdKTVSaveCSV = reportButton(p, "cmdKTVSaveCSV", QStringLiteral("存文字檔"));
-    g->addWidget(cmdKTVSaveCSV, 2, 2);
-    g->setRowStretch(3, 1);
+    QGridLayout* g = buttonGrid({cmdPrint, cmdPrintTM, cmdQryInvNo, cmdPrintInv, cmdPrintTM_S, cmdKTVSaveCSV}, 3);
+    // The entertainment-tax list stands in the A4 list's place: the set-up shows one of them.
+    cmdInvListA = reportButton(p, "cmdInvListA", QStringLiteral("發票日報表(娛樂稅)"));
+    g->addWidget(cmdInvListA, 0, 0);
+    v->addLayout(g);
+    v->addStretch(1);
 
     fglist = named(new platform::Grid(p), "fglist");
     fglist->setFixedRows(1);
@@ -251,9 +247,7 @@ QWidget* fmHX0214::buildDailyPage() {
 
 QWidget* fmHX0214::buildPeriodPage() {
     QWidget* p = elapage[1] = named(new QWidget, "elapage(1)");
-    auto* v = new QVBoxLayout(p);
-    v->setContentsMargins(twipsToPx(300), twipsToPx(250), twipsToPx(300), twipsToPx(200));
-    v->setSpacing(twipsToPx(150));
+    QVBoxLayout* v = pageColumn(p);
 
     auto* monthRow = new QHBoxLayout;
     monthRow->addWidget(label(p, QStringLiteral("選擇月份:")));
@@ -263,15 +257,11 @@ QWidget* fmHX0214::buildPeriodPage() {
     monthRow->addStretch(1);
     v->addLayout(monthRow);
 
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(label(p, QStringLiteral("統計日期:")));
     txtDateB = inputBox(p, "txtDateB", 1700);
     txtDateB->setText(QStringLiteral("89/12/12"));
     txtDateE = inputBox(p, "txtDateE", 1700);
     txtDateE->setText(QStringLiteral("89/12/12"));
-    dateRow->addWidget(txtDateB);
-    dateRow->addWidget(label(p, QStringLiteral("-至-")));
-    dateRow->addWidget(txtDateE);
+    QHBoxLayout* dateRow = fromToRow(p, QStringLiteral("統計日期:"), txtDateB, txtDateE);
     dateRow->addStretch(1);
     v->addLayout(dateRow);
 
@@ -287,9 +277,6 @@ QWidget* fmHX0214::buildPeriodPage() {
     posRow->addStretch(1);
     v->addLayout(posRow);
 
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(twipsToPx(120));
-    g->setVerticalSpacing(twipsToPx(120));
     InvListDetail = reportButton(p, "InvListDetail", QStringLiteral("期間發票明細表(50筆一頁)"));
     cmdMonthList = reportButton(p, "cmdMonthList", QStringLiteral("    列印      月發票明細表"));
     cmdMonthRpt = reportButton(p, "cmdMonthRpt", QStringLiteral("月發票明細表(申報用)"));
@@ -299,65 +286,43 @@ QWidget* fmHX0214::buildPeriodPage() {
     cmdSumList3 = reportButton(p, "cmdSumList3", QStringLiteral("三聯式 發票彙總表"));
     cmdInvCheck = reportButton(p, "cmdInvCheck", QStringLiteral("帳單發票差異檢查表(2D)"));
     cmdCardTypeSum = reportButton(p, "cmdCardTypeSum", QStringLiteral("卡別統計表"));
-    const std::array<QPushButton*, 9> buttons{InvListDetail, cmdMonthList,    cmdMonthRpt,
-                                              cmdMonthRpt2,  cmdTM88MonthRpt, cmdVoidList,
-                                              cmdSumList3,   cmdInvCheck,     cmdCardTypeSum};
-    for (size_t i = 0; i < buttons.size(); ++i) g->addWidget(buttons[i], static_cast<int>(i / 3), static_cast<int>(i % 3));
-    v->addLayout(g);
+    v->addLayout(buttonGrid({InvListDetail, cmdMonthList, cmdMonthRpt, cmdMonthRpt2, cmdTM88MonthRpt, cmdVoidList,
+                             cmdSumList3, cmdInvCheck, cmdCardTypeSum},
+                            3));
     v->addStretch(1);
     return p;
 }
 
 QWidget* fmHX0214::buildRangePage() {
     QWidget* p = vsElastic1 = named(new QWidget, "vsElastic1");
-    auto* v = new QVBoxLayout(p);
-    v->setContentsMargins(twipsToPx(300), twipsToPx(300), twipsToPx(300), twipsToPx(200));
-    v->setSpacing(twipsToPx(200));
+    QVBoxLayout* v = pageColumn(p);
 
-    auto* rangeRow = new QHBoxLayout;
-    rangeRow->addWidget(label(p, QStringLiteral("統計發票號碼:")));
     txtInvNoB = inputBox(p, "txtInvNoB", 1900);
     txtInvNoE = inputBox(p, "txtInvNoE", 1900);
-    rangeRow->addWidget(txtInvNoB);
-    rangeRow->addWidget(label(p, QStringLiteral("-至-")));
-    rangeRow->addWidget(txtInvNoE);
+    QHBoxLayout* rangeRow = fromToRow(p, QStringLiteral("統計發票號碼:"), txtInvNoB, txtInvNoE);
     rangeRow->addSpacing(twipsToPx(200));
     chkInv3Lmonth = optionBox(p, "chkInv3Lmonth", QStringLiteral("舊格式"));
     rangeRow->addWidget(chkInv3Lmonth);
     rangeRow->addStretch(1);
     v->addLayout(rangeRow);
 
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(twipsToPx(120));
-    g->setVerticalSpacing(twipsToPx(120));
     cmdNextBatch = reportButton(p, "cmdNextBatch", QStringLiteral("下一卷號碼"));
     cmdSumInv = reportButton(p, "cmdSumInv", QStringLiteral("三聯式發票明細表(TM88列印)"));
     cmdSumInv2 = reportButton(p, "cmdSumInv2", QStringLiteral("三聯式發票彙總表(TM88列印)"));
     cmdSumInv3 = reportButton(p, "cmdSumInv3", QStringLiteral("三聯式明細表(TM88列印50筆)"));
     cmdSumInv4 = reportButton(p, "cmdSumInv4", QStringLiteral("三聯式明細表  (A4列印50筆)"));
-    g->addWidget(cmdNextBatch, 0, 0);
-    g->addWidget(cmdSumInv, 1, 0);
-    g->addWidget(cmdSumInv2, 1, 1);
-    g->addWidget(cmdSumInv3, 2, 0);
-    g->addWidget(cmdSumInv4, 2, 1);
-    v->addLayout(g);
+    v->addLayout(buttonGrid({cmdNextBatch, nullptr, cmdSumInv, cmdSumInv2, cmdSumInv3, cmdSumInv4}, 2));
     v->addStretch(1);
     return p;
 }
 
 QWidget* fmHX0214::buildSettingsPage() {
     QWidget* p = vsElastic2 = named(new QWidget, "vsElastic2");
-    auto* v = new QVBoxLayout(p);
-    v->setContentsMargins(twipsToPx(300), twipsToPx(300), twipsToPx(300), twipsToPx(200));
-    v->setSpacing(twipsToPx(200));
+    QVBoxLayout* v = pageColumn(p);
 
-    auto* rangeRow = new QHBoxLayout;
-    rangeRow->addWidget(label(p, QStringLiteral("空白發票號碼:")));
     txtUnUseNoB = inputBox(p, "txtUnUseNoB", 1900);
     txtUnUseNoE = inputBox(p, "txtUnUseNoE", 1900);
-    rangeRow->addWidget(txtUnUseNoB);
-    rangeRow->addWidget(label(p, QStringLiteral("-至-")));
-    rangeRow->addWidget(txtUnUseNoE);
+    QHBoxLayout* rangeRow = fromToRow(p, QStringLiteral("空白發票號碼:"), txtUnUseNoB, txtUnUseNoE);
     rangeRow->addStretch(1);
     v->addLayout(rangeRow);
     chkWithCheckNo = optionBox(p, "chkWithCheckNo", QStringLiteral("列印單號"));
@@ -370,18 +335,15 @@ QWidget* fmHX0214::buildSettingsPage() {
 
 void fmHX0214::Form_Load() {
     basBase::Guard("Form_Load", [&] {
-        const QFileInfo self(QCoreApplication::applicationFilePath());
-        if (self.isFile())
-            lblHead[0]->setToolTip(QStringLiteral("檔案日期:") +
-                                   self.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
-        const auto ver = versionNumbers();
-        lblHead[1]->setToolTip(QString("V%1.%2.%3").arg(ver[0]).arg(ver[1]).arg(ver[2]));
+        if (const QString fileDate = console::ProgramFileDateTip(); !fileDate.isEmpty())
+            lblHead[0]->setToolTip(fileDate);
+        lblHead[1]->setToolTip(console::VersionTip());
         lblHead[2]->setText(today());
         lblStatus->setText(basBase::gsUserID);
         // The data source's name only: the connection text may hold the database password.
         lblStatus->setToolTip(basADODB::gCNT.DataSource());
         lblMode->clear();
-        elaMsg->setCaption(QString("V%1%2版").arg(ver[0]).arg(ver[1]));
+        elaMsg->setCaption(console::VersionCaption());
         KeyPreview = true;
         ui().doEvents();
         InitForm();
@@ -451,10 +413,7 @@ void fmHX0214::closeEvent(QCloseEvent* e) {
 
 void fmHX0214::cmdExit_Click() {
     basBase::GuardSilent("fmHX0214_cmdExit_Click", [&] {
-        elaMsg->setCaption(QString());
-        const int answer = ui().msgBox(QStringLiteral("確定要離開嗎?"), platform::vbYesNo | platform::vbInformation,
-                                       basBase::gsAppTitle);
-        if (answer == platform::vbYes) ui().quit(0);
+        if (console::ConfirmExit(elaMsg)) ui().quit(0);
     });
 }
 

@@ -42,7 +42,7 @@ class tst_basADODB : public QObject {
     void startUpCreatesTheSchemaAndKeepsRows() {
         QVERIFY(QFileInfo::exists(pf->path("HX60KW.db")));
         QCOMPARE(gCNT.Kind(), DbKind::SQLite);
-        for (const char* t : {"xxPARAM", "xxCODE", "xxNO", "xxAPLOG", "Msg"})
+        for (const char* t : {"xxPARAM", "xxCODE", "xxNO", "xxAPLOG", "Msg", "INVOICE", "VIEWOCHECK"})
             QCOMPARE(scalar(QString("SELECT count(*) FROM sqlite_master WHERE name = '%1'").arg(t)).toInt(),
                      1);
         // a second start finds the file and its rows as they were
@@ -301,6 +301,29 @@ class tst_basADODB : public QObject {
         QCOMPARE(pf->ui.boxes.size(), size_t(5));
         for (const char* name : {"getParamValue", "WriteAPLog", "NVMSG", "LocalMsg", "basADODB_OpenLocalDB"})
             QVERIFY2(errText().contains(name), name);
+    }
+
+    // The data source a form shows: the SQLite file, or of an ODBC connection text its DSN or
+    // server and nothing else (never a password, also one in braces holding ";" or "DSN=").
+    void dataSource_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bare DSN") << " HX6STORE " << "HX6STORE";
+        QTest::newRow("DSN first") << "DSN=HX6STORE;UID=sa;PWD=secret" << "HX6STORE";
+        QTest::newRow("DSN after server") << "Server=10.1.2.3;dsn = HX6STORE ;PWD=x" << "HX6STORE";
+        QTest::newRow("server") << "Driver={FreeTDS};SERVER=10.1.2.3;PWD={a;DSN=evil}}x}" << "10.1.2.3";
+        QTest::newRow("data source") << "PWD={p;w};Data Source={store,1433}" << "store,1433";
+        QTest::newRow("password only") << "UID=sa;PWD=secret" << "";
+    }
+    void dataSource() {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(OdbcDataSourceName(text), name);
+    }
+    void dataSourceOfTheLocalFile() {
+        QCOMPARE(gCNT.DataSource(), pf->path("HX60KW.db"));
+        CloseLocalDB();
+        QVERIFY_THROWS_EXCEPTION(RunError, gCNT.DataSource());
     }
 
     void defaultFileInAFolderThatDoesNotExist() {
