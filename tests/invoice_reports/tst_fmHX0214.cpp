@@ -205,19 +205,22 @@ class tst_fmHX0214 : public QObject {
         QVERIFY(ui().boxes.empty());
     }
 
-    // The store parameter as the set-up finds it: "y" shows the register box, an empty value and
-    // no row hide it with its label.
+    // The store parameter as the set-up finds it: "y" shows the register box, an empty value, no
+    // row and no table hide it with its label (the failed lookup reports itself silently).
     void registerBox_data() {
         QTest::addColumn<QVariant>("value");  // invalid: no row
         QTest::addColumn<bool>("shown");
         QTest::newRow("y") << QVariant("y") << true;
         QTest::newRow("empty") << QVariant("") << false;
         QTest::newRow("missing") << QVariant() << false;
+        QTest::newRow("no parameter table") << QVariant("(no table)") << false;
     }
     void registerBox() {
         QFETCH(QVariant, value);
         QFETCH(bool, shown);
-        if (value.isValid())
+        if (value == "(no table)")
+            fx->exec("DROP TABLE xxPARAM");
+        else if (value.isValid())
             fx->param("ShiftReportByPOSID", value.toString());
         else
             fx->noParam("ShiftReportByPOSID");
