@@ -56,7 +56,8 @@ bool IsVoid(const QVariant& delMark) {
 
 QString BusinessDateSql(const QString& d, const QString& column) {
     const QString equal = column + QStringLiteral(" = ") + dateLiteral(d);
-    if (d == fdHX6::gsOPDate) return QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + equal + ")";
+    if (d == fdHX6::gsOPDate)
+        return QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + equal + ")";
     return equal;
 }
 
@@ -94,7 +95,8 @@ BillCard BillCardByPayType(const QString& checkNo) {
     if (!rs.next()) return bill;
     bill.found = true;
     QString payType = RowText(rs, QStringLiteral("PayType"));
-    if (payType == QLatin1String("X") && RowAmount(rs, QStringLiteral("PayAmt1")) > 0) payType = QStringLiteral("1");
+    if (payType == QLatin1String("X") && RowAmount(rs, QStringLiteral("PayAmt1")) > 0)
+        payType = QStringLiteral("1");
     bill.cardPaid = payType == QLatin1String("1");
     bill.custNo = RowText(rs, QStringLiteral("CustNo"));
     return bill;

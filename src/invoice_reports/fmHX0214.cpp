@@ -188,7 +188,8 @@ void fmHX0214::buildFrame() {
     tabPage->addPage(buildPeriodPage(), QStringLiteral("月份明細表"));
     tabPage->addPage(buildRangePage(), QStringLiteral("三聯式報表"));
     tabPage->addPage(buildSettingsPage(), QStringLiteral("其它設定"));
-    connect(tabPage, &platform::TabStrip::Switch, this, [this](int, int newTab, int&) { tabPage_Switch(newTab); });
+    connect(tabPage, &platform::TabStrip::Switch, this,
+            [this](int, int newTab, int&) { tabPage_Switch(newTab); });
     v->addWidget(tabPage, 1);
 
     const console::StatusBar bar = console::BuildStatusBar(this, QStringLiteral("&Z結束"));
@@ -231,7 +232,8 @@ QWidget* fmHX0214::buildDailyPage() {
     cmdPrintInv = reportButton(p, "cmdPrintInv", QStringLiteral("發票日報表(信用卡)"));
     cmdPrintTM_S = reportButton(p, "cmdPrintTM_S", QStringLiteral("TM88簡式彙總"));
     cmdKTVSaveCSV = reportButton(p, "cmdKTVSaveCSV", QStringLiteral("存文字檔"));
-    QGridLayout* g = buttonGrid({cmdPrint, cmdPrintTM, cmdQryInvNo, cmdPrintInv, cmdPrintTM_S, cmdKTVSaveCSV}, 3);
+    QGridLayout* g =
+        buttonGrid({cmdPrint, cmdPrintTM, cmdQryInvNo, cmdPrintInv, cmdPrintTM_S, cmdKTVSaveCSV}, 3);
     // The entertainment-tax list stands in the A4 list's place: the set-up shows one of them.
     cmdInvListA = reportButton(p, "cmdInvListA", QStringLiteral("發票日報表(娛樂稅)"));
     g->addWidget(cmdInvListA, 0, 0);
@@ -286,8 +288,8 @@ QWidget* fmHX0214::buildPeriodPage() {
     cmdSumList3 = reportButton(p, "cmdSumList3", QStringLiteral("三聯式 發票彙總表"));
     cmdInvCheck = reportButton(p, "cmdInvCheck", QStringLiteral("帳單發票差異檢查表(2D)"));
     cmdCardTypeSum = reportButton(p, "cmdCardTypeSum", QStringLiteral("卡別統計表"));
-    v->addLayout(buttonGrid({InvListDetail, cmdMonthList, cmdMonthRpt, cmdMonthRpt2, cmdTM88MonthRpt, cmdVoidList,
-                             cmdSumList3, cmdInvCheck, cmdCardTypeSum},
+    v->addLayout(buttonGrid({InvListDetail, cmdMonthList, cmdMonthRpt, cmdMonthRpt2, cmdTM88MonthRpt,
+                             cmdVoidList, cmdSumList3, cmdInvCheck, cmdCardTypeSum},
                             3));
     v->addStretch(1);
     return p;
@@ -363,7 +365,8 @@ void fmHX0214::InitForm() {
         in.useCardType = fdHX6::gvUseCardType.toString();
         in.ktvMode = fdHX6::gvKTVMode.toString();
         QString byPOSID;
-        if (basADODB::getParamValue(QStringLiteral("ShiftReportByPOSID"), byPOSID)) in.shiftReportByPOSID = byPOSID;
+        if (basADODB::getParamValue(QStringLiteral("ShiftReportByPOSID"), byPOSID))
+            in.shiftReportByPOSID = byPOSID;
         in.posID = fdHX6::gsPOSID;
         in.opDate = fdHX6::gsOPDate;
         const InitFormPlan plan = PlanInitForm(in);

@@ -100,16 +100,16 @@ bool dateEntryAccepted(QLineEdit* box, platform::StatusPanel* panel, MsgFn messa
 }  // namespace
 
 void fmHX0214::txtOpDate_Validate(bool& Cancel) {
-    Cancel = !dateEntryAccepted(txtOpDate, elaMsg, [](const QString& id) { return basADODB::NVMSG(id); },
-                                "txtOpDate_Validate");
+    Cancel = !dateEntryAccepted(
+        txtOpDate, elaMsg, [](const QString& id) { return basADODB::NVMSG(id); }, "txtOpDate_Validate");
 }
 void fmHX0214::txtDateB_Validate(bool& Cancel) {
-    Cancel = !dateEntryAccepted(txtDateB, elaMsg, [](const QString& id) { return basADODB::LocalMsg(id); },
-                                "txtDateB_Validate");
+    Cancel = !dateEntryAccepted(
+        txtDateB, elaMsg, [](const QString& id) { return basADODB::LocalMsg(id); }, "txtDateB_Validate");
 }
 void fmHX0214::txtDateE_Validate(bool& Cancel) {
-    Cancel = !dateEntryAccepted(txtDateE, elaMsg, [](const QString& id) { return basADODB::LocalMsg(id); },
-                                "txtDateE_Validate");
+    Cancel = !dateEntryAccepted(
+        txtDateE, elaMsg, [](const QString& id) { return basADODB::LocalMsg(id); }, "txtDateE_Validate");
 }
 
 bool fmHX0214::validateDateBox(QWidget* box) {

@@ -102,6 +102,7 @@ class tst_fmHX0214 : public QObject {
         QTest::addColumn<QVariant>("defaultDate");  // invalid: the set-up stops before it
 
         const QString ymd = "YYYY/MM/DD";
+        // clang-format off
         QTest::newRow("nothing set") << "" << "" << "," << QVariant() << "" << "2024/03/02" << ymd << "P" << ""
                                      << QVariant("2024/03/01");
         QTest::newRow("leap day") << "" << "" << "," << QVariant() << "" << "2024/03/01" << ymd << "P" << ""
@@ -132,6 +133,7 @@ class tst_fmHX0214 : public QObject {
                                        << "" << QVariant("2024/03/01");
         QTest::newRow("no date") << "" << "Y" << "Y,Y" << QVariant("Y") << "WS02" << "abc" << ymd << "PTCSK"
                                  << "WS02" << QVariant();
+        // clang-format on
     }
     void plan() {
         QFETCH(QString, invPrintType);

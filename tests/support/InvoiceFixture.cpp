@@ -39,18 +39,21 @@ void InvoiceFixture::exec(const QString& sql, const QVariantList& values) {
 }
 
 InvoiceFixture& InvoiceFixture::invoice(const InvoiceRow& r) {
-    exec(QStringLiteral("INSERT INTO INVOICE (OPDate, InvDate, InvNo, InvMonth, InvType, POSID, StoreID, BNo, "
-                        "CheckNo, InvAmt, SCharge, DelMark, Remark, UserID, FileDate, UpdDate) "
-                        "VALUES (?, ?, ?, '11303', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'U01', ?, ?)"),
-         {day(r.opDate), day(r.invDate ? r.invDate : r.opDate), r.invNo, text(r.invType), text(r.posID),
-          text(r.storeID), text(r.bNo), text(r.checkNo), amount(r.invAmt), amount(r.sCharge), text(r.delMark),
-          text(r.remark), day(r.invDate ? r.invDate : r.opDate), day(r.invDate ? r.invDate : r.opDate)});
+    const QVariant issued = day(r.invDate ? r.invDate : r.opDate);
+    exec(
+        QStringLiteral("INSERT INTO INVOICE (OPDate, InvDate, InvNo, InvMonth, InvType, POSID, StoreID, BNo, "
+                       "CheckNo, InvAmt, SCharge, DelMark, Remark, UserID, FileDate, UpdDate) "
+                       "VALUES (?, ?, ?, '11303', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'U01', ?, ?)"),
+        {day(r.opDate), issued, r.invNo, text(r.invType), text(r.posID), text(r.storeID), text(r.bNo),
+         text(r.checkNo), amount(r.invAmt), amount(r.sCharge), text(r.delMark), text(r.remark), issued,
+         issued});
     return *this;
 }
 
 InvoiceFixture& InvoiceFixture::bill(const BillRow& b) {
-    exec(QStringLiteral("INSERT INTO OCHECK (CheckNo, OPDate, CheckDate, BillTime, CheckAmt, PayAmt1, PayType, "
-                        "CustNo, POSID) VALUES (?, ?, ?, '12:00:00', ?, ?, ?, ?, ?)"),
+    exec(QStringLiteral(
+             "INSERT INTO OCHECK (CheckNo, OPDate, CheckDate, BillTime, CheckAmt, PayAmt1, PayType, "
+             "CustNo, POSID) VALUES (?, ?, ?, '12:00:00', ?, ?, ?, ?, ?)"),
          {b.checkNo, day(b.opDate), day(b.opDate), b.checkAmt, b.payAmt1, b.payType, b.custNo, b.posID});
     return *this;
 }
@@ -92,6 +95,7 @@ InvoiceFixture& InvoiceFixture::planted() {
     code("PayType", "4", QStringLiteral("其他"));
     param("ShiftReportByPOSID", QStringLiteral("Y"));
 
+    // clang-format off
     invoice({.invNo = "AA00000001", .opDate = kDay, .checkNo = "C001", .invAmt = 105});
     invoice({.invNo = "AA00000002", .opDate = kDay, .checkNo = "C002", .invAmt = 1050, .bNo = "12345678",
              .remark = "C/N:1234"});
@@ -113,6 +117,7 @@ InvoiceFixture& InvoiceFixture::planted() {
     bill({.checkNo = "C005", .payType = "2", .checkAmt = 105, .opDate = kDay, .posID = "WS02"});
     bill({.checkNo = "C007", .checkAmt = 300});
     bill({.checkNo = "C008", .checkAmt = 80, .opDate = kDay, .posID = ""});
+    // clang-format on
     exec(QStringLiteral("COMMIT"));
     return *this;
 }
