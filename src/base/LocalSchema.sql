@@ -193,5 +193,15 @@ SELECT o.CheckNo, o.OPDate, o.CheckDate, o.POSID, o.PayType,
   FROM OCHECK o
   LEFT JOIN xxCODE c ON c.CodeType = 'PayType' AND c.Code = o.PayType;
 
+-- Customers: members and the delivery customers of take-away orders.
+CREATE TABLE IF NOT EXISTS CUST (
+  CustNo TEXT DEFAULT '',     -- customer number (OCHECK.VIPNo, OCHECK.CustNo)
+  CustName TEXT DEFAULT '',   -- name; a delivery order's TblName is the customer's name
+  Tel1 TEXT DEFAULT '',       -- telephone
+  BillAddr1 TEXT DEFAULT '',  -- address, first line
+  BillAddr2 TEXT DEFAULT ''   -- address, second line
+);
+CREATE INDEX IF NOT EXISTS IX_CUST_1 ON CUST (CustName);
+
 -- Message texts the forms show.
 INSERT OR IGNORE INTO Msg (MsgID, MsgText) VALUES ('ErrorDate', '日期格式錯誤, 請重新輸入');

@@ -290,11 +290,15 @@ void PreviewForm::cmdSaveDoc_Click() {
 // ---- printers and prints
 
 bool PreviewForm::IsPrinterInstalled(const QString& pvPrinter) {
+    return IsPrinterInstalledOn(*vsp, pvPrinter);
+}
+
+bool PreviewForm::IsPrinterInstalledOn(const platform::PrintControl& control, const QString& pvPrinter) {
     bool found = false;
     try {
-        const int n = vsp->deviceCount();
+        const int n = control.deviceCount();
         for (int i = 0; i < n; ++i) {
-            if (vsp->deviceName(i) == pvPrinter) {
+            if (control.deviceName(i) == pvPrinter) {
                 found = true;
                 break;
             }

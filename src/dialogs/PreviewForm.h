@@ -44,6 +44,9 @@ class PreviewForm : public QWidget {
     QVariant SaveCSV(const QString& pvPath, const std::optional<QString>& pvFileName = std::nullopt);
     // Whether a printer of exactly that name is installed.
     bool IsPrinterInstalled(const QString& pvPrinter);
+    // The same walk over the printers of any print control (the receipt-printer form's too):
+    // true when one is named exactly pvPrinter; an error is reported as "IsPrinterInstalled".
+    static bool IsPrinterInstalledOn(const platform::PrintControl& control, const QString& pvPrinter);
     // Prints a text box's text (QLineEdit, QTextEdit, QPlainTextEdit) / a file; "Landscape"
     // (exactly) for landscape paper.
     void PrintTXT(const QWidget* pTxtCtrl, const QString& pvPaperType = QString());

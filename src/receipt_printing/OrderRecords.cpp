@@ -1,0 +1,83 @@
+#include "receipt_printing/OrderRecords.h"
+
+#include "console/NumText.h"
+
+namespace receipt {
+
+QString ColText(const QSqlRecord& row, const QString& column) {
+    const QVariant v = row.value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+double ColNum(const QSqlRecord& row, const QString& column) {
+    return console::Val(ColText(row, column));
+}
+
+OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID) {
+    OrderHRecord r;
+    r.AreaNo = row.value(QStringLiteral("AreaNo"));
+    r.CheckNo = row.value(QStringLiteral("CheckNo"));
+    r.CustTotal = row.value(QStringLiteral("CustTotal"));
+    r.OPDate = row.value(QStringLiteral("OPDate"));
+    r.OrderDate = row.value(QStringLiteral("OrderDate"));
+    r.OrderPID = row.value(QStringLiteral("OrderPID"));
+    r.TblName = row.value(QStringLiteral("TblName"));
+    r.TblNo = row.value(QStringLiteral("TblNo"));
+    r.TblSeq = row.value(QStringLiteral("TblSeq"));
+    r.UserID = row.value(QStringLiteral("UserID"));
+    if (withServID) r.ServID = ColText(row, QStringLiteral("ServID"));
+    return r;
+}
+
+QString GuestText(const QVariant& custTotal) {
+    const QString text = custTotal.isNull() ? QString() : custTotal.toString();
+    return console::Val(text) == 0 ? QString() : text;
+}
+
+const NameRule kFramedNames{{"S2", "SX"}, {"A1", "T1", "AN", "TN"}, true};
+const NameRule kRollNames{{"S2", "SX"}, {"A1", "AN", "T1", "TN"}, false};
+const NameRule kRollCheckNames{{"S2", "S3", "SX"}, {"A1", "T1", "AN", "TN"}, true};
+const NameRule k4x8Names{{"S2"}, {"A1", "T1"}, true};
+
+QString DecorateName(const QString& name, const QString& itemType, const NameRule& rule) {
+    if (rule.memberCodes.contains(itemType, Qt::CaseSensitive)) return QStringLiteral(" -") + name;
+    if (rule.addOnCodes.contains(itemType, Qt::CaseSensitive))
+        return QStringLiteral(" (") + name + (rule.blankAfter ? QStringLiteral(") ") : QStringLiteral(")"));
+    return name;
+}
+
+const PortionRule kPackPortions{{"T1", "TN"}};
+const PortionRule kPortPackPortions{{"S1", "SN", "T1", "TN"}};
+
+bool AddsPortion(const QString& itemType, const PortionRule& rule) {
+    return !rule.notCounted.contains(itemType, Qt::CaseSensitive);
+}
+
+bool IsTreatByMark(const QString& delMark, double amt) {
+    return delMark.toUpper() == QLatin1String("F") && amt == 0;
+}
+
+bool IsTreatByPrice(double price, double amt) {
+    return price != 0 && amt == 0;
+}
+
+namespace {
+double numberOf(const QVariant& v) {
+    return v.isNull() ? 0 : console::Val(v.toString());
+}
+}  // namespace
+
+bool IsTakeAwayOrder(const QVariant& areaNo, const QVariant& tblNo) {
+    return numberOf(areaNo) >= 90 || numberOf(tblNo) == 0;
+}
+
+bool IsDeliveryArea(const QVariant& areaNo) {
+    return numberOf(areaNo) > 91;
+}
+
+bool IsTakeAwayService(const QString& servType) {
+    return servType == QStringLiteral("外帶") || servType == QStringLiteral("外賣") ||
+           servType == QStringLiteral("外送");
+}
+
+}  // namespace receipt

@@ -1,0 +1,87 @@
+#pragma once
+// The order records of the store database as the slips and checks read them: column values of a
+// row, the order header handed to the page heads, and the rules of the item-type codes
+// (ORDERI.ItemType) that decide how an item line is named and counted. Codes compare exactly,
+// letter case included: "s2" is no set member.
+//
+// The documents do not agree on every rule, so each rule is kept per family of documents.
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace receipt {
+
+// A text column: its value as text, Null read as "".
+QString ColText(const QSqlRecord& row, const QString& column);
+// A numeric column: the leading number of its text (Null, empty or no number: 0).
+double ColNum(const QSqlRecord& row, const QString& column);
+
+// The header of one order (ORDERH), as a page head receives it.
+struct OrderHRecord {
+    QVariant OPDate;
+    QVariant OrderPID;   // printed as the table ("桌 次:")
+    QVariant OrderDate;  // printed as "日 期:"
+    QVariant AreaNo;
+    QVariant TblNo;
+    QVariant TblName;
+    QVariant TblSeq;
+    QVariant CheckNo;
+    QVariant CustTotal;  // "人 數:"; 0 prints as nothing
+    QString ServID;      // the column as text ("服務員")
+    QVariant UserID;
+};
+
+// The record from a row of ORDERH; ServID is filled only where the document uses it (the
+// kitchen ticket does not).
+OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID);
+// The guest count of a head: empty for 0 or no count, else the column's text.
+QString GuestText(const QVariant& custTotal);
+
+// ---- names: a set member is prefixed " -", an add-on is put in brackets
+
+struct NameRule {
+    QStringList memberCodes;  // " -" & name
+    QStringList addOnCodes;   // " (" & name & ")", with a blank behind when blankAfter
+    bool blankAfter = false;
+};
+// Framed order slip, kitchen ticket (print control and port), framed check.
+extern const NameRule kFramedNames;
+// Roll order slip, reprint, pack slips, order slip, kitchen list and check to port.
+extern const NameRule kRollNames;
+// Roll check: S3 is a member too.
+extern const NameRule kRollCheckNames;
+// Order slip and check of the 4×8-inch slip form: only S2, A1 and T1 are decorated.
+extern const NameRule k4x8Names;
+
+QString DecorateName(const QString& name, const QString& itemType, const NameRule& rule);
+
+// ---- portions: the pack slips sum the quantities of the lines whose type counts
+
+struct PortionRule {
+    QStringList notCounted;
+};
+// Pack slip on the print control: every type but T1 and TN.
+extern const PortionRule kPackPortions;
+// Pack slip to port: neither the ordered items (S1, SN) nor T1 and TN.
+extern const PortionRule kPortPackPortions;
+
+bool AddsPortion(const QString& itemType, const PortionRule& rule);
+
+// ---- complimentary lines
+
+// Order slips: DelMark "F" in either letter case and an amount of 0 ("招待").
+bool IsTreatByMark(const QString& delMark, double amt);
+// Reprint and checks: a line with a price and an amount of 0.
+bool IsTreatByPrice(double price, double amt);
+
+// ---- take-away and delivery
+
+// A take-away order as a whole: area 90 or above, or table number 0 (each read as a number).
+bool IsTakeAwayOrder(const QVariant& areaNo, const QVariant& tblNo);
+// A delivery area: above 91.
+bool IsDeliveryArea(const QVariant& areaNo);
+// The service types of take-away lines: 外帶, 外賣, 外送.
+bool IsTakeAwayService(const QString& servType);
+
+}  // namespace receipt

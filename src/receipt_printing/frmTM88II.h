@@ -1,0 +1,192 @@
+#pragma once
+// frmTM88II: the receipt-printer form, the printing interface of the store program. Its public
+// methods print order slips, kitchen tickets, reprints, to-go and pack slips, the kitchen table
+// list and checks, either on its print control `vsp` or as ESC/POS bytes straight to a port.
+//
+// The form is loaded by the first document method that needs it (or by IsPrinterInstalled),
+// never shown except as a modal preview, and unloaded when that preview window is closed; the
+// next call loads it again. Each load creates a fresh print control and reads the store's
+// printing settings afresh (LoadValues). The other form variables (ObjectValues) belong to the
+// object and keep their values across loads, so a copy of an order slip can print the title of
+// the last numbered one.
+//
+// Source files by family of documents: frmTM88II.cpp (window, load, printers, the document
+// frame), frmTM88II_order.cpp (framed order slip), frmTM88II_kitchen.cpp (kitchen and bar
+// tickets); the roll slips, reprint, to-go and pack slips, table list, port documents and checks
+// each in a file of their own.
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "base/Guard.h"
+#include "dialogs/ModalForm.h"
+#include "receipt_printing/OrderRecords.h"
+
+namespace platform {
+class PrintControl;
+class StatusPanel;
+}  // namespace platform
+
+class frmTM88II : public dialogs::ModalForm {
+    Q_OBJECT
+  public:
+    explicit frmTM88II(QWidget* parent = nullptr);
+    ~frmTM88II() override;
+
+    // ---- form variables
+    // Number of the last kitchen-station ticket, left for the caller.
+    QVariant KPortSlipNo;
+
+    // Set by each load (Form_Load); a load that fails half way leaves the rest as they were.
+    struct LoadValues {
+        QString fvTaxCap;               // caption of the tax line on checks
+        QString fvTakeOutNS;            // take-away items free of service charge
+        QString fvPrintCheckEnterTime;  // seated time on checks
+        QString fvCheckInvNo;           // invoice numbers on paid checks
+        QString fvPrintVIPName;         // member name on checks
+        QString fvPackSumKPTYPE;        // pack slip quantities per kitchen type
+        QString fvPrintCheckSkip;       // checks leave out zero lines
+        double fvLeftX = 0;             // left origin of every document; the left margin
+        double fvTopY = 0;              // top origin
+        double fvLineWidth = 0;         // length of rule lines from fvLeftX
+        double fvPageHeight = 0;        // height of a framed page
+        QString fvHideTimeMark;         // checks without the check-number and time lines
+        QString fvPrintOrderListAll;    // order slips list every batch of the order
+    };
+    // Written by the documents for the document being printed; they keep the last values.
+    struct ObjectValues {
+        QVariant fvCheckNo;    // check being printed
+        QVariant fvBillTime;   // its settle time ("" = unpaid)
+        QVariant fvOrderPID;   // order (table) in the current check head
+        QVariant fvCustTotal;  // guests of the check head
+        QVariant fvCheckAmt;   // amount of the check
+        QVariant fvServID;     // server of the check
+        QVariant fvUserID;     // cashier of the check
+        QVariant fvVIPNo;      // member of the check
+        QVariant fvPayCap;     // payment label of the check
+        QVariant fvSlipTitle;  // title (slip number) of the slip being printed
+        QVariant fvOrderTime;  // first five characters of the batch time being printed
+    };
+    const LoadValues& loadValues() const { return m_load; }
+    const ObjectValues& objectValues() const { return m_obj; }
+
+    // ---- controls (while loaded; null otherwise)
+    platform::PrintControl* vsp = nullptr;
+    platform::StatusPanel* elaSBar = nullptr;
+    platform::StatusPanel* elaMsg = nullptr;
+
+    bool IsLoaded() const { return m_loaded; }
+    // Loads the form when it is not loaded: creates the controls and runs Form_Load. Not shown.
+    void Load();
+    // Hides the form and drops its controls; the object and its ObjectValues stay.
+    void Unload();
+
+    // ---- the interface, in its order (text arguments as QString, switches as bool)
+    bool TM_LptKLIST(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvLPTport);
+    bool RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderDate,
+                      const std::optional<QString>& pvItemSum = std::nullopt);
+    bool TM_LPTKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                     const QString& pvLPTport, const QVariant& pvPrintList, const QVariant& pvPrintItem);
+    bool TM_LPTtogo(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime,
+                    const QString& pvLPTport);
+    bool PrintToGo(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime, bool pvPreview);
+    bool PrintPack(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime, bool pvPreview);
+    bool TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvLPTport,
+                     const std::optional<QString>& pvCopy = std::nullopt,
+                     const std::optional<QVariant>& pvOrderDate = std::nullopt);
+    bool TM_LPTpack(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime,
+                    const QString& pvLPTport);
+    bool TM_LPTCheck(const QString& pvLPTport, const QString& pvCheckNo);
+    // Kitchen or bar ticket of one station for one batch.
+    bool PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort, bool pvPreview);
+    // Framed order slip of one batch; pvCopy "Y" reprints the title of the last order slip.
+    bool PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime, bool pvPreview,
+                    const std::optional<QString>& pvCopy = std::nullopt);
+    bool PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTime, bool pvPreview,
+                      const std::optional<QString>& pvCopy = std::nullopt);
+    bool PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, bool pvPreview);
+    bool PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo, bool pvPreview);
+    // True when a printer of exactly that name is installed (letter case counts).
+    bool IsPrinterInstalled(const QString& pvPrinter);
+    // Sends nothing and changes nothing; it does not load the form.
+    void OpenDrawer(const QVariant& pvControlCode);
+    bool PrintTblList(const QString& pvCPrinter, const QString& pvItemDscp, const QString& pvTblList);
+
+    // ---- the document frame of the print-control documents, one row per document and printer
+    enum class PrinterCheck { None, NotEmpty, Installed };
+    enum class PreviewRule { BothWays, Off, InHX0001 };
+    enum class StatusKind { None, Text, MessageKey };
+    struct DocRule {
+        const char* method;      // the public method; errors are logged as "frmTM88II_" + method
+        const char* printerKey;  // the printer's key in HX6\KP; "" takes the caller's printer
+        PrinterCheck check;
+        const char* refusal;  // box text of a failed check (Installed: followed by the name)
+        int refusalStyle;     // its icon
+        PreviewRule preview;
+        bool previewFirst;  // the preview is set before the printer is read (else after the device)
+        StatusKind statusKind;
+        const char* status;  // status text after a previewed document, or its message key
+        bool setBackDevice;  // the device the control had before is set back after the document
+        basBase::ErrReport report;
+    };
+    static const std::vector<DocRule>& DocRules();
+    // The row of a method (and of its printer, where a method has several).
+    static const DocRule& Rule(const QString& method, const QString& printerKey = QString());
+
+  private:
+    // ---- load and frame (frmTM88II.cpp)
+    void buildControls();
+    void Form_Load();
+    QString LogName(const DocRule& rule) const;
+    // The frame up to the document's queries: loads the form, notes the control's device, takes
+    // the printer, checks it, makes it the device and sets the preview, in the rule's order. False
+    // when the check failed (its box shown); an unknown printer is a run-time error.
+    bool FrameBegin(const DocRule& rule, bool pvPreview, const QString& callerPrinter, QString& notedDevice);
+    // The frame after the end of the document: the modal show of a preview, then the device set back.
+    void FrameFinish(const DocRule& rule, const QString& notedDevice);
+    // The printer name of a document: its registry key, or the caller's name.
+    QString FramePrinter(const DocRule& rule, const QString& callerPrinter) const;
+    // The rule's check of the printer; a failed check shows its box and gives false.
+    bool FrameCheck(const DocRule& rule, const QString& printer);
+    // The printer becomes the control's device; an unknown name (and "" where no check ran) is a
+    // run-time error.
+    void FrameDevice(const DocRule& rule, const QString& printer);
+    void FramePreview(const DocRule& rule, bool pvPreview);
+    // After the end of the document: with the preview on, the status text, then the modal show.
+    void FrameShow(const DocRule& rule);
+    // After a completed document: the device noted at the start is set back where the rule says.
+    void FrameSetBack(const DocRule& rule, const QString& notedDevice);
+    // Shows the form modally; closing the window unloads it.
+    void ShowModal();
+    // Rows of a statement built in gvSQL (run on gCNT).
+    static std::vector<QSqlRecord> Rows(const QString& sql);
+    // The open header of an order (the first row when there are several); none: the critical box
+    // with the text of message "ErrorGetOrderH".
+    std::optional<receipt::OrderHRecord> OpenOrderHead(const QString& orderPID, bool withServID);
+    // The item rows of a framed document, each laid out by layRow: a row that would start below
+    // Y 7400 goes on a new page, after the foot of the page and before the head of the next.
+    void FramedRows(const std::vector<QSqlRecord>& rows, const std::function<void()>& head,
+                    const std::function<void(const QSqlRecord&)>& layRow);
+    // The title line of a slip's head: "     " and the title at Y fvTopY + 100, ruled under.
+    void TitleLine(double ruleLength);
+    // A store text for a cell of a table body.
+    QString Cell(const QString& text) const;
+
+    // ---- framed order slip (frmTM88II_order.cpp)
+    void Order_Head(receipt::OrderHRecord& rec);
+    void Order_Tail();
+    // ---- kitchen and bar tickets (frmTM88II_kitchen.cpp)
+    void KB_Head(receipt::OrderHRecord& rec);
+    // ---- framed and roll checks
+    void Check_Head();
+    void Check_Tail();
+    void Check_HeadS1();
+
+    bool m_loaded = false;
+    LoadValues m_load;
+    ObjectValues m_obj;
+    // The title the last order slip of this object printed; a copy prints it again.
+    QVariant fvOrderSlipTitle;
+};

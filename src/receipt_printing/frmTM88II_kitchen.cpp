@@ -1,0 +1,108 @@
+// frmTM88II: the dish-out ticket of one kitchen station (bar "PB" on the bar printer, every other
+// station on the kitchen printer) for one ordering batch, numbered per station, with its page head.
+#include "base/TextForms.h"
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "console/FigureText.h"
+#include "platform/PrintControl.h"
+#include "platform/Ui.h"
+#include "receipt_printing/frmTM88II.h"
+
+using basBase::gvMsg;
+using console::PlainNumber;
+
+bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                        bool pvPreview) {
+    const bool bar = pvKPort == QLatin1String("PB");
+    const DocRule& rule =
+        Rule(QStringLiteral("PrintKB"), bar ? QStringLiteral("BPrinter") : QStringLiteral("KPrinter"));
+    bool result = false;
+    basBase::Guard(
+        LogName(rule),
+        [&] {
+            QString noted;
+            if (!FrameBegin(rule, pvPreview, QString(), noted)) return;
+
+            std::optional<receipt::OrderHRecord> rec = OpenOrderHead(pvOrderPID, false);
+            if (!rec) return;
+            QString sort;
+            const bool byType = basADODB::getParamValue(QStringLiteral("KPSortByType"), sort) &&
+                                sort.toUpper() == QLatin1String("Y");
+            const std::vector<QSqlRecord> items = Rows(
+                QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
+                QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
+                QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
+                QStringLiteral("   AND KPort = ") + basBase::QuotStr(pvKPort) +
+                (byType ? QStringLiteral(" ORDER BY TypeNo, ListNo") : QStringLiteral(" ORDER BY ListNo")));
+            if (items.empty()) {  // nothing of this batch for the station
+                result = true;
+                return;
+            }
+
+            long number = 0;
+            if (!basADODB::DrawNo(pvKPort, fdHX6::gvNoBy, number)) {
+                gvMsg = basADODB::NVMSG(QStringLiteral("自動編號程序錯誤"));
+                platform::ui().msgBox(gvMsg, platform::vbOKOnly | platform::vbCritical, basBase::gsAppTitle);
+                return;
+            }
+            if (bar || pvKPort == QLatin1String("PK"))
+                m_obj.fvSlipTitle = pvKPort + QStringLiteral("出菜單-") + basBase::FormatNum(number, QStringLiteral("0000"));
+            else
+                m_obj.fvSlipTitle = static_cast<qlonglong>(number);
+
+            vsp->startDoc();
+            m_obj.fvOrderTime = pvOrderTime.left(5);
+            KB_Head(*rec);
+            FramedRows(items, [&] { KB_Head(*rec); }, [&](const QSqlRecord& row) {
+                const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
+                const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
+                const QString priceCap = receipt::ColText(row, QStringLiteral("PriceCap"));
+                vsp->setTableBorderCode(0);
+                vsp->setAlignmentCode(6);
+                vsp->setFontSize(12);
+                vsp->setFontBold(false);
+                QString name = receipt::DecorateName(receipt::ColText(row, QStringLiteral("ItemName")),
+                                                     receipt::ColText(row, QStringLiteral("ItemType")),
+                                                     receipt::kFramedNames);
+                if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
+                vsp->addTable(QStringLiteral("^500|<2000|>500|<800;"), QString(),
+                              PlainNumber(listNo) + QStringLiteral("|") + Cell(name) + QStringLiteral("|") +
+                                  PlainNumber(qty) + QStringLiteral("|") +
+                                  Cell(receipt::ColText(row, QStringLiteral("Remark"))) + QStringLiteral(";"));
+            });
+            vsp->drawLine(m_load.fvLeftX, vsp->currentY(), m_load.fvLeftX + m_load.fvLineWidth, vsp->currentY());
+            Order_Tail();
+            vsp->endDoc();
+
+            FrameFinish(rule, noted);
+            result = true;
+        },
+        rule.report);
+    return result;
+}
+
+void frmTM88II::KB_Head(receipt::OrderHRecord& rec) {
+    basBase::Guard(QStringLiteral("KB_Head"), [&] {
+        TitleLine(m_load.fvLineWidth);
+        vsp->setAlignmentCode(6);
+        vsp->setFontSize(10);
+        vsp->setFontBold(false);
+        vsp->setTableBorderCode(0);
+        vsp->setLayoutPair(vsp->lineSpacing(), 70);
+        const QString format = QStringLiteral(">900|<1200|>900|<800;");
+        vsp->addTable(format, QString(),
+                      QStringLiteral("桌 次:|") + Cell(rec.OrderPID.toString()) + QStringLiteral("|頁 次:|") +
+                          basBase::FormatNum(vsp->currentPage(), QStringLiteral("##")) + QStringLiteral(";"));
+        vsp->addTable(format, QString(),
+                      QStringLiteral("日 期:|") + basBase::DBDateDisp(rec.OrderDate) + QStringLiteral("|時 間:|") +
+                          Cell(m_obj.fvOrderTime.toString()) + QStringLiteral(";"));
+        vsp->setCurrentY(vsp->currentY() + 100);
+        vsp->setTableBorderCode(1);
+        vsp->setAlignmentCode(6);
+        vsp->setFontSize(10);
+        vsp->setFontBold(true);
+        vsp->addTable(QStringLiteral("^550|<1900|>550|<800;"), QString(), QStringLiteral("項次|品   名|數量|備註;"));
+        vsp->setFontBold(false);
+    });
+}

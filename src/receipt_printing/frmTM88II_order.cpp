@@ -1,0 +1,133 @@
+// frmTM88II: the framed order slip (點菜單) of one ordering batch, its page head and its page foot
+// (the foot is the kitchen ticket's too). The slip shows quantities only, no amounts.
+#include "base/TextForms.h"
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "console/FigureText.h"
+#include "platform/PrintControl.h"
+#include "platform/Ui.h"
+#include "receipt_printing/frmTM88II.h"
+
+using basBase::gvMsg;
+using console::PlainNumber;
+
+namespace {
+// The frames of the framed slips are this wide, whatever the rule lines' length.
+constexpr double kFrameWidth = 3800;
+}  // namespace
+
+bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime, bool pvPreview,
+                           const std::optional<QString>& pvCopy) {
+    const DocRule& rule = Rule(QStringLiteral("PrintOrder"));
+    bool result = false;
+    basBase::Guard(
+        LogName(rule),
+        [&] {
+            QString noted;
+            if (!FrameBegin(rule, pvPreview, QString(), noted)) return;
+
+            std::optional<receipt::OrderHRecord> rec = OpenOrderHead(pvOrderPID, true);
+            if (!rec) return;
+            const std::vector<QSqlRecord> items =
+                Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
+                     QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
+                     QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
+                     QStringLiteral(" ORDER BY ListNO, RNo"));
+            if (items.empty()) {
+                gvMsg = basADODB::NVMSG(QStringLiteral("ErrorGetOrderI"));
+                platform::ui().msgBox(gvMsg, platform::vbOKOnly | platform::vbCritical, basBase::gsAppTitle);
+                return;
+            }
+
+            if (pvCopy && *pvCopy == QLatin1String("Y")) {
+                m_obj.fvSlipTitle = fvOrderSlipTitle;
+            } else {
+                long number = 0;
+                if (!basADODB::DrawNo(QStringLiteral("O"), fdHX6::gvNoBy, number)) {
+                    // the service has reported its error; the slip goes out with number 0
+                    gvMsg = QStringLiteral("點單自動跳號錯誤:") + fdHX6::gvNoBy.toString();
+                    const bool store = basADODB::gCNT.Kind() == basADODB::DbKind::Odbc;
+                    basADODB::WriteAPLog(basBase::gsAppTitle,
+                                         store ? QStringLiteral("getNoNext") : QStringLiteral("getNoMDB"), gvMsg);
+                    number = 0;
+                }
+                m_obj.fvSlipTitle = QStringLiteral("點菜單號 - ") + basBase::FormatNum(number, QStringLiteral("0000"));
+                fvOrderSlipTitle = m_obj.fvSlipTitle;
+            }
+
+            vsp->startDoc();
+            m_obj.fvOrderTime = pvOrderTime.left(5);
+            Order_Head(*rec);
+            FramedRows(items, [&] { Order_Head(*rec); }, [&](const QSqlRecord& row) {
+                const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
+                const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
+                const QString priceCap = receipt::ColText(row, QStringLiteral("PriceCap"));
+                const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
+                const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
+                vsp->setTableBorderCode(0);
+                vsp->setAlignmentCode(6);
+                vsp->setFontSize(10);
+                vsp->setFontBold(false);
+                QString name = receipt::DecorateName(receipt::ColText(row, QStringLiteral("ItemName")),
+                                                     receipt::ColText(row, QStringLiteral("ItemType")),
+                                                     receipt::kFramedNames);
+                if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
+                const bool treat = receipt::IsTreatByMark(receipt::ColText(row, QStringLiteral("DelMark")), amt);
+                vsp->addTable(QStringLiteral("^500|<2000|>600|<700;"), QString(),
+                              PlainNumber(listNo) + QStringLiteral("|") + Cell(name) + QStringLiteral("|") +
+                                  PlainNumber(qty) + QStringLiteral("|") +
+                                  (treat ? QStringLiteral("招待") : QString()) + QStringLiteral(";"));
+                if (!remark.isEmpty())
+                    vsp->addTable(QStringLiteral("<3800;"), QString(),
+                                  QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";"));
+            });
+            vsp->drawLine(m_load.fvLeftX, vsp->currentY(), m_load.fvLeftX + kFrameWidth, vsp->currentY());
+            Order_Tail();
+            vsp->endDoc();
+
+            FrameFinish(rule, noted);
+            result = true;
+        },
+        rule.report);
+    return result;
+}
+
+void frmTM88II::Order_Head(receipt::OrderHRecord& rec) {
+    basBase::Guard(QStringLiteral("Order_Head"), [&] {
+        const double x0 = m_load.fvLeftX, y0 = m_load.fvTopY;
+        vsp->setLayoutPair(100, 50);
+        vsp->drawRectangle(x0, y0, x0 + kFrameWidth, y0 + m_load.fvPageHeight);
+        TitleLine(kFrameWidth);
+        vsp->setAlignmentCode(6);
+        vsp->setFontSize(10);
+        vsp->setFontBold(false);
+        vsp->setTableBorderCode(0);
+        const QString format = QStringLiteral(">850|<1150|>880|<800;");
+        vsp->addTable(format, QString(),
+                      QStringLiteral("桌 次:|") + Cell(rec.OrderPID.toString()) + QStringLiteral("|人 數:|") +
+                          receipt::GuestText(rec.CustTotal) + QStringLiteral(";"));
+        vsp->addTable(format, QString(),
+                      QStringLiteral("日 期:|") + basBase::DBDateDisp(rec.OrderDate) + QStringLiteral("|時 間:|") +
+                          Cell(m_obj.fvOrderTime.toString()) + QStringLiteral(";"));
+        vsp->addTable(format, QString(),
+                      QStringLiteral("服務員|") + Cell(basBase::PadRightB(rec.ServID, 9)) + QStringLiteral("|頁 次:|") +
+                          basBase::FormatNum(vsp->currentPage(), QStringLiteral("##")) + QStringLiteral(";"));
+        vsp->setCurrentY(vsp->currentY() + 100);
+        vsp->setTableBorderCode(6);
+        vsp->setAlignmentCode(6);
+        vsp->setFontSize(10);
+        vsp->addTable(QStringLiteral("^550|<1900|>600|<700;"), QString(), QStringLiteral("項|品   名|數量|備註;"));
+    });
+}
+
+void frmTM88II::Order_Tail() {
+    basBase::Guard(QStringLiteral("Order_Tail"), [&] {
+        vsp->setFontBold(false);
+        vsp->setAlignmentCode(0);
+        vsp->setFontSize(10);
+        vsp->setCurrentY(m_load.fvTopY + m_load.fvPageHeight - 250);
+        vsp->setCurrentX(m_load.fvLeftX + 50);
+        vsp->text(fdHX6::gsSlipFooter);
+    });
+}

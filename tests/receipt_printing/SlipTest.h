@@ -1,0 +1,108 @@
+#pragma once
+// Common ground of the receipt-printer form's tests: a program folder with the scripted Ui, a
+// store database, a list of test printers and the fixed-advance measurer (10 pt: narrow 100, wide
+// 200, line 240 twips), and readers of the laid-out items.
+#include <QDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "support/BaseFixture.h"
+#include "support/OrderFixture.h"
+#include "base/basBase.h"
+#include "dialogs/DialogTest.h"
+#include "base/fdHX6.h"
+#include "platform/PrintControl.h"
+#include "platform/PrinterCatalog.h"
+#include "platform/SettingsStore.h"
+#include "receipt_printing/frmTM88II.h"
+
+namespace sliptest {
+
+// A text item of a document: its page (1-based) and position.
+struct Hit {
+    int page;
+    double x, y;
+};
+
+inline QList<Hit> find(const platform::PrintDoc& d, const QString& text) {
+    QList<Hit> out;
+    for (int p = 0; p < d.pageCount(); ++p)
+        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
+            if (it.kind == platform::PrintItem::Text && it.text == text) out << Hit{p + 1, it.x, it.y};
+    return out;
+}
+
+// The texts of one page at one height, left to right (the cells of a table row).
+inline QStringList rowAt(const platform::PrintDoc& d, int page, double y) {
+    std::vector<std::pair<double, QString>> cells;
+    for (const platform::PrintItem& it : d.pages[static_cast<size_t>(page - 1)].items)
+        if (it.kind == platform::PrintItem::Text && it.y == y) cells.emplace_back(it.x, it.text);
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList out;
+    for (const auto& c : cells) out << c.second;
+    return out;
+}
+
+// The row of texts that holds the text (its first occurrence).
+inline QStringList rowOf(const platform::PrintDoc& d, const QString& text) {
+    const QList<Hit> h = find(d, text);
+    return h.isEmpty() ? QStringList() : rowAt(d, h[0].page, h[0].y);
+}
+
+inline int count(const platform::PrintDoc& d, int page, platform::PrintItem::Kind kind) {
+    int n = 0;
+    for (const platform::PrintItem& it : d.pages[static_cast<size_t>(page - 1)].items) n += it.kind == kind;
+    return n;
+}
+
+// Every test starts from an empty program folder, store database and registry.
+struct Env {
+    testsupport::ProgramFolder folder;
+    std::unique_ptr<testsupport::OrderFixture> db;
+    platform::ListPrinterCatalog catalog;
+    platform::FixedAdvanceMeasurer measurer;
+
+    Env() {
+        db = std::make_unique<testsupport::OrderFixture>(folder.dir.path());
+        folder.init();
+        db->open();
+        folder.ui.clock = QDateTime(QDate(2025, 3, 10), QTime(12, 45, 0));
+        catalog.printers = {{"A4"}, {"OrderPrinter"}, {"KitchenPrinter"}, {"BarPrinter"}};
+        catalog.defaultName = "A4";
+        platform::setPrinterCatalog(&catalog);
+        platform::setDefaultMeasurer(&measurer);
+        basBase::gsAppTitle = "HX60KW";
+        fdHX6::gvNoBy = "A";
+        fdHX6::gsSlipFooter = "謝謝光臨";
+        kp("OPrinter", "OrderPrinter");
+        kp("KPrinter", "KitchenPrinter");
+        kp("BPrinter", "BarPrinter");
+    }
+    ~Env() {
+        db.reset();
+        platform::setPrinterCatalog(nullptr);
+        platform::setDefaultMeasurer(nullptr);
+        fdHX6::gvNoBy = QVariant();
+        fdHX6::gsSlipFooter.clear();
+    }
+    static void kp(const QString& key, const QString& value) {
+        platform::SettingsStore::save("HX6", "KP", key, value);
+    }
+    // Texts of the message boxes shown so far.
+    QStringList boxes() const {
+        QStringList out;
+        for (const auto& b : folder.ui.boxes) out << b.text;
+        return out;
+    }
+};
+
+// Runs check once the form's modal preview is up, then closes it.
+inline void whenShown(frmTM88II& form, std::function<void()> check) {
+    dlgtest::whenShown(&form, [&form, check] {
+        check();
+        form.close();
+    });
+}
+
+}  // namespace sliptest

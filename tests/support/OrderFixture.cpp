@@ -1,0 +1,170 @@
+#include "support/OrderFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QStringList>
+#include <stdexcept>
+
+#include "base/basADODB.h"
+
+namespace testsupport {
+
+namespace {
+QVariantMap merged(QVariantMap base, const QVariantMap& more) {
+    for (auto it = more.cbegin(); it != more.cend(); ++it) base.insert(it.key(), it.value());
+    return base;
+}
+}  // namespace
+
+namespace {
+// A database file with the local schema, made once per test program: each fixture starts from a
+// copy, and its own writes skip the waits for the disk, so a test's rows cost next to nothing.
+QString schemaFile() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("HX60KW.db"));
+        if (!basADODB::OpenLocalDB(QString(), QString(), dir.path()))
+            throw std::runtime_error("the fixture database cannot be made");
+        basADODB::CloseLocalDB();
+        return file;
+    }();
+    return path;
+}
+}  // namespace
+
+OrderFixture::OrderFixture(const QString& folder) : m_folder(folder) {
+    const QString file = QDir(folder).filePath(QStringLiteral("HX60KW.db"));
+    if (!QFile::exists(file) && !QFile::copy(schemaFile(), file))
+        throw std::runtime_error("the fixture database cannot be made");
+    open();
+}
+
+void OrderFixture::open() {
+    if (!basADODB::OpenLocalDB(QString(), QString(), m_folder))
+        throw std::runtime_error("the fixture database cannot be opened");
+    basADODB::Exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    basADODB::Exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+}
+
+OrderFixture::~OrderFixture() {
+    basADODB::CloseLocalDB();
+}
+
+OrderFixture& OrderFixture::row(const QString& table, const QVariantMap& cols) {
+    QStringList names, marks;
+    QVariantList values;
+    for (auto it = cols.cbegin(); it != cols.cend(); ++it) {
+        names << it.key();
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    basADODB::Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")),
+                   values);
+    return *this;
+}
+
+OrderFixture& OrderFixture::header(const QString& orderPID, const QVariantMap& cols) {
+    return row(QStringLiteral("ORDERH"),
+               merged({{"OrderPID", orderPID},
+                       {"OrderDate", kOrderDate},
+                       {"OPDate", QVariant()},
+                       {"AreaNo", "1"},
+                       {"TblNo", 1},
+                       {"TblName", orderPID.section('-', 0, 0)},
+                       {"TblSeq", 1},
+                       {"CheckNo", ""},
+                       {"CustTotal", 2},
+                       {"OrderAmt", 0},
+                       {"UserID", "U01"},
+                       {"ServID", "S01"},
+                       {"POSID", "WS01"},
+                       {"FileDate", "2025/03/10 12:00:00"}},
+                      cols));
+}
+
+int OrderFixture::nextListNo(const QString& orderPID) const {
+    QSqlQuery q = basADODB::Exec(QStringLiteral("SELECT COALESCE(MAX(ListNo), 0) + 1 FROM ORDERI WHERE OrderPID = ?"),
+                                 {orderPID});
+    return q.next() ? q.value(0).toInt() : 1;
+}
+
+OrderFixture& OrderFixture::item(const QString& orderPID, const QString& orderTime, const QString& name,
+                                 const QVariantMap& cols) {
+    return row(QStringLiteral("ORDERI"),
+               merged({{"OrderPID", orderPID},
+                       {"OrderDate", kOrderDate},
+                       {"OPDate", QVariant()},
+                       {"OrderTime", orderTime},
+                       {"ListNo", nextListNo(orderPID)},
+                       {"TypeNo", 1},
+                       {"ItemName", name},
+                       {"ItemType", "S1"},
+                       {"PriceType", "1"},
+                       {"PriceCap", ""},
+                       {"Price", 100},
+                       {"Qty", 1},
+                       {"Amt", 100},
+                       {"Remark", ""},
+                       {"DelMark", ""},
+                       {"KPort", "PK"},
+                       {"OrderUserID", "U01"},
+                       {"ServType", ""},
+                       {"TblName", orderPID.section('-', 0, 0)},
+                       {"FileDate", "2025/03/10 " + orderTime}},
+                      cols));
+}
+
+OrderFixture& OrderFixture::batch(const QString& orderPID, const QString& orderTime, int n, const QVariantMap& cols) {
+    for (int i = 1; i <= n; ++i) item(orderPID, orderTime, QStringLiteral("品項%1").arg(i), cols);
+    return *this;
+}
+
+OrderFixture& OrderFixture::check(const QString& checkNo, const QVariantMap& cols) {
+    return row(QStringLiteral("OCHECK"), merged({{"CheckNo", checkNo},
+                                                 {"OPDate", QVariant()},
+                                                 {"CheckDate", kOrderDate},
+                                                 {"BillTime", ""},
+                                                 {"CustTotal", 2},
+                                                 {"OrderAmt", 0},
+                                                 {"CheckAmt", 0},
+                                                 {"ServID", "S01"},
+                                                 {"UserID", "U01"}},
+                                                cols));
+}
+
+OrderFixture& OrderFixture::customer(const QString& custName, const QVariantMap& cols) {
+    return row(QStringLiteral("CUST"), merged({{"CustNo", ""}, {"CustName", custName}}, cols));
+}
+
+OrderFixture& OrderFixture::param(const QString& paramID, const QVariant& value) {
+    return row(QStringLiteral("xxPARAM"), {{"ParamID", paramID}, {"ParamValue", value}});
+}
+
+OrderFixture& OrderFixture::msg(const QString& msgID, const QString& text) {
+    return row(QStringLiteral("Msg"), {{"MsgID", msgID}, {"MsgText", text}});
+}
+
+OrderFixture& OrderFixture::code(const QString& codeType, const QString& code, const QString& dscp) {
+    return row(QStringLiteral("xxCODE"), {{"CodeType", codeType}, {"Code", code}, {"Dscp", dscp}});
+}
+
+OrderFixture& OrderFixture::nextNo(const QString& noCode, const QString& noBy, long next) {
+    return row(QStringLiteral("xxNO"), {{"NoCode", noCode},
+                                        {"NoBy", noBy},
+                                        {"NoNext", qlonglong(next)},
+                                        {"FileDate", "2025/03/01 08:00:00"},
+                                        {"UpdDate", "2025/03/01 08:00:00"}});
+}
+
+QVariant OrderFixture::scalar(const QString& sql) const {
+    QSqlQuery q = basADODB::Exec(sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void OrderFixture::exec(const QString& sql) const {
+    basADODB::Exec(sql);
+}
+
+}  // namespace testsupport
