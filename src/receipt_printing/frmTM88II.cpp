@@ -2,6 +2,7 @@
 // document follows.
 #include "receipt_printing/frmTM88II.h"
 
+#include <QApplication>
 #include <QSqlQuery>
 #include <cmath>
 #include <stdexcept>
@@ -74,6 +75,11 @@ void frmTM88II::buildControls() {
     placeTwips(vsp, 0, 0, 6690, 8025);
     elaSBar = new platform::StatusPanel(this);
     elaSBar->setObjectName(QStringLiteral("elaSBar"));
+    QPalette face = elaSBar->palette();  // the panels' own face, not the form's blue
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText})
+        face.setColor(role, QApplication::palette().color(role));
+    elaSBar->setPalette(face);
+    elaSBar->setAutoFillBackground(true);
     placeTwips(elaSBar, 0, 8010, 6690, 480);
     elaMsg = new platform::StatusPanel(elaSBar);
     elaMsg->setObjectName(QStringLiteral("elaMsg"));

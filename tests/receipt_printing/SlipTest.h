@@ -63,7 +63,8 @@ struct Env {
     platform::ListPrinterCatalog catalog;
     platform::FixedAdvanceMeasurer measurer;
 
-    Env() {
+    // realFonts: the Qt font metrics instead of the fixed advance (for pictures to look at).
+    explicit Env(bool realFonts = false) {
         db = std::make_unique<testsupport::OrderFixture>(folder.dir.path());
         folder.init();
         db->open();
@@ -71,7 +72,7 @@ struct Env {
         catalog.printers = {{"A4"}, {"OrderPrinter"}, {"KitchenPrinter"}, {"BarPrinter"}};
         catalog.defaultName = "A4";
         platform::setPrinterCatalog(&catalog);
-        platform::setDefaultMeasurer(&measurer);
+        if (!realFonts) platform::setDefaultMeasurer(&measurer);
         basBase::gsAppTitle = "HX60KW";
         fdHX6::gvNoBy = "A";
         fdHX6::gsSlipFooter = "謝謝光臨";
