@@ -46,6 +46,13 @@ QString DecorateName(const QString& name, const QString& itemType, const NameRul
     return name;
 }
 
+QString ItemLineName(const QSqlRecord& row, const NameRule& rule) {
+    QString name = DecorateName(ColText(row, QStringLiteral("ItemName")), ColText(row, QStringLiteral("ItemType")), rule);
+    const QString priceCap = ColText(row, QStringLiteral("PriceCap"));
+    if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
+    return name;
+}
+
 const PortionRule kPackPortions{{"T1", "TN"}};
 const PortionRule kPortPackPortions{{"S1", "SN", "T1", "TN"}};
 

@@ -55,6 +55,9 @@ extern const NameRule kRollCheckNames;
 extern const NameRule k4x8Names;
 
 QString DecorateName(const QString& name, const QString& itemType, const NameRule& rule);
+// The name of an item row (ORDERI) as the slips print it: decorated by its ItemType, then "-" and
+// its PriceCap when it has one.
+QString ItemLineName(const QSqlRecord& row, const NameRule& rule);
 
 // ---- portions: the pack slips sum the quantities of the lines whose type counts
 

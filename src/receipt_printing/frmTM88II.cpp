@@ -293,8 +293,12 @@ std::optional<receipt::OrderHRecord> frmTM88II::OpenOrderHead(const QString& ord
     return receipt::ReadOrderH(heads.front(), withServID);
 }
 
-void frmTM88II::FramedRows(const std::vector<QSqlRecord>& rows, const std::function<void()>& head,
-                           const std::function<void(const QSqlRecord&)>& layRow) {
+void frmTM88II::FramedDocument(const QString& orderTime, const std::vector<QSqlRecord>& rows,
+                               const std::function<void()>& head,
+                               const std::function<void(const QSqlRecord&)>& layRow, double ruleLength) {
+    vsp->startDoc();
+    m_obj.fvOrderTime = orderTime.left(5);
+    head();
     for (const QSqlRecord& row : rows) {
         if (vsp->currentY() > 7400) {
             Order_Tail();
@@ -303,6 +307,9 @@ void frmTM88II::FramedRows(const std::vector<QSqlRecord>& rows, const std::funct
         }
         layRow(row);
     }
+    vsp->drawLine(m_load.fvLeftX, vsp->currentY(), m_load.fvLeftX + ruleLength, vsp->currentY());
+    Order_Tail();
+    vsp->endDoc();
 }
 
 void frmTM88II::TitleLine(double ruleLength) {

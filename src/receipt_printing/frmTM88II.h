@@ -3,9 +3,9 @@
 // methods print order slips, kitchen tickets, reprints, to-go and pack slips, the kitchen table
 // list and checks, either on its print control `vsp` or as ESC/POS bytes straight to a port.
 //
-// The form is loaded by the first document method that needs it (or by IsPrinterInstalled),
-// never shown except as a modal preview, and unloaded when that preview window is closed; the
-// next call loads it again. Each load creates a fresh print control and reads the store's
+// Every document method (the port documents too) and IsPrinterInstalled work on a loaded form:
+// the first of them loads it, without showing it; OpenDrawer loads nothing. The form is shown
+// only as a modal preview and unloaded when that window is closed; the next call loads it again. Each load creates a fresh print control and reads the store's
 // printing settings afresh (LoadValues). The other form variables (ObjectValues) belong to the
 // object and keep their values across loads, so a copy of an order slip can print the title of
 // the last numbered one.
@@ -165,10 +165,13 @@ class frmTM88II : public dialogs::ModalForm {
     // The open header of an order (the first row when there are several); none: the critical box
     // with the text of message "ErrorGetOrderH".
     std::optional<receipt::OrderHRecord> OpenOrderHead(const QString& orderPID, bool withServID);
-    // The item rows of a framed document, each laid out by layRow: a row that would start below
-    // Y 7400 goes on a new page, after the foot of the page and before the head of the next.
-    void FramedRows(const std::vector<QSqlRecord>& rows, const std::function<void()>& head,
-                    const std::function<void(const QSqlRecord&)>& layRow);
+    // A document of one batch on framed pages (order slip, kitchen ticket): the batch time noted,
+    // the head, the item rows laid out by layRow (a row that would start below Y 7400 goes on a
+    // new page, after the foot of the page and before the head of the next), a rule ruleLength
+    // long under the last row, the foot, the end of the document.
+    void FramedDocument(const QString& orderTime, const std::vector<QSqlRecord>& rows,
+                        const std::function<void()>& head, const std::function<void(const QSqlRecord&)>& layRow,
+                        double ruleLength);
     // The title line of a slip's head: "     " and the title at Y fvTopY + 100, ruled under.
     void TitleLine(double ruleLength);
     // A store text for a cell of a table body.

@@ -51,29 +51,20 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
             else
                 m_obj.fvSlipTitle = static_cast<qlonglong>(number);
 
-            vsp->startDoc();
-            m_obj.fvOrderTime = pvOrderTime.left(5);
-            KB_Head(*rec);
-            FramedRows(items, [&] { KB_Head(*rec); }, [&](const QSqlRecord& row) {
+            const auto layRow = [&](const QSqlRecord& row) {
                 const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
                 const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
-                const QString priceCap = receipt::ColText(row, QStringLiteral("PriceCap"));
                 vsp->setTableBorderCode(0);
                 vsp->setAlignmentCode(6);
                 vsp->setFontSize(12);
                 vsp->setFontBold(false);
-                QString name = receipt::DecorateName(receipt::ColText(row, QStringLiteral("ItemName")),
-                                                     receipt::ColText(row, QStringLiteral("ItemType")),
-                                                     receipt::kFramedNames);
-                if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
+                const QString name = receipt::ItemLineName(row, receipt::kFramedNames);
                 vsp->addTable(QStringLiteral("^500|<2000|>500|<800;"), QString(),
                               PlainNumber(listNo) + QStringLiteral("|") + Cell(name) + QStringLiteral("|") +
                                   PlainNumber(qty) + QStringLiteral("|") +
                                   Cell(receipt::ColText(row, QStringLiteral("Remark"))) + QStringLiteral(";"));
-            });
-            vsp->drawLine(m_load.fvLeftX, vsp->currentY(), m_load.fvLeftX + m_load.fvLineWidth, vsp->currentY());
-            Order_Tail();
-            vsp->endDoc();
+            };
+            FramedDocument(pvOrderTime, items, [&] { KB_Head(*rec); }, layRow, m_load.fvLineWidth);
 
             FrameFinish(rule, noted);
             result = true;

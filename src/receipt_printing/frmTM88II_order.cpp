@@ -56,23 +56,16 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
                 fvOrderSlipTitle = m_obj.fvSlipTitle;
             }
 
-            vsp->startDoc();
-            m_obj.fvOrderTime = pvOrderTime.left(5);
-            Order_Head(*rec);
-            FramedRows(items, [&] { Order_Head(*rec); }, [&](const QSqlRecord& row) {
+            const auto layRow = [&](const QSqlRecord& row) {
                 const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
                 const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
-                const QString priceCap = receipt::ColText(row, QStringLiteral("PriceCap"));
                 const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
                 const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
                 vsp->setTableBorderCode(0);
                 vsp->setAlignmentCode(6);
                 vsp->setFontSize(10);
                 vsp->setFontBold(false);
-                QString name = receipt::DecorateName(receipt::ColText(row, QStringLiteral("ItemName")),
-                                                     receipt::ColText(row, QStringLiteral("ItemType")),
-                                                     receipt::kFramedNames);
-                if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
+                const QString name = receipt::ItemLineName(row, receipt::kFramedNames);
                 const bool treat = receipt::IsTreatByMark(receipt::ColText(row, QStringLiteral("DelMark")), amt);
                 vsp->addTable(QStringLiteral("^500|<2000|>600|<700;"), QString(),
                               PlainNumber(listNo) + QStringLiteral("|") + Cell(name) + QStringLiteral("|") +
@@ -81,10 +74,8 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
                 if (!remark.isEmpty())
                     vsp->addTable(QStringLiteral("<3800;"), QString(),
                                   QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";"));
-            });
-            vsp->drawLine(m_load.fvLeftX, vsp->currentY(), m_load.fvLeftX + kFrameWidth, vsp->currentY());
-            Order_Tail();
-            vsp->endDoc();
+            };
+            FramedDocument(pvOrderTime, items, [&] { Order_Head(*rec); }, layRow, kFrameWidth);
 
             FrameFinish(rule, noted);
             result = true;
