@@ -121,7 +121,7 @@ class tst_query : public QObject {
 
   private slots:
     void initTestCase() {
-        const QString fixtures = QDir(HX_SHARED_DIR).filePath("fixtures/stores");
+        const QString fixtures = QDir(HX_FIXTURES_DIR).filePath("stores");
         m_sim.addFixtureStores(fixtures, kPwd);
         m_sim.addStore({"open", "", kPwd, "SQL", "", openStoreSql()});
         m_sim.addStore({"refusing", "", kPwd, "SQL", "", {}});
@@ -281,15 +281,15 @@ class tst_query : public QObject {
     void cycleFillsRowsTotalsCountAndTime() {
         f->cmdQry_Click();
         QCOMPARE(f->fgList->Rows(), kStores + 2);
-        QCOMPARE(row(1), (QStringList{"栗霧小館 汐鈴店", m_sim.address(Bistro), kPwd, "0", "17,848", "0",
+        QCOMPARE(row(1), (QStringList{"栗霧小館 汐鈴店", m_sim.address(Bistro), kPwd, "17", "17,848", "4295",
                                       "193,350", "230", "連線成功"}));
-        QCOMPARE(row(2).mid(3), (QStringList{"0", "35,633", "0", "340,824", "490", "連線成功"}));
-        QCOMPARE(row(3).mid(3), (QStringList{"0", "4,758", "0", "50,856", "370", "連線成功"}));
+        QCOMPARE(row(2).mid(3), (QStringList{"16", "35,633", "7870", "340,824", "490", "連線成功"}));
+        QCOMPARE(row(3).mid(3), (QStringList{"5", "4,758", "1072", "50,856", "370", "連線成功"}));
         QCOMPARE(row(4).mid(3), (QStringList{"6", "999,000", "2000", "5,000", "1000", "連線成功"}));
         QCOMPARE(row(5).mid(3), (QStringList{"", "", "", "", "", "連線密碼錯誤"}));
         QCOMPARE(row(6).mid(3), (QStringList{"", "", "", "", "", "連線失敗"}));
         QCOMPARE(row(7).mid(3), (QStringList{"", "", "", "", "", "連線失敗"}));
-        QCOMPARE(row(8), (QStringList{"總計", "", "", "6", "1,057,239", "2000", "590,030", "2090", ""}));
+        QCOMPARE(row(8), (QStringList{"總計", "", "", "44", "1,057,239", "15237", "590,030", "2090", ""}));
         QCOMPARE(f->txtDisconnectCnt->text(), QString("3"));
         QCOMPARE(f->txtQryTime->text(), basBase::DBDateDisp(m_ui->clock) + "  10:00");
         QVERIFY(!f->fgList->ColHidden(6));
@@ -315,7 +315,7 @@ class tst_query : public QObject {
         f->cmdQry_Click();
         QCOMPARE(f->fgList->Rows(), 4);
         QCOMPARE(row(2).mid(3), (QStringList{"0", "", "", "5,000", "-250.5", "連線成功"}));
-        QCOMPARE(row(3), (QStringList{"總計", "", "", "0", "17,848", "0", "198,350", "-20.5", ""}));
+        QCOMPARE(row(3), (QStringList{"總計", "", "", "17", "17,848", "4295", "198,350", "-20.5", ""}));
         QVERIFY(boxTexts().isEmpty());
         QVERIFY(m_pf->readFile("HX60KW.ERR").isEmpty());
     }
@@ -329,7 +329,7 @@ class tst_query : public QObject {
         QCOMPARE(m_sim.received(Open).size(), 3);  // login, business date, guests
         QCOMPARE(row(2).mid(3), (QStringList{"", "", "", "", "", "連線成功"}));
         QCOMPARE(row(3).mid(8), QStringList{"連線密碼錯誤"});
-        QCOMPARE(row(1).mid(3, 2), (QStringList{"0", "17,848"}));
+        QCOMPARE(row(1).mid(3, 3), (QStringList{"17", "17,848", "4295"}));
         QCOMPARE(cell(4, 0), QString("總計"));
         QCOMPARE(f->txtDisconnectCnt->text(), QString("1"));
         QVERIFY(boxTexts().isEmpty());

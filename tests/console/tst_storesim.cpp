@@ -27,7 +27,7 @@ class tst_storesim : public QObject {
 
   private slots:
     void initTestCase() {
-        m_sim.addFixtureStores(HX_SHARED_DIR "/fixtures/stores", "pw");
+        m_sim.addFixtureStores(HX_FIXTURES_DIR "/stores", "pw");
         QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
     }
 
@@ -58,6 +58,36 @@ class tst_storesim : public QObject {
             ask(s, "HX60SELECT00SELECT ParamValue, NULL AS x FROM xxPARAM WHERE ParamID = 'OPDate'").mid(18),
             QString("ParamValue\tx;2025/03/10\t;RECORD_1"));
         QCOMPARE(ask(s, "HX60SELECT00SELECT nope FROM nowhere").mid(10, 2), QString("01"));
+        // The open day's orders not yet billed or paid: their CheckNo or BillTime is "" in the file.
+        QCOMPARE(ask(s, "HX60SELECT00SELECT Sum(CustTotal) AS n, Sum(OrderAmt) AS a FROM ORDERH "
+                        "WHERE OPDate IS NULL AND (CheckNo = '' OR BillTime = '')")
+                     .mid(18),
+                 QString("n\ta;17\t4295;RECORD_1"));
+    }
+
+    // A quoted empty field is the empty text, an unquoted empty field NULL, also side by side in one
+    // row and in the last field of a file without a final line break.
+    void quotedEmptyFieldIsTheEmptyText() {
+        QTemporaryDir dir;
+        auto put = [&](const char* name, const QByteArray& bytes) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        put("schema.sql", "CREATE TABLE T (ID INTEGER, A TEXT, B TEXT, C TEXT);");
+        put("T.csv", "ID,A,B,C\r\n1,\"\",,x\r\n2,,\"\",\"a,\"\"b\"\"\"\r\n3,y,,\"\"");
+        storesim::StoreSimulator sim;
+        sim.addStore({"tiny", "127.0.0.40", "pw", "SQL", dir.path(), {}});
+        QVERIFY2(sim.start(), qPrintable(sim.lastError()));
+        QTcpSocket s;
+        s.connectToHost(sim.address(0), sim.port());
+        QVERIFY(s.waitForConnected(5000));
+        QCOMPARE(ask(s, "HX60SELECT00SELECT ID, A IS NULL, A = '', B IS NULL, B = '', C FROM T ORDER BY ID")
+                     .mid(18)
+                     .split(';')
+                     .mid(1, 3),
+                 (QStringList{"1\t0\t1\t1\t\tx", "2\t1\t\t0\t1\ta,\"b\"", "3\t0\t0\t1\t\t"}));
+        QCOMPARE(ask(s, "HX60SELECT00SELECT count(*) FROM T WHERE C = ''").mid(18), QString("count(*);1;RECORD_1"));
     }
 
     void storeDialectsRunOnSQLite() {

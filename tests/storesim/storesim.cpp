@@ -18,7 +18,7 @@ const char* kUsage =
     "Options:\n"
     "  --port N            TCP port of every store (default 3501, the console's PORTNO default)\n"
     "  --fixtures DIR      serve the three stores of DIR (store1, store2, store3; default: the\n"
-    "                      shared fixtures beside the project)\n"
+    "                      project's own, tests/fixtures/stores)\n"
     "  --store NAME=DIR    serve the store database in DIR (schema.sql + one CSV per table);\n"
     "                      may be repeated; replaces the default three stores\n"
     "  --password PWD      the connection password of every store (default 1234)\n"
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     quint16 port = 3501;
-    QString fixtures = QStringLiteral(HX_SHARED_DIR "/fixtures/stores");
+    QString fixtures = QStringLiteral(HX_FIXTURES_DIR "/stores");
     QString password = QStringLiteral("1234"), dbType = QStringLiteral("SQL");
     QList<QPair<QString, QString>> stores;
     const QStringList args = app.arguments();

@@ -67,7 +67,8 @@ sqlite3* handleOf(QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(v.data());
 }
 
-// One CSV record per call (RFC 4180). A field given without quotes and empty is NULL.
+// One CSV record per call (RFC 4180). A field given without quotes and empty is NULL; a quoted
+// empty field ("") is the empty text, which the stores' statements test with = ''.
 struct CsvReader {
     QString text;
     qsizetype pos = 0;
@@ -96,7 +97,10 @@ struct CsvReader {
             }
             while (pos < text.size() && text[pos] != ',' && text[pos] != '\r' && text[pos] != '\n')
                 field += text[pos++];
-            out.append(!quoted && field.isEmpty() ? QVariant() : QVariant(field));
+            if (!quoted && field.isEmpty())
+                out.append(QVariant());
+            else
+                out.append(QVariant(field.isNull() ? QString(QLatin1StringView("")) : field));
             if (pos < text.size() && text[pos] == ',') {
                 ++pos;
                 continue;

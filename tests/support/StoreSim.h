@@ -52,7 +52,7 @@ class StoreSimulator : public QObject {
 
     // Adds a store (before start); returns its index.
     int addStore(StoreConfig cfg);
-    // The three stores of the shared fixtures (store1 SQL_1, store2 SQL, store3 JET_1).
+    // The three fixture stores of tests/fixtures/stores (store1 SQL_1, store2 SQL, store3 JET_1).
     void addFixtureStores(const QString& fixturesRoot, const QString& password = QStringLiteral("1234"));
     // Starts listening on every store's address with one port (0: a free one). False on failure.
     bool start(quint16 port = 0);
