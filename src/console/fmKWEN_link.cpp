@@ -158,6 +158,14 @@ void fmKWEN::Winsock1_Error(int number, const QString& description) {
         basBase::gvMsg = QStringLiteral("WinsockERROR: ") + description + QStringLiteral(", (") +
                          QString::number(static_cast<qint16>(number)) + QStringLiteral(")");
         basBase::WriteLog(basBase::gvMsg);
+        // While the connection is still being made (no store logged in), the error ends it: the
+        // closed state as 斷線 shows it, the error text in the status panel, and a wait in
+        // progress returns at once. An error on a logged-in link changes nothing else.
+        if (shpGo && shpGo->isHidden()) {
+            const QString text = basBase::gvMsg;
+            cmdClose_Click();
+            elaMsg->setCaption(text);
+        }
     } catch (...) {
         basBase::LogErr(QStringLiteral("fmHXKW_Winsock1_Error"));
     }

@@ -188,12 +188,71 @@ class tst_link : public QObject {
         QVERIFY(readAll(basBase::gsLogFile).contains("WinsockERROR: "));
     }
 
+    // 連線 to a store that cannot be reached: the error ends the connection at once, shown as
+    // closed with the error text in the status panel; the LOG line is the error's own.
+    void failedConnectShowsClosed_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("linkError");
+        QTest::newRow("nothing listens") << "127.0.0.99" << true;
+        QTest::newRow("empty address") << "" << true;
+        QTest::newRow("name that does not resolve") << "nosuch-store.invalid" << true;
+        QTest::newRow("store drops the connection during the login") << "drop" << false;
+    }
+    void failedConnectShowsClosed() {
+        QFETCH(QString, address);
+        QFETCH(bool, linkError);
+        if (address == "drop") {
+            Faults drops;
+            drops.closeOnRequest = true;
+            m_sim.setFaults(Sql1, drops);
+            address = m_sim.address(Sql1);
+        }
+        f->fgIP->AddItem(QStringList{"S9", address, kPwd, "", "", ""}.join('\t'));
+        const int row = f->fgIP->Rows() - 1;
+        f->fgIP->setRow(row);
+        f->elaMsg->setCaption("before");
+        QFile::remove(basBase::gsLogFile);
+        QElapsedTimer t;
+        t.start();
+        f->cmdConnect_Click();
+        gsReplyStatus.clear();
+        const bool in = f->WaitLogin(100000);  // 500 s: only the error may end the wait
+        const qint64 took = t.elapsed();
+        f->fgIP->RemoveItem(row);
+        QVERIFY(!in);
+        QVERIFY2(took < 10000, qPrintable(QString::number(took)));
+        QVERIFY(lampsAre(false, false, true));
+        QCOMPARE(f->lblMode->text(), QString("DisConnect."));
+        QCOMPARE(f->Winsock1->State(), int(platform::StoreSocket::sckClosed));
+        const QString log = QString::fromUtf8(readAll(basBase::gsLogFile));
+        if (linkError) {
+            QVERIFY2(f->elaMsg->Caption().startsWith("WinsockERROR: "), qPrintable(f->elaMsg->Caption()));
+            QVERIFY(f->elaMsg->Caption().endsWith(")"));
+            QCOMPARE(log.count("WinsockERROR: "), 1);
+            QVERIFY(log.contains(" => " + f->elaMsg->Caption() + "\r\n"));
+        } else {
+            QVERIFY(!log.contains("WinsockERROR"));
+        }
+        QCOMPARE(int(m_ui.boxes.size()), 0);
+    }
+
+    void linkErrorWhileLoggedInOnlyWritesTheLog() {
+        QVERIFY(login(Sql1));
+        f->elaMsg->setCaption("before");
+        f->Winsock1_Error(10053, "Software caused connection abort");
+        QVERIFY(lampsAre(false, true, false));
+        QCOMPARE(f->lblMode->text(), QString("Connected.  "));
+        QCOMPARE(f->elaMsg->Caption(), QString("before"));
+        QVERIFY(readAll(basBase::gsLogFile).contains("WinsockERROR: Software caused connection abort, (10053)"));
+    }
+
     void silentStoreStaysAtLoginUntilItsLimit() {
         Faults silent;
         silent.silent = true;
         m_sim.setFaults(Sql1, silent);
         choose(Sql1);
         f->cmdConnect_Click();
+        gsReplyStatus.clear();
         m_ui.runEventsFor(50, [] { return false; });
         QVERIFY(lampsAre(true, false, false));
         QCOMPARE(f->lblMode->text(), QString("Login.."));
