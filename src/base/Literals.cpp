@@ -115,6 +115,10 @@ std::optional<QString> Encrypt(const QString& text, const QString& key) {
             const int c = ansiCode(text[i]);
             const int kc = ansiCode(key[k]);
             out[i] = ansiChar(c ^ kc);
+            // A scrambled code that is no character of the code page comes out as "?", and so
+            // does a character the code page lacks: such a text would not descramble to itself
+            // and is refused.
+            if (ansiChar(ansiCode(out[i]) ^ kc) != text[i]) return std::nullopt;
             k = (k + 1) % key.size();
         }
         return out;

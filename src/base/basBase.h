@@ -71,9 +71,10 @@ QString QuotDate(const QVariant& value, const SqlDialect& dialect);
 QString QuotDate(const QVariant& value, const QString& dateQuote);
 QString PadRightB(const QString& text, int n);
 QString PadLeftB(const QString& text, int n);
-// The repeating-key XOR scrambler (its own inverse). nullopt when it refuses (empty key).
+// The repeating-key XOR scrambler (its own inverse). nullopt when it refuses: an empty key (an
+// error, reported), or a text whose scrambled form would not descramble back to it (silently).
 std::optional<QString> Encrypt(const QString& text, const QString& key);
-// Encrypt with gsScrambleKey, then HexOut. nullopt while the key is not set.
+// Encrypt with gsScrambleKey, then HexOut. nullopt while the key is not set or when Encrypt refuses.
 std::optional<QString> EncryptHex(const QString& text);
 QString HexOut(const QString& text);
 

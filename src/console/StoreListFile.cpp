@@ -48,9 +48,20 @@ std::optional<QString> UnprotectPWD(const QString& field) {
     return basBase::Encrypt(scrambled, basBase::gsScrambleKey);
 }
 
+namespace {
+bool blankRow(const QStringList& cells) {
+    for (const QString& c : cells)
+        if (!c.trimmed().isEmpty()) return false;
+    return true;
+}
+}  // namespace
+
 bool LoadStoreList(platform::Grid* grid) {
     if (!basHXKW::LoadCSV2FG(ReadPath(), *grid, 1)) return false;
     try {
+        // A line of nothing but blanks is no store: it would take a place among the stores.
+        for (int r = grid->Rows() - 1; r >= grid->FixedRows(); --r)
+            if (blankRow(grid->rowCells(r))) grid->RemoveItem(r);
         if (grid->Cols() <= kPwdCol) return true;
         for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
             const QString field = grid->TextMatrix(r, kPwdCol);
@@ -101,7 +112,14 @@ bool SaveStoreList(platform::Grid* grid) {
             while (fields.size() < grid->Cols()) fields.append(QString());
             if (r > 0 && fields.size() > kPwdCol) {
                 std::optional<QString> prot = ProtectPWD(fields[kPwdCol]);
-                if (!prot) return false;
+                if (!prot) {
+                    // The key is there (checked above): the password holds characters whose
+                    // scrambled form could never be read back.
+                    basBase::gvMsg = QStringLiteral("第 %1 列的密碼含有無法加密的字元, 無法存檔").arg(r);
+                    ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation,
+                                basBase::gsAppTitle);
+                    return false;
+                }
                 fields[kPwdCol] = *prot;
             }
             text += platform::AnsiCodec::encode(fields.mid(0, grid->Cols()).join(',')) + "\r\n";

@@ -20,16 +20,17 @@ QString ReadPath();
 // The file a save writes: always ip.txt.
 QString WritePath();
 
-// Loads the store list into grid (one fixed row) and turns each password field back into the
-// plain password. A missing file is reported by the reader and leaves the grid as it was.
+// Loads the store list into grid (one fixed row), leaves out lines of nothing but blanks, and
+// turns each password field back into the plain password. A missing file is reported by the reader and leaves the grid as it was.
 bool LoadStoreList(platform::Grid* grid);
 
 // Saves grid as the store list, passwords protected, through a temporary file and a rename. A
-// cell that holds a comma, a Tab, a line break or a double quote, or a missing scrambler key,
-// refuses the save with a message box; nothing is written then.
+// cell that holds a comma, a Tab, a line break or a double quote, a password that cannot be
+// protected, or a missing scrambler key, refuses the save with a message box; nothing is written then.
 bool SaveStoreList(platform::Grid* grid);
 
-// The protected form of a password; nullopt without a valid scrambler key.
+// The protected form of a password; nullopt without a valid scrambler key, or for a password the
+// scrambler refuses.
 std::optional<QString> ProtectPWD(const QString& plain);
 // The plain password of a file field; nullopt when a protected field cannot be read back.
 std::optional<QString> UnprotectPWD(const QString& field);

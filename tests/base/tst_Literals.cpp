@@ -117,6 +117,28 @@ class tst_Literals : public QObject {
         QVERIFY(ui.boxes[0].text.contains("(Encrypt)"));
     }
 
+    // A text whose scrambled form would not descramble back to it is refused, without a box: a
+    // trail byte xor the key that is no Big5 trail, a character Big5 lacks.
+    void scramblerRefusesWhatCannotReadBack_data() {
+        QTest::addColumn<QString>("clear");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("密功") << QString::fromUtf8("密功") << "k3Y#9z";
+        QTest::newRow("one bad character among ASCII") << QString::fromUtf8("ab密") << "k3Y#9z";
+        QTest::newRow("character Big5 lacks") << QString::fromUtf8("pw\U0001F600") << "k3Y#9z";
+    }
+    void scramblerRefusesWhatCannotReadBack() {
+        QFETCH(QString, clear);
+        QFETCH(QString, key);
+        platform::ScriptedUi ui;
+        platform::setUi(&ui);
+        QVERIFY(!Encrypt(clear, key).has_value());
+        QCOMPARE(ui.boxes.size(), size_t(0));
+        testsupport::ProgramFolder pf;
+        pf.init("[PARAM]\r\nScrambleKey=" + key.toLatin1() + "\r\n");
+        QVERIFY(!EncryptHex(clear).has_value());
+        QVERIFY(EncryptHex("abc123").has_value());
+    }
+
     void scramblerBig5KeepsLeadByte() {
         // 中 is A4 A4; xor with 'A' changes the trail only: A4 E5 is 文
         QCOMPARE(*Encrypt(QString::fromUtf8("中"), "A"), QString::fromUtf8("文"));

@@ -128,6 +128,7 @@ class tst_storelist : public QObject {
         QCOMPARE(f->fgIP->rowCells(4).mid(0, 6).join(','), ",," + expectedPwd + ",,,");
         f->fgIP->setTextMatrix(4, 0, "新竹店");
         f->fgIP->setTextMatrix(4, 1, "127.0.0.5");
+        f->fgIP->setTextMatrix(1, 2, "abc123");
 
         f->fgIP->setRow(2);
         f->cmdDelStore->click();
@@ -147,7 +148,8 @@ class tst_storelist : public QObject {
         QCOMPARE(f->fgStore->Rows(), 4);
         QCOMPARE(f->fgStore->TextMatrix(2, 0), QString("高雄店"));
         QCOMPARE(f->fgStore->TextMatrix(3, 2), expectedPwd);
-        QCOMPARE(f->fgStore->TextMatrix(1, 2), QString("pw1"));
+        QCOMPARE(f->fgStore->TextMatrix(1, 2), QString("abc123"));
+        QCOMPARE(f->fgStore->TextMatrix(2, 2), QString("pw3"));
         QVERIFY(f->fgStore->ColHidden(1));
         QVERIFY(ui().boxes.empty());
     }
@@ -169,18 +171,29 @@ class tst_storelist : public QObject {
         QCOMPARE(f->fgIP->Col(), 0);
     }
 
-    // A refused save keeps the old file and the old store picker.
+    // A refused save names the row, keeps the old file byte for byte and the old store picker.
+    void refusedSave_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("comma in a name") << 0 << "台中,西區" << "第 1 列含有逗號、Tab、換行或雙引號, 無法存檔";
+        QTest::newRow("password that cannot be protected")
+            << 2 << "密功" << "第 1 列的密碼含有無法加密的字元, 無法存檔";
+    }
     void refusedSave() {
+        QFETCH(int, col);
+        QFETCH(QString, cell);
+        QFETCH(QString, box);
         fmKWEN* f = start(listFile(kThreeStores));
         const QByteArray before = m_pf->readFile("ip.txt");
         f->fgIP->setTextMatrix(1, 0, "台北,東區");
         f->cmdDelStore->click();  // row 1 is current: 台北,東區 goes, 台中店 follows
-        f->fgIP->setTextMatrix(1, 0, "台中,西區");
+        f->fgIP->setTextMatrix(1, col, cell);
         f->cmdSave->click();
         QCOMPARE(m_pf->readFile("ip.txt"), before);
         QCOMPARE(f->fgStore->Rows(), 4);
         QCOMPARE(f->fgStore->TextMatrix(1, 0), QString("台北店"));
-        QCOMPARE(ui().boxes.size(), size_t(1));
+        QCOMPARE(boxTexts(), QStringList{box});
     }
 
     // ---- Enter in the list
