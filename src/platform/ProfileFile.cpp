@@ -9,6 +9,21 @@
 namespace platform {
 namespace {
 
+const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// The form of one settings file: CP950, or UTF-8 after a byte-order mark. The structure of the
+// lines ([, ], =, ;, CR, LF) is ASCII in both, so lines are found on the bytes.
+struct FileForm {
+    bool utf8 = false;
+    static FileForm of(const QByteArray& data) { return {data.startsWith(kUtf8Mark)}; }
+    QByteArray body(const QByteArray& data) const { return utf8 ? data.mid(kUtf8Mark.size()) : data; }
+    QString text(const QByteArray& b) const { return utf8 ? QString::fromUtf8(b) : AnsiCodec::decode(b); }
+    QByteArray bytes(const QString& s) const { return utf8 ? s.toUtf8() : AnsiCodec::encode(s); }
+    // A value given in CP950 bytes, in the file's own bytes.
+    QByteArray fromAnsi(const QByteArray& v) const { return utf8 ? AnsiCodec::decode(v).toUtf8() : v; }
+    QByteArray toAnsi(const QByteArray& v) const { return utf8 ? AnsiCodec::encode(QString::fromUtf8(v)) : v; }
+};
+
 struct Line {
     qsizetype start;  // offset of the line in the file
     qsizetype end;    // offset of its line end (exclusive of CR/LF)
@@ -38,8 +53,8 @@ QByteArray trimmed(const QByteArray& b) {
     return b.mid(a, z - a);
 }
 
-bool sameName(const QByteArray& raw, const QString& name) {
-    return AnsiCodec::decode(trimmed(raw)).compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+bool sameName(const FileForm& form, const QByteArray& raw, const QString& name) {
+    return form.text(trimmed(raw)).compare(name.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // Section head "[name]" -> name bytes; nullopt for other lines.
@@ -59,15 +74,15 @@ struct Found {
     qsizetype valueStart = 0;
 };
 
-Found find(const QByteArray& data, const std::vector<Line>& lines, const QString& section,
-           const QString& key) {
+Found find(const FileForm& form, const QByteArray& data, const std::vector<Line>& lines,
+           const QString& section, const QString& key) {
     Found f;
     bool in = false;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         QByteArray line = data.mid(lines[i].start, lines[i].end - lines[i].start);
         if (auto s = sectionName(line)) {
             if (in) break;  // the first matching section is the one read and written
-            if (sameName(*s, section)) {
+            if (sameName(form, *s, section)) {
                 in = true;
                 f.sectionLine = i;
                 f.lastKeyLine = i;
@@ -81,7 +96,7 @@ Found find(const QByteArray& data, const std::vector<Line>& lines, const QString
         if (t.startsWith(';')) continue;
         qsizetype eq = line.indexOf('=');
         if (eq < 0) continue;
-        if (f.keyLine < 0 && sameName(line.left(eq), key)) {
+        if (f.keyLine < 0 && sameName(form, line.left(eq), key)) {
             f.keyLine = i;
             f.valueStart = lines[i].start + eq + 1;
         }
@@ -95,29 +110,33 @@ std::optional<QByteArray> ProfileFile::readRaw(const QString& path, const QStrin
                                                const QString& key) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray data = file.readAll();
+    const QByteArray all = file.readAll();
+    const FileForm form = FileForm::of(all);
+    const QByteArray data = form.body(all);
     const std::vector<Line> lines = splitLines(data);
-    Found f = find(data, lines, section, key);
+    Found f = find(form, data, lines, section, key);
     if (f.keyLine < 0) return std::nullopt;
     QByteArray v = trimmed(data.mid(f.valueStart, lines[f.keyLine].end - f.valueStart));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
-    return v;
+    return form.toAnsi(v);
 }
 
 bool ProfileFile::writeRaw(const QString& path, const QString& section, const QString& key,
                            const QByteArray& value) {
-    QByteArray data;
+    QByteArray all;
     {
         QFile file(path);
         if (file.exists()) {
             if (!file.open(QIODevice::ReadOnly)) return false;
-            data = file.readAll();
+            all = file.readAll();
         }
     }
+    const FileForm form = FileForm::of(all);
+    const QByteArray data = form.body(all);
     const std::vector<Line> lines = splitLines(data);
-    Found f = find(data, lines, section, key);
-    const QByteArray keyLine = AnsiCodec::encode(key) + '=' + value;
+    Found f = find(form, data, lines, section, key);
+    const QByteArray keyLine = form.bytes(key) + '=' + form.fromAnsi(value);
     QByteArray out;
     if (f.keyLine >= 0) {
         const Line& l = lines[f.keyLine];
@@ -140,8 +159,9 @@ bool ProfileFile::writeRaw(const QString& path, const QString& section, const QS
     } else {
         out = data;
         if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r')) out += "\r\n";
-        out += '[' + AnsiCodec::encode(section) + "]\r\n" + keyLine + "\r\n";
+        out += '[' + form.bytes(section) + "]\r\n" + keyLine + "\r\n";
     }
+    if (form.utf8) out.prepend(kUtf8Mark);
     QSaveFile save(path);
     if (!save.open(QIODevice::WriteOnly)) return false;
     save.write(out);

@@ -2,6 +2,8 @@
 // The profile-string functions on an ANSI (CP950) settings file: "[section]" heads and
 // "key=value" lines, section and key matched in any letter case, the first match wins, other
 // lines (comments, invalid bytes, unknown keys) kept byte for byte on write. No escapes.
+// A file that begins with the UTF-8 byte-order mark (as common editors save it) is read as UTF-8
+// and written back as UTF-8 with the mark; values cross this interface as CP950 bytes either way.
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -11,10 +13,11 @@ namespace platform {
 class ProfileFile {
   public:
     // Raw value bytes of the key: blanks around it removed and one pair of matching outer quotes
-    // dropped, as the profile reader does. nullopt when the file, section or key is missing.
+    // dropped, as the profile reader does; in CP950. nullopt when the file, section or key is missing.
     static std::optional<QByteArray> readRaw(const QString& path, const QString& section, const QString& key);
-    // Writes key=value (value already in file bytes), creating the file, section or key when
-    // missing. The file is replaced through a temporary file. Returns false when it cannot be.
+    // Writes key=value (value in CP950 bytes), creating the file, section or key when missing; the
+    // file keeps its form (CP950, or UTF-8 with the mark). The file is replaced through a
+    // temporary file. Returns false when it cannot be.
     static bool writeRaw(const QString& path, const QString& section, const QString& key,
                          const QByteArray& value);
 };

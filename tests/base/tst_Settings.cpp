@@ -126,6 +126,35 @@ class tst_Settings : public QObject {
         QCOMPARE(pf.readFile("new.ini"), QByteArray("[PARAM]\r\nA=1\r\nB=2\r\n[X]\r\nC=3\r\n"));
     }
 
+    // A settings file saved as UTF-8 with the byte-order mark is read as UTF-8, and a value written
+    // back keeps that form, the other lines byte for byte.
+    void utf8FileWithMark() {
+        testsupport::ProgramFolder pf;
+        const QByteArray mark("\xEF\xBB\xBF");
+        const QByteArray rest = "; 總店設定\r\n[PARAM]\r\nScrambleKey=K3y!z9\r\nCustName=許記餐廳\r\nAmtFmt=#,##0.00\r\n";
+        pf.init(mark + rest);
+        QVERIFY(ScrambleKeyReady());
+        QCOMPARE(gsCustName, QString::fromUtf8("許記餐廳"));
+        QCOMPARE(gsAmtFmt, QString("#,##0.00"));
+        WriteINI(gsIniFile, "PARAM", "CustName", QString::fromUtf8("功夫小館"));
+        WriteINI(gsIniFile, "PARAM", "TCP_VNC_PWD", QString(2, QChar(0)));
+        QCOMPARE(pf.readFile("HX60KW.INI"), mark + QByteArray(rest)
+                                                      .replace("許記餐廳", "功夫小館")
+                                                      .append("TCP_VNC_PWD=@HEX:0000\r\n"));
+        QCOMPARE(ReadINI(gsIniFile, "param", "CustName"), QString::fromUtf8("功夫小館"));
+        QCOMPARE(ReadINI(gsIniFile, "PARAM", "TCP_VNC_PWD"), QString(2, QChar(0)));
+    }
+
+    void utf8MarkAlone() {
+        testsupport::ProgramFolder pf;
+        pf.init("\xEF\xBB\xBF");
+        QCOMPARE(gsCalendar, QString("YYYY/MM/DD"));
+        QVERIFY(!ScrambleKeyReady());
+        WriteINI(gsIniFile, "PARAM", "CustName", QString::fromUtf8("許記"));
+        QCOMPARE(pf.readFile("HX60KW.INI"), QByteArray("\xEF\xBB\xBF[PARAM]\r\nCustName=許記\r\n"));
+        QCOMPARE(ReadINI(gsIniFile, "PARAM", "CustName"), QString::fromUtf8("許記"));
+    }
+
     void scrambledPasswordStoredInMarkedForm() {
         // A password whose scrambled form holds control characters is kept in the marked form and
         // reads back to the same scrambled text, so it descrambles to the same password.
