@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
 #include "platform/Memory.h"
@@ -17,21 +18,23 @@ int Main(const std::function<QWidget*()>& createMainForm) {
     platform::SingleInstance instance(program);
     if (!instance.acquire()) return 0;  // another copy runs: end at once, silently
     platform::KeepFreedMemoryForReuse();
+    if (!StartUp(program, createMainForm)) return 1;
+    return QApplication::exec();
+}
 
-    try {
-        const QString folder = QCoreApplication::applicationDirPath();
+bool StartUp(const QString& program, const std::function<QWidget*()>& createMainForm) {
+    basBase::Guard("sub_Main", [&] {
+        const QFileInfo file(program);
+        const QString folder = file.absolutePath();
         QDir::setCurrent(folder);
-        const QString name = QFileInfo(program).completeBaseName();
+        const QString name = file.completeBaseName();
         basBase::gsAppTitle = name;
         basBase::InitGlobal(name + ".INI", folder);
         fdHX6::gsOPDate = platform::ui().now().toString(QStringLiteral("yyyy/MM/dd"));
         basBase::gfrmMain = createMainForm();
         basBase::gfrmMain->show();
-    } catch (...) {
-        basBase::LogErr("sub_Main");
-        if (!basBase::gfrmMain || !basBase::gfrmMain->isVisible()) return 1;
-    }
-    return QApplication::exec();
+    });
+    return basBase::gfrmMain && basBase::gfrmMain->isVisible();
 }
 
 }  // namespace bmKWEN

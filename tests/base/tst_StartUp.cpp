@@ -1,0 +1,63 @@
+// The start-up's main path from a program folder of its own: the working folder, the settings
+// read from the file named after the program, the operating date and the main form shown.
+#include <QtTest>
+
+#include <QDir>
+#include <QWidget>
+
+#include "base/basBase.h"
+#include "base/bmKWEN.h"
+#include "base/fdHX6.h"
+#include "platform/AnsiCodec.h"
+#include "support/BaseFixture.h"
+
+class tst_StartUp : public QObject {
+    Q_OBJECT
+    QString m_cwd;
+
+  private slots:
+    void initTestCase() { m_cwd = QDir::currentPath(); }
+    void cleanup() {
+        QDir::setCurrent(m_cwd);
+        delete basBase::gfrmMain;
+        basBase::gfrmMain = nullptr;
+    }
+
+    void startsFromTheProgramFolder() {
+        testsupport::ProgramFolder pf;
+        pf.ui.clock = QDateTime(QDate(2025, 3, 5), QTime(23, 59, 59));
+        pf.writeFile("HX60KW.INI", "[PARAM]\r\nCustName=" +
+                                       platform::AnsiCodec::encode(QString::fromUtf8("栗霧餐飲")) +
+                                       "\r\nAmtFmt=#,##0.0\r\nScrambleKey=K3y!z9\r\n");
+        QWidget* made = nullptr;
+        QVERIFY(bmKWEN::StartUp(pf.path("HX60KW"), [&] { return made = new QWidget; }));
+        QCOMPARE(QDir::currentPath(), QDir(pf.dir.path()).canonicalPath());
+        QCOMPARE(basBase::gsAppTitle, QString("HX60KW"));
+        QCOMPARE(basBase::gsIniFile, pf.path("HX60KW.INI"));
+        QCOMPARE(basBase::gsLogFile, pf.path("HX60KW.LOG"));
+        QCOMPARE(basBase::gsCustName, QString::fromUtf8("栗霧餐飲"));
+        QCOMPARE(basBase::gsAmtFmt, QString("#,##0.0"));
+        QVERIFY(basBase::ScrambleKeyReady());
+        QCOMPARE(fdHX6::gsOPDate, QString("2025/03/05"));
+        QCOMPARE(basBase::gfrmMain, made);
+        QVERIFY(made->isVisible());
+        QVERIFY(pf.ui.boxes.empty());
+    }
+
+    // A main form that cannot be made: the error is reported under sub_Main, in the ERR file of
+    // the program folder, and no form is shown.
+    void mainFormFails() {
+        testsupport::ProgramFolder pf;
+        pf.ui.clock = QDateTime(QDate(2025, 1, 8), QTime(9, 0));
+        QVERIFY(!bmKWEN::StartUp(pf.path("HX60KW"), []() -> QWidget* {
+            throw RunError(7, QStringLiteral("Out of memory"));
+        }));
+        QCOMPARE(fdHX6::gsOPDate, QString("2025/01/08"));
+        QCOMPARE(pf.ui.boxes.size(), size_t(1));
+        QVERIFY(pf.ui.boxes[0].text.contains("sub_Main"));
+        QVERIFY(platform::AnsiCodec::decode(pf.readFile("HX60KW.ERR")).contains("Out of memory"));
+    }
+};
+
+QTEST_MAIN(tst_StartUp)
+#include "tst_StartUp.moc"
