@@ -63,6 +63,8 @@ QChar ansiChar(int code) {
 
 QString QuotStr(const QVariant& value) {
     QString t = textForm(value);
+    // A NUL would end the statement early (and its error text would quote the value up to there).
+    t.remove(QChar(0));
     t.replace('\'', QStringLiteral("''"));
     return '\'' + trimBlanks(t) + '\'';
 }

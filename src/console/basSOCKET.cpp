@@ -27,6 +27,7 @@ QString gsReplyCmd;
 namespace {
 
 bool g_pending = false;
+QString g_pendingCmd;  // the command word of the pending request
 quint64 g_serial = 0;
 int g_stepMs = 100;
 std::function<void(platform::StoreSocket*)> g_closer;
@@ -100,6 +101,7 @@ ReplyAssembler& Assembler() {
 void ResetLink() {
     Assembler().reset();
     g_pending = false;
+    g_pendingCmd.clear();
 }
 
 // ---- requests pending and replies taken
@@ -107,16 +109,27 @@ void ResetLink() {
 bool RequestPending() {
     return g_pending;
 }
-void SetRequestPending(bool on) {
+void SetRequestPending(bool on, const QString& cmd) {
     g_pending = on;
+    g_pendingCmd = on ? cmd : QString();
+}
+QString PendingCommand() {
+    return g_pending ? g_pendingCmd : QString();
 }
 quint64 ReplySerial() {
     return g_serial;
 }
 
+bool StrayLoginAnswer(const TcpReply& r) {
+    const QLatin1String login("TCPCNT");
+    return g_pending && r.cmd.compare(login, Qt::CaseInsensitive) == 0 &&
+           g_pendingCmd.compare(login, Qt::CaseInsensitive) != 0;
+}
+
 bool TakeReply(const TcpReply& r) {
-    if (!g_pending) return false;
+    if (!g_pending || StrayLoginAnswer(r)) return false;
     g_pending = false;
+    g_pendingCmd.clear();
     gsReplyBody = r.body;
     gsReplyStatus = r.status;
     glReplyNo = r.no;
@@ -206,7 +219,7 @@ bool WaitReply(platform::StoreSocket* sock, int limit) {
     platform::ui().doEvents();
     for (int n = 0; !done() && n < limit; ++n) platform::ui().runEventsFor(g_stepMs, done);
     if (gbReplyDone) return true;
-    g_pending = false;
+    SetRequestPending(false);
     if (connected(sock)) {
         basBase::WriteLog(QStringLiteral("TCP reply timed out; link closed"));
         CloseLink(sock);
@@ -222,9 +235,9 @@ bool SendRequest(platform::StoreSocket* sock, const QString& prefix, const QStri
             40006,
             QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
     }
-    g_pending = true;
+    SetRequestPending(true, cmd);
     if (!sock->SendData(RequestFrame(prefix, cmd, code, data))) {
-        g_pending = false;
+        SetRequestPending(false);
         if (g_held) return false;
         throw RunError(
             40006,

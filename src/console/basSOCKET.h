@@ -69,12 +69,20 @@ void ResetLink();
 // ---- requests pending and replies taken
 // True from the sending of a request (the login included) until its answer is taken.
 bool RequestPending();
-void SetRequestPending(bool on);
+// Marks a request with this command word pending (on), or none.
+void SetRequestPending(bool on, const QString& cmd = QString());
 // Counts the replies taken as answers; a wait compares it with its value at the start.
 quint64 ReplySerial();
 // Takes a reply as the answer of the pending request: the reply globals, gbReplyDone. False
-// (nothing changed) when no request is pending: such a late answer is dropped.
+// (nothing changed) when no request is pending, or for a stray login answer: such an answer is
+// dropped and the wait goes on.
 bool TakeReply(const TcpReply& r);
+// A login answer (TCPCNT) while another request waits: it answers only a login. (The frames carry
+// no request number, so a late answer with the waiting request's own command word cannot be told
+// from its answer: a store answers each request once.)
+bool StrayLoginAnswer(const TcpReply& r);
+// The command word of the request pending, or empty.
+QString PendingCommand();
 // True for the command word of the store's notice that its link service has closed.
 bool IsCloseNotice(const QString& cmd);
 

@@ -81,7 +81,7 @@ void fmKWEN::Winsock1_Connect() {
     // A new connection: nothing of an earlier one may complete its frames.
     ResetLink();
     gsReplyCmd = QStringLiteral("TCPCNT");
-    SetRequestPending(true);
+    SetRequestPending(true, gsReplyCmd);
     Winsock1->SendData(
         RequestFrame(fvAPID.toString(), gsReplyCmd, QStringLiteral("00"), fvLoginPWD.toString()));
 }
@@ -99,6 +99,8 @@ void fmKWEN::Winsock1_DataArrival(qint64 /*bytesTotal*/) {
                 basBase::LogErrSilent(QStringLiteral("fmHXKW_Winsock1_DataArrival"));
             }
             CloseLink(Winsock1);
+            basBase::gvMsg = QStringLiteral("分店回覆資料過大, 已斷線");
+            if (elaMsg) elaMsg->setCaption(basBase::gvMsg);
         }
         m_frames.insert(m_frames.end(), std::make_move_iterator(frames.begin()),
                         std::make_move_iterator(frames.end()));
@@ -133,6 +135,13 @@ void fmKWEN::ParseFrame(const QByteArray& frame) {
             const QString text = r.body.trimmed().isEmpty() ? QStringLiteral("無資料") : r.body;
             platform::ui().msgBox(text, platform::vbOKOnly | platform::vbInformation, basBase::gsAppTitle);
         }
+        return;
+    }
+    if (StrayLoginAnswer(r)) {
+        // A login answer while another request waits: it answers no such request.
+        basBase::LogErrSilent(QStringLiteral("fmHXKW_Winsock1_DataArrival"),
+                              ErrInfo{40006, QStringLiteral("Login answer while the %1 request waits: dropped")
+                                                 .arg(PendingCommand())});
         return;
     }
     if (!TakeReply(r)) return;  // nothing is waiting for it: a late answer is dropped

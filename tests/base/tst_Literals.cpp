@@ -17,6 +17,9 @@ class tst_Literals : public QObject {
         QTest::newRow("null") << QVariant() << "''";
         QTest::newRow("number") << QVariant(12.5) << "'12.5'";
         QTest::newRow("chinese") << QVariant(QString::fromUtf8("許'記")) << QString::fromUtf8("'許''記'");
+        // SQLite ends a statement at a NUL: the literal would be cut there, the rest left unquoted.
+        QTest::newRow("NUL dropped") << QVariant(QString("pw") + QChar(0) + "x' OR 'a'='a") << "'pwx'' OR ''a''=''a'";
+        QTest::newRow("NUL beside blanks") << QVariant(QString(" a ") + QChar(0)) << "'a'";
     }
     void quotStr() {
         QFETCH(QVariant, value);

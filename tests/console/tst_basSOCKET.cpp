@@ -304,6 +304,15 @@ class tst_basSOCKET : public QObject {
         QVERIFY(gbReplyDone);
         QVERIFY(!RequestPending());
         QCOMPARE(ReplySerial(), serial + 1);
+        // A login answer answers only a login: while a SELECT waits it is not taken.
+        SetRequestPending(true, "SELECT");
+        QVERIFY(StrayLoginAnswer(ParseReply("HX60tcpcnt00000000SQL")));
+        QVERIFY(!TakeReply(ParseReply("HX60TCPCNT00000000SQL")));
+        QVERIFY(RequestPending());
+        QCOMPARE(PendingCommand(), QString("SELECT"));
+        QVERIFY(TakeReply(r));
+        SetRequestPending(true, "TCPCNT");
+        QVERIFY(TakeReply(ParseReply("HX60TCPCNT00000000SQL")));
         QVERIFY(IsCloseNotice("Tcpcls"));
         QVERIFY(!IsCloseNotice("TCPCNT"));
     }

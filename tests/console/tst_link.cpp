@@ -301,6 +301,39 @@ class tst_link : public QObject {
         QCOMPARE(int(m_ui.boxes.size()), 1);
     }
 
+    // A login answer that comes while a SELECT waits is dropped with an ERR record (no box, no
+    // dialect change), and the SELECT goes on waiting for its own answer.
+    void loginAnswerWhileASelectWaits_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("accepted") << "00" << "JET_9";
+        QTest::newRow("refused") << "01" << "連線密碼錯誤";
+    }
+    void loginAnswerWhileASelectWaits() {
+        QFETCH(QString, status);
+        QFETCH(QString, payload);
+        QVERIFY(login(Sql1));
+        QFile::remove(basBase::gsErrFile);
+        Faults slow;
+        slow.delayMs = 60;
+        m_sim.setFaults(Sql1, slow);
+        giTimeout = 5;
+        QTimer::singleShot(5, [&] {
+            m_sim.sendToClients(Sql1, storesim::StoreSimulator::answerFrame("HX60", "TCPCNT", status, payload));
+        });
+        platform::Grid g;
+        QVERIFY(select(kBig5Sql, &g));
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(1, 1), QString("栗霧小館"));
+        QCOMPARE(gsReplyCmd, QString("SELECT"));
+        QCOMPARE(f->fvDBTypeExt.toString(), QString("1"));
+        QCOMPARE(basBase::gsNowFunc, QString("getDate()"));
+        QCOMPARE(int(m_ui.boxes.size()), 0);
+        const QString err = platform::AnsiCodec::decode(readAll(basBase::gsErrFile));
+        QVERIFY(err.contains("fmHXKW_Winsock1_DataArrival"));
+        QVERIFY(err.contains("SELECT request waits"));
+    }
+
     void secondFrameInOneWriteIsNotTakenForTheNextRequest() {
         QVERIFY(login(Sql1));
         Faults extra;
@@ -444,6 +477,7 @@ class tst_link : public QObject {
         QCOMPARE(Assembler().pendingBytes(), qsizetype(0));
         QVERIFY(readAll(basBase::gsErrFile).contains("fmHXKW_Winsock1_DataArrival"));
         QCOMPARE(int(m_ui.boxes.size()), 0);
+        QCOMPARE(f->elaMsg->Caption(), QString("分店回覆資料過大, 已斷線"));
     }
 
     void cancelStopsTheCycle() {
