@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev tdsodbc libsqlite3-dev
   libbenchmark-dev
+  python3
   fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming
   xvfb xdotool iputils-ping tigervnc-viewer poppler-utils
 )
