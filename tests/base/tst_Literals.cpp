@@ -120,26 +120,27 @@ class tst_Literals : public QObject {
         QVERIFY(ui.boxes[0].text.contains("(Encrypt)"));
     }
 
-    // A text whose scrambled form would not descramble back to it is refused, without a box: a
-    // trail byte xor the key that is no Big5 trail, a character Big5 lacks.
-    void scramblerRefusesWhatCannotReadBack_data() {
+    void scramblerRefusesWhatWouldNotReadBack_data() {
         QTest::addColumn<QString>("clear");
-        QTest::addColumn<QString>("key");
-        QTest::newRow("密功") << QString::fromUtf8("密功") << "k3Y#9z";
-        QTest::newRow("one bad character among ASCII") << QString::fromUtf8("ab密") << "k3Y#9z";
-        QTest::newRow("character Big5 lacks") << QString::fromUtf8("pw\U0001F600") << "k3Y#9z";
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("ascii") << "Pw-8'x" << true;
+        QTest::newRow("Big5 whose trail bytes stay Big5") << QString::fromUtf8("中中") << true;
+        QTest::newRow("Big5 whose trail byte leaves the table") << QString::fromUtf8("一二三") << false;
+        QTest::newRow("a character Big5 lacks") << QString::fromUtf8("a한") << false;
+        QTest::newRow("a question mark itself") << "?" << true;
     }
-    void scramblerRefusesWhatCannotReadBack() {
+    void scramblerRefusesWhatWouldNotReadBack() {
+        // A scrambled code that is no Big5 character would be stored as "?" and never read back:
+        // such a text has no scrambled form (and no hex form).
         QFETCH(QString, clear);
-        QFETCH(QString, key);
-        platform::ScriptedUi ui;
-        platform::setUi(&ui);
-        QVERIFY(!Encrypt(clear, key).has_value());
-        QCOMPARE(ui.boxes.size(), size_t(0));
+        QFETCH(bool, kept);
         testsupport::ProgramFolder pf;
-        pf.init("[PARAM]\r\nScrambleKey=" + key.toLatin1() + "\r\n");
-        QVERIFY(!EncryptHex(clear).has_value());
-        QVERIFY(EncryptHex("abc123").has_value());
+        pf.init("[PARAM]\r\nScrambleKey=abc123\r\n");
+        const std::optional<QString> s = Encrypt(clear, "abc123");
+        QCOMPARE(s.has_value(), kept);
+        QCOMPARE(EncryptHex(clear).has_value(), kept);
+        if (kept) QCOMPARE(*Encrypt(*s, "abc123"), clear);
+        QCOMPARE(pf.ui.boxes.size(), size_t(0));  // a refusal, not an error
     }
 
     void scramblerBig5KeepsLeadByte() {
