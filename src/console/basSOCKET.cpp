@@ -205,11 +205,13 @@ bool LinkOpen(platform::StoreSocket* sock) {
     return s == platform::StoreSocket::sckConnecting || s == platform::StoreSocket::sckConnected;
 }
 
-bool WaitLoginSteps(platform::StoreSocket* sock, int limit) {
+bool WaitLoginSteps(platform::StoreSocket* sock, int limit, int* used) {
     const quint64 start = g_serial;
     auto answered = [&] { return g_serial != start || !gsReplyStatus.isEmpty(); };
     auto done = [&] { return answered() || !LinkOpen(sock); };
-    for (int n = 0; !done() && n < limit; ++n) platform::ui().runEventsFor(g_stepMs, done);
+    int n = 0;
+    for (; !done() && n < limit; ++n) platform::ui().runEventsFor(g_stepMs, done);
+    if (used) *used = n;
     return answered();
 }
 

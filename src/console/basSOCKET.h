@@ -113,8 +113,9 @@ int LoginStepLimit(const QString& trySec);
 // True while the socket is connecting or connected.
 bool LinkOpen(platform::StoreSocket* sock);
 // Runs events in steps until a reply to the login was taken or gsReplyStatus is set, the
-// link has ended, or limit steps have passed. True when an answer came.
-bool WaitLoginSteps(platform::StoreSocket* sock, int limit);
+// link has ended, or limit steps have passed. True when an answer came. used (when given)
+// receives the steps begun, a step in which the answer came included.
+bool WaitLoginSteps(platform::StoreSocket* sock, int limit, int* used = nullptr);
 // Runs events in steps until gbReplyDone, the link has ended, or limit steps (-1: the request
 // limit) have passed. A request that times out closes the link: the store is out of step.
 bool WaitReply(platform::StoreSocket* sock, int limit = -1);

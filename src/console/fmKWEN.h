@@ -78,6 +78,9 @@ class fmKWEN : public QMainWindow {
     void cmdQry_Click();
     void chkAutoQuery_Click();
     void TimerAutoQuery_Timer();
+    // The login wait of the cycle and the broadcast from the seconds box: its number (0 or none
+    // counts as 7) is saved as the user's TrySec; returns the wait in steps of 0.1 second.
+    int SaveTrySec();
     // One one-value SELECT of the statement in gvSQL through fgTmpBatch: true with the text of its
     // first cell when the store answered with a record. Nothing is sent once a running cycle is
     // cancelled or the link is no longer open.
@@ -131,9 +134,10 @@ class fmKWEN : public QMainWindow {
     // The store closed the connection: the closed state, as 斷線 shows it.
     void Winsock1_Close();
     // The login wait after a connection was started: true when the store accepted the login
-    // (shpGo shown). ConnectAndWaitLogin starts the connection to host first.
-    bool WaitLogin(int limit);
-    bool ConnectAndWaitLogin(const QVariant& host, int limit);
+    // (shpGo shown). ConnectAndWaitLogin starts the connection to host first. used (when given)
+    // receives the steps the wait took.
+    bool WaitLogin(int limit, int* used = nullptr);
+    bool ConnectAndWaitLogin(const QVariant& host, int limit, int* used = nullptr);
 
     // ---- store list editing, address test, remote viewer, query-date pick (fmKWEN_setup.cpp)
     void InitSetupPage();  // connects the handlers below to their controls; the frame calls it once

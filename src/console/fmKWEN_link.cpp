@@ -203,8 +203,8 @@ void fmKWEN::cmdCancel_Click() {
     }
 }
 
-bool fmKWEN::WaitLogin(int limit) {
-    const bool answered = WaitLoginSteps(Winsock1, limit);
+bool fmKWEN::WaitLogin(int limit, int* used) {
+    const bool answered = WaitLoginSteps(Winsock1, limit, used);
     const bool ok = shpGo && !shpGo->isHidden();
     // A login left unanswered: the store is out of step; a late answer must not be taken for
     // the next request.
@@ -213,11 +213,11 @@ bool fmKWEN::WaitLogin(int limit) {
     return ok;
 }
 
-bool fmKWEN::ConnectAndWaitLogin(const QVariant& host, int limit) {
+bool fmKWEN::ConnectAndWaitLogin(const QVariant& host, int limit, int* used) {
     gsReplyStatus.clear();
     gsReplyBody.clear();
     startConnection(*this, host);
-    return WaitLogin(limit);
+    return WaitLogin(limit, used);
 }
 
 bool fmKWEN::ConnectTCP(const QString& host, const QString& port) {

@@ -96,6 +96,12 @@ bool fmKWEN::AskFigure(QString& value) {
     return true;
 }
 
+int fmKWEN::SaveTrySec() {
+    const double seconds = trySeconds(txtTrySec->text());
+    platform::SettingsStore::save("HX60", ProgramName(), "TrySec", console::PlainNumber(seconds));
+    return basSOCKET::LoginStepLimit(txtTrySec->text());
+}
+
 void fmKWEN::cmdQry_Click() {
     // One cycle at a time: a start from inside a running cycle (auto query checked, the page
     // switch) or during a broadcast does nothing.
@@ -116,9 +122,7 @@ void fmKWEN::cmdQry_Click() {
         basSOCKET::RefreshLinkPWD(fvLinkPWD);
 
         // 3. the login wait
-        const double seconds = trySeconds(txtTrySec->text());
-        platform::SettingsStore::save("HX60", ProgramName(), "TrySec", console::PlainNumber(seconds));
-        const int limit = basSOCKET::LoginStepLimit(txtTrySec->text());
+        const int limit = SaveTrySec();
 
         // 4. running
         fvCancel = false;
