@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include "console/StoreListFile.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN_services.h"
+#include "platform/FontMap.h"
 #include "platform/LiveVideo.h"
 #include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
@@ -397,34 +399,56 @@ void fmKWEN::buildSeatingPage() {
 }
 
 void fmKWEN::buildOperatorsPage() {
+    // Places in twips as the page is designed: the groups top left, the edit frame of a new
+    // operator below them, the operators on the right with their three buttons underneath.
     QWidget* p = OperatorsPage;
-    auto* g = new QGridLayout(p);
+    auto place = [](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
+    };
+    const QFont gridFont = platform::FontMap::font(QStringLiteral("Times New Roman"), 14.25, false);
     fgGroup = grid(p, "fgGroup");
-    fgUser = grid(p, "fgUser");
-    txtGrpID = textBox(p, "txtGrpID");
-    txtUserID = textBox(p, "txtUserID");
-    txtUserName = textBox(p, "txtUserName");
-    txtPassword = textBox(p, "txtPassword");
-    txtPassword->setEchoMode(QLineEdit::Password);
-    cmdQryGroup = button(p, "cmdQryGroup", QString());
+    fgGroup->setFont(gridFont);
+    fgGroup->setFormatString(QStringLiteral("組別代碼|名稱"));
+    place(fgGroup, 330, 120, 3495, 2670);
+    cmdQryGroup = button(p, "cmdQryGroup", QStringLiteral("查詢"));
+    place(cmdQryGroup, 330, 1815, 2865, 615);
     cmdQryGroup->hide();
     cmdAddUser = button(p, "cmdAddUser", QString());
     cmdAddUser->hide();
-    cmdDeleteUser = button(p, "cmdDeleteUser", QString());
-    cmdUpdateUser = button(p, "cmdUpdateUser", QString());
-    cmdSetPassword = button(p, "cmdSetPassword", QString());
-    cmdUPDNV_User = button(p, "cmdUPDNV_User", QString());
-    g->addWidget(fgGroup, 0, 0, 3, 1);
-    g->addWidget(fgUser, 0, 1, 3, 1);
-    auto* edit = new QVBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{txtGrpID, txtUserID, txtUserName, txtPassword, cmdUPDNV_User,
-                                         cmdDeleteUser, cmdUpdateUser, cmdSetPassword})
-        edit->addWidget(w);
-    edit->addStretch(1);
-    g->addLayout(edit, 0, 2, 3, 1);
-    g->setColumnStretch(0, 1);
-    g->setColumnStretch(1, 3);
+
+    vsElastic4 = named(new QFrame(p), "vsElastic4");
+    vsElastic4->setFrameShape(QFrame::Panel);
+    vsElastic4->setFrameShadow(QFrame::Raised);
+    place(vsElastic4, 180, 2925, 3675, 3210);
+    auto field = [&](const char* name, const char* labelName, const QString& caption, int top) {
+        QLabel* l = named(label(vsElastic4, caption), labelName);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        place(l, 120, top + (360 - 285) / 2, 600, 285);
+        QLineEdit* t = textBox(vsElastic4, name);
+        place(t, 870, top, 2505, 360);
+        return t;
+    };
+    txtGrpID = field("txtGrpID", "lblGrpID", QStringLiteral("組別"), 420);
+    txtUserID = field("txtUserID", "lblUserID", QStringLiteral("代號"), 890);
+    txtUserName = field("txtUserName", "lblUserName", QStringLiteral("名稱"), 1360);
+    txtPassword = field("txtPassword", "lblPassword", QStringLiteral("密碼"), 1830);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    cmdUPDNV_User = button(vsElastic4, "cmdUPDNV_User", QStringLiteral("新增作業人員"));
+    place(cmdUPDNV_User, 900, 2400, 1845, 675);
+
+    fgUser = grid(p, "fgUser");
+    fgUser->setFont(gridFont);
+    fgUser->setFormatString(QStringLiteral("序號|組別|作業人員代號|姓名|PWD"));
+    fgUser->setColHidden(0, true);
+    fgUser->setColHidden(4, true);
+    for (int c = 1; c <= 3; ++c) fgUser->setColAlignment(c, Grid::flexAlignLeftCenter);
+    place(fgUser, 4005, 120, 7605, 5235);
+    cmdDeleteUser = button(p, "cmdDeleteUser", QStringLiteral("刪除人員"));
+    place(cmdDeleteUser, 5985, 5490, 1860, 705);
+    cmdUpdateUser = button(p, "cmdUpdateUser", QStringLiteral("修改人員姓名"));
+    place(cmdUpdateUser, 7995, 5490, 1860, 705);
+    cmdSetPassword = button(p, "cmdSetPassword", QStringLiteral("改密碼"));
+    place(cmdSetPassword, 10005, 5490, 1605, 705);
 }
 
 void fmKWEN::buildLiveMonitorPage() {

@@ -17,6 +17,7 @@
 #include "platform/StoreSocket.h"
 
 class QCloseEvent;
+class QFrame;
 class QPlainTextEdit;
 class QShowEvent;
 
@@ -215,6 +216,7 @@ class fmKWEN : public QMainWindow {
 
     // ---- operators page
     platform::Grid *fgGroup = nullptr, *fgUser = nullptr;
+    QFrame* vsElastic4 = nullptr;  // the edit frame of a new operator
     QLineEdit *txtGrpID = nullptr, *txtUserID = nullptr, *txtUserName = nullptr, *txtPassword = nullptr;
     QPushButton *cmdQryGroup = nullptr, *cmdAddUser = nullptr, *cmdDeleteUser = nullptr;
     QPushButton *cmdUpdateUser = nullptr, *cmdSetPassword = nullptr, *cmdUPDNV_User = nullptr;
