@@ -202,6 +202,24 @@ CREATE TABLE IF NOT EXISTS CUST (
   BillAddr2 TEXT DEFAULT ''   -- address, second line
 );
 CREATE INDEX IF NOT EXISTS IX_CUST_1 ON CUST (CustName);
+-- Operator groups.
+CREATE TABLE IF NOT EXISTS NV_GRP (
+  GrpID TEXT DEFAULT '',    -- group code
+  GrpName TEXT DEFAULT '',  -- group name
+  PRIMARY KEY (GrpID)
+);
+-- Operators: one row per operator, identified by GrpID and UserID.
+CREATE TABLE IF NOT EXISTS NV_User (
+  RNo INTEGER PRIMARY KEY,  -- serial number of the row
+  GrpID TEXT DEFAULT '',    -- group of the operator
+  UserID TEXT DEFAULT '',   -- operator code
+  UserName TEXT DEFAULT '', -- operator name
+  UserPwd TEXT DEFAULT '',  -- password in its hex scrambled form; '' = none
+  FileDate TEXT,            -- time the row was added
+  UpdDate TEXT,             -- time of the last rename
+  PwdUpdDate TEXT           -- time of the last password setting
+);
+CREATE INDEX IF NOT EXISTS IX_NV_User_1 ON NV_User (GrpID, UserID);
 
 -- Message texts the forms show.
 INSERT OR IGNORE INTO Msg (MsgID, MsgText) VALUES ('ErrorDate', '日期格式錯誤, 請重新輸入');
