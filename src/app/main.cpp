@@ -1,6 +1,7 @@
 // The console's executable: wires the folders together and starts.
 #include <QApplication>
 
+#include "admin/StoreAdmin.h"
 #include "base/bmKWEN.h"
 #include "console/fmKWEN.h"
 
@@ -8,5 +9,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-    return bmKWEN::Main([] { return new fmKWEN; });
+    admin::StoreAdmin storeAdmin;
+    return bmKWEN::Main([&] {
+        auto* form = new fmKWEN;
+        storeAdmin.Attach(*form);
+        return form;
+    });
 }

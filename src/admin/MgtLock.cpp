@@ -1,0 +1,216 @@
+// The management lock of the set-up page and the change of the common connection password: the
+// password is stored scrambled in the settings file and, on request, sent to every store of the
+// store picker after a test of their logins; every completed change ends the program, so the next
+// start works with the new password.
+#include <QStringList>
+
+#include "admin/StoreAdmin.h"
+#include "base/Guard.h"
+#include "base/basADOFG.h"
+#include "base/basBase.h"
+#include "console/StoreStatements.h"
+#include "console/basSOCKET.h"
+#include "console/fmKWEN.h"
+#include "dialogs/frmANumKey.h"
+#include "dialogs/frmMsg.h"
+#include "dialogs/frmSure.h"
+#include "platform/Grid.h"
+#include "platform/StatusPanel.h"
+#include "platform/Ui.h"
+
+using platform::ui;
+
+namespace admin {
+
+namespace {
+
+const QString kSection = QStringLiteral("PARAM");
+const QString kPwdKey = QStringLiteral("TCP_VNC_PWD");
+const QString kTitle = QStringLiteral("變更密碼");
+// Steps of 0.1 second a store has for its login answer and for its answer to the change.
+constexpr int kLoginSteps = 70;
+constexpr int kChangeSteps = 70;
+// The new common password has at most this many characters.
+constexpr int kMaxCommonPwd = 8;
+
+void warn(const QString& text) {
+    basBase::gvMsg = text;
+    ui().msgBox(text, platform::vbOKOnly | platform::vbExclamation, basBase::gsAppTitle);
+}
+
+// The stored common password in the clear; nothing when it cannot be read back (no key, or a
+// value that does not descramble), with the reason already shown.
+std::optional<QString> readCommonPassword() {
+    const QString stored = basBase::ReadINI(basBase::gsIniFile, kSection, kPwdKey);
+    if (stored.isEmpty()) return QString();
+    if (!basBase::ScrambleKeyReady()) {
+        warn(basBase::ScrambleKeyMessage());
+        return std::nullopt;
+    }
+    std::optional<QString> plain = basBase::Encrypt(stored, basBase::gsScrambleKey);
+    if (!plain) warn(QStringLiteral("設定檔的連線密碼無法解密, 請重新設定 TCP_VNC_PWD"));
+    return plain;
+}
+
+// Ends the program at once after the timed message: no exit question, no further events.
+void endProgram(const QString& text, const QVariant& seconds = QVariant()) {
+    dialogs::frmMsg::instance().SHOWMSG(text, seconds);
+    ui().quit(0);
+}
+
+// The result list of a pass: the heading line, then one line per store of the picker.
+struct PassResult {
+    QStringList lines{QStringLiteral("分店\t連線狀態")};
+    int successes = 0;
+    int failures = 0;
+    void add(const QString& store, const QString& result, bool ok) {
+        lines << store + '\t' + result;
+        ++(ok ? successes : failures);
+    }
+};
+
+// Shows a pass's list in the confirm window's list (emptied first).
+void fillList(const QStringList& lines) {
+    dialogs::frmSure& sure = dialogs::frmSure::instance();
+    sure.fgList->setRows(0);
+    for (const QString& l : lines) sure.AddLine(l);
+    sure.SetList(0, 1, 12);
+}
+
+// The store's text after a refusal, or the fallback when it said nothing.
+QString replyTextOr(const QString& fallback) {
+    return basSOCKET::gsReplyBody.isEmpty() ? fallback : basSOCKET::gsReplyBody;
+}
+
+}  // namespace
+
+void StoreAdmin::cmdSet_Click(fmKWEN& f) {
+    basBase::Guard(QStringLiteral("fmHX60KW_cmdSet_Click"), [&] {
+        const std::optional<QString> pwd = readCommonPassword();
+        if (!pwd) return;  // cannot be compared: the management stays as it is
+        QString entry;
+        if (!dialogs::frmANumKey::instance().EnterPWD(entry)) {
+            f.MgtSet(QStringLiteral("LOCK"));
+            return;
+        }
+        if (entry != *pwd) {
+            endProgram(QStringLiteral("輸入密碼錯誤. 程式將強制結束!!"), 20);
+            return;
+        }
+        f.MgtSet(QStringLiteral("OPEN"));
+    });
+}
+
+void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
+    // The passes need the link to themselves: held from here to the procedure's end, also when
+    // it ends by an error.
+    basSOCKET::LinkHold hold(QStringLiteral("cmdSetPWD_Click"));
+    if (!hold) {
+        basBase::gvMsg = basSOCKET::LinkBusyText();
+        basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
+        return;
+    }
+    basBase::Guard(QStringLiteral("fmHX60KW_cmdSetPWD_Click"), [&] {
+        // Without the key no new password can be stored: nothing is written, no store contacted.
+        if (!basBase::ScrambleKeyReady()) {
+            warn(basBase::ScrambleKeyMessage());
+            return;
+        }
+        // 1. the old common password
+        const std::optional<QString> oldPwd = readCommonPassword();
+        if (!oldPwd) return;
+
+        // 2.-3. the new one
+        QString newPwd;
+        if (!dialogs::frmANumKey::instance().EnterPWD(newPwd)) return;
+        if (newPwd.size() > kMaxCommonPwd) {
+            dialogs::frmMsg::instance().SHOWMSG(QStringLiteral("連線密碼不能超過8碼"), 20);
+            return;
+        }
+        const KeptPassword kept = ScramblePassword(newPwd);
+        if (!kept.ok) {
+            dialogs::frmMsg::instance().SHOWMSG(kept.refusal, 20);
+            return;
+        }
+
+        // 4. the local password first
+        basBase::WriteINI(basBase::gsIniFile, kSection, kPwdKey, kept.value);
+
+        // 5. the stores too?
+        dialogs::frmSure& sure = dialogs::frmSure::instance();
+        sure.ClearMsgFrom();  // no list under the question
+        const bool toStores = sure.SHOWMSG(
+            QStringLiteral("本機連線密碼(也是管理密碼)已更新") + QStringLiteral("要直接修改各分店的連線密碼嗎?"),
+            kTitle, QStringLiteral("Y"), nullptr, QStringLiteral("是"), QStringLiteral("不要"), false);
+        if (toStores) {
+            // 6. no store: the program goes on with the new password
+            platform::Grid* picker = f.fgStore;
+            if (picker->Rows() <= 1) return;
+
+            // The login of picker row k: the old common password, or else the store's own.
+            auto login = [&](int k) {
+                f.fvLoginPWD = oldPwd->isEmpty() ? picker->TextMatrix(k, 2) : *oldPwd;
+                return f.ConnectAndWaitLogin(picker->TextMatrix(k, 1), kLoginSteps);
+            };
+
+            // 7. test pass
+            PassResult test;
+            for (int k = 1; k < picker->Rows(); ++k) {
+                const bool in = login(k);
+                test.add(picker->TextMatrix(k, 0),
+                         in ? QStringLiteral("連線成功") : replyTextOr(console::storeSql::kLoginFailed), in);
+            }
+
+            // 8. after a failure: go on?
+            bool change = true;
+            if (test.failures > 0) {
+                fillList(test.lines);
+                change = sure.SHOWMSG(QStringLiteral("連線測試結果：\r\n成功連線：%1\r\n連線失敗：%2\r\n"
+                                                     "要進行修改各分店的密碼嗎?")
+                                          .arg(test.successes)
+                                          .arg(test.failures),
+                                      kTitle, QStringLiteral("Y"), nullptr, QStringLiteral("確定"),
+                                      QStringLiteral("取消"), false);
+            }
+
+            if (change) {
+                // 9. change pass
+                PassResult pass;
+                for (int k = 1; k < picker->Rows(); ++k) {
+                    const QString store = picker->TextMatrix(k, 0);
+                    if (!login(k)) {
+                        pass.add(store, replyTextOr(console::storeSql::kLoginFailed), false);
+                        continue;
+                    }
+                    basSOCKET::gbReplyDone = false;
+                    basSOCKET::gsReplyStatus.clear();
+                    const bool answered =
+                        basSOCKET::SendRequest(f.Winsock1, QStringLiteral("HX60"), QStringLiteral("UPDPWD"),
+                                               QStringLiteral("00"), QStringLiteral(" UpdatePwd ") + newPwd) &&
+                        basSOCKET::WaitReply(f.Winsock1, kChangeSteps);
+                    if (!answered) {
+                        pass.add(store, QStringLiteral("作業逾時"), false);
+                        continue;
+                    }
+                    basSOCKET::gbReplyDone = false;
+                    if (basSOCKET::gsReplyStatus == QLatin1String("00"))
+                        pass.add(store, QStringLiteral("變更密碼成功"), true);
+                    else
+                        pass.add(store, replyTextOr(QStringLiteral("作業失敗")), false);
+                }
+
+                // 10. the outcome, with only its OK button
+                fillList(pass.lines);
+                sure.SHOWMSG(QStringLiteral("變更密碼結果：\r\n成功：%1\r\n失敗：%2\r\n")
+                                 .arg(pass.successes)
+                                 .arg(pass.failures),
+                             kTitle, QStringLiteral("N"), nullptr, QStringLiteral("確定"), QStringLiteral("取消"),
+                             false);
+            }
+        }
+        // 11.
+        endProgram(QStringLiteral("作業完成, 程式將自動結束, 請重新進入."));
+    });
+}
+
+}  // namespace admin

@@ -1,0 +1,79 @@
+#pragma once
+// The store administration of the main form: the management lock of the set-up page and the
+// change of the common connection password at every store, the messages to one store or to all,
+// and the operator groups and operators of the store the link is logged in to. Attach wires the
+// handlers to the form's controls and hands the form the services it calls.
+#include <QObject>
+#include <QString>
+
+#include "console/fmKWEN_services.h"
+
+class fmKWEN;
+
+namespace admin {
+
+class StoreAdmin : public QObject, public console::ManagementLock, public console::OperatorListing {
+    Q_OBJECT
+  public:
+    // Connects the buttons of pages 0, 1, 2 and 9 and sets the form's management lock and
+    // operator listing to this object (which must outlive the form's use of them).
+    void Attach(fmKWEN& f);
+
+    // ---- management lock and password change (set-up page)
+    void cmdSet_Click(fmKWEN& f) override;
+    void cmdSetPWD_Click(fmKWEN& f) override;
+
+    // ---- messages (one-store page, all-stores page)
+    void cmdEditMsg_Click(fmKWEN& f);
+    void cmdSendMsg_Click(fmKWEN& f);
+    void cmdEditMsg1_Click(fmKWEN& f);
+    void cmdSendMsg1_Click(fmKWEN& f);
+
+    // ---- operators page
+    void cmdQryGroup_Click(fmKWEN& f) override;
+    void fgGroup_Click(fmKWEN& f);
+    void txtGrpID_DblClick(fmKWEN& f);
+    void cmdDeleteUser_Click(fmKWEN& f);
+    void cmdUpdateUser_Click(fmKWEN& f);
+    void cmdSetPassword_Click(fmKWEN& f);
+    void cmdUPDNV_User_Click(fmKWEN& f);
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    fmKWEN* m_form = nullptr;
+};
+
+// ---- texts and request parts shared by the handlers (tests read them too)
+
+// The store's text for a password that the scrambler cannot keep (it would not read back).
+QString UnkeepablePasswordText();
+// The new common password's form for the settings file, or a refusal: without the scrambler key
+// (a non-empty password) or for a password that would not read back. An empty password needs no
+// key and is kept as the empty text.
+struct KeptPassword {
+    bool ok = false;
+    QString value;    // the scrambled (or hex) form
+    QString refusal;  // the message when not ok
+};
+KeptPassword ScramblePassword(const QString& plain);
+KeptPassword OperatorPasswordHex(const QString& plain);
+
+// The payload of the message request: the text without any end mark.
+QString MessagePayload(const QString& text);
+// The text of a message box with CR LF line ends, whatever line ends it holds.
+QString WithCrLf(const QString& text);
+
+// The statements on the operator tables, sent with code "04".
+namespace operatorSql {
+QString Groups();
+QString Operators(const QString& grpID);
+QString Remove(const QString& grpID, const QString& userID);
+QString Rename(const QString& grpID, const QString& oldUserID, const QString& newUserID,
+               const QString& newUserName);
+QString Password(const QString& grpID, const QString& userID, const QString& encodedPwd);
+QString Add(const QString& grpID, const QString& userID, const QString& userName, const QString& encodedPwd);
+}  // namespace operatorSql
+
+}  // namespace admin

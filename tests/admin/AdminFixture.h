@@ -1,0 +1,202 @@
+#pragma once
+// The ground of the store administration's tests: a program folder with its settings and store
+// list, the simulated stores, the main form with the administration attached, and a script of
+// answers for the modal dialogs the handlers open (each step acts on the dialog it expects and
+// must close it; a dialog nobody expected is closed and recorded).
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "admin/StoreAdmin.h"
+#include "base/basBase.h"
+#include "console/basSOCKET.h"
+#include "console/fmKWEN.h"
+#include "dialogs/fmMsgEdit.h"
+#include "dialogs/fmUser.h"
+#include "dialogs/frmANumKey.h"
+#include "dialogs/frmMsg.h"
+#include "dialogs/frmSure.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Grid.h"
+#include "platform/StatusPanel.h"
+#include "platform/StoreSocket.h"
+#include "support/BaseFixture.h"
+#include "support/StoreSim.h"
+
+namespace admintest {
+
+const QString kKey = QStringLiteral("abc123");
+
+// Answers for the modal dialogs, in the order they are expected to show.
+class DialogScript : public QObject {
+  public:
+    DialogScript() {
+        m_known = {&dialogs::frmANumKey::instance(), &dialogs::frmSure::instance(), &dialogs::frmMsg::instance(),
+                   &dialogs::fmUser::instance(), &dialogs::fmMsgEdit::instance()};
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start();
+    }
+    void expect(QWidget* dialog, std::function<void()> act) { m_steps.push_back({dialog, std::move(act)}); }
+    bool done() const { return m_steps.empty(); }
+    QStringList unexpected;
+    void reset() {
+        m_steps.clear();
+        unexpected.clear();
+    }
+
+    // ---- the usual answers
+    void keypad(const QString& entry) {
+        auto& k = dialogs::frmANumKey::instance();
+        expect(&k, [&k, entry] {
+            k.txtDisp->setText(entry);
+            k.cmdEnter->click();
+        });
+    }
+    void keypadCancel() {
+        auto& k = dialogs::frmANumKey::instance();
+        expect(&k, [&k] { k.cmdExit->click(); });
+    }
+    // The confirm window: records its message, title, list and buttons, then answers.
+    struct Sure {
+        QString msg, title, ok, cancel;
+        bool cancelShown = false;
+        QStringList list;  // the list's rows, cells joined by Tab
+        int fixedRows = -1;
+    };
+    void sure(bool ok, Sure* seen = nullptr) {
+        auto& s = dialogs::frmSure::instance();
+        expect(&s, [&s, ok, seen] {
+            if (seen) {
+                seen->msg = s.elaMsg->text();
+                seen->title = s.windowTitle();
+                seen->ok = s.cmdOK->text();
+                seen->cancel = s.cmdCancel->text();
+                seen->cancelShown = s.cmdCancel->isVisible();
+                seen->fixedRows = s.fgList->FixedRows();
+                seen->list.clear();
+                for (int r = 0; r < s.fgList->Rows(); ++r) seen->list << s.fgList->rowCells(r).join('\t');
+            }
+            (ok ? s.cmdOK : s.cmdCancel)->click();
+        });
+    }
+    // The timed message: records its text and seconds and lets its clock run out (it must stay
+    // up to its last second).
+    struct Timed {
+        QString text;
+        int seconds = -1;
+        bool upToLastSecond = false;
+    };
+    void timed(Timed* seen = nullptr) {
+        auto& m = dialogs::frmMsg::instance();
+        expect(&m, [&m, seen] {
+            const int secs = m.countdown.seconds;
+            if (seen) {
+                seen->text = m.txtMsg->toPlainText();
+                seen->seconds = secs;
+            }
+            for (int t = 1; t < secs; ++t) m.Timer1_Timer();
+            if (seen) seen->upToLastSecond = m.isVisible();
+            m.Timer1_Timer();
+        });
+    }
+    // The operator dialog: the boxes as it shows them, then new texts typed (null: left) and
+    // 確認, or 取消.
+    void user(bool ok, const QString& code = QString(), const QString& name = QString(),
+              const QString& pwd = QString(), QString* caption = nullptr) {
+        auto& u = dialogs::fmUser::instance();
+        expect(&u, [&u, ok, code, name, pwd, caption] {
+            if (caption) *caption = u.windowTitle() + '|' + u.txtUserID->text() + '|' + u.txtUserName->text();
+            if (!code.isNull()) u.txtUserID->setText(code);
+            if (!name.isNull()) u.txtUserName->setText(name);
+            if (!pwd.isNull()) u.txtPWD->setText(pwd);
+            (ok ? u.cmdOK : u.cmdCancel)->click();
+        });
+    }
+    void msgEdit(bool ok, const QString& text) {
+        auto& e = dialogs::fmMsgEdit::instance();
+        expect(&e, [&e, ok, text] {
+            e.setText(text);
+            (ok ? e.cmdOK : e.cmdCancel)->click();
+        });
+    }
+
+  private:
+    struct Step {
+        QWidget* dialog;
+        std::function<void()> act;
+    };
+    void poll() {
+        if (m_acting) return;
+        for (QWidget* w : m_known) {
+            if (!w->isVisible()) continue;
+            m_acting = true;
+            if (m_steps.empty() || m_steps.front().dialog != w) {
+                unexpected << w->objectName();
+                w->hide();
+            } else {
+                Step s = std::move(m_steps.front());
+                m_steps.pop_front();
+                s.act();
+            }
+            m_acting = false;
+            return;
+        }
+    }
+    std::vector<QWidget*> m_known;
+    std::deque<Step> m_steps;
+    QTimer m_timer;
+    bool m_acting = false;
+};
+
+// A program folder with the settings, the simulated stores and the main form.
+struct Console {
+    std::unique_ptr<testsupport::ProgramFolder> pf;
+    platform::ScriptedUi* ui = nullptr;
+    std::unique_ptr<fmKWEN> f;
+    admin::StoreAdmin admin;
+
+    // ini: the settings beside the port (ScrambleKey left out when key is empty); stores: name,
+    // address and own password of each row of the store list.
+    void start(const storesim::StoreSimulator& sim, const QString& key, const QString& commonPwdScrambled,
+               const QList<QStringList>& stores) {
+        pf = std::make_unique<testsupport::ProgramFolder>();
+        ui = &pf->ui;
+        ui->realTimeScale = 1.0;  // steps wait for real, but only until the answer is in
+        ui->clock = QDateTime(QDate(2025, 3, 12), QTime(10, 0, 0));
+        basSOCKET::SetStepMs(10);
+        const QString ini = pf->path("HX60KW.INI");
+        if (!key.isEmpty()) basBase::WriteINI(ini, "PARAM", "ScrambleKey", key);
+        basBase::WriteINI(ini, "PARAM", "PORTNO", QString::number(sim.port()));
+        basBase::WriteINI(ini, "PARAM", "ConnectTimeOut", "1");
+        if (!commonPwdScrambled.isEmpty()) basBase::WriteINI(ini, "PARAM", "TCP_VNC_PWD", commonPwdScrambled);
+        pf->init();
+        QString ip = QStringLiteral("店名,IP,密碼,a,b,c\r\n");
+        for (const QStringList& s : stores) ip += QString("%1,%2,%3,,,\r\n").arg(s[0], s[1], s[2]);
+        pf->writeFile("ip.txt", platform::AnsiCodec::encode(ip));
+        f = std::make_unique<fmKWEN>();
+        admin.Attach(*f);
+        // The live page's timers are driven by nobody here.
+        for (QTimer* t : {f->TimerStart, f->Timer2, f->Timer3}) t->setInterval(3600 * 1000);
+        f->resize(1400, 800);
+        f->show();
+        basSOCKET::giTimeout = 1;
+    }
+    void stop() {
+        f.reset();
+        pf.reset();
+    }
+    QByteArray logAndErr() const { return pf->readFile("HX60KW.LOG") + pf->readFile("HX60KW.ERR"); }
+    QStringList boxTexts() const {
+        QStringList t;
+        for (const auto& b : ui->boxes) t << b.text;
+        return t;
+    }
+};
+
+}  // namespace admintest

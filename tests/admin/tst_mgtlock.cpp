@@ -1,0 +1,306 @@
+// The management lock of the set-up page and the change of the common connection password,
+// against simulated stores that take the new password, refuse it with and without a text, stay
+// silent, answer late, refuse the login or cannot be reached.
+#include "AdminFixture.h"
+
+using admintest::DialogScript;
+using admintest::kKey;
+using storesim::Faults;
+
+namespace {
+
+enum Store { Ok = 0, Late, Refusing, Mute, Silent, WrongLogin, Unreachable, Own5678, kStores };
+const QString kPwd = QStringLiteral("1234");
+
+QString scrambled(const QString& plain) {
+    return *basBase::Encrypt(plain, kKey);
+}
+
+}  // namespace
+
+class tst_mgtlock : public QObject {
+    Q_OBJECT
+    storesim::StoreSimulator m_sim;
+    admintest::Console c;
+    DialogScript* ds = nullptr;
+
+    // The store list: each named store with its address and its own password.
+    QList<QStringList> rows(std::initializer_list<Store> stores) const {
+        static const char* names[] = {"甲店", "慢店", "拒絕店", "無言店", "沉默店", "錯誤密碼店", "未開機店", "乙店"};
+        QList<QStringList> out;
+        for (Store s : stores) out << QStringList{names[s], m_sim.address(s), s == Own5678 ? "5678" : kPwd};
+        return out;
+    }
+    bool open() const {
+        return !c.f->cmdSetPWD->isHidden() && !c.f->fgIP->ColHidden(1) && !c.f->fgIP->ColHidden(2);
+    }
+    bool locked() const {
+        return c.f->cmdSetPWD->isHidden() && c.f->fgIP->ColHidden(1) && c.f->fgIP->ColHidden(2);
+    }
+    int framesSent() const {
+        int n = 0;
+        for (int i = 0; i < kStores; ++i) n += static_cast<int>(m_sim.received(i).size());
+        return n;
+    }
+    QString storedPwd() const { return basBase::ReadINI(basBase::gsIniFile, "PARAM", "TCP_VNC_PWD"); }
+    void runScript(const std::function<void()>& handler) {
+        handler();
+        QVERIFY2(ds->done(), "a dialog the test expected did not show");
+        QCOMPARE(ds->unexpected, QStringList());
+    }
+
+  private slots:
+    void initTestCase() {
+        for (int i = 0; i < kStores; ++i)
+            m_sim.addStore({QString("S%1").arg(i), "", i == WrongLogin ? "9999" : i == Own5678 ? "5678" : kPwd, "SQL",
+                            "", {}});
+        Faults refuse;
+        refuse.refuse = true;
+        m_sim.setFaults(Unreachable, refuse);
+        QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
+        ds = new DialogScript;
+    }
+    void cleanupTestCase() {
+        delete ds;
+        m_sim.stop();
+    }
+    void init() {
+        for (int i = 0; i < kStores; ++i) {
+            if (i != Unreachable) m_sim.setFaults(i, Faults());
+            m_sim.clearScripts(i);
+            m_sim.clearReceived(i);
+            QMutexLocker l(&m_sim.m_mutex);
+            m_sim.m_state[i].password = i == WrongLogin ? "9999" : i == Own5678 ? "5678" : kPwd;
+        }
+        Faults late;
+        late.delayMs = 200;  // 20 of the 70 steps
+        m_sim.setFaults(Late, late);
+        m_sim.scriptPayload(Refusing, "UPDPWD", QString(), "密碼變更失敗", "01");
+        m_sim.scriptPayload(Mute, "UPDPWD", QString(), "", "01");
+        m_sim.scriptRaw(Silent, "UPDPWD", QString(), QByteArray());
+        ds->reset();
+    }
+    void cleanup() {
+        if (c.f) QVERIFY(!basSOCKET::LinkBusy());
+        c.stop();
+    }
+
+    // ---- the management lock
+
+    void unlock_data() {
+        QTest::addColumn<QString>("stored");  // the common password in the clear
+        QTest::addColumn<bool>("key");
+        QTest::addColumn<bool>("startOpen");
+        QTest::addColumn<QString>("entry");  // null: the prompt is left
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("new installation, empty entry") << "" << true << false << "" << "open";
+        QTest::newRow("new installation without key") << "" << false << false << "" << "open";
+        QTest::newRow("new installation, other entry") << "" << true << false << "x" << "end";
+        QTest::newRow("right password") << "Pw8" << true << false << "Pw8" << "open";
+        QTest::newRow("other letter case is wrong") << "Pw8" << true << false << "PW8" << "end";
+        QTest::newRow("prompt left locks") << "Pw8" << true << true << QString() << "lock";
+        QTest::newRow("no key: refused, stays locked") << "Pw8" << false << false << "-" << "key";
+    }
+    void unlock() {
+        QFETCH(QString, stored);
+        QFETCH(bool, key);
+        QFETCH(bool, startOpen);
+        QFETCH(QString, entry);
+        QFETCH(QString, outcome);
+        c.start(m_sim, key ? kKey : QString(), stored.isEmpty() ? QString() : scrambled(stored), {});
+        if (startOpen) c.f->MgtSet("OPEN");
+        DialogScript::Timed seen;
+        if (entry.isNull())
+            ds->keypadCancel();
+        else if (outcome != "key")
+            ds->keypad(entry);
+        if (outcome == "end") ds->timed(&seen);
+        runScript([&] { c.admin.cmdSet_Click(*c.f); });
+
+        QCOMPARE(open(), outcome == "open");
+        QCOMPARE(locked(), outcome != "open");
+        QCOMPARE(c.ui->quitCode, outcome == "end" ? 0 : -1);
+        if (outcome == "end") {
+            QCOMPARE(seen.text, QString("輸入密碼錯誤. 程式將強制結束!!"));
+            QCOMPARE(seen.seconds, 20);
+            QVERIFY(seen.upToLastSecond);
+        }
+        if (outcome == "key") QCOMPARE(c.boxTexts(), QStringList{basBase::ScrambleKeyMessage()});
+    }
+
+    // ---- the password change
+
+    void changeAtEveryStore() {
+        const QString oldPwd = kPwd, newPwd = "Nw-8'x中";
+        c.start(m_sim, kKey, scrambled(oldPwd),
+                rows({Ok, Late, Refusing, Mute, Silent, WrongLogin, Unreachable}));
+        DialogScript::Sure first, test, result;
+        DialogScript::Timed closing;
+        ds->keypad(newPwd);
+        ds->sure(true, &first);
+        ds->sure(true, &test);
+        ds->sure(true, &result);
+        ds->timed(&closing);
+        // A user's start on the link while the passes run is refused.
+        QString refusal;
+        QTimer::singleShot(300, c.f.get(), [&] {
+            c.f->cmdConnect_Click();
+            refusal = c.f->elaMsg->Caption();
+        });
+        runScript([&] { c.admin.cmdSetPWD_Click(*c.f); });
+
+        QCOMPARE(refusal, basSOCKET::LinkBusyText());
+        QCOMPARE(*basBase::Encrypt(storedPwd(), kKey), newPwd);
+        QCOMPARE(first.msg, QString("本機連線密碼(也是管理密碼)已更新要直接修改各分店的連線密碼嗎?"));
+        QCOMPARE(first.title, QString("變更密碼"));
+        QCOMPARE(first.ok + '|' + first.cancel, QString("是|不要"));
+        QVERIFY(first.cancelShown);
+        QCOMPARE(first.list, QStringList());
+
+        QCOMPARE(test.msg, QString("連線測試結果：\r\n成功連線：5\r\n連線失敗：2\r\n要進行修改各分店的密碼嗎?"));
+        QCOMPARE(test.ok + '|' + test.cancel, QString("確定|取消"));
+        QVERIFY(test.cancelShown);
+        QCOMPARE(test.fixedRows, 1);
+        QCOMPARE(test.list, (QStringList{"分店\t連線狀態", "甲店\t連線成功", "慢店\t連線成功", "拒絕店\t連線成功",
+                                         "無言店\t連線成功", "沉默店\t連線成功", "錯誤密碼店\t連線密碼錯誤",
+                                         "未開機店\t連線失敗"}));
+
+        QCOMPARE(result.msg, QString("變更密碼結果：\r\n成功：2\r\n失敗：5\r\n"));
+        QCOMPARE(result.ok, QString("確定"));
+        QVERIFY(!result.cancelShown);
+        QCOMPARE(result.list, (QStringList{"分店\t連線狀態", "甲店\t變更密碼成功", "慢店\t變更密碼成功",
+                                           "拒絕店\t密碼變更失敗", "無言店\t作業失敗", "沉默店\t作業逾時",
+                                           "錯誤密碼店\t連線密碼錯誤", "未開機店\t連線失敗"}));
+
+        QCOMPARE(closing.text, QString("作業完成, 程式將自動結束, 請重新進入."));
+        QCOMPARE(closing.seconds, 3);
+        QCOMPARE(c.ui->quitCode, 0);
+
+        // Byte-exact frames: the login with the old common password in both passes, then the
+        // change with the new password in plain text, always with the id "HX60".
+        const QByteArray login = "HX60TCPCNT00" + oldPwd.toLatin1() + '\x03';
+        const QByteArray change = "HX60UPDPWD00 UpdatePwd " + platform::AnsiCodec::encode(newPwd) + '\x03';
+        QCOMPARE(m_sim.received(Ok), (QList<QByteArray>{login, login, change}));
+        QCOMPARE(m_sim.password(Ok), newPwd);
+        QCOMPARE(m_sim.received(Silent), (QList<QByteArray>{login, login, change}));
+        QCOMPARE(m_sim.received(WrongLogin), (QList<QByteArray>{login, login}));
+        // The parser's boxes for the refusals (the change does not mark the console busy).
+        QCOMPARE(c.boxTexts(), (QStringList{"連線密碼錯誤", "密碼變更失敗", "無資料", "連線密碼錯誤"}));
+        // No password and no login or change payload in the LOG or ERR file.
+        const QByteArray files = c.logAndErr();
+        for (const QByteArray& secret : {platform::AnsiCodec::encode(newPwd), oldPwd.toLatin1(),
+                                         QByteArray("UpdatePwd"), QByteArray("TCPCNT")})
+            QVERIFY2(!files.contains(secret), secret.constData());
+    }
+
+    void storesWithTheirOwnPasswordsAndAnEmptyNewOne() {
+        // No common password: each store logs in with its own in both passes. All log in, so the
+        // test question is not asked. The empty password goes out as nothing after the word.
+        c.start(m_sim, kKey, QString(), rows({Ok, Own5678}));
+        DialogScript::Sure result;
+        ds->keypad("");
+        ds->sure(true);
+        ds->sure(true, &result);
+        ds->timed();
+        runScript([&] { c.admin.cmdSetPWD_Click(*c.f); });
+
+        QCOMPARE(storedPwd(), QString());
+        QCOMPARE(result.list, (QStringList{"分店\t連線狀態", "甲店\t變更密碼成功", "乙店\t變更密碼成功"}));
+        const QByteArray change = "HX60UPDPWD00 UpdatePwd \x03";
+        QCOMPARE(m_sim.received(Ok),
+                 (QList<QByteArray>{"HX60TCPCNT001234\x03", "HX60TCPCNT001234\x03", change}));
+        QCOMPARE(m_sim.received(Own5678),
+                 (QList<QByteArray>{"HX60TCPCNT005678\x03", "HX60TCPCNT005678\x03", change}));
+        QCOMPARE(c.ui->quitCode, 0);
+    }
+
+    void answersThatEndEarly_data() {
+        QTest::addColumn<QString>("answers");  // the first question, then the test question
+        QTest::addColumn<bool>("noStores");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("不要: only the local password") << "N" << false << true;
+        QTest::newRow("no store in the picker") << "Y" << true << false;
+        QTest::newRow("test result cancelled") << "YN" << false << true;
+    }
+    void answersThatEndEarly() {
+        QFETCH(QString, answers);
+        QFETCH(bool, noStores);
+        QFETCH(bool, ends);
+        c.start(m_sim, kKey, scrambled(kPwd), noStores ? QList<QStringList>{} : rows({Ok, WrongLogin}));
+        ds->keypad("New1");
+        for (QChar a : answers) ds->sure(a == 'Y');
+        if (ends) ds->timed();
+        runScript([&] { c.admin.cmdSetPWD_Click(*c.f); });
+
+        // The local password is new in every case.
+        QCOMPARE(*basBase::Encrypt(storedPwd(), kKey), QString("New1"));
+        QCOMPARE(c.ui->quitCode, ends ? 0 : -1);
+        for (int i = 0; i < kStores; ++i)
+            for (const QByteArray& fr : m_sim.received(i)) QVERIFY(!fr.contains("UPDPWD"));
+        if (answers == "N") QCOMPARE(framesSent(), 0);
+    }
+
+    void newPasswords_data() {
+        QTest::addColumn<QString>("entry");  // null: the prompt is left
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("8 characters") << "abcd1234" << "";
+        QTest::newRow("9 characters") << "abcd12345" << "連線密碼不能超過8碼";
+        QTest::newRow("a quote") << "ab'c" << "";
+        QTest::newRow("Big5 that reads back") << "中中" << "";
+        QTest::newRow("Big5 that does not") << "一二三" << admin::UnkeepablePasswordText();
+        QTest::newRow("a character Big5 lacks") << "한" << admin::UnkeepablePasswordText();
+        QTest::newRow("prompt left") << QString() << "";
+    }
+    void newPasswords() {
+        QFETCH(QString, entry);
+        QFETCH(QString, refusal);
+        c.start(m_sim, kKey, scrambled(kPwd), rows({Ok}));
+        const QByteArray before = c.pf->readFile("HX60KW.INI");
+        DialogScript::Timed seen;
+        if (entry.isNull()) {
+            ds->keypadCancel();
+        } else {
+            ds->keypad(entry);
+            if (refusal.isEmpty()) ds->sure(false);
+            ds->timed(&seen);
+        }
+        runScript([&] { c.admin.cmdSetPWD_Click(*c.f); });
+
+        QCOMPARE(framesSent(), 0);
+        if (entry.isNull() || !refusal.isEmpty()) {
+            // Nothing written, nothing sent, and the program goes on.
+            QCOMPARE(c.pf->readFile("HX60KW.INI"), before);
+            QCOMPARE(c.ui->quitCode, -1);
+            if (!refusal.isEmpty()) {
+                QCOMPARE(seen.text, refusal);
+                QCOMPARE(seen.seconds, 20);
+            }
+        } else {
+            QCOMPARE(*basBase::Encrypt(storedPwd(), kKey), entry);
+            QCOMPARE(c.ui->quitCode, 0);
+        }
+    }
+
+    void noKeyRefusesAtTheStart() {
+        c.start(m_sim, QString(), QString(), rows({Ok}));
+        const QByteArray before = c.pf->readFile("HX60KW.INI");
+        runScript([&] { c.admin.cmdSetPWD_Click(*c.f); });
+        QCOMPARE(c.boxTexts(), QStringList{basBase::ScrambleKeyMessage()});
+        QCOMPARE(c.pf->readFile("HX60KW.INI"), before);
+        QCOMPARE(framesSent(), 0);
+        QCOMPARE(c.ui->quitCode, -1);
+    }
+
+    void refusedWhileAnotherOperationHoldsTheLink() {
+        c.start(m_sim, kKey, scrambled(kPwd), rows({Ok}));
+        {
+            basSOCKET::LinkHold other("cmdQry_Click");
+            runScript([&] { c.admin.cmdSetPWD_Click(*c.f); });
+        }
+        QCOMPARE(c.f->elaMsg->Caption(), basSOCKET::LinkBusyText());
+        QCOMPARE(*basBase::Encrypt(storedPwd(), kKey), kPwd);
+    }
+};
+
+QTEST_MAIN(tst_mgtlock)
+#include "tst_mgtlock.moc"
