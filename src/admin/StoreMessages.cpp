@@ -25,7 +25,7 @@ namespace admin {
 namespace {
 
 // Columns of fgList that the broadcast fills.
-enum ListCol { kName = 0, kIP = 1, kPWD = 2, kState = 8 };
+enum ListCol { kIP = 1, kPWD = 2, kState = 8 };
 
 void status(fmKWEN& f, const QString& text) {
     basBase::gvMsg = text;
@@ -107,21 +107,9 @@ void StoreAdmin::cmdSendMsg1_Click(fmKWEN& f) {
         f.txtDisconnectCnt->setText(QStringLiteral("0"));
 
         // 4. the stores that take part
-        platform::Grid* picker = f.fgStore;
+        if (f.fgStore->Rows() <= 1) return;
+        f.ListStoresToVisit(f.chkSelectStore->checkState() == Qt::Checked);
         platform::Grid* list = f.fgList;
-        if (picker->Rows() <= 1) return;
-        list->setRows(1);
-        const QString linkPwd = f.fvLinkPWD.toString();
-        const bool onlySelected = f.chkSelectStore->checkState() == Qt::Checked;
-        for (int r = 1; r < picker->Rows(); ++r) {
-            if (onlySelected && !picker->IsSelected(r)) continue;
-            const int row = list->Rows();
-            list->setRows(row + 1);
-            list->setTextMatrix(row, kName, picker->TextMatrix(r, 0));
-            list->setTextMatrix(row, kIP, picker->TextMatrix(r, 1));
-            list->setTextMatrix(row, kPWD, linkPwd.isEmpty() ? picker->TextMatrix(r, 2) : linkPwd);
-        }
-        list->AutoSize(0, list->Cols() - 1);
 
         // 5. one store after the other
         int visited = 0;

@@ -82,6 +82,9 @@ class fmKWEN : public QMainWindow {
     // The login wait of the cycle and the broadcast from the seconds box: its number (0 or none
     // counts as 7) is saved as the user's TrySec; returns the wait in steps of 0.1 second.
     int SaveTrySec();
+    // fgList emptied to its heading, then one row per store of fgStore (only the selected ones
+    // when asked): name, address and the login password (the common one, else the store's own).
+    void ListStoresToVisit(bool onlySelected);
     // One one-value SELECT of the statement in gvSQL through fgTmpBatch: true with the text of its
     // first cell when the store answered with a record. Nothing is sent once a running cycle is
     // cancelled or the link is no longer open.

@@ -96,6 +96,23 @@ bool fmKWEN::AskFigure(QString& value) {
     return true;
 }
 
+void fmKWEN::ListStoresToVisit(bool onlySelected) {
+    fgList->setRows(1);
+    const QString linkPwd = fvLinkPWD.toString();
+    const bool redraw = fgList->Redraw();
+    fgList->setRedraw(false);
+    for (int r = 1; r < fgStore->Rows(); ++r) {
+        if (onlySelected && !fgStore->IsSelected(r)) continue;
+        const int row = fgList->Rows();
+        fgList->setRows(row + 1);
+        fgList->setTextMatrix(row, kName, fgStore->TextMatrix(r, 0));
+        fgList->setTextMatrix(row, kIP, fgStore->TextMatrix(r, 1));
+        fgList->setTextMatrix(row, kPWD, linkPwd.isEmpty() ? fgStore->TextMatrix(r, 2) : linkPwd);
+    }
+    fgList->setRedraw(redraw);
+    fgList->AutoSize(0, fgList->Cols() - 1);
+}
+
 int fmKWEN::SaveTrySec() {
     const double seconds = trySeconds(txtTrySec->text());
     platform::SettingsStore::save("HX60", ProgramName(), "TrySec", console::PlainNumber(seconds));
@@ -135,21 +152,7 @@ void fmKWEN::cmdQry_Click() {
 
         // 5.-7. the rows of the stores to visit
         if (fgStore->Rows() > 1) {
-            fgList->setRows(1);
-            const QString linkPwd = fvLinkPWD.toString();
-            const bool onlySelected = chkSelectStore->checkState() != Qt::Unchecked;
-            const bool redraw = fgList->Redraw();
-            fgList->setRedraw(false);
-            for (int r = 1; r < fgStore->Rows(); ++r) {
-                if (onlySelected && !fgStore->IsSelected(r)) continue;
-                const int row = fgList->Rows();
-                fgList->setRows(row + 1);
-                fgList->setTextMatrix(row, kName, fgStore->TextMatrix(r, 0));
-                fgList->setTextMatrix(row, kIP, fgStore->TextMatrix(r, 1));
-                fgList->setTextMatrix(row, kPWD, linkPwd.isEmpty() ? fgStore->TextMatrix(r, 2) : linkPwd);
-            }
-            fgList->setRedraw(redraw);
-            fgList->AutoSize(0, fgList->Cols() - 1);
+            ListStoresToVisit(chkSelectStore->checkState() != Qt::Unchecked);
 
             // 8. the visits
             if (fgList->Rows() > 1) {

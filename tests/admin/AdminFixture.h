@@ -154,6 +154,29 @@ class DialogScript : public QObject {
     bool m_acting = false;
 };
 
+// The simulated stores of a test class, started once. Before each test every store answers
+// normally again (the unreachable one, if any, stays unreachable) and forgets its scripts and the
+// frames it received.
+struct Stores {
+    storesim::StoreSimulator sim;
+    int unreachable = -1;
+    bool start() {
+        if (unreachable >= 0) {
+            storesim::Faults refuse;
+            refuse.refuse = true;
+            sim.setFaults(unreachable, refuse);
+        }
+        return sim.start();
+    }
+    void reset() {
+        for (int i = 0; i < sim.storeCount(); ++i) {
+            if (i != unreachable) sim.setFaults(i, storesim::Faults());
+            sim.clearScripts(i);
+            sim.clearReceived(i);
+        }
+    }
+};
+
 // A program folder with the settings, the simulated stores and the main form.
 struct Console {
     std::unique_ptr<testsupport::ProgramFolder> pf;
@@ -197,6 +220,16 @@ struct Console {
         for (const auto& b : ui->boxes) t << b.text;
         return t;
     }
+};
+
+// What every test class of the administration holds: its stores, the console and the dialogs'
+// script.
+struct Ground {
+    Stores m_stores;
+    storesim::StoreSimulator& m_sim = m_stores.sim;
+    Console c;
+    DialogScript m_script;
+    DialogScript* ds = &m_script;
 };
 
 }  // namespace admintest

@@ -17,11 +17,8 @@ const char* const kNames[] = {"甲店", "拒絕店", "無言店", "不回店", "
 
 }  // namespace
 
-class tst_messages : public QObject {
+class tst_messages : public QObject, admintest::Ground {
     Q_OBJECT
-    storesim::StoreSimulator m_sim;
-    admintest::Console c;
-    DialogScript* ds = nullptr;
 
     QList<QStringList> rows(std::initializer_list<Store> stores) const {
         QList<QStringList> out;
@@ -63,22 +60,12 @@ class tst_messages : public QObject {
   private slots:
     void initTestCase() {
         for (int i = 0; i < kStores; ++i) m_sim.addStore({kNames[i], "", kPwd, "SQL", "", {}});
-        Faults refuse;
-        refuse.refuse = true;
-        m_sim.setFaults(Unreachable, refuse);
-        QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
-        ds = new DialogScript;
+        m_stores.unreachable = Unreachable;
+        QVERIFY2(m_stores.start(), qPrintable(m_sim.lastError()));
     }
-    void cleanupTestCase() {
-        delete ds;
-        m_sim.stop();
-    }
+    void cleanupTestCase() { m_sim.stop(); }
     void init() {
-        for (int i = 0; i < kStores; ++i) {
-            if (i != Unreachable) m_sim.setFaults(i, Faults());
-            m_sim.clearScripts(i);
-            m_sim.clearReceived(i);
-        }
+        m_stores.reset();
         Faults silent;
         silent.silent = true;
         m_sim.setFaults(SilentAll, silent);

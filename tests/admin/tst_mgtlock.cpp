@@ -18,11 +18,8 @@ QString scrambled(const QString& plain) {
 
 }  // namespace
 
-class tst_mgtlock : public QObject {
+class tst_mgtlock : public QObject, admintest::Ground {
     Q_OBJECT
-    storesim::StoreSimulator m_sim;
-    admintest::Console c;
-    DialogScript* ds = nullptr;
 
     // The store list: each named store with its address and its own password.
     QList<QStringList> rows(std::initializer_list<Store> stores) const {
@@ -54,21 +51,13 @@ class tst_mgtlock : public QObject {
         for (int i = 0; i < kStores; ++i)
             m_sim.addStore({QString("S%1").arg(i), "", i == WrongLogin ? "9999" : i == Own5678 ? "5678" : kPwd, "SQL",
                             "", {}});
-        Faults refuse;
-        refuse.refuse = true;
-        m_sim.setFaults(Unreachable, refuse);
-        QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
-        ds = new DialogScript;
+        m_stores.unreachable = Unreachable;
+        QVERIFY2(m_stores.start(), qPrintable(m_sim.lastError()));
     }
-    void cleanupTestCase() {
-        delete ds;
-        m_sim.stop();
-    }
+    void cleanupTestCase() { m_sim.stop(); }
     void init() {
+        m_stores.reset();
         for (int i = 0; i < kStores; ++i) {
-            if (i != Unreachable) m_sim.setFaults(i, Faults());
-            m_sim.clearScripts(i);
-            m_sim.clearReceived(i);
             QMutexLocker l(&m_sim.m_mutex);
             m_sim.m_state[i].password = i == WrongLogin ? "9999" : i == Own5678 ? "5678" : kPwd;
         }

@@ -7,7 +7,6 @@
 
 using admintest::DialogScript;
 using admintest::kKey;
-using storesim::Faults;
 
 namespace {
 
@@ -26,11 +25,8 @@ QByteArray frame(const char* cmd, const QString& sql) {
 
 }  // namespace
 
-class tst_operators : public QObject {
+class tst_operators : public QObject, admintest::Ground {
     Q_OBJECT
-    storesim::StoreSimulator m_sim;
-    admintest::Console c;
-    DialogScript* ds = nullptr;
 
     fmKWEN& f() { return *c.f; }
     QStringList gridRows(platform::Grid* g) const {
@@ -59,19 +55,11 @@ class tst_operators : public QObject {
     void initTestCase() {
         m_sim.addStore({"op", "", kPwd, "SQL_1", "", kOperatorsSetup});
         m_sim.addStore({"noext", "", kPwd, "SQL", "", kOperatorsSetup});
-        QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
-        ds = new DialogScript;
+        QVERIFY2(m_stores.start(), qPrintable(m_sim.lastError()));
     }
-    void cleanupTestCase() {
-        delete ds;
-        m_sim.stop();
-    }
+    void cleanupTestCase() { m_sim.stop(); }
     void init() {
-        for (int i = 0; i < kStores; ++i) {
-            m_sim.setFaults(i, Faults());
-            m_sim.clearScripts(i);
-            m_sim.clearReceived(i);
-        }
+        m_stores.reset();
         ds->reset();
     }
     void cleanup() {
