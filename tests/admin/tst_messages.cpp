@@ -11,9 +11,10 @@ using storesim::Faults;
 
 namespace {
 
-enum Store { Ok = 0, Refusing, Mute, SilentMsg, WrongLogin, Unreachable, SilentAll, Late, Late2, kStores };
+enum Store { Ok = 0, Refusing, Mute, SilentMsg, WrongLogin, Unreachable, SilentAll, Late, Late2, Closing, kStores };
 const QString kPwd = QStringLiteral("1234");
-const char* const kNames[] = {"甲店", "拒絕店", "無言店", "不回店", "錯誤密碼店", "未開機店", "沉默店", "慢店", "慢二店"};
+const char* const kNames[] = {"甲店",   "拒絕店", "無言店", "不回店", "錯誤密碼店",
+                              "未開機店", "沉默店", "慢店",   "慢二店", "關線店"};
 
 }  // namespace
 
@@ -69,6 +70,9 @@ class tst_messages : public QObject, admintest::Ground {
         Faults silent;
         silent.silent = true;
         m_sim.setFaults(SilentAll, silent);
+        Faults closing;
+        closing.closeAfterAnswer = true;  // closes the link after its login answer
+        m_sim.setFaults(Closing, closing);
         m_sim.scriptPayload(Refusing, "RTMSGF", QString(), "訊息不收", "01");
         m_sim.scriptPayload(Mute, "RTMSGF", QString(), "", "01");
         m_sim.scriptRaw(SilentMsg, "RTMSGF", QString(), QByteArray());
@@ -164,11 +168,12 @@ class tst_messages : public QObject, admintest::Ground {
     // ---- broadcast
 
     void broadcastToEveryStore() {
-        c.start(m_sim, kKey, QString(), rows({Ok, Refusing, SilentMsg, WrongLogin, Unreachable}));
+        c.start(m_sim, kKey, QString(), rows({Ok, Refusing, SilentMsg, WrongLogin, Unreachable, Closing}));
         c.f->txtTrySec->setText("1");
         broadcast("盤點\r\n提早");
         QCOMPARE(states(),
-                 (QStringList{"訊息傳送成功", "訊息傳送失敗", "訊息傳送失敗", "連線密碼錯誤", "連線失敗"}));
+                 (QStringList{"訊息傳送成功", "訊息傳送失敗", "訊息傳送失敗", "連線密碼錯誤", "連線失敗",
+                              "訊息傳送失敗"}));
         QCOMPARE(c.f->txtDisconnectCnt->text(), QString("2"));
         QCOMPARE(c.f->txtQryTime->text(), QString("2025/03/12  10:00"));
         QCOMPARE(c.f->fgList->TextMatrix(1, 0), QString("甲店"));

@@ -9,7 +9,7 @@ using storesim::Faults;
 
 namespace {
 
-enum Store { Ok = 0, Late, Refusing, Mute, Silent, WrongLogin, Unreachable, Own5678, kStores };
+enum Store { Ok = 0, Late, Refusing, Mute, Silent, WrongLogin, Unreachable, Own5678, Closing, kStores };
 const QString kPwd = QStringLiteral("1234");
 
 QString scrambled(const QString& plain) {
@@ -23,7 +23,8 @@ class tst_mgtlock : public QObject, admintest::Ground {
 
     // The store list: each named store with its address and its own password.
     QList<QStringList> rows(std::initializer_list<Store> stores) const {
-        static const char* names[] = {"甲店", "慢店", "拒絕店", "無言店", "沉默店", "錯誤密碼店", "未開機店", "乙店"};
+        static const char* names[] = {"甲店",       "慢店",     "拒絕店", "無言店", "沉默店",
+                                      "錯誤密碼店", "未開機店", "乙店",   "關線店"};
         QList<QStringList> out;
         for (Store s : stores) out << QStringList{names[s], m_sim.address(s), s == Own5678 ? "5678" : kPwd};
         return out;
@@ -67,6 +68,9 @@ class tst_mgtlock : public QObject, admintest::Ground {
         m_sim.scriptPayload(Refusing, "UPDPWD", QString(), "密碼變更失敗", "01");
         m_sim.scriptPayload(Mute, "UPDPWD", QString(), "", "01");
         m_sim.scriptRaw(Silent, "UPDPWD", QString(), QByteArray());
+        Faults closing;
+        closing.closeAfterAnswer = true;  // closes the link after its login answer
+        m_sim.setFaults(Closing, closing);
         ds->reset();
     }
     void cleanup() {
@@ -122,7 +126,7 @@ class tst_mgtlock : public QObject, admintest::Ground {
     void changeAtEveryStore() {
         const QString oldPwd = kPwd, newPwd = "Nw-8'x中";
         c.start(m_sim, kKey, scrambled(oldPwd),
-                rows({Ok, Late, Refusing, Mute, Silent, WrongLogin, Unreachable}));
+                rows({Ok, Late, Refusing, Mute, Silent, WrongLogin, Unreachable, Closing}));
         DialogScript::Sure first, test, result;
         DialogScript::Timed closing;
         ds->keypad(newPwd);
@@ -146,20 +150,21 @@ class tst_mgtlock : public QObject, admintest::Ground {
         QVERIFY(first.cancelShown);
         QCOMPARE(first.list, QStringList());
 
-        QCOMPARE(test.msg, QString("連線測試結果：\r\n成功連線：5\r\n連線失敗：2\r\n要進行修改各分店的密碼嗎?"));
+        QCOMPARE(test.msg, QString("連線測試結果：\r\n成功連線：6\r\n連線失敗：2\r\n要進行修改各分店的密碼嗎?"));
         QCOMPARE(test.ok + '|' + test.cancel, QString("確定|取消"));
         QVERIFY(test.cancelShown);
         QCOMPARE(test.fixedRows, 1);
         QCOMPARE(test.list, (QStringList{"分店\t連線狀態", "甲店\t連線成功", "慢店\t連線成功", "拒絕店\t連線成功",
                                          "無言店\t連線成功", "沉默店\t連線成功", "錯誤密碼店\t連線密碼錯誤",
-                                         "未開機店\t連線失敗"}));
+                                         "未開機店\t連線失敗", "關線店\t連線成功"}));
 
-        QCOMPARE(result.msg, QString("變更密碼結果：\r\n成功：2\r\n失敗：5\r\n"));
+        QCOMPARE(result.msg, QString("變更密碼結果：\r\n成功：2\r\n失敗：6\r\n"));
         QCOMPARE(result.ok, QString("確定"));
         QVERIFY(!result.cancelShown);
         QCOMPARE(result.list, (QStringList{"分店\t連線狀態", "甲店\t變更密碼成功", "慢店\t變更密碼成功",
                                            "拒絕店\t密碼變更失敗", "無言店\t作業失敗", "沉默店\t作業逾時",
-                                           "錯誤密碼店\t連線密碼錯誤", "未開機店\t連線失敗"}));
+                                           "錯誤密碼店\t連線密碼錯誤", "未開機店\t連線失敗",
+                                           "關線店\t作業逾時"}));
 
         QCOMPARE(closing.text, QString("作業完成, 程式將自動結束, 請重新進入."));
         QCOMPARE(closing.seconds, 3);
