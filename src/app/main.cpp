@@ -4,6 +4,7 @@
 #include "admin/StoreAdmin.h"
 #include "base/bmKWEN.h"
 #include "console/fmKWEN.h"
+#include "pages/StorePageLoads.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     return bmKWEN::Main([&] {
         auto* form = new fmKWEN;
         storeAdmin.Attach(*form);
+        pages::InstallStorePageLoads(*form);
         return form;
     });
 }

@@ -221,5 +221,47 @@ CREATE TABLE IF NOT EXISTS NV_User (
 );
 CREATE INDEX IF NOT EXISTS IX_NV_User_1 ON NV_User (GrpID, UserID);
 
+
+-- Daily stock report: one row per material and day (SCFlag 'D'); month summary rows have 'M'.
+CREATE TABLE IF NOT EXISTS MATRPT (
+  BBDate TEXT,  -- opening date of the row's period
+  MatName TEXT DEFAULT '',  -- material with its unit
+  BBQty NUMERIC,  -- opening stock
+  InQty NUMERIC,  -- bought
+  SInQty NUMERIC,  -- transferred in
+  SOutQty NUMERIC,  -- transferred out
+  ScrapQty NUMERIC,  -- waste
+  SaleQty NUMERIC,  -- sold
+  SCQty NUMERIC,  -- stock on hand
+  Remark TEXT DEFAULT '',  -- check note
+  AdjustQty NUMERIC,  -- stock-take gain or loss
+  SOQty NUMERIC,  -- ordered
+  FileDate TEXT,  -- time the row was made
+  SCDate TEXT,  -- date of the report
+  SCFlag TEXT DEFAULT '',  -- kind of row: D daily, M month summary
+  RNo INTEGER PRIMARY KEY  -- row number (orders the rows)
+);
+CREATE INDEX IF NOT EXISTS IX_MATRPT_1 ON MATRPT (SCDate, SCFlag);
+-- Daily production report: one row per item made and day.
+CREATE TABLE IF NOT EXISTS PRODRPT (
+  ProdDate TEXT,  -- production date
+  ItemName TEXT DEFAULT '',  -- item with its unit
+  BBQty NUMERIC,  -- previous period
+  Qty NUMERIC,  -- produced
+  InQty NUMERIC,  -- transferred in
+  OutQty NUMERIC,  -- transferred out
+  GQty NUMERIC,  -- given away
+  TQty NUMERIC,  -- tasting
+  ODQty NUMERIC,  -- taken off sale
+  SaleQty NUMERIC,  -- sold
+  PCQty NUMERIC,  -- stock
+  PCAmt NUMERIC,  -- amount
+  AdjustQty NUMERIC,  -- stock-take gain or loss
+  Remark TEXT DEFAULT '',  -- note
+  UpdDate TEXT,  -- time of the last change
+  RNo INTEGER PRIMARY KEY  -- row number (orders the rows)
+);
+CREATE INDEX IF NOT EXISTS IX_PRODRPT_1 ON PRODRPT (ProdDate);
+
 -- Message texts the forms show.
 INSERT OR IGNORE INTO Msg (MsgID, MsgText) VALUES ('ErrorDate', '日期格式錯誤, 請重新輸入');

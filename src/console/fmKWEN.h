@@ -41,6 +41,11 @@ class fmKWEN : public QMainWindow {
 
     // ---- public operations
     void MgtSet(const QString& pvMode);
+    // The captions of the store's pay types 1 to 3 (and 4) from the code table of the logged-in
+    // store, asked through fgTmp while the request holds the link. Each caption starts as its
+    // default and keeps it where the store names none or cannot be asked (the link closed, or
+    // held by another operation). False after an error, the captions as far as they got.
+    bool getPayType(QString& pvPay1Cap, QString& pvPay2Cap, QString& pvPay3Cap, QString* pvPay4Cap = nullptr);
 
     // ---- services of the folders above (wired before the form is shown; not owned)
     void setStorePageLoads(console::StorePageLoads* s) { m_pageLoads = s; }

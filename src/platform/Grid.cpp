@@ -9,7 +9,9 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QHash>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/AnsiCodec.h"
 #include "platform/CommaText.h"
@@ -135,6 +137,7 @@ void Grid::setRows(int n) {
     m_rowInfo.resize(n);
     for (int r = old; r < n; ++r) m_cells[r] = QStringList(m_cols, QString());
     if (m_fixedRows > n) m_fixedRows = n;
+    if (m_topRow >= n) m_topRow = -1;
     if (m_row >= n) m_row = n - 1;
     if (m_row < m_fixedRows) m_row = n > m_fixedRows ? m_fixedRows : -1;
     changed();
@@ -235,6 +238,7 @@ void Grid::RemoveItem(int index) {
     m_cells.erase(m_cells.begin() + index);
     m_rowInfo.erase(m_rowInfo.begin() + index);
     if (index < m_fixedRows) --m_fixedRows;
+    if (m_topRow >= Rows()) m_topRow = -1;
     if (m_row >= Rows()) m_row = Rows() - 1;
     if (m_row < m_fixedRows) m_row = Rows() > m_fixedRows ? m_fixedRows : -1;
     changed();
@@ -308,14 +312,43 @@ void Grid::setColHidden(int col, bool hidden) {
     changed();
 }
 
+namespace {
+// Characters whose advance does not depend on their neighbours in the texts of the grids
+// (Latin, general punctuation and symbols, CJK, full-width forms): a text made of them alone is
+// as wide as the sum of its characters' advances, give or take kerning, which only narrows.
+bool measuredAlone(char16_t u) {
+    return (u >= 0x20 && u < 0x300) || (u >= 0x2000 && u < 0x2C00) || (u >= 0x2E80 && u < 0xA000) ||
+           (u >= 0xF900 && u < 0xFB00) || (u >= 0xFF00 && u < 0xFFF0);
+}
+}  // namespace
+
+// Each character's advance is measured once per call; a text of other characters (combining
+// marks, scripts that join, surrogate pairs, controls) is measured whole, once per distinct text.
 void Grid::AutoSize(int col1, int col2) {
     if (col2 < 0) col2 = col1;
-    const QFontMetrics fm(font());
+    const QFontMetricsF fm(font());
+    std::vector<float> advance(0x10000, -1.0f);
+    QHash<QString, qreal> whole;
+    auto textWidth = [&](const QString& t) -> qreal {
+        qreal w = 0;
+        for (QChar ch : t) {
+            const char16_t u = ch.unicode();
+            if (!measuredAlone(u)) {
+                auto it = whole.constFind(t);
+                if (it == whole.constEnd()) it = whole.insert(t, fm.horizontalAdvance(t));
+                return *it;
+            }
+            float& a = advance[u];
+            if (a < 0) a = static_cast<float>(fm.horizontalAdvance(ch));
+            w += a;
+        }
+        return w;
+    };
     for (int c = std::max(0, col1); c <= std::min(col2, m_cols - 1); ++c) {
-        int w = 0;
+        qreal w = 0;
         for (const QStringList& row : m_cells)
-            if (c < row.size()) w = std::max(w, fm.horizontalAdvance(row[c]));
-        colInfo(c).width = static_cast<int>(pxToTwips(w + 10));
+            if (c < row.size() && !row[c].isEmpty()) w = std::max(w, textWidth(row[c]));
+        colInfo(c).width = static_cast<int>(pxToTwips(static_cast<int>(std::ceil(w)) + 10));
     }
     changed();
 }
@@ -375,6 +408,81 @@ void Grid::setIsSelected(int row, bool on) {
     checkRow(row);
     m_rowInfo[row].selected = on;
     changed();
+}
+
+std::vector<int> Grid::SelectedRows() const {
+    std::vector<int> rows;
+    for (int r = m_fixedRows; r < Rows(); ++r)
+        if (m_rowInfo[r].selected) rows.push_back(r);
+    return rows;
+}
+
+int Grid::TopRow() const {
+    if (m_bodyView) return m_fixedRows + m_bodyView->verticalScrollBar()->value();
+    return m_topRow >= m_fixedRows ? m_topRow : m_fixedRows;
+}
+
+void Grid::setTopRow(int row) {
+    checkRow(row);
+    m_topRow = row;
+    applyTopRow();
+}
+
+// The body scrolls by whole rows, so its scroll value is the top row's index in the body.
+void Grid::applyTopRow() {
+    if (!m_bodyView || m_topRow < m_fixedRows || m_topRow >= Rows()) return;
+    const bool syncing = m_syncingSelection;
+    m_syncingSelection = true;
+    m_bodyView->doItemsLayout();  // the scroll range of the rows as they are now
+    m_bodyView->verticalScrollBar()->setValue(m_topRow - m_fixedRows);
+    m_syncingSelection = syncing;
+}
+
+std::optional<double> Grid::CellNumber(const QString& text) {
+    const QString t = text.trimmed();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    QString plain;
+    plain.reserve(n);
+    if (i < n && (t[i] == '+' || t[i] == '-')) plain += t[i++];
+    auto digit = [&](qsizetype k) { return k < n && t[k] >= '0' && t[k] <= '9'; };
+    int digits = 0, group = 0, groups = 0;  // digits in all; in the group being read; groups closed by ","
+    while (i < n && (digit(i) || t[i] == ',')) {
+        if (t[i] == ',') {
+            if (group == 0 || (groups == 0 ? group > 3 : group != 3)) return std::nullopt;
+            ++groups;
+            group = 0;
+        } else {
+            plain += t[i];
+            ++group;
+            ++digits;
+        }
+        ++i;
+    }
+    if (groups > 0 && group != 3) return std::nullopt;
+    if (i < n && t[i] == '.') {
+        plain += t[i++];
+        while (digit(i)) plain += t[i++], ++digits;
+    }
+    if (i != n || digits == 0) return std::nullopt;
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+double Grid::ColSum(int col, int row1, int row2) const {
+    checkCol(col);
+    checkRow(row1);
+    checkRow(row2);
+    if (row1 > row2) std::swap(row1, row2);
+    double sum = 0;
+    for (int r = row1; r <= row2; ++r) {
+        const QStringList& cells = m_cells[r];
+        if (col < cells.size())
+            if (const std::optional<double> v = CellNumber(cells[col])) sum += *v;
+    }
+    return sum;
 }
 
 void Grid::setRedraw(bool on) {
@@ -472,6 +580,7 @@ void Grid::ensureViews() {
     }
     m_headView->setModel(m_headModel);
     m_bodyView->setModel(m_bodyModel);
+    m_bodyView->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_headView->setFocusPolicy(Qt::NoFocus);
     m_headView->setSelectionMode(QAbstractItemView::NoSelection);
     m_headView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -485,6 +594,9 @@ void Grid::ensureViews() {
     lay->activate();
     connect(m_bodyView->horizontalScrollBar(), &QScrollBar::valueChanged, m_headView->horizontalScrollBar(),
             &QScrollBar::setValue);
+    connect(m_bodyView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_syncingSelection) m_topRow = m_fixedRows + v;
+    });
     connect(m_bodyView, &QTableView::clicked, this, [this](const QModelIndex& idx) {
         m_row = m_mouseRow = idx.row() + m_fixedRows;
         m_col = m_mouseCol = idx.column();
@@ -567,6 +679,7 @@ void Grid::syncViews() {
                                 m_selMode == flexSelectionListBox ? QItemSelectionModel::NoUpdate
                                                                   : QItemSelectionModel::ClearAndSelect);
     }
+    applyTopRow();
     m_syncingSelection = false;
 }
 

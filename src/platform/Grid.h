@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -71,7 +72,7 @@ class Grid : public QWidget {
     void setRowHeight(int row, int twips);
     bool ColHidden(int col) const;
     void setColHidden(int col, bool hidden);
-    // Fits the widths of columns col1..col2 to their contents.
+    // Fits the widths of columns col1..col2 to their contents (every row, headings included).
     void AutoSize(int col1, int col2 = -1);
     double FontSize() const;
     void setFontSize(double points);
@@ -85,6 +86,20 @@ class Grid : public QWidget {
     void setSelectionMode(int mode);
     bool IsSelected(int row) const;
     void setIsSelected(int row, bool on);
+    // The selected rows that are not fixed, in the grid's order (top to bottom).
+    std::vector<int> SelectedRows() const;
+    // The top visible row of the scrolling part. Setting it scrolls that row to the top, as far
+    // as the grid can scroll; a hidden grid keeps it for when it is shown.
+    int TopRow() const;
+    void setTopRow(int row);
+
+    // ---- sums
+    // The sum of column col over rows row1..row2 (either order, both included), counting only
+    // the cells that hold a number (CellNumber); the others add nothing.
+    double ColSum(int col, int row1, int row2) const;
+    // The number a cell holds when its whole text, blanks aside, is one: an optional sign,
+    // digits (whole part grouped in threes by "," or not grouped), an optional fraction.
+    static std::optional<double> CellNumber(const QString& text);
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);
 
@@ -147,6 +162,7 @@ class Grid : public QWidget {
     void changed();  // contents or shape changed: refresh the views when drawing is on
     void ensureViews();
     void syncViews();
+    void applyTopRow();
 
     std::vector<QStringList> m_cells;
     std::vector<RowInfo> m_rowInfo;
@@ -158,6 +174,7 @@ class Grid : public QWidget {
     int m_col = 0;
     int m_mouseRow = -1;
     int m_mouseCol = -1;
+    int m_topRow = -1;  // the top visible row asked for or scrolled to (-1: the first)
     int m_selMode = flexSelectionFree;
     bool m_editable = false;
     bool m_redraw = true;

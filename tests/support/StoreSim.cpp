@@ -57,8 +57,34 @@ QString accessDatesToText(const QString& sql) {
     return out;
 }
 
+// A "+" beside a text literal joins texts on the stores' SQL Server ("ShiftID + '-' +
+// ShiftName"); SQLite would add them as numbers, so it becomes "||".
+QString textJoinsToPipes(const QString& sql) {
+    QString out;
+    out.reserve(sql.size() + 8);
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '+') {
+            qsizetype b = i - 1, a = i + 1;
+            while (b >= 0 && sql[b].isSpace()) --b;
+            while (a < sql.size() && sql[a].isSpace()) ++a;
+            if ((b >= 0 && sql[b] == '\'') || (a < sql.size() && sql[a] == '\'')) {
+                out += QLatin1String("||");
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 QString translateSql(const QString& sql) {
-    return basADODB::TranslateForSQLite(accessDatesToText(sql));
+    return basADODB::TranslateForSQLite(textJoinsToPipes(accessDatesToText(sql)));
 }
 
 sqlite3* handleOf(QSqlDatabase& db) {

@@ -1,0 +1,151 @@
+#include "pages/DayReport.h"
+
+#include <memory>
+
+#include "base/Guard.h"
+#include "base/TextForms.h"
+#include "base/basADOFG.h"
+#include "base/basBase.h"
+#include "console/NumText.h"
+#include "console/basSOCKET.h"
+#include "console/fmKWEN.h"
+#include "dialogs/PreviewForm.h"
+#include "pages/PageCommon.h"
+#include "platform/Grid.h"
+#include "platform/PrintControl.h"
+#include "platform/StatusPanel.h"
+#include "platform/Ui.h"
+
+namespace pages {
+namespace {
+
+const QString kSeps = QStringLiteral("#;");
+const QString kTableFormat = QStringLiteral("^1200#^1000#>800#>1200#>1000#>1000#>900#>1200#<1000;");
+const QString kTableHeading =
+    QStringLiteral("帳單號碼#結帳時間#來客數#消費金額 #服務費 #折扣額 #代小#結帳金額 #付款別;");
+const QString kSummaryFormat = QStringLiteral("<2100#>1500;");
+
+// Columns of fg1 the report reads.
+enum Col { kCheckNo = 3, kBillTime, kGuests, kOrder, kService, kTax, kDiscount, kSettled, kCash, kPayType };
+
+QString rowText(const QStringList& cells) {
+    return cells.join(kSeps[0]) + kSeps[1];
+}
+
+}  // namespace
+
+DayReport BuildDayReport(const platform::Grid& fg1) {
+    DayReport r;
+    double guests = 0, order = 0, service = 0, discount = 0, tax = 0;
+    int checks = 0;
+    r.rows.reserve(static_cast<size_t>(std::max(0, fg1.Rows() - 1)));
+    for (int row = 1; row < fg1.Rows(); ++row) {
+        auto num = [&](int col) { return console::Val(CellOf(fg1, row, col)); };
+        const double g = num(kGuests), o = num(kOrder), s = num(kService), d = num(kDiscount), t = num(kTax),
+                     settled = num(kSettled), cash = num(kCash);
+        const QString payType = CellOf(fg1, row, kPayType);
+        r.rows.push_back({basBase::CellText(CellOf(fg1, row, kCheckNo), kSeps),
+                          basBase::CellText(CellOf(fg1, row, kBillTime), kSeps), basBase::FormatAmt(g),
+                          basBase::FormatAmt(o), basBase::FormatAmt(s), basBase::FormatAmt(d),
+                          basBase::FormatAmt(t), basBase::FormatAmt(settled),
+                          cash > 0 && !payType.isEmpty() ? QStringLiteral("+C") : QString()});
+        ++checks;
+        guests += g;
+        order += o;
+        service += s;
+        discount += d;
+        tax += t;
+        r.settled += settled;
+        r.cash += cash;
+        if (payType.isEmpty()) continue;  // cash only: nothing further
+        const double nonCash = settled - cash;
+        if (payType == QLatin1String("1") || payType == QLatin1String("2") || payType == QLatin1String("3"))
+            r.payTypes[static_cast<size_t>(payType[0].unicode() - '1')] += nonCash;
+        else
+            r.other += nonCash;
+    }
+    r.totals = {QStringLiteral("共") + QString::number(checks) + QStringLiteral("筆"),
+                QStringLiteral("總計:"),
+                basBase::FormatAmt(guests),
+                basBase::FormatAmt(order),
+                basBase::FormatAmt(service),
+                basBase::FormatAmt(discount),
+                basBase::FormatAmt(tax),
+                basBase::FormatAmt(r.settled),
+                QString()};
+    return r;
+}
+
+void LayDayReport(platform::PrintControl& vsp, const DayReport& report, const QString& procDate,
+                  const QString& time, const console::PayTypeCaptions& captions) {
+    using platform::TableAppend;
+    vsp.startDoc();
+    vsp.setCurrentY(vsp.currentY() + 200);
+    vsp.setAlignmentCode(6);  // text left
+    vsp.paragraph(QStringLiteral("  營業日期: ") + procDate);
+    vsp.paragraph(QStringLiteral("  統計時間: ") + time);
+    vsp.setCurrentY(vsp.currentY() + 300);
+    vsp.setAlignmentCode(7);  // tables centred
+
+    // The heading as the table's first row; the checks continue it (one call for all of them).
+    vsp.addTable(kTableFormat, QString(), kTableHeading);
+    if (!report.rows.empty()) {
+        QString body;
+        body.reserve(static_cast<qsizetype>(report.rows.size()) * 64);
+        for (const QStringList& cells : report.rows) body += rowText(cells);
+        vsp.addTable(kTableFormat, kTableHeading, body, TableAppend::ContinueLast);
+    }
+    vsp.setFontBold(true);
+    vsp.addTable(kTableFormat, kTableHeading, rowText(report.totals), TableAppend::ContinueLast);
+
+    vsp.setCurrentY(vsp.currentY() + 900);
+    vsp.setAlignmentCode(7);
+    vsp.setFontSize(12);
+    if (vsp.currentY() > vsp.pageHeight() - 4000 - vsp.marginBottom()) vsp.newPage();
+    vsp.setCurrentY(vsp.pageHeight() - vsp.marginBottom() - 3000);
+
+    auto caption = [&](size_t k) {
+        return basBase::PadLeftB(basBase::CellText(captions[k], kSeps), 10);
+    };
+    const std::pair<QString, double> summary[] = {
+        {QStringLiteral("  現金收入"), report.cash},      {caption(0), report.payTypes[0]},
+        {caption(1), report.payTypes[1]},                 {caption(2), report.payTypes[2]},
+        {QStringLiteral("  其他收款"), report.other},     {QStringLiteral("  營業總金額"), report.settled},
+    };
+    for (const auto& [label, amount] : summary)
+        vsp.addTable(kSummaryFormat, QString(), rowText({label, basBase::FormatAmt(amount)}));
+    vsp.endDoc();
+}
+
+void PrintCurDayRpt(fmKWEN& f) {
+    platform::ui().setWaitCursor(true);
+    std::unique_ptr<frmPrint> preview;
+    basBase::Guard(QStringLiteral("PrintCurDayRpt"), [&] {
+        const DayReport report = BuildDayReport(*f.fg1);
+        preview = std::make_unique<frmPrint>(&f);
+        preview->fvHeader = QStringLiteral("當日營收統計");
+        preview->fvProgID = ProgramBaseName();
+        console::PayTypeCaptions caps = console::DefaultPayTypeCaptions();
+        f.getPayType(caps[0], caps[1], caps[2]);
+        // The day the checks listed belong to: the processing date of the page's last load.
+        const QString proc = f.txtProcDate->text();
+        const QString procDate = basBase::ReadDate(proc) ? proc : QString();
+        LayDayReport(*preview->vsp, report, procDate,
+                     basBase::FormatDate(platform::ui().now(), QStringLiteral("HH:NN:SS")), caps);
+        preview.release()->Show();
+    });
+    platform::ui().setWaitCursor(false);
+}
+
+void cmdPrint_Click(fmKWEN& f) {
+    basBase::Guard(QStringLiteral("cmdPrint_Click"), [&] {
+        // The captions are asked over the link: not while another operation holds it.
+        if (basSOCKET::RefuseUserStart()) {
+            basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
+            return;
+        }
+        PrintCurDayRpt(f);
+    });
+}
+
+}  // namespace pages

@@ -1,0 +1,97 @@
+#include "pages/MonthReport.h"
+
+#include <QColor>
+#include <memory>
+
+#include "base/Guard.h"
+#include "base/TextForms.h"
+#include "base/basBase.h"
+#include "console/FigureText.h"
+#include "console/NumText.h"
+#include "console/fmKWEN.h"
+#include "dialogs/PreviewForm.h"
+#include "pages/PageCommon.h"
+#include "platform/Grid.h"
+#include "platform/PrintControl.h"
+#include "platform/Ui.h"
+
+namespace pages {
+namespace {
+
+const QString kSeps = QStringLiteral("|;");
+const QString kHeading =
+    QStringLiteral("營業日期|客/單數|營業淨額|POS收支合計|現金金額|信用卡|簽帳|禮券|其它金額|備註;");
+const QString kHeadingFormat = QStringLiteral("^1200|^1000|^1200|^1300|^1000|^800|^800|^800|^1000|^800;");
+const QString kRowFormat = QStringLiteral("<1200|>1000|>1200|>1300|>1000|>800|>800|>800|>1000|<800;");
+// The columns of fg3 printed, in the report's order, and those summed (guests first).
+constexpr int kPrinted[] = {1, 3, 4, 8, 9, 10, 11, 12, 13, 14};
+constexpr int kSummed[] = {3, 4, 8, 9, 10, 11, 12, 13};
+
+QString rowText(const QStringList& cells) {
+    return cells.join(kSeps[0]) + kSeps[1];
+}
+
+platform::TableShade yellow() {
+    return platform::TableShade(QColor(255, 255, 0));
+}
+
+}  // namespace
+
+MonthReport BuildMonthReport(const platform::Grid& fg3) {
+    MonthReport r;
+    std::array<double, std::size(kSummed)> sums{};
+    for (int row = 1; row < fg3.Rows(); ++row) {
+        QStringList cells;
+        for (int col : kPrinted) cells << basBase::CellText(CellOf(fg3, row, col), kSeps);
+        r.rows.push_back(std::move(cells));
+        for (size_t k = 0; k < sums.size(); ++k) sums[k] += console::Val(CellOf(fg3, row, kSummed[k]));
+    }
+    r.totals << QStringLiteral("合計") << console::PlainNumber(sums[0]);
+    for (size_t k = 1; k < sums.size(); ++k) r.totals << basBase::FormatNum(sums[k], QStringLiteral("#,##0"));
+    r.totals << QString();
+    return r;
+}
+
+void LayMonthReport(PreviewForm& p, const MonthReport& report, const QString& storeName) {
+    platform::PrintControl& vsp = *p.vsp;
+    vsp.setTableSeparator(kSeps);
+    vsp.startDoc();
+    vsp.setCurrentY(vsp.currentY() + 200);
+    vsp.setFontSize(10);
+    const QString storeLine = QStringLiteral("店別 : ") + storeName;
+    vsp.paragraph(storeLine);
+    p.AddFGLine(basBase::CellText(storeLine, kSeps));
+    vsp.setAlignmentCode(7);  // tables centred
+
+    p.AddFGLine(kHeading);
+    vsp.addTable(kHeadingFormat, kHeading, QString(), yellow());
+    if (!report.rows.empty()) {
+        QString body;
+        body.reserve(static_cast<qsizetype>(report.rows.size()) * 64);
+        for (const QStringList& cells : report.rows) {
+            const QString line = rowText(cells);
+            body += line;
+            p.AddFGLine(line);
+        }
+        vsp.addTable(kRowFormat, kHeading, body, yellow(), platform::TableAppend::ContinueLast);
+    }
+    vsp.addTable(kRowFormat, QString(), rowText(report.totals));
+    vsp.endDoc();
+}
+
+void cmdPrintDD_Click(fmKWEN& f) {
+    std::unique_ptr<frmPrint> preview;
+    basBase::Guard(QStringLiteral("fmHX60KW_cmdPrintDD_Click"), [&] {
+        preview = std::make_unique<frmPrint>(&f);
+        preview->ResetPage(15);
+        preview->fvHeader = QStringLiteral("月營收金額報表");
+        preview->fvProgID = ProgramBaseName();
+        platform::ui().setWaitCursor(true);
+        LayMonthReport(*preview, BuildMonthReport(*f.fg3), f.fvStoreName.toString());
+        platform::ui().setWaitCursor(false);
+        preview.release()->Show();
+    });
+    platform::ui().setWaitCursor(false);
+}
+
+}  // namespace pages

@@ -1,0 +1,33 @@
+#include "pages/PageCommon.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "base/basADOFG.h"
+#include "base/basBase.h"
+#include "console/fmKWEN.h"
+#include "platform/Grid.h"
+#include "platform/StatusPanel.h"
+
+namespace pages {
+
+QString CellOf(const platform::Grid& grid, int row, int col) {
+    const QStringList& cells = grid.rowCells(row);
+    return col >= 0 && col < cells.size() ? cells[col] : QString();
+}
+
+bool ShowStatus(fmKWEN& form, const QString& text) {
+    basBase::gvMsg = text;
+    basADOFG::DispElaMsg(form.elaMsg, basBase::gvMsg);
+    return false;
+}
+
+bool ShowTimeOut(fmKWEN& form) {
+    return ShowStatus(form, QStringLiteral("作業逾時"));
+}
+
+QString ProgramBaseName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+}  // namespace pages

@@ -1,0 +1,25 @@
+#pragma once
+// Small pieces the result pages share.
+#include <QString>
+
+class fmKWEN;
+namespace platform {
+class Grid;
+}
+
+namespace pages {
+
+// The text of a cell of an existing row; a column the store's answer did not bring reads "".
+QString CellOf(const platform::Grid& grid, int row, int col);
+
+// Shows text in the main form's status panel (with its beeps); the result is false, so a load
+// can end with it and the switch leaves the text standing.
+bool ShowStatus(fmKWEN& form, const QString& text);
+
+// The status line of a request that took no answer: "作業逾時".
+bool ShowTimeOut(fmKWEN& form);
+
+// The program's executable name without extension (the reports' program code).
+QString ProgramBaseName();
+
+}  // namespace pages

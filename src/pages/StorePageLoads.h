@@ -1,0 +1,50 @@
+#pragma once
+// The one-store pages of the main form: the load of each page, run by the page switch once the
+// chosen store is logged in, and the handlers of the checks and month pages' buttons.
+//
+// Each load lays out its page's grid, sends its request over the link (which the switch holds)
+// and shows the answer. A query date that is no date sends nothing and leaves the "ErrorDate"
+// message; a request that takes no answer leaves "作業逾時": in both cases the grid shows its
+// heading only and the load returns false, so the switch leaves the message standing. Pages 3,
+// 5 and 6 write the day they ask about into txtProcDate ("" for no date) before they send.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "console/fmKWEN_services.h"
+
+class fmKWEN;
+
+namespace pages {
+
+class StorePageLoads : public QObject, public console::StorePageLoads {
+    Q_OBJECT
+  public:
+    // One page's load: false when it has ended the switch itself.
+    using Load = std::function<bool(fmKWEN& form, const QString& opDate)>;
+
+    // Made as a child of the form; connects the buttons of the checks and month pages.
+    explicit StorePageLoads(fmKWEN& form);
+
+    bool LoadPage(fmKWEN& form, int newTab, const QString& opDate) override;
+    // Sets or replaces the load of one page; a page without one loads nothing.
+    void setLoad(int page, Load load);
+
+  private:
+    std::map<int, Load> m_loads;
+};
+
+// Makes the page loads for the form and hands them to it.
+StorePageLoads* InstallStorePageLoads(fmKWEN& form);
+
+// ---- the loads (pages 1, 3, 5 to 9)
+bool LoadStoreStatus(fmKWEN& form, const QString& opDate);
+bool LoadChecks(fmKWEN& form, const QString& opDate);
+bool LoadMonthClosings(fmKWEN& form, const QString& opDate);
+bool LoadInvoices(fmKWEN& form, const QString& opDate);
+bool LoadStock(fmKWEN& form, const QString& opDate);
+bool LoadProduction(fmKWEN& form, const QString& opDate);
+bool LoadOperators(fmKWEN& form, const QString& opDate);
+
+}  // namespace pages
