@@ -7,8 +7,10 @@
 #include "platform/AnsiCodec.h"
 #include "platform/ErrInfo.h"
 #include "platform/Grid.h"
+#include "platform/Twips.h"
 
 using platform::Grid;
+using platform::twipsToPx;
 
 namespace {
 // Runs a script of operations, one per entry: "rows N", "cols N", "fixed N", "fixedcols N",
@@ -223,6 +225,103 @@ class tst_Grid : public QObject {
         QVERIFY(g.IsSelected(2) && g.IsSelected(4));
         QTest::keyClick(body, Qt::Key_Down);
         QCOMPARE(g.Row(), 3);
+    }
+
+    // The range sum counts a cell only when its whole text is a number; the others add nothing.
+    void colSum_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("counted");
+        QTest::newRow("whole number") << " 1200 " << 1200.0;
+        QTest::newRow("grouped") << "12,345,678.5" << 12345678.5;
+        QTest::newRow("signs") << "-5" << -5.0;
+        QTest::newRow("plus, fraction only") << "+.5" << 0.5;
+        QTest::newRow("point at the end") << "7." << 7.0;
+        QTest::newRow("group of two") << "1,23" << 0.0;
+        QTest::newRow("first group of four") << "1234,567" << 0.0;
+        QTest::newRow("comma in the fraction") << "1.2,3" << 0.0;
+        QTest::newRow("trailing letters") << "12abc" << 0.0;
+        QTest::newRow("sign alone") << "-" << 0.0;
+        QTest::newRow("point alone") << "." << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+    }
+    void colSum() {
+        QFETCH(QString, text);
+        QFETCH(double, counted);
+        Grid g;
+        g.setCols(2);
+        g.AddItem("x\t10");
+        g.AddItem("y\t" + text);
+        g.AddItem("z\t100");
+        QCOMPARE(g.ColSum(1, 1, 3), 110 + counted);
+        QCOMPARE(g.ColSum(1, 3, 2), 100 + counted);  // either order
+        QCOMPARE(g.ColSum(1, 3, 3), 100.0);
+        QVERIFY_THROWS_EXCEPTION(RunError, g.ColSum(2, 1, 3));
+        QVERIFY_THROWS_EXCEPTION(RunError, g.ColSum(1, 1, 4));
+    }
+
+    void selectedRowsInGridOrder() {
+        Grid g;
+        g.setCols(1);
+        for (int i = 0; i < 6; ++i) g.AddItem(QString::number(i));
+        g.setSelectionMode(Grid::flexSelectionListBox);
+        for (int r : {5, 2, 4}) g.setIsSelected(r, true);
+        g.setIsSelected(0, true);  // a fixed row is no selected row
+        QCOMPARE(g.SelectedRows(), (std::vector<int>{2, 4, 5}));
+    }
+
+    // The top row scrolls the rows, as far as they go, and stays through the grid's refresh.
+    void topRow() {
+        Grid hidden;
+        hidden.setCols(1);
+        for (int i = 0; i < 50; ++i) hidden.AddItem(QString::number(i));
+        QCOMPARE(hidden.TopRow(), 1);
+        hidden.setTopRow(30);
+        QCOMPARE(hidden.TopRow(), 30);
+        QVERIFY_THROWS_EXCEPTION(RunError, hidden.setTopRow(51));
+
+        Grid g;
+        g.setCols(2);
+        for (int i = 0; i < 200; ++i) g.AddItem(QString::number(i) + "\tx");
+        g.resize(300, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setTopRow(120);
+        QCOMPARE(g.TopRow(), 120);
+        g.setTextMatrix(5, 1, "changed");  // a refresh of the views
+        QCoreApplication::processEvents();
+        QCOMPARE(g.TopRow(), 120);
+        g.setRow(200);
+        g.setTopRow(200);  // the last row cannot reach the top: the rows end at the bottom
+        const int top = g.TopRow();
+        QVERIFY(top > 120 && top < 200);
+        QTableView* body = g.findChildren<QTableView*>()[1];
+        QVERIFY(body->viewport()->rect().contains(body->visualRect(body->model()->index(199, 0)).center()));
+        g.setRows(10);  // a top row no longer there is forgotten
+        g.setRows(200);
+        QCoreApplication::processEvents();
+        QVERIFY(g.TopRow() < 10);
+    }
+
+    // Fitted widths hold each text whole, whether its characters are measured one by one or the
+    // text as a whole (combining marks, surrogate pairs).
+    void autoSizeFitsEachText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("digits and punctuation") << "2025/03/10 19:44:50";
+        QTest::newRow("Chinese and Latin") << "栗霧小館 汐鈴店 WS01";
+        QTest::newRow("full-width") << "ＡＢ＃｜；１２";
+        QTest::newRow("combining marks") << QString::fromUtf8("e\u0301e\u0301e\u0301");
+        QTest::newRow("surrogate pair") << QString::fromUtf8("\U0002000B\U0002000B");
+    }
+    void autoSizeFitsEachText() {
+        QFETCH(QString, text);
+        Grid g;
+        g.setCols(2);
+        g.AddItem("a\t" + text);
+        g.AddItem("b\t" + text.left(1));
+        g.AutoSize(0, 1);
+        const int whole = QFontMetrics(g.font()).horizontalAdvance(text);
+        const int px = twipsToPx(g.ColWidth(1));
+        QVERIFY2(px >= whole + 9 && px <= whole + 13, qPrintable(QString("%1 px for %2").arg(px).arg(whole)));
     }
 
     void shownWithTwoFixedRows() {

@@ -1,0 +1,180 @@
+// The checks page's operations on fg1: the click naming the check, the jump to the last check and
+// the two sums, on a small grid of checks put on the page by a stand-in load.
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+#include <memory>
+
+#include "base/basBase.h"
+#include "console/fmKWEN.h"
+#include "pages/StorePageLoads.h"
+#include "platform/StatusPanel.h"
+#include "platform/TabStrip.h"
+#include "platform/Ui.h"
+#include "support/BaseFixture.h"
+
+using platform::Grid;
+
+namespace {
+// A check row of 21 cells: check number, settled amount (column 10) and cash (column 11).
+QString check(const QString& no, const QString& settled, const QString& cash) {
+    QStringList cells(21);
+    cells[3] = no;
+    cells[10] = settled;
+    cells[11] = cash;
+    return cells.join('\t');
+}
+}  // namespace
+
+class tst_ChecksPage : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::ProgramFolder> m_pf;
+    std::unique_ptr<fmKWEN> f;
+    QStringList m_rows;  // what the stand-in load of page 3 puts into fg1
+
+    QString panel() const { return f->elaMsg->Caption(); }
+    QTableView* body() const { return f->fg1->findChildren<QTableView*>().at(1); }
+    void clickRow(int row, Qt::KeyboardModifiers mods = {}) {
+        const QRect r = body()->visualRect(body()->model()->index(row - 1, 3));
+        QTest::mouseClick(body()->viewport(), Qt::LeftButton, mods, r.center());
+    }
+    // Shows page 3 with these checks (the link counts as logged in to the chosen store).
+    void showChecks(const QStringList& rows) {
+        m_rows = rows;
+        if (f->tabPage->CurrTab() == fmKWEN::kBillsPage) {
+            int cancel = 0;
+            f->tabPage_Switch(fmKWEN::kBillsPage, fmKWEN::kBillsPage, cancel);
+            QCOMPARE(cancel, 0);
+        } else {
+            f->tabPage->setTabEnabled(fmKWEN::kBillsPage, true);
+            QVERIFY(f->tabPage->setCurrTab(fmKWEN::kBillsPage));
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QCoreApplication::processEvents();
+        f->elaMsg->setCaption("before");
+        m_pf->ui.beeps = 0;
+    }
+
+  private slots:
+    void init() {
+        m_pf = std::make_unique<testsupport::ProgramFolder>();
+        m_pf->writeFile("ip.txt", "name,IP,PWD,a,b,c\r\nA,127.0.0.2,pw,,,\r\n");
+        m_pf->init();
+        f = std::make_unique<fmKWEN>();
+        pages::StorePageLoads* loads = pages::InstallStorePageLoads(*f);
+        loads->setLoad(fmKWEN::kBillsPage, [this](fmKWEN& form, const QString&) {
+            form.fg1->setRows(1);
+            form.fg1->setCols(21);
+            for (const QString& r : m_rows) form.fg1->AddItem(r);
+            return true;
+        });
+        f->resize(1200, 700);
+        f->show();
+        f->ShowLinkState(fmKWEN::LinkState::LoggedIn);
+        f->fvHostIP = "127.0.0.2";
+    }
+    void cleanup() {
+        f.reset();
+        m_pf.reset();
+    }
+
+    void clickNamesTheCheck() {
+        showChecks({});
+        emit f->fg1->Click();  // a click on the heading of a grid without checks
+        QCOMPARE(panel(), QString("before"));
+
+        showChecks({check("A001", "100", "100"), check("A#02", "200", "0")});
+        clickRow(2);
+        QCOMPARE(f->fg1->Row(), 2);
+        QCOMPARE(panel(), QString("帳單號碼:A#02"));
+        QCOMPARE(m_pf->ui.beeps, 0);  // set directly, no beep
+    }
+
+    void bottomMovesToTheLastCheck() {
+        showChecks({});
+        f->cmdBottom->click();  // nothing to move to, no error
+        QCOMPARE(f->fg1->Row(), -1);
+        QCOMPARE(m_pf->readFile("HX60KW.ERR"), QByteArray());
+
+        QStringList rows;
+        for (int i = 1; i <= 80; ++i) rows << check(QString("C%1").arg(i), "10", "10");
+        showChecks(rows);
+        f->cmdBottom->click();
+        QCOMPARE(f->fg1->Row(), 80);
+        const int top = f->fg1->TopRow();
+        QVERIFY(top > 40 && top <= 80);  // scrolled as far as the grid goes
+        QVERIFY(body()->viewport()->rect().contains(body()->visualRect(body()->model()->index(79, 3)).center()));
+    }
+
+    // The range sum counts whole number texts only; the selection sum reads each cell's leading
+    // number. Row 1 holds the text in both amount columns, row 2 a settled 1000 and cash 0.
+    void sumReaders_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("rangeSum");
+        QTest::addColumn<QString>("selectionSums");
+        QTest::newRow("12abc") << "12abc"
+                               << "目前結帳總金額:1,000"
+                               << "總金額:1,012, 現收:12";
+        QTest::newRow("1,234") << "1,234"
+                               << "目前結帳總金額:2,234"
+                               << "總金額:1,001, 現收:1";
+        QTest::newRow("empty") << ""
+                               << "目前結帳總金額:1,000"
+                               << "總金額:1,000, 現收:0";
+        QTest::newRow("-5") << "-5"
+                            << "目前結帳總金額:995"
+                            << "總金額:995, 現收:-5";
+        QTest::newRow("99.5") << "99.5"
+                              << "目前結帳總金額:1,100"
+                              << "總金額:1,100, 現收:99.5";
+        QTest::newRow("abc") << "abc"
+                             << "目前結帳總金額:1,000"
+                             << "總金額:1,000, 現收:0";
+    }
+    void sumReaders() {
+        QFETCH(QString, text);
+        QFETCH(QString, rangeSum);
+        QFETCH(QString, selectionSums);
+        showChecks({check("A1", text, text), check("A2", "1000", "0")});
+        clickRow(1);
+        QTest::mouseClick(f->cmdCalc, Qt::LeftButton);
+        QCOMPARE(panel(), rangeSum);
+        clickRow(2, Qt::ControlModifier);
+        QCOMPARE(f->fg1->SelectedRows(), (std::vector<int>{1, 2}));
+        QTest::mouseClick(f->cmdCalcChecks, Qt::LeftButton);
+        QCOMPARE(panel(), selectionSums);
+    }
+
+    void rangeSumFromTheCurrentRow() {
+        showChecks({});
+        QTest::mouseClick(f->cmdCalc, Qt::LeftButton);  // no check current
+        QCOMPARE(panel(), QString("before"));
+
+        showChecks({check("A1", "500", "0"), check("A2", "1500", "0"), check("A3", "2,000", "0")});
+        clickRow(3);
+        QTest::mouseClick(f->cmdCalc, Qt::LeftButton);  // the last row alone
+        QCOMPARE(panel(), QString("目前結帳總金額:2,000"));
+        clickRow(2);
+        QTest::mouseClick(f->cmdCalc, Qt::LeftButton);
+        QCOMPARE(panel(), QString("目前結帳總金額:3,500"));
+        QCOMPARE(m_pf->ui.beeps, 4);  // two for each text
+    }
+
+    void selectionSums() {
+        basBase::gsAmtFmt = "#,##0.00";
+        showChecks({check("A1", "1234.5", "12.25"), check("A2", "", "0.5"), check("A3", "800", "")});
+        clickRow(2);
+        QTest::mouseClick(f->cmdCalcChecks, Qt::LeftButton);  // one selected row: no text
+        QCOMPARE(panel(), QString("帳單號碼:A2"));
+        QCOMPARE(m_pf->ui.beeps, 0);
+        clickRow(1, Qt::ControlModifier);
+        clickRow(3, Qt::ControlModifier);
+        QTest::mouseClick(f->cmdCalcChecks, Qt::LeftButton);
+        // the total in the amount format, the cash as a plain number with its fraction
+        QCOMPARE(panel(), QString("總金額:2,034.50, 現收:12.75"));
+        basBase::gsAmtFmt = "#,##0";
+    }
+};
+
+QTEST_MAIN(tst_ChecksPage)
+#include "tst_checkspage.moc"
