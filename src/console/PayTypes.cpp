@@ -11,10 +11,10 @@ PayTypeCaptions DefaultPayTypeCaptions() {
 void TakePayTypeCaptions(const platform::Grid& grid, int firstRow, PayTypeCaptions& captions) {
     for (int r = std::max(0, firstRow); r < grid.Rows(); ++r) {
         const QStringList& cells = grid.rowCells(r);
-        if (cells.isEmpty()) continue;
+        if (cells.size() < 2) return;  // an answer without descriptions names nothing
         const QString& code = cells[0];
         if (code.size() != 1 || code[0] < '1' || code[0] > '4') continue;
-        captions[static_cast<size_t>(code[0].unicode() - '1')] = cells.size() > 1 ? cells[1] : QString();
+        captions[static_cast<size_t>(code[0].unicode() - '1')] = cells[1];
     }
 }
 

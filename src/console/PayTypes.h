@@ -18,7 +18,8 @@ PayTypeCaptions DefaultPayTypeCaptions();
 
 // For each row from firstRow on whose column 0 is exactly "1", "2", "3" or "4", the caption of
 // that pay type becomes the row's column 1; a later row with the same code replaces an earlier
-// one, and any other code ("01", " 1", "5") changes nothing.
+// one, and any other code ("01", " 1", "5") changes nothing; rows without a description column
+// name nothing.
 void TakePayTypeCaptions(const platform::Grid& grid, int firstRow, PayTypeCaptions& captions);
 
 }  // namespace console
