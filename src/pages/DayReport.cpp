@@ -1,5 +1,6 @@
 #include "pages/DayReport.h"
 
+#include <QHash>
 #include <memory>
 
 #include "base/Guard.h"
@@ -24,6 +25,9 @@ const QString kTableFormat = QStringLiteral("^1200#^1000#>800#>1200#>1000#>1000#
 const QString kTableHeading =
     QStringLiteral("帳單號碼#結帳時間#來客數#消費金額 #服務費 #折扣額 #代小#結帳金額 #付款別;");
 const QString kSummaryFormat = QStringLiteral("<2100#>1500;");
+// Rows laid out per call: one call per row spends most of its time on the call itself, one call
+// for all rows holds them all split at once.
+constexpr size_t kRowsPerBlock = 500;
 
 // Columns of fg1 the report reads.
 enum Col { kCheckNo = 3, kBillTime, kGuests, kOrder, kService, kTax, kDiscount, kSettled, kCash, kPayType };
@@ -38,6 +42,13 @@ DayReport BuildDayReport(const platform::Grid& fg1) {
     DayReport r;
     double guests = 0, order = 0, service = 0, discount = 0, tax = 0;
     int checks = 0;
+    // Amounts repeat from check to check: each distinct one is formatted once.
+    QHash<double, QString> texts;
+    auto amt = [&texts](double v) {
+        auto it = texts.constFind(v);
+        if (it == texts.constEnd()) it = texts.insert(v, basBase::FormatAmt(v));
+        return *it;
+    };
     r.rows.reserve(static_cast<size_t>(std::max(0, fg1.Rows() - 1)));
     for (int row = 1; row < fg1.Rows(); ++row) {
         auto num = [&](int col) { return console::Val(CellOf(fg1, row, col)); };
@@ -45,9 +56,8 @@ DayReport BuildDayReport(const platform::Grid& fg1) {
                      settled = num(kSettled), cash = num(kCash);
         const QString payType = CellOf(fg1, row, kPayType);
         r.rows.push_back({basBase::CellText(CellOf(fg1, row, kCheckNo), kSeps),
-                          basBase::CellText(CellOf(fg1, row, kBillTime), kSeps), basBase::FormatAmt(g),
-                          basBase::FormatAmt(o), basBase::FormatAmt(s), basBase::FormatAmt(d),
-                          basBase::FormatAmt(t), basBase::FormatAmt(settled),
+                          basBase::CellText(CellOf(fg1, row, kBillTime), kSeps), amt(g), amt(o), amt(s),
+                          amt(d), amt(t), amt(settled),
                           cash > 0 && !payType.isEmpty() ? QStringLiteral("+C") : QString()});
         ++checks;
         guests += g;
@@ -87,13 +97,15 @@ void LayDayReport(platform::PrintControl& vsp, const DayReport& report, const QS
     vsp.setCurrentY(vsp.currentY() + 300);
     vsp.setAlignmentCode(7);  // tables centred
 
-    // The heading as the table's first row; the checks continue it (one call for all of them).
+    // The heading as the table's first row; the checks continue it, a block of rows per call.
     vsp.addTable(kTableFormat, QString(), kTableHeading);
-    if (!report.rows.empty()) {
-        QString body;
-        body.reserve(static_cast<qsizetype>(report.rows.size()) * 64);
-        for (const QStringList& cells : report.rows) body += rowText(cells);
-        vsp.addTable(kTableFormat, kTableHeading, body, TableAppend::ContinueLast);
+    QString body;
+    for (size_t i = 0; i < report.rows.size(); ++i) {
+        body += rowText(report.rows[i]);
+        if ((i + 1) % kRowsPerBlock == 0 || i + 1 == report.rows.size()) {
+            vsp.addTable(kTableFormat, kTableHeading, body, TableAppend::ContinueLast);
+            body.clear();
+        }
     }
     vsp.setFontBold(true);
     vsp.addTable(kTableFormat, kTableHeading, rowText(report.totals), TableAppend::ContinueLast);

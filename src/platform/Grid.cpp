@@ -344,12 +344,22 @@ void Grid::AutoSize(int col1, int col2) {
         }
         return w;
     };
-    for (int c = std::max(0, col1); c <= std::min(col2, m_cols - 1); ++c) {
-        qreal w = 0;
-        for (const QStringList& row : m_cells)
-            if (c < row.size() && !row[c].isEmpty()) w = std::max(w, textWidth(row[c]));
-        colInfo(c).width = static_cast<int>(pxToTwips(static_cast<int>(std::ceil(w)) + 10));
+    const int first = std::max(0, col1), last = std::min(col2, m_cols - 1);
+    if (first > last) return;
+    // Row by row, so the texts are read in the order they lie in memory.
+    std::vector<qreal> widest(static_cast<size_t>(last - first + 1), 0.0);
+    for (const QStringList& row : m_cells) {
+        const int end = std::min(last, static_cast<int>(row.size()) - 1);
+        for (int c = first; c <= end; ++c) {
+            const QString& t = row[c];
+            if (t.isEmpty()) continue;
+            qreal& w = widest[static_cast<size_t>(c - first)];
+            w = std::max(w, textWidth(t));
+        }
     }
+    for (int c = first; c <= last; ++c)
+        colInfo(c).width =
+            static_cast<int>(pxToTwips(static_cast<int>(std::ceil(widest[static_cast<size_t>(c - first)])) + 10));
     changed();
 }
 

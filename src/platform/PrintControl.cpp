@@ -209,6 +209,9 @@ void PrintControl::newPage() {
 void PrintControl::startNextPage() {
     m_doc.pages.emplace_back();
     m_pageIndex = pageCount() - 1;
+    // A page is laid out much like the one before it (a long table): room for as many items.
+    if (m_pageIndex > 0)
+        m_doc.pages.back().items.reserve(m_doc.pages[static_cast<size_t>(m_pageIndex - 1)].items.size());
     m_column = 1;
     m_columnTop = m_margin[1];
     m_x = colLeft();
@@ -525,26 +528,41 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     // Lines of each cell and the row's height.
     struct Laid {
         std::vector<QStringList> cells;
+        std::vector<double> widths;  // a one-line cell's measured width, or -1
         double height = 0;
     };
-    auto layRow = [&](const QStringList& r) {
-        Laid L;
+    // Lays a row out into L, whose lists are reused from row to row.
+    auto layRowInto = [&](Laid& L, const QStringList& r) {
         L.cells.resize(static_cast<size_t>(n));
+        L.widths.assign(static_cast<size_t>(n), -1.0);
         int maxLines = 1;
         for (qsizetype c = 0; c < n; ++c) {
             const double avail = cols[static_cast<size_t>(c)].width - 2 * pad;
             const QString& t = r[c];
-            QStringList lines;
-            // A column too narrow for one character (width 1 hides a column) is not wrapped.
-            if (avail <= 0 || m_measurer->width(t.left(1), m_font) > avail ||
-                (!t.contains('\r') && !t.contains('\n') && m_measurer->width(t, m_font) <= avail + 0.01))
+            QStringList& lines = L.cells[static_cast<size_t>(c)];
+            lines.clear();
+            // One line when it fits; a column too narrow for one character (width 1 hides a
+            // column) is not wrapped either.
+            double tw = -1;
+            bool oneLine = avail <= 0;
+            if (!oneLine && !t.contains('\r') && !t.contains('\n')) {
+                tw = m_measurer->width(t, m_font);
+                oneLine = tw <= avail + 0.01;
+            }
+            if (!oneLine) oneLine = m_measurer->width(t.left(1), m_font) > avail;
+            if (oneLine) {
                 lines << t;
-            else
+                L.widths[static_cast<size_t>(c)] = tw;
+            } else {
                 lines = wrap(t, avail, avail, m_font);
+            }
             maxLines = std::max(maxLines, static_cast<int>(lines.size()));
-            L.cells[static_cast<size_t>(c)] = std::move(lines);
         }
         L.height = 2 * pad + maxLines * lh;
+    };
+    auto layRow = [&](const QStringList& r) {
+        Laid L;
+        layRowInto(L, r);
         return L;
     };
 
@@ -623,7 +641,8 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
             for (qsizetype li = 0; li < lines.size(); ++li) {
                 const QString& t = lines[li];
                 if (t.isEmpty()) continue;
-                const double tw = m_measurer->width(t, m_font);
+                const double known = L.widths[static_cast<size_t>(c)];
+                const double tw = known >= 0 ? known : m_measurer->width(t, m_font);
                 double tx = cx + pad;
                 if (col.align == 1) tx = cx + (col.width - tw) / 2;
                 if (col.align == 2) tx = cx + col.width - pad - tw;
@@ -678,8 +697,12 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
         if (m_overlayPage < 0 && m_y + need > areaBottom() + 0.01 && m_y > areaTop() + 0.01) breakTable();
         for (const auto& L : headLaid) draw(L, true, headShade);
     }
+    Laid L;
     for (bi = 0; bi < bodyRows.size(); ++bi) {
-        Laid L = (bi == 0 && haveFirst) ? std::move(firstBody) : layRow(bodyRows[bi]);
+        if (bi == 0)
+            L = std::move(firstBody);
+        else
+            layRowInto(L, bodyRows[bi]);
         if (m_overlayPage < 0 && m_y + L.height > areaBottom() + 0.01 && m_y > areaTop() + 0.01) {
             breakTable();
             // A heading repeats only where the rest of the page can take a row below it.

@@ -28,13 +28,20 @@ struct QtTextMeasurer::Impl {
         QHash<QChar, double> advances;
     };
     QHash<QString, Entry*> cache;
+    PrintFont lastFont;  // the font asked last and its entry: a table asks the same one per cell
+    Entry* last = nullptr;
     ~Impl() { qDeleteAll(cache); }
     Entry& of(const PrintFont& f) {
+        if (last && f == lastFont) return *last;
         const QString key = f.name + QChar(0x1f) + QString::number(f.size) + (f.bold ? "b" : "r");
         auto it = cache.find(key);
-        if (it != cache.end()) return **it;
-        auto* e = new Entry{QFontMetricsF(twipsFont(f)), {}};
-        cache.insert(key, e);
+        Entry* e = it != cache.end() ? *it : nullptr;
+        if (!e) {
+            e = new Entry{QFontMetricsF(twipsFont(f)), {}};
+            cache.insert(key, e);
+        }
+        lastFont = f;
+        last = e;
         return *e;
     }
 };
