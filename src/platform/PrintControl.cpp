@@ -904,7 +904,8 @@ void PrintControl::refreshPreview() {
     if (!m_scroll) return;
     const QSizeF pageTw = m_doc.pageSize.isEmpty() ? QSizeF(pageWidth(), pageHeight()) : m_doc.pageSize;
     if (pageTw.isEmpty()) return;
-    const QSize vp = m_scroll->viewport()->size() - QSize(16, 16);
+    // The room the scroll area gives (its viewport may not have followed a resize yet).
+    const QSize vp = m_scroll->maximumViewportSize() - QSize(16, 16);
     double pxPerTwip = m_zoom / 100.0 / kTwipsPerPixel;
     const double fitW = vp.width() / pageTw.width(), fitH = vp.height() / pageTw.height();
     if (m_zoomMode == 1) pxPerTwip = fitW;

@@ -500,6 +500,43 @@ class tst_PageLoads : public QObject {
         QCOMPARE(f->findChildren<frmPrint*>().size(), before + 1);
         for (frmPrint* p : f->findChildren<frmPrint*>()) p->close();
     }
+
+    // Pictures of pages 3, 5 and 6 and of both previews, for a person to look at: only with
+    // HX_SHOTS set to a folder.
+    void pictures() {
+        const QString shots = qEnvironmentVariable("HX_SHOTS");
+        if (shots.isEmpty()) QSKIP("HX_SHOTS names no folder for the pictures");
+        logOut();
+        f->fgIP->setRow(Store1 + 1);
+        f->txtOPDate->setText("2025/03/09");
+        const std::pair<int, const char*> pagesShown[] = {
+            {fmKWEN::kBillsPage, "page3_checks"}, {fmKWEN::kMonthClosingPage, "page5_month"},
+            {fmKWEN::kInvoicePage, "page6_invoices"}};
+        for (const auto& [page, name] : pagesShown) {
+            f->tabPage->setTabEnabled(page, true);
+            QVERIFY(f->tabPage->setCurrTab(page));
+            QTest::qWait(200);
+            QVERIFY(f->grab().save(QDir(shots).filePath(QString(name) + ".png")));
+            if (page == fmKWEN::kBillsPage) {
+                f->fg1->setIsSelected(2, true);
+                f->fg1->setIsSelected(4, true);
+                f->cmdCalcChecks->click();
+                QTest::qWait(100);
+                QVERIFY(f->grab().save(QDir(shots).filePath("page3_selection_sums.png")));
+            }
+            QPushButton* print = page == fmKWEN::kBillsPage          ? f->cmdPrint
+                                 : page == fmKWEN::kMonthClosingPage ? f->cmdPrintDD
+                                                                     : nullptr;
+            if (!print) continue;
+            print->click();
+            frmPrint* p = f->findChildren<frmPrint*>().last();
+            QTest::qWait(300);
+            QVERIFY(p->grab().save(QDir(shots).filePath(QString(name) + "_preview.png")));
+            QVERIFY(p->vsp->saveToPdf(QDir(shots).filePath(QString(name) + "_report.pdf")));
+            p->close();
+        }
+        f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
+    }
 };
 
 QTEST_MAIN(tst_PageLoads)
