@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 
+#include "BenchPrinters.h"
 #include "base/basBase.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
@@ -32,16 +33,20 @@ namespace {
 QString checksSql(int n) {
     return QStringLiteral(
                "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
-               "INSERT INTO OCHECK (CheckNo, OPDate, CheckDate, ShiftID, ShiftName, BillTime, CustTotal, OrderAmt, "
-               "Service, Tax, Discount, DeductAmt, CheckAmt, CashAmt, PayType, CustNo, VIPNo, ServID, UserID, "
+               "INSERT INTO OCHECK (CheckNo, OPDate, CheckDate, ShiftID, ShiftName, BillTime, CustTotal, "
+               "OrderAmt, "
+               "Service, Tax, Discount, DeductAmt, CheckAmt, CashAmt, PayType, CustNo, VIPNo, ServID, "
+               "UserID, "
                "Remark, POSID, FileDate, UpdDate) "
                "SELECT printf('240210%05d', i), '2024/02/10 00:00:00', '2024/02/10 00:00:00', 1 + i % 2, "
                "CASE i % 2 WHEN 0 THEN '早班' ELSE '晚班' END, "
-               "printf('%02d:%02d:%02d', 10 + i % 12, i % 60, (i * 7) % 60), 1 + i % 6, 100 + (i * 37) % 5000, "
+               "printf('%02d:%02d:%02d', 10 + i % 12, i % 60, (i * 7) % 60), 1 + i % 6, 100 + (i * 37) % "
+               "5000, "
                "(i * 3) % 400, 0, i % 7 * 10, 0, 100 + (i * 37) % 5000, (i * 11) % 3000, "
                "CASE i % 5 WHEN 0 THEN '1' WHEN 1 THEN '' WHEN 2 THEN '2' WHEN 3 THEN 'X' ELSE '' END, "
                "CASE WHEN i % 9 = 0 THEN printf('C%04d', i % 500) ELSE '' END, "
-               "CASE WHEN i % 4 = 0 THEN printf('M%05d', i % 3000) ELSE '' END, 'S01', printf('C%02d', i % 12), "
+               "CASE WHEN i % 4 = 0 THEN printf('M%05d', i % 3000) ELSE '' END, 'S01', printf('C%02d', i % "
+               "12), "
                "CASE WHEN i % 40 = 0 THEN '會員折扣 九折' ELSE '' END, printf('WS%02d', 1 + i % 3), "
                "printf('2024/02/10 %02d:%02d:%02d', 10 + i % 12, i % 60, (i * 13) % 60), "
                "printf('2024/02/10 %02d:%02d:%02d', 11 + i % 12, i % 60, (i * 17) % 60) FROM k")
@@ -87,8 +92,8 @@ void BM_ChecksPageLoad20k(benchmark::State& state) {
     if (state.range(0) == 1) {
         // the answer as the store gives it, taken once and then scripted
         bool withHeader = false;
-        basSOCKET::SelectData(QStringLiteral("HX60"), pages::ChecksSql(QDate(2024, 2, 10)), form.fg1, form.Winsock1,
-                              withHeader, QStringLiteral("00"));
+        basSOCKET::SelectData(QStringLiteral("HX60"), pages::ChecksSql(QDate(2024, 2, 10)), form.fg1,
+                              form.Winsock1, withHeader, QStringLiteral("00"));
         sim.scriptPayload(0, QStringLiteral("SELECT"), QString(), basSOCKET::gsReplyBody);
     }
     double fitMs = 0;
@@ -112,12 +117,16 @@ std::unique_ptr<platform::Grid> checksGrid(int n) {
     g->setCols(21);
     g->setFontSize(11.25);
     for (int i = 0; i < n; ++i)
-        g->AddItem(QStringLiteral("2024/02/10 00:00:00\t2024/02/10 00:00:00\t%1-%2\t240210%3\t%4\t%5\t%6\t%7\t0\t%8\t"
-                                  "%6\t%9\t%10\t\tM%11\tC%12\t%13\tWS01\t2024/02/10 %4\t2024/02/10 %4\t%14")
+        g->AddItem(QStringLiteral(
+                       "2024/02/10 00:00:00\t2024/02/10 00:00:00\t%1-%2\t240210%3\t%4\t%5\t%6\t%7\t0\t%8\t"
+                       "%6\t%9\t%10\t\tM%11\tC%12\t%13\tWS01\t2024/02/10 %4\t2024/02/10 %4\t%14")
                        .arg(1 + i % 2)
                        .arg(i % 2 ? "晚班" : "早班")
                        .arg(i, 5, 10, QChar('0'))
-                       .arg(QString("%1:%2:%3").arg(10 + i % 12).arg(i % 60, 2, 10, QChar('0')).arg(i * 7 % 60, 2, 10, QChar('0')))
+                       .arg(QString("%1:%2:%3")
+                                .arg(10 + i % 12)
+                                .arg(i % 60, 2, 10, QChar('0'))
+                                .arg(i * 7 % 60, 2, 10, QChar('0')))
                        .arg(1 + i % 6)
                        .arg(100 + i * 37 % 5000)
                        .arg(i * 3 % 400)
@@ -152,21 +161,11 @@ void BM_AutoSizeTextByText(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoSizeTextByText)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-platform::ListPrinterCatalog& a4() {
-    static platform::ListPrinterCatalog c = [] {
-        platform::ListPrinterCatalog l;
-        l.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}};
-        l.defaultName = "A4";
-        return l;
-    }();
-    return c;
-}
-
 // The day report of n checks, from the grid to the ended document. The timed runs follow one
 // untimed run, whose time is first_ms: the first report of a size also grows the heap (its page
 // faults are first_faults).
 void BM_DayReport(benchmark::State& state) {
-    platform::setPrinterCatalog(&a4());
+    platform::setPrinterCatalog(&bench::a4Catalog());
     auto g = checksGrid(static_cast<int>(state.range(0)));
     int pages = 0;
     auto report = [&] {
@@ -187,15 +186,21 @@ void BM_DayReport(benchmark::State& state) {
     state.counters["pages"] = pages;
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_DayReport)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity(benchmark::oN);
+BENCHMARK(BM_DayReport)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity(benchmark::oN);
 
 // The check table of 5,000 checks appended one row per call, as the report was laid out before.
 void BM_DayReportRowByRow(benchmark::State& state) {
-    platform::setPrinterCatalog(&a4());
+    platform::setPrinterCatalog(&bench::a4Catalog());
     auto g = checksGrid(5000);
     const pages::DayReport report = pages::BuildDayReport(*g);
     const QString fmt = QStringLiteral("^1200#^1000#>800#>1200#>1000#>1000#>900#>1200#<1000;");
-    const QString head = QStringLiteral("帳單號碼#結帳時間#來客數#消費金額 #服務費 #折扣額 #代小#結帳金額 #付款別;");
+    const QString head =
+        QStringLiteral("帳單號碼#結帳時間#來客數#消費金額 #服務費 #折扣額 #代小#結帳金額 #付款別;");
     for (auto _ : state) {
         frmPrint p;
         p.vsp->startDoc();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "BenchPrinters.h"
 #include "platform/PrintControl.h"
 #include "platform/PrintRender.h"
 #include "platform/PrinterCatalog.h"
@@ -42,18 +43,8 @@ void layout(platform::PrintControl& vsp) {
     vsp.endDoc();
 }
 
-platform::ListPrinterCatalog& catalog() {
-    static platform::ListPrinterCatalog c = [] {
-        platform::ListPrinterCatalog l;
-        l.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}};
-        l.defaultName = "A4";
-        return l;
-    }();
-    return c;
-}
-
 void BM_LayoutTable10k(benchmark::State& state) {
-    platform::setPrinterCatalog(&catalog());
+    platform::setPrinterCatalog(&bench::a4Catalog());
     int pages = 0;
     for (auto _ : state) {
         platform::PrintControl vsp;
@@ -66,7 +57,7 @@ void BM_LayoutTable10k(benchmark::State& state) {
 BENCHMARK(BM_LayoutTable10k)->Unit(benchmark::kMillisecond);
 
 void BM_PdfTable10k(benchmark::State& state) {
-    platform::setPrinterCatalog(&catalog());
+    platform::setPrinterCatalog(&bench::a4Catalog());
     platform::PrintControl vsp;
     layout(vsp);
     QTemporaryDir dir;

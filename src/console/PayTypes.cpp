@@ -5,7 +5,8 @@
 namespace console {
 
 PayTypeCaptions DefaultPayTypeCaptions() {
-    return {QStringLiteral("信用卡"), QStringLiteral("簽帳"), QStringLiteral("公司招待"), QStringLiteral("其它")};
+    return {QStringLiteral("信用卡"), QStringLiteral("簽帳"), QStringLiteral("公司招待"),
+            QStringLiteral("其它")};
 }
 
 void TakePayTypeCaptions(const platform::Grid& grid, int firstRow, PayTypeCaptions& captions) {

@@ -14,7 +14,8 @@ bool fmKWEN::getPayType(QString& pvPay1Cap, QString& pvPay2Cap, QString& pvPay3C
         pvPay3Cap = caps[2];
         basBase::gvSQL = QStringLiteral("SELECT Code, Dscp") + QStringLiteral(" From XXCODE") +
                          QStringLiteral(" WHERE CodeType = 'PayType'") +
-                         QStringLiteral("   AND Code in ('1', '2', '3', '4')") + QStringLiteral(" ORDER BY Code");
+                         QStringLiteral("   AND Code in ('1', '2', '3', '4')") +
+                         QStringLiteral(" ORDER BY Code");
         // Rows fgTmp kept from another request, or another store, never name these captions:
         // without the link to ask on, the defaults stay.
         basSOCKET::LinkHold hold(QStringLiteral("getPayType"));

@@ -116,13 +116,14 @@ void LayDayReport(platform::PrintControl& vsp, const DayReport& report, const QS
     if (vsp.currentY() > vsp.pageHeight() - 4000 - vsp.marginBottom()) vsp.newPage();
     vsp.setCurrentY(vsp.pageHeight() - vsp.marginBottom() - 3000);
 
-    auto caption = [&](size_t k) {
-        return basBase::PadLeftB(basBase::CellText(captions[k], kSeps), 10);
-    };
+    auto caption = [&](size_t k) { return basBase::PadLeftB(basBase::CellText(captions[k], kSeps), 10); };
     const std::pair<QString, double> summary[] = {
-        {QStringLiteral("  現金收入"), report.cash},      {caption(0), report.payTypes[0]},
-        {caption(1), report.payTypes[1]},                 {caption(2), report.payTypes[2]},
-        {QStringLiteral("  其他收款"), report.other},     {QStringLiteral("  營業總金額"), report.settled},
+        {QStringLiteral("  現金收入"), report.cash},
+        {caption(0), report.payTypes[0]},
+        {caption(1), report.payTypes[1]},
+        {caption(2), report.payTypes[2]},
+        {QStringLiteral("  其他收款"), report.other},
+        {QStringLiteral("  營業總金額"), report.settled},
     };
     for (const auto& [label, amount] : summary)
         vsp.addTable(kSummaryFormat, QString(), rowText({label, basBase::FormatAmt(amount)}));

@@ -19,12 +19,12 @@ class PrintControl;
 namespace pages {
 
 struct DayReport {
-    std::vector<QStringList> rows;  // nine cells per check, in grid order
-    QStringList totals;             // the totals row's nine cells
-    double cash = 0;                // sum of the cash amounts
+    std::vector<QStringList> rows;     // nine cells per check, in grid order
+    QStringList totals;                // the totals row's nine cells
+    double cash = 0;                   // sum of the cash amounts
     std::array<double, 3> payTypes{};  // non-cash parts of pay types 1, 2 and 3
-    double other = 0;               // non-cash parts of any other pay type
-    double settled = 0;             // sum of the settled amounts
+    double other = 0;                  // non-cash parts of any other pay type
+    double settled = 0;                // sum of the settled amounts
 };
 
 // The report's rows and sums from the checks of fg1 (rows 1 on).

@@ -52,14 +52,16 @@ QString PayTypeNamesSql() {
 QString MonthClosingsSql(const QDate& first, const QDate& last) {
     return QStringLiteral(
                "Select RNo, OPDate, UserID, CustTotal, OrderAmt, Service, Tax, Discount, CheckAmt, CashAmt, "
-               "CardAmt, SignAmt, PPayAmt, OtherAmt, Remark, FileDate, UpdDate From M_Check Where OPDate >= ") +
+               "CardAmt, SignAmt, PPayAmt, OtherAmt, Remark, FileDate, UpdDate From M_Check Where OPDate "
+               ">= ") +
            dateLiteral(first) + QStringLiteral(" And OPDate <= ") + dateLiteral(last) +
            QStringLiteral(" Order By FileDate");
 }
 
 QString InvoicesSql(const QDate& day) {
     return QStringLiteral(
-               "Select RNo, OPDate, DelMark, InvNo, BNo, CheckNo, InvMonth, InvDate, SCharge, InvAmt, Remark, "
+               "Select RNo, OPDate, DelMark, InvNo, BNo, CheckNo, InvMonth, InvDate, SCharge, InvAmt, "
+               "Remark, "
                "FileDate, UpdDate From INVOICE Where InvDate = ") +
            dateLiteral(day) + QStringLiteral(" Order By FileDate");
 }
@@ -73,7 +75,8 @@ QString StockSql(const QDate& day) {
 
 QString ProductionSql(const QDate& day) {
     return QStringLiteral(
-               "Select ProdDate, ItemName, BBQty, Qty, InQty, OutQty, GQty, TQty, ODQty, SaleQty, PCQty, PCAmt, "
+               "Select ProdDate, ItemName, BBQty, Qty, InQty, OutQty, GQty, TQty, ODQty, SaleQty, PCQty, "
+               "PCAmt, "
                "AdjustQty, Remark, UpdDate From PRODRPT Where ProdDate = ") +
            dateLiteral(day) + QStringLiteral(" Order By RNo");
 }

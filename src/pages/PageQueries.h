@@ -26,11 +26,11 @@ std::optional<QDate> QueryDate(const QString& text);
 std::pair<QDate, QDate> MonthRange(const QDate& day);
 
 // ---- statements (dates as the logged-in store quotes them)
-QString ChecksSql(const QDate& day);                               // page 3: OCHECK of the day
-QString PayTypeNamesSql();                                         // page 5: the pay-type names
+QString ChecksSql(const QDate& day);                              // page 3: OCHECK of the day
+QString PayTypeNamesSql();                                        // page 5: the pay-type names
 QString MonthClosingsSql(const QDate& first, const QDate& last);  // page 5: M_Check of the month
-QString InvoicesSql(const QDate& day);                             // page 6: INVOICE of the day
-QString StockSql(const QDate& day);                                // page 7: MATRPT of the day
-QString ProductionSql(const QDate& day);                           // page 8: PRODRPT of the day
+QString InvoicesSql(const QDate& day);                            // page 6: INVOICE of the day
+QString StockSql(const QDate& day);                               // page 7: MATRPT of the day
+QString ProductionSql(const QDate& day);                          // page 8: PRODRPT of the day
 
 }  // namespace pages

@@ -23,9 +23,12 @@ namespace pages {
 
 StorePageLoads::StorePageLoads(fmKWEN& form) : QObject(&form) {
     m_loads = {
-        {fmKWEN::kStoreStatusPage, LoadStoreStatus}, {fmKWEN::kBillsPage, LoadChecks},
-        {fmKWEN::kMonthClosingPage, LoadMonthClosings}, {fmKWEN::kInvoicePage, LoadInvoices},
-        {fmKWEN::kStockPage, LoadStock}, {fmKWEN::kProductionPage, LoadProduction},
+        {fmKWEN::kStoreStatusPage, LoadStoreStatus},
+        {fmKWEN::kBillsPage, LoadChecks},
+        {fmKWEN::kMonthClosingPage, LoadMonthClosings},
+        {fmKWEN::kInvoicePage, LoadInvoices},
+        {fmKWEN::kStockPage, LoadStock},
+        {fmKWEN::kProductionPage, LoadProduction},
         {fmKWEN::kOperatorsPage, LoadOperators},
     };
     fmKWEN* f = &form;
@@ -58,7 +61,8 @@ namespace {
 // answer in time, the link dropped or not open): the grid then holds its fixed rows only.
 bool Ask(fmKWEN& f, Grid* grid, bool withHeader = false) {
     const quint64 before = basSOCKET::ReplySerial();
-    basSOCKET::SelectData(f.fvAPID.toString(), basBase::gvSQL, grid, f.Winsock1, withHeader, QStringLiteral("00"));
+    basSOCKET::SelectData(f.fvAPID.toString(), basBase::gvSQL, grid, f.Winsock1, withHeader,
+                          QStringLiteral("00"));
     return basSOCKET::ReplySerial() != before;
 }
 

@@ -3,13 +3,13 @@
 #include <QAbstractTableModel>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -358,8 +358,8 @@ void Grid::AutoSize(int col1, int col2) {
         }
     }
     for (int c = first; c <= last; ++c)
-        colInfo(c).width =
-            static_cast<int>(pxToTwips(static_cast<int>(std::ceil(widest[static_cast<size_t>(c - first)])) + 10));
+        colInfo(c).width = static_cast<int>(
+            pxToTwips(static_cast<int>(std::ceil(widest[static_cast<size_t>(c - first)])) + 10));
     changed();
 }
 

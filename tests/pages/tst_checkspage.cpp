@@ -103,7 +103,8 @@ class tst_ChecksPage : public QObject {
         QCOMPARE(f->fg1->Row(), 80);
         const int top = f->fg1->TopRow();
         QVERIFY(top > 40 && top <= 80);  // scrolled as far as the grid goes
-        QVERIFY(body()->viewport()->rect().contains(body()->visualRect(body()->model()->index(79, 3)).center()));
+        QVERIFY(
+            body()->viewport()->rect().contains(body()->visualRect(body()->model()->index(79, 3)).center()));
     }
 
     // The range sum counts whole number texts only; the selection sum reads each cell's leading

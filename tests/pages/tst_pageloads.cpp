@@ -56,7 +56,8 @@ const QString kPayNames =
 QString monthSql(const QString& first, const QString& last) {
     return QStringLiteral(
                "Select RNo, OPDate, UserID, CustTotal, OrderAmt, Service, Tax, Discount, CheckAmt, CashAmt, "
-               "CardAmt, SignAmt, PPayAmt, OtherAmt, Remark, FileDate, UpdDate From M_Check Where OPDate >= '") +
+               "CardAmt, SignAmt, PPayAmt, OtherAmt, Remark, FileDate, UpdDate From M_Check Where OPDate >= "
+               "'") +
            first + "' And OPDate <= '" + last + "' Order By FileDate";
 }
 
@@ -115,7 +116,8 @@ class tst_PageLoads : public QObject {
         for (int c = 0; c < g->Cols(); ++c) {
             if (g->ColHidden(c)) continue;
             int widest = 0;
-            for (int r = 0; r < g->Rows(); ++r) widest = std::max(widest, fm.horizontalAdvance(g->TextMatrix(r, c)));
+            for (int r = 0; r < g->Rows(); ++r)
+                widest = std::max(widest, fm.horizontalAdvance(g->TextMatrix(r, c)));
             QVERIFY2(platform::twipsToPx(g->ColWidth(c)) >= widest, qPrintable(QString("column %1").arg(c)));
         }
     }
@@ -138,13 +140,16 @@ class tst_PageLoads : public QObject {
         m_ui->realTimeScale = 1.0;  // the waits run events for real, until the answer is in
         m_ui->clock = QDateTime(QDate(2025, 3, 10), QTime(10, 0, 0));
         basSOCKET::SetStepMs(20);
-        for (const auto& [k, v] : std::initializer_list<std::pair<const char*, QString>>{
-                 {"ScrambleKey", "k3Y#9z"}, {"PORTNO", QString::number(m_sim.port())}, {"ConnectTimeOut", "1"}})
+        for (const auto& [k, v] :
+             std::initializer_list<std::pair<const char*, QString>>{{"ScrambleKey", "k3Y#9z"},
+                                                                    {"PORTNO", QString::number(m_sim.port())},
+                                                                    {"ConnectTimeOut", "1"}})
             basBase::WriteINI(m_pf->path("HX60KW.INI"), "PARAM", k, v);
         m_pf->init();
         QString ip = "店名,IP,密碼,a,b,c\r\n";
         const QStringList names = {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "代碼店"};
-        for (int i = 0; i < kStores; ++i) ip += QString("%1,%2,%3,,,\r\n").arg(names[i], m_sim.address(i), kPwd);
+        for (int i = 0; i < kStores; ++i)
+            ip += QString("%1,%2,%3,,,\r\n").arg(names[i], m_sim.address(i), kPwd);
         m_pf->writeFile("ip.txt", platform::AnsiCodec::encode(ip));
 
         f = std::make_unique<fmKWEN>();
@@ -187,38 +192,43 @@ class tst_PageLoads : public QObject {
         QTest::addColumn<int>("cols");
         QTest::addColumn<QList<int>>("hidden");
         QTest::addColumn<int>("rows");
-        QTest::newRow("checks") << int(Store1) << int(fmKWEN::kBillsPage) << "2025/03/09" << QStringList{kChecks03}
-                                << 21 << QList<int>{} << 16;
+        QTest::newRow("checks") << int(Store1) << int(fmKWEN::kBillsPage) << "2025/03/09"
+                                << QStringList{kChecks03} << 21 << QList<int>{} << 16;
         QTest::newRow("checks of a JET store")
             << int(Store3) << int(fmKWEN::kBillsPage) << "2025/01/07"
-            << QStringList{QStringLiteral(
-                   "Select OPDate, CheckDate, ShiftID + '-' + ShiftName as Shift, CheckNo, BillTime, CustTotal, "
-                   "OrderAmt, Service, Tax, Discount, CheckAmt, CashAmt, PayType, CustNo, VIPNo, UserID, Remark, "
-                   "POSID, FileDate, UpdDate, RNo From OCHECK Where CheckDate = #2025/01/07 00:00:00# Order By "
-                   "FileDate")}
+            << QStringList{QStringLiteral("Select OPDate, CheckDate, ShiftID + '-' + ShiftName as Shift, "
+                                          "CheckNo, BillTime, CustTotal, "
+                                          "OrderAmt, Service, Tax, Discount, CheckAmt, CashAmt, PayType, "
+                                          "CustNo, VIPNo, UserID, Remark, "
+                                          "POSID, FileDate, UpdDate, RNo From OCHECK Where CheckDate = "
+                                          "#2025/01/07 00:00:00# Order By "
+                                          "FileDate")}
             << 21 << QList<int>{} << 11;
         QTest::newRow("month closings")
             << int(Store1) << int(fmKWEN::kMonthClosingPage) << "2025/03/09"
             << QStringList{kPayNames, monthSql("2025/03/01 00:00:00", "2025/03/31 00:00:00")} << 17
             << QList<int>{0, 5, 6, 7} << 9;
-        QTest::newRow("invoices") << int(Store1) << int(fmKWEN::kInvoicePage) << "2025/03/09"
-                                  << QStringList{QStringLiteral(
-                                         "Select RNo, OPDate, DelMark, InvNo, BNo, CheckNo, InvMonth, InvDate, "
-                                         "SCharge, InvAmt, Remark, FileDate, UpdDate From INVOICE Where InvDate = "
-                                         "'2025/03/09 00:00:00' Order By FileDate")}
-                                  << 13 << QList<int>{} << 17;
-        QTest::newRow("stock") << int(Store1) << int(fmKWEN::kStockPage) << "2025/03/09"
-                               << QStringList{QStringLiteral(
-                                      "Select BBDate, MatName, BBQty, InQty, SInQty, SOutQty, ScrapQty, SaleQty, "
-                                      "SCQty, Remark, AdjustQty, SOQty, FileDate From MATRPT Where SCDate = "
-                                      "'2025/03/09 00:00:00' And SCFlag = 'D' Order By RNo")}
-                               << 13 << QList<int>{0} << 28;
-        QTest::newRow("production") << int(Store1) << int(fmKWEN::kProductionPage) << "2025/03/09"
-                                    << QStringList{QStringLiteral(
-                                           "Select ProdDate, ItemName, BBQty, Qty, InQty, OutQty, GQty, TQty, "
-                                           "ODQty, SaleQty, PCQty, PCAmt, AdjustQty, Remark, UpdDate From PRODRPT "
-                                           "Where ProdDate = '2025/03/09 00:00:00' Order By RNo")}
-                                    << 15 << QList<int>{} << 5;
+        QTest::newRow("invoices")
+            << int(Store1) << int(fmKWEN::kInvoicePage) << "2025/03/09"
+            << QStringList{QStringLiteral(
+                   "Select RNo, OPDate, DelMark, InvNo, BNo, CheckNo, InvMonth, InvDate, "
+                   "SCharge, InvAmt, Remark, FileDate, UpdDate From INVOICE Where InvDate = "
+                   "'2025/03/09 00:00:00' Order By FileDate")}
+            << 13 << QList<int>{} << 17;
+        QTest::newRow("stock")
+            << int(Store1) << int(fmKWEN::kStockPage) << "2025/03/09"
+            << QStringList{QStringLiteral(
+                   "Select BBDate, MatName, BBQty, InQty, SInQty, SOutQty, ScrapQty, SaleQty, "
+                   "SCQty, Remark, AdjustQty, SOQty, FileDate From MATRPT Where SCDate = "
+                   "'2025/03/09 00:00:00' And SCFlag = 'D' Order By RNo")}
+            << 13 << QList<int>{0} << 28;
+        QTest::newRow("production")
+            << int(Store1) << int(fmKWEN::kProductionPage) << "2025/03/09"
+            << QStringList{QStringLiteral(
+                   "Select ProdDate, ItemName, BBQty, Qty, InQty, OutQty, GQty, TQty, "
+                   "ODQty, SaleQty, PCQty, PCAmt, AdjustQty, Remark, UpdDate From PRODRPT "
+                   "Where ProdDate = '2025/03/09 00:00:00' Order By RNo")}
+            << 15 << QList<int>{} << 5;
     }
     void pageLoads() {
         QFETCH(int, store);
@@ -264,9 +274,15 @@ class tst_PageLoads : public QObject {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("leap February") << "2024/02/10" << "2024/02/01 00:00:00" << "2024/02/29 00:00:00";
-        QTest::newRow("December") << "2023/12/31" << "2023/12/01 00:00:00" << "2023/12/31 00:00:00";
-        QTest::newRow("February") << "2023/02/28" << "2023/02/01 00:00:00" << "2023/02/28 00:00:00";
+        QTest::newRow("leap February") << "2024/02/10"
+                                       << "2024/02/01 00:00:00"
+                                       << "2024/02/29 00:00:00";
+        QTest::newRow("December") << "2023/12/31"
+                                  << "2023/12/01 00:00:00"
+                                  << "2023/12/31 00:00:00";
+        QTest::newRow("February") << "2023/02/28"
+                                  << "2023/02/01 00:00:00"
+                                  << "2023/02/28 00:00:00";
     }
     void monthRanges() {
         QFETCH(QString, date);
@@ -280,13 +296,16 @@ class tst_PageLoads : public QObject {
     void payTypeHeadings_data() {
         QTest::addColumn<QString>("answer");  // empty: the store's own table
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("codes 1 and 3 only, 01 and ' 1' beside them") << ""
-                                                                      << QStringList{"悠遊卡", "2金額2", "禮券"};
-        QTest::newRow("duplicated code: the later row") << "Code\tDscp;1\t甲;1\t乙;2\t丙;RECORD_3"
-                                                        << QStringList{"乙", "丙", "3金額3"};
-        QTest::newRow("code 4 only") << "Code\tDscp;4\t禮券;RECORD_1" << QStringList{"1金額1", "2金額2", "3金額3"};
-        QTest::newRow("no description column") << "Code;1;3;RECORD_2" << QStringList{"1金額1", "2金額2", "3金額3"};
-        QTest::newRow("more fields") << "Code\tDscp\tX;3\t券\tx;RECORD_1" << QStringList{"1金額1", "2金額2", "券"};
+        QTest::newRow("codes 1 and 3 only, 01 and ' 1' beside them")
+            << "" << QStringList{"悠遊卡", "2金額2", "禮券"};
+        QTest::newRow("duplicated code: the later row")
+            << "Code\tDscp;1\t甲;1\t乙;2\t丙;RECORD_3" << QStringList{"乙", "丙", "3金額3"};
+        QTest::newRow("code 4 only") << "Code\tDscp;4\t禮券;RECORD_1"
+                                     << QStringList{"1金額1", "2金額2", "3金額3"};
+        QTest::newRow("no description column")
+            << "Code;1;3;RECORD_2" << QStringList{"1金額1", "2金額2", "3金額3"};
+        QTest::newRow("more fields") << "Code\tDscp\tX;3\t券\tx;RECORD_1"
+                                     << QStringList{"1金額1", "2金額2", "券"};
     }
     void payTypeHeadings() {
         QFETCH(QString, answer);
@@ -303,18 +322,42 @@ class tst_PageLoads : public QObject {
         QTest::addColumn<QString>("calendar");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("day");  // empty: no date
-        QTest::newRow("YYYY/MM/DD") << "YYYY/MM/DD" << "2024/02/10" << "2024/02/10";
-        QTest::newRow("YYYY/MM/DD, one-digit month") << "YYYY/MM/DD" << "2024/2/10" << "2024/02/10";
-        QTest::newRow("YYYY/MM/DD, blanks") << "YYYY/MM/DD" << " 2024/02/10 " << "2024/02/10";
-        QTest::newRow("YYYY/MM/DD, empty") << "YYYY/MM/DD" << "" << "";
-        QTest::newRow("YYYY/MM/DD, abc") << "YYYY/MM/DD" << "abc" << "";
-        QTest::newRow("YYYY/MM/DD, February 30") << "YYYY/MM/DD" << "2024/02/30" << "";
-        QTest::newRow("YYYY/MM/DD, Taiwan year") << "YYYY/MM/DD" << "115/02/10" << "";
-        QTest::newRow("CC/MM/DD, three-digit year") << "CC/MM/DD" << "115/02/10" << "2026/02/10";
-        QTest::newRow("CC/MM/DD, two-digit year") << "CC/MM/DD" << "99/12/31" << "2010/12/31";
-        QTest::newRow("CC/MM/DD, Gregorian text") << "CC/MM/DD" << "2024/02/10" << "2024/02/10";
-        QTest::newRow("CC/MM/DD, February 30") << "CC/MM/DD" << "113/02/30" << "";
-        QTest::newRow("CC/MM/DD, abc") << "CC/MM/DD" << "abc" << "";
+        QTest::newRow("YYYY/MM/DD") << "YYYY/MM/DD"
+                                    << "2024/02/10"
+                                    << "2024/02/10";
+        QTest::newRow("YYYY/MM/DD, one-digit month") << "YYYY/MM/DD"
+                                                     << "2024/2/10"
+                                                     << "2024/02/10";
+        QTest::newRow("YYYY/MM/DD, blanks") << "YYYY/MM/DD"
+                                            << " 2024/02/10 "
+                                            << "2024/02/10";
+        QTest::newRow("YYYY/MM/DD, empty") << "YYYY/MM/DD"
+                                           << ""
+                                           << "";
+        QTest::newRow("YYYY/MM/DD, abc") << "YYYY/MM/DD"
+                                         << "abc"
+                                         << "";
+        QTest::newRow("YYYY/MM/DD, February 30") << "YYYY/MM/DD"
+                                                 << "2024/02/30"
+                                                 << "";
+        QTest::newRow("YYYY/MM/DD, Taiwan year") << "YYYY/MM/DD"
+                                                 << "115/02/10"
+                                                 << "";
+        QTest::newRow("CC/MM/DD, three-digit year") << "CC/MM/DD"
+                                                    << "115/02/10"
+                                                    << "2026/02/10";
+        QTest::newRow("CC/MM/DD, two-digit year") << "CC/MM/DD"
+                                                  << "99/12/31"
+                                                  << "2010/12/31";
+        QTest::newRow("CC/MM/DD, Gregorian text") << "CC/MM/DD"
+                                                  << "2024/02/10"
+                                                  << "2024/02/10";
+        QTest::newRow("CC/MM/DD, February 30") << "CC/MM/DD"
+                                               << "113/02/30"
+                                               << "";
+        QTest::newRow("CC/MM/DD, abc") << "CC/MM/DD"
+                                       << "abc"
+                                       << "";
     }
     void queryDates() {
         QFETCH(QString, calendar);
@@ -348,7 +391,8 @@ class tst_PageLoads : public QObject {
         QTest::addColumn<QString>("fault");
         for (int page : {1, 3, 5, 6, 7, 8})
             for (const char* fault : {"refused", "empty", "silent", "dropped"})
-                QTest::newRow(qPrintable(QString("page %1 %2").arg(page).arg(fault))) << page << QString(fault);
+                QTest::newRow(qPrintable(QString("page %1 %2").arg(page).arg(fault)))
+                    << page << QString(fault);
     }
     void unanswered() {
         QFETCH(int, page);
@@ -431,7 +475,8 @@ class tst_PageLoads : public QObject {
     void storeStatus() {
         logOut();
         QCOMPARE(load(Store2, fmKWEN::kStoreStatusPage, "2025/5/6 "), 0);
-        QCOMPARE(requests(Store2), QList<QByteArray>{platform::AnsiCodec::encode("HX60QSTORE002025/5/6 ") + '\x03'});
+        QCOMPARE(requests(Store2),
+                 QList<QByteArray>{platform::AnsiCodec::encode("HX60QSTORE002025/5/6 ") + '\x03'});
         QCOMPARE(f->txtMsg->toPlainText(), QString("store2\n營業日: 2025/05/06\n查詢日期: 2025/5/6 "));
         QCOMPARE(f->elaMsg->Caption(), QString());
     }
@@ -442,7 +487,8 @@ class tst_PageLoads : public QObject {
         QCOMPARE(load(Store2, fmKWEN::kOperatorsPage), 0);
         QVERIFY(requests(Store2).isEmpty());
         QCOMPARE(m_listing.calls, 0);
-        for (QPushButton* b : {f->cmdQryGroup, f->cmdAddUser, f->cmdDeleteUser, f->cmdUpdateUser, f->cmdSetPassword})
+        for (QPushButton* b :
+             {f->cmdQryGroup, f->cmdAddUser, f->cmdDeleteUser, f->cmdUpdateUser, f->cmdSetPassword})
             QVERIFY(!b->isEnabled());
         QCOMPARE(f->elaMsg->Caption(), QString());  // the switch cleared "目前不提供此功能..."
         QCOMPARE(m_ui->beeps > 0, true);
@@ -455,7 +501,8 @@ class tst_PageLoads : public QObject {
         QCOMPARE(load(Store1, fmKWEN::kOperatorsPage), 0);
         QCOMPARE(m_listing.calls, 1);
         QCOMPARE(f->fgUser->Tag, QString());
-        for (QPushButton* b : {f->cmdQryGroup, f->cmdAddUser, f->cmdDeleteUser, f->cmdUpdateUser, f->cmdSetPassword})
+        for (QPushButton* b :
+             {f->cmdQryGroup, f->cmdAddUser, f->cmdDeleteUser, f->cmdUpdateUser, f->cmdSetPassword})
             QVERIFY(b->isEnabled());
         QVERIFY(requests(Store1).isEmpty());
 
@@ -476,9 +523,10 @@ class tst_PageLoads : public QObject {
         m_sim.clearReceived(Store2);
         const int before = f->findChildren<frmPrint*>().size();
         f->cmdPrint->click();
-        QCOMPARE(requests(Store2),
-                 QList<QByteArray>{select("SELECT Code, Dscp From XXCODE WHERE CodeType = 'PayType'   AND Code in "
-                                          "('1', '2', '3', '4') ORDER BY Code")});
+        QCOMPARE(
+            requests(Store2),
+            QList<QByteArray>{select("SELECT Code, Dscp From XXCODE WHERE CodeType = 'PayType'   AND Code in "
+                                     "('1', '2', '3', '4') ORDER BY Code")});
         const QList<frmPrint*> previews = f->findChildren<frmPrint*>();
         QCOMPARE(previews.size(), before + 1);
         const platform::PrintDoc& doc = previews.last()->vsp->document();
@@ -509,9 +557,9 @@ class tst_PageLoads : public QObject {
         logOut();
         f->fgIP->setRow(Store1 + 1);
         f->txtOPDate->setText("2025/03/09");
-        const std::pair<int, const char*> pagesShown[] = {
-            {fmKWEN::kBillsPage, "page3_checks"}, {fmKWEN::kMonthClosingPage, "page5_month"},
-            {fmKWEN::kInvoicePage, "page6_invoices"}};
+        const std::pair<int, const char*> pagesShown[] = {{fmKWEN::kBillsPage, "page3_checks"},
+                                                          {fmKWEN::kMonthClosingPage, "page5_month"},
+                                                          {fmKWEN::kInvoicePage, "page6_invoices"}};
         for (const auto& [page, name] : pagesShown) {
             f->tabPage->setTabEnabled(page, true);
             QVERIFY(f->tabPage->setCurrTab(page));

@@ -105,8 +105,8 @@ class tst_Reports : public QObject {
     ListPrinterCatalog m_catalog;
     std::unique_ptr<testsupport::ProgramFolder> m_pf;
 
-    std::unique_ptr<frmPrint> dayReport(const Grid& fg1,
-                                        const console::PayTypeCaptions& caps = console::DefaultPayTypeCaptions()) {
+    std::unique_ptr<frmPrint> dayReport(
+        const Grid& fg1, const console::PayTypeCaptions& caps = console::DefaultPayTypeCaptions()) {
         auto p = std::make_unique<frmPrint>();
         pages::LayDayReport(*p->vsp, pages::BuildDayReport(fg1), "2025/03/09", "10:00:00", caps);
         return p;
@@ -147,12 +147,14 @@ class tst_Reports : public QObject {
         const PrintControl& vsp = *p->vsp;
         QCOMPARE(lineOf(vsp, "  營業日期: 2025/03/09").page, 1);
         QCOMPARE(lineOf(vsp, "  統計時間: 10:00:00").page, 1);
-        QCOMPARE(lineOf(vsp, "帳單號碼").texts, QStringList({"帳單號碼", "結帳時間", "來客數", "消費金額 ",
-                                                             "服務費 ", "折扣額 ", "代小", "結帳金額 ", "付款別"}));
+        QCOMPARE(lineOf(vsp, "帳單號碼").texts,
+                 QStringList({"帳單號碼", "結帳時間", "來客數", "消費金額 ", "服務費 ", "折扣額 ", "代小",
+                              "結帳金額 ", "付款別"}));
         const Line totals = lineOf(vsp, "共0筆");
         QCOMPARE(totals.texts, QStringList({"共0筆", "總計:", "0", "0", "0", "0", "0", "0"}));
         QVERIFY(totals.bold);
-        for (const char* label : {"  現金收入", "    信用卡", "      簽帳", "  公司招待", "  其他收款", "  營業總金額"})
+        for (const char* label :
+             {"  現金收入", "    信用卡", "      簽帳", "  公司招待", "  其他收款", "  營業總金額"})
             QCOMPARE(lineOf(vsp, label).texts, QStringList({label, "0"}));
         QCOMPARE(vsp.pageCount(), 1);
     }
@@ -161,7 +163,7 @@ class tst_Reports : public QObject {
         basBase::gsAmtFmt = "#,##0";
         auto fg1 = checks({
             {"A#01", "12:01:00", "3", "1000", "100", "0", "0", "1000", "300", "1"},  // card with cash
-            {"A02", "12:30:00", "2", "500", "0", "0", "0", "500", "500", ""},         // cash only
+            {"A02", "12:30:00", "2", "500", "0", "0", "0", "500", "500", ""},        // cash only
             {"A03", "13:00:00", "4", "2000", "0", "50", "100", "1950", "0", "4"},    // pay type 4
             {"A04", "13:10:00", "", "800", "", "", "", "800", "200", "X"},           // several kinds
             {"A05", "14:00:00", "1", "1,234", "", "", "", "700", "600", ""},         // cash only, short
@@ -172,7 +174,8 @@ class tst_Reports : public QObject {
         QCOMPARE(lineOf(vsp, "A＃01").texts,
                  QStringList({"A＃01", "12:01:00", "3", "1,000", "100", "0", "0", "1,000", "+C"}));
         // the ninth cell is each check's own
-        QCOMPARE(lineOf(vsp, "A02").texts, QStringList({"A02", "12:30:00", "2", "500", "0", "0", "0", "500"}));
+        QCOMPARE(lineOf(vsp, "A02").texts,
+                 QStringList({"A02", "12:30:00", "2", "500", "0", "0", "0", "500"}));
         QCOMPARE(lineOf(vsp, "A04").texts.last(), QString("+C"));
         QCOMPARE(lineOf(vsp, "A05").texts, QStringList({"A05", "14:00:00", "1", "1", "0", "0", "0", "700"}));
         QCOMPARE(lineOf(vsp, "A06").texts, QStringList({"A06", "14:30:00", "0", "12", "0", "0", "0", "-5"}));
@@ -195,11 +198,11 @@ class tst_Reports : public QObject {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("label");
         QTest::newRow("禮券") << "禮券"
-                            << "      禮券";
+                              << "      禮券";
         QTest::newRow("11 bytes") << "信用卡ABCDE"
                                   << "信用卡ABCD";
         QTest::newRow("half a character left over") << "A信用卡禮券"
-                                                     << " A信用卡禮";
+                                                    << " A信用卡禮";
         QTest::newRow("separators") << "卡#1;2"
                                     << "  卡＃1；2";
         QTest::newRow("empty") << ""
@@ -246,9 +249,9 @@ class tst_Reports : public QObject {
         auto p = monthReport(*fg3, "栗霧小館 汐鈴店");
         const PrintControl& vsp = *p->vsp;
         QCOMPARE(lineOf(vsp, "店別 : 栗霧小館 汐鈴店").page, 1);
-        QCOMPARE(lineOf(vsp, "營業日期").texts, QStringList({"營業日期", "客/單數", "營業淨額", "POS收支合計",
-                                                             "現金金額", "信用卡", "簽帳", "禮券", "其它金額",
-                                                             "備註"}));
+        QCOMPARE(lineOf(vsp, "營業日期").texts,
+                 QStringList({"營業日期", "客/單數", "營業淨額", "POS收支合計", "現金金額", "信用卡", "簽帳",
+                              "禮券", "其它金額", "備註"}));
         QCOMPARE(fills(vsp), 10);  // the yellow heading
         QCOMPARE(lineOf(vsp, "合計").texts, QStringList({"合計", "0", "0", "0", "0", "0", "0", "0", "0"}));
         QCOMPARE(p->fgList->Rows(), 2);
@@ -266,9 +269,8 @@ class tst_Reports : public QObject {
         auto p = monthReport(*fg3, "店|名");
         const PrintControl& vsp = *p->vsp;
         // day rows as the grid holds them, separators full-width
-        QCOMPARE(lineOf(vsp, "2025/02/16").texts,
-                 QStringList({"2025/02/16", "1000", "12500", "13,000", "9000", "3000", "500", "1,000",
-                              "支出"}));
+        QCOMPARE(lineOf(vsp, "2025/02/16").texts, QStringList({"2025/02/16", "1000", "12500", "13,000",
+                                                               "9000", "3000", "500", "1,000", "支出"}));
         QCOMPARE(lineOf(vsp, "2025/02/17").texts.last(), QString("a｜b；"));
         // the guests sum plain, the amounts grouped, each cell read by its leading number
         QCOMPARE(lineOf(vsp, "合計").texts,
@@ -279,8 +281,8 @@ class tst_Reports : public QObject {
         QCOMPARE(p->fgList->TextMatrix(0, 0), QString("店別 : 店｜名"));
         const QStringList day2 = mirrorRow(*p, 3);
         QCOMPARE(day2.size(), 15);
-        QCOMPARE(day2.mid(0, 10), QStringList({"2025/02/17", "234", "abc", "7000.5", "7000", "", "", "0",
-                                               "", "a｜b；"}));
+        QCOMPARE(day2.mid(0, 10),
+                 QStringList({"2025/02/17", "234", "abc", "7000.5", "7000", "", "", "0", "", "a｜b；"}));
         QCOMPARE(day2.mid(10), QStringList(5));
     }
 

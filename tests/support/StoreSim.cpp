@@ -34,10 +34,23 @@ QSqlDatabase openStoreDb(const QString& connectionName) {
     return basADODB::OpenSQLite(connectionName, QStringLiteral(":memory:"));
 }
 
-QString accessDatesToText(const QString& sql) {
+// The stores' own SQL made fit for SQLite, in one pass outside quoted texts: the Access date
+// literals of a "JET" store (#YYYY/MM/DD ...#) become quoted text, and a "+" beside a text
+// literal, which joins texts on the stores' SQL Server ("ShiftID + '-' + ShiftName"), becomes
+// "||" (SQLite would add them as numbers).
+QString storeSqlToSQLite(const QString& sql) {
     QString out;
-    out.reserve(sql.size());
+    out.reserve(sql.size() + 8);
     QChar quote;
+    auto textNext = [&](qsizetype a) {
+        while (a < sql.size() && sql[a].isSpace()) ++a;
+        return a < sql.size() && (sql[a] == '\'' || sql[a] == '#');
+    };
+    auto textBefore = [&] {
+        qsizetype b = out.size() - 1;
+        while (b >= 0 && out[b].isSpace()) --b;
+        return b >= 0 && out[b] == '\'';
+    };
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
         if (!quote.isNull()) {
@@ -51,32 +64,9 @@ QString accessDatesToText(const QString& sql) {
                 i = end;
                 continue;
             }
-        }
-        out += c;
-    }
-    return out;
-}
-
-// A "+" beside a text literal joins texts on the stores' SQL Server ("ShiftID + '-' +
-// ShiftName"); SQLite would add them as numbers, so it becomes "||".
-QString textJoinsToPipes(const QString& sql) {
-    QString out;
-    out.reserve(sql.size() + 8);
-    QChar quote;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '+') {
-            qsizetype b = i - 1, a = i + 1;
-            while (b >= 0 && sql[b].isSpace()) --b;
-            while (a < sql.size() && sql[a].isSpace()) ++a;
-            if ((b >= 0 && sql[b] == '\'') || (a < sql.size() && sql[a] == '\'')) {
-                out += QLatin1String("||");
-                continue;
-            }
+        } else if (c == '+' && (textBefore() || textNext(i + 1))) {
+            out += QLatin1String("||");
+            continue;
         }
         out += c;
     }
@@ -84,7 +74,7 @@ QString textJoinsToPipes(const QString& sql) {
 }
 
 QString translateSql(const QString& sql) {
-    return basADODB::TranslateForSQLite(textJoinsToPipes(accessDatesToText(sql)));
+    return basADODB::TranslateForSQLite(storeSqlToSQLite(sql));
 }
 
 sqlite3* handleOf(QSqlDatabase& db) {
