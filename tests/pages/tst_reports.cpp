@@ -168,6 +168,7 @@ class tst_Reports : public QObject {
             {"A04", "13:10:00", "", "800", "", "", "", "800", "200", "X"},           // several kinds
             {"A05", "14:00:00", "1", "1,234", "", "", "", "700", "600", ""},         // cash only, short
             {"A06", "14:30:00", "abc", "12abc", "", "", "", "-5", "0", "2"},
+            {"A07", "15:00:00", "1", "100", "", "", "", "100", "0", " 1"},  // no code "1" with a blank
         });
         auto p = dayReport(*fg1);
         const PrintControl& vsp = *p->vsp;
@@ -182,14 +183,14 @@ class tst_Reports : public QObject {
         // discount before tax (代小), as the heading has them
         QCOMPARE(lineOf(vsp, "A03").texts,
                  QStringList({"A03", "13:00:00", "4", "2,000", "0", "100", "50", "1,950"}));
-        QCOMPARE(lineOf(vsp, "共6筆").texts,
-                 QStringList({"共6筆", "總計:", "10", "4,313", "100", "100", "50", "4,945"}));
+        QCOMPARE(lineOf(vsp, "共7筆").texts,
+                 QStringList({"共7筆", "總計:", "11", "4,413", "100", "100", "50", "5,045"}));
         QCOMPARE(lineOf(vsp, "  現金收入").texts, QStringList({"  現金收入", "1,600"}));
         QCOMPARE(lineOf(vsp, "    信用卡").texts, QStringList({"    信用卡", "700"}));
         QCOMPARE(lineOf(vsp, "      簽帳").texts, QStringList({"      簽帳", "-5"}));
         QCOMPARE(lineOf(vsp, "  公司招待").texts, QStringList({"  公司招待", "0"}));
-        QCOMPARE(lineOf(vsp, "  其他收款").texts, QStringList({"  其他收款", "2,550"}));
-        QCOMPARE(lineOf(vsp, "  營業總金額").texts, QStringList({"  營業總金額", "4,945"}));
+        QCOMPARE(lineOf(vsp, "  其他收款").texts, QStringList({"  其他收款", "2,650"}));
+        QCOMPARE(lineOf(vsp, "  營業總金額").texts, QStringList({"  營業總金額", "5,045"}));
         QVERIFY(!lineOf(vsp, "A02").bold);
     }
 
@@ -290,6 +291,23 @@ class tst_Reports : public QObject {
         auto fg3 = closings({});
         auto p = monthReport(*fg3, "");
         QCOMPARE(lineOf(*p->vsp, "店別 : ").page, 1);
+    }
+
+    // A store that answered fewer fields than the page's headings: the missing cells read empty.
+    void reportsFromShortAnswers() {
+        Grid fg1;
+        fg1.setCols(5);
+        fg1.AddItem("a\tb\tc\tK1\t12:00:00");
+        auto day = dayReport(fg1);
+        QCOMPARE(lineOf(*day->vsp, "K1").texts, QStringList({"K1", "12:00:00", "0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(lineOf(*day->vsp, "共1筆").texts.size(), 8);
+        Grid fg3;
+        fg3.setCols(3);
+        fg3.AddItem("1\t2025/02/16\tU1");
+        auto month = monthReport(fg3, "A");
+        QCOMPARE(lineOf(*month->vsp, "2025/02/16").texts, QStringList({"2025/02/16"}));
+        QCOMPARE(lineOf(*month->vsp, "合計").texts.size(), 9);
+        QCOMPARE(m_pf->readFile("HX60KW.ERR"), QByteArray());
     }
 
     // ---- both reports from their buttons: a new preview each time, shown, rendered to PDF
