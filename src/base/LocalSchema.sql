@@ -221,7 +221,6 @@ CREATE TABLE IF NOT EXISTS NV_User (
 );
 CREATE INDEX IF NOT EXISTS IX_NV_User_1 ON NV_User (GrpID, UserID);
 
-
 -- Daily stock report: one row per material and day (SCFlag 'D'); month summary rows have 'M'.
 CREATE TABLE IF NOT EXISTS MATRPT (
   BBDate TEXT,  -- opening date of the row's period
