@@ -124,7 +124,7 @@ class tst_PageLoads : public QObject {
 
   private slots:
     void initTestCase() {
-        m_sim.addFixtureStores(QDir(HX_SHARED_DIR).filePath("fixtures/stores"), kPwd);
+        m_sim.addFixtureStores(HX_FIXTURES_DIR "/stores", kPwd);
         m_sim.addStore({"codes",
                         "",
                         kPwd,
