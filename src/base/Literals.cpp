@@ -106,6 +106,9 @@ QString PadRightB(const QString& text, int n) {
 QString PadLeftB(const QString& text, int n) {
     return pad(text, n, false);
 }
+QString PadLeftNum(const QString& text, int n) {
+    return AnsiCodec::byteWidth(text) > n ? text : pad(text, n, false);
+}
 
 std::optional<QString> Encrypt(const QString& text, const QString& key) {
     try {

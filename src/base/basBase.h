@@ -71,6 +71,9 @@ QString QuotDate(const QVariant& value, const SqlDialect& dialect);
 QString QuotDate(const QVariant& value, const QString& dateQuote);
 QString PadRightB(const QString& text, int n);
 QString PadLeftB(const QString& text, int n);
+// A right-aligned number column of n bytes: as PadLeftB, except that a figure wider than the
+// column is written whole, without blanks, and never cut (a cut amount is a wrong amount).
+QString PadLeftNum(const QString& text, int n);
 // The repeating-key XOR scrambler (its own inverse). nullopt when it refuses: an empty key (an
 // error, reported), or a text whose scrambled form would not descramble back to it (silently).
 std::optional<QString> Encrypt(const QString& text, const QString& key);

@@ -1,8 +1,19 @@
 #include "receipt_printing/OrderRecords.h"
 
+#include <QSqlQuery>
+
+#include "base/basADODB.h"
 #include "console/NumText.h"
 
 namespace receipt {
+
+std::vector<QSqlRecord> Rows(const QString& sql) {
+    basBase::gvSQL = sql;
+    QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
+    std::vector<QSqlRecord> rows;
+    while (rs.next()) rows.push_back(rs.record());
+    return rows;
+}
 
 QString ColText(const QSqlRecord& row, const QString& column) {
     const QVariant v = row.value(column);

@@ -9,8 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 namespace receipt {
+
+// The rows of a statement, built in gvSQL and run on gCNT (a run-time error when it cannot run).
+std::vector<QSqlRecord> Rows(const QString& sql);
 
 // A text column: its value as text, Null read as "".
 QString ColText(const QSqlRecord& row, const QString& column);

@@ -274,11 +274,7 @@ void frmTM88II::ShowModal() {
 }
 
 std::vector<QSqlRecord> frmTM88II::Rows(const QString& sql) {
-    gvSQL = sql;
-    QSqlQuery rs = basADODB::Exec(gvSQL);
-    std::vector<QSqlRecord> rows;
-    while (rs.next()) rows.push_back(rs.record());
-    return rows;
+    return receipt::Rows(sql);
 }
 
 std::optional<receipt::OrderHRecord> frmTM88II::OpenOrderHead(const QString& orderPID, bool withServID) {

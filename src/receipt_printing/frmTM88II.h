@@ -22,6 +22,7 @@
 
 #include "base/Guard.h"
 #include "dialogs/ModalForm.h"
+#include "receipt_printing/EscPos.h"
 #include "receipt_printing/OrderRecords.h"
 
 namespace platform {
@@ -135,6 +136,21 @@ class frmTM88II : public dialogs::ModalForm {
     // The row of a method (and of its printer, where a method has several).
     static const DocRule& Rule(const QString& method, const QString& printerKey = QString());
 
+    // ---- the frame of the port documents, one row per document
+    // Where a port document writes its initialise, the pause and left alignment: right after the
+    // port is opened, after its data were read, or never (it continues another document's stream).
+    enum class PortInit { AtOpening, AfterRead, Never };
+    struct PortRule {
+        const char* method;
+        const char* logName;  // its errors are logged under this name
+        basBase::ErrReport report;
+        PortInit init;
+        std::vector<receipt::EscStep> end;  // its last writes, the cut last
+        bool frameEnds;                     // the frame writes the end (else each ticket ends itself)
+    };
+    static const std::vector<PortRule>& PortRules();
+    static const PortRule& PortRuleOf(const QString& method);
+
   private:
     // ---- load and frame (frmTM88II.cpp)
     void buildControls();
@@ -176,6 +192,19 @@ class frmTM88II : public dialogs::ModalForm {
     void TitleLine(double ruleLength);
     // A store text for a cell of a table body.
     QString Cell(const QString& text) const;
+
+    // ---- the port documents' frame (frmTM88II_port.cpp)
+    // Tests the port (refused: the box "連接埠無法使用:" and the name as passed, false), opens it,
+    // writes the opening where the rule puts it around read (false: the document ends there), has
+    // write put the body (false: it ends there), writes the rule's end and gives true. A run-time
+    // error stops the writing and is reported under the rule's log name; the port is closed on
+    // every path. No event runs while the port is open.
+    bool PortDocument(const PortRule& rule, const QString& pvLPTport, const std::function<bool()>& read,
+                      const std::function<bool(receipt::EscPosWriter&)>& write);
+    // Initialise, the half-second pause, left alignment.
+    static void PortOpening(receipt::EscPosWriter& out);
+    // One per-item kitchen ticket on the open port of TM_LPTKPort.
+    bool TM_LPTKPortItem(const QSqlRecord& item, int k, receipt::EscPosWriter& port);
 
     // ---- framed order slip (frmTM88II_order.cpp)
     void Order_Head(receipt::OrderHRecord& rec);

@@ -92,6 +92,28 @@ class tst_Literals : public QObject {
         QCOMPARE(platform::AnsiCodec::byteWidth(l), n);
     }
 
+    // The number column pads as PadLeftB but never cuts: a cut figure is a wrong amount.
+    void numberColumn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("narrower") << "900" << 7 << "    900";
+        QTest::newRow("exact") << "1234567" << 7 << "1234567";
+        QTest::newRow("wider stays whole") << "12345678" << 7 << "12345678";
+        QTest::newRow("grouped million") << "1,000,000" << 8 << "1,000,000";
+        QTest::newRow("negative") << "-100" << 8 << "    -100";
+        QTest::newRow("chinese counts two bytes")
+            << QString::fromUtf8("[總金額: 900元]") << 19 << QString::fromUtf8("    [總金額: 900元]");
+        QTest::newRow("chinese wider stays whole")
+            << QString::fromUtf8("[總金額: 1,000,000元]") << 19 << QString::fromUtf8("[總金額: 1,000,000元]");
+    }
+    void numberColumn() {
+        QFETCH(QString, text);
+        QFETCH(int, n);
+        QFETCH(QString, column);
+        QCOMPARE(PadLeftNum(text, n), column);
+    }
+
     void scrambler_data() {
         QTest::addColumn<QString>("clear");
         QTest::newRow("empty") << QString();

@@ -1,0 +1,188 @@
+#include "receipt_printing/CheckData.h"
+
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "console/FigureText.h"
+#include "receipt_printing/OrderRecords.h"
+
+using basBase::QuotStr;
+
+namespace receipt {
+
+const CheckRules kPortCheckRules{
+    "SELECT i.OrderPID, i.TblName, i.TblSeq, i.TypeNo "
+    "   , i.ItemType, i.ItemName "
+    "   , i.PriceType, i.PriceCap, i.ServType, i.Price "
+    "   , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt "
+    " FROM ORDERI i "
+    " WHERE i.RefCheckNo = ",
+    "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
+    " GROUP BY i.OrderPID, i.TblName, i.TblSeq "
+    "   , i.TypeNo, i.ItemName"
+    "   , i.ItemType, i.PriceType, i.PriceCap, i.ServType, i.Price "
+    " ORDER BY i.OrderPID, i.TblName, i.TblSeq, i.TypeNo, i.ItemName  ",
+    {{"TblName", false},
+     {"TblSeq", true},
+     {"TypeNo", true},
+     {"ItemType", false},
+     {"PriceType", false},
+     {"PriceCap", false},
+     {"ServType", false}},
+    false};
+
+const CheckRules kRollCheckRules{
+    "SELECT i.OrderPID "
+    "   , i.TypeNo, i.ItemName, i.ItemType "
+    "   , i.PriceType, i.PriceCap, i.ServType "
+    "   , i.Price , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt "
+    " FROM ORDERI i "
+    " WHERE i.RefCheckNo = ",
+    "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
+    " GROUP BY i.OrderPID "
+    "   , i.TypeNo, i.ItemName"
+    "   , i.ItemType, i.PriceType, i.PriceCap, i.ServType, i.Price "
+    " ORDER BY i.OrderPID, i.TypeNo, i.ItemName ",
+    {{"TypeNo", true}, {"ItemType", false}, {"PriceType", false}, {"PriceCap", false}, {"ServType", false}},
+    true};
+
+namespace {
+
+CheckBill ReadBill(const QSqlRecord& r) {
+    CheckBill b;
+    b.BillTime = ColText(r, "BillTime");
+    b.ServID = ColText(r, "ServID");
+    b.UserID = ColText(r, "UserID");
+    b.Remark = ColText(r, "Remark");
+    b.CustTotal = ColText(r, "CustTotal");
+    b.CustNo = ColText(r, "CustNo");
+    b.VIPNo = ColText(r, "VIPNo");
+    b.PayType = ColText(r, "PayType");
+    b.CheckAmt = ColNum(r, "CheckAmt");
+    b.Service = ColNum(r, "Service");
+    b.OrderAmt = ColNum(r, "OrderAmt");
+    b.Tax = ColNum(r, "Tax");
+    b.Discount = ColNum(r, "Discount");
+    b.DeductAmt = ColNum(r, "DeductAmt");
+    b.CashAmt = ColNum(r, "CashAmt");
+    for (int i = 0; i < 4; ++i) b.PayAmt[i] = ColNum(r, QStringLiteral("PayAmt%1").arg(i + 1));
+    return b;
+}
+
+QString PayLabel(const CheckBill& b) {
+    if (b.PayType.isEmpty()) return b.CheckAmt > 0 ? QStringLiteral("(現收)") : QStringLiteral("(結帳)");
+    QString dscp;
+    if (!basADODB::getCodeDscp(QStringLiteral("PayType"), b.PayType, dscp)) return QStringLiteral("(複式)");
+    return b.CashAmt > 0 ? "(" + dscp + "+現金)" : "(" + dscp + ")";
+}
+
+// The condition of one group key: the column equal to the group's value, or, for a value read as
+// "", Null too.
+QString KeyCondition(const GroupKey& key, const QSqlRecord& group) {
+    const QString column = QString::fromLatin1(key.column);
+    const QString text = ColText(group, column);
+    if (text.isEmpty())
+        return key.number ? "   AND " + column + " IS NULL"
+                          : "   AND (" + column + " IS NULL OR " + column + " = '')";
+    return "   AND " + column + " = " + (key.number ? console::PlainNumber(ColNum(group, column)) : QuotStr(text));
+}
+
+}  // namespace
+
+QString CheckReader::quotedCheckNo() const {
+    return QuotStr(m_checkNo);
+}
+
+std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
+    const std::vector<QSqlRecord> bills = Rows(QStringLiteral("SELECT *") + " From OCHECK" +
+                                               " WHERE CheckNo = " + quotedCheckNo() + " ORDER BY CheckNo");
+    if (bills.empty()) return std::nullopt;
+    CheckData d;
+    d.bill = ReadBill(bills.front());
+    d.payCap = PayLabel(d.bill);
+
+    if (sw.checkInvNo && !d.bill.BillTime.isEmpty()) {
+        const std::vector<QSqlRecord> invoices =
+            Rows(QStringLiteral("Select * From INVOICE ") + " WHERE CheckNo = " + quotedCheckNo() +
+                 "   AND DelMark = '' " + " ORDER BY InvNo");
+        for (const QSqlRecord& inv : invoices) {
+            if (d.invoices.isEmpty()) {
+                d.invoices = ColText(inv, "InvNo");
+                d.cards = ColText(inv, "CardType");
+            } else {
+                d.invoices += "/" + ColText(inv, "InvNo");
+                d.cards += "/" + ColText(inv, "CardType");
+            }
+        }
+    }
+    if (d.payCap.left(4) == QStringLiteral("(信用卡") && sw.useCardType) d.payCap += d.cards;
+
+    d.grouped = sw.groupItems;
+    if (d.grouped)
+        d.items = Rows(QString::fromUtf8(m_rules.groupedHead) + quotedCheckNo() + QString::fromUtf8(m_rules.groupedTail));
+    else
+        d.items = Rows(QStringLiteral("SELECT *") + " From ORDERI" + " WHERE RefCheckNo = " + quotedCheckNo() +
+                       " order by OrderPID, OrderTime, ListNo");
+
+    if (!d.items.empty()) {
+        const QSqlRecord& first = d.items.front();
+        d.titleOrderPID = ColText(first, "OrderPID");
+        d.titleTblName = ColText(first, "TblName");
+        d.titleTblSeq = ColText(first, "TblSeq");
+        d.table = d.titleOrderPID;
+    } else {
+        const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " +
+                                                   " WHERE CheckNo = " + quotedCheckNo() + " order by OrderPID ");
+        if (!heads.empty()) {
+            d.titleOrderPID = ColText(heads.front(), "OrderPID");
+            d.titleTblName = ColText(heads.front(), "TblName");
+            d.titleTblSeq = ColText(heads.front(), "TblSeq");
+            if (m_rules.headNamesTable) d.table = d.titleOrderPID;
+        }
+    }
+    return d;
+}
+
+CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool grouped) const {
+    const QString itemName = ColText(item, "ItemName");
+    const bool counts = itemName != QStringLiteral("支出");
+    Deduction d;
+    if (!grouped) {
+        if (counts) d.amount = ColNum(item, "Amt");
+        d.note = ColText(item, "Remark");
+        return d;
+    }
+    QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" + " WHERE RefCheckNo = " + quotedCheckNo() +
+                  "   AND OrderPID = " + QuotStr(ColText(item, "OrderPID")) + "   AND ItemName = " + QuotStr(itemName) +
+                  "   AND Price = " + console::PlainNumber(ColNum(item, "Price"));
+    for (const GroupKey& key : m_rules.groupKeys) sql += KeyCondition(key, item);
+    sql += " order by OrderTime";
+    for (const QSqlRecord& r : Rows(sql)) {
+        if (counts) d.amount += ColNum(r, "Amt");
+        d.note += ColText(r, "Remark");
+    }
+    return d;
+}
+
+std::vector<QSqlRecord> CheckReader::Treats() const {
+    return Rows(QStringLiteral("SELECT i.OrderPID ") + "   , i.ItemName" + "   , PriceType, PriceCap, i.ServType, i.Price " +
+                "   , Sum(Qty) as Qty, Sum(Amt) as Amt " + " FROM ORDERI i " + " WHERE i.RefCheckNo = " +
+                quotedCheckNo() + "   AND (i.Price <> 0 AND i.Amt = 0 ) " + " GROUP BY i.OrderPID" +
+                "   , i.ItemName" + "   , PriceType, PriceCap, i.ServType, i.Price " +
+                " ORDER BY i.OrderPID, i.ItemName, PriceType, PriceCap, i.ServType");
+}
+
+std::optional<QString> CheckReader::MemberName(const QString& vipNo) const {
+    const std::vector<QSqlRecord> rows =
+        Rows(QStringLiteral("select CustNo, CustName ") + " From CUST " + " Where CustNo = " + QuotStr(vipNo));
+    if (rows.empty()) return std::nullopt;
+    return ColText(rows.front(), "CustName");
+}
+
+std::optional<QVariant> CheckReader::SeatedTime() const {
+    const std::vector<QSqlRecord> rows = Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " + " WHERE CheckNo = " +
+                                              quotedCheckNo() + " order by FileDate ");
+    if (rows.empty()) return std::nullopt;
+    return rows.front().value("FileDate");
+}
+
+}  // namespace receipt

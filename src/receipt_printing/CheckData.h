@@ -1,0 +1,97 @@
+#pragma once
+// The data of one check as the roll checks read it from the store database: the bill row, its pay
+// label, the invoice and card lists, the item rows (one per item, or one per item group) with the
+// title values, and the look-ups made while the items are written (deductions, complimentary
+// groups, the member, the seated time). The two roll checks (to port and on the print control)
+// read alike but for a few rules, which each takes from its row of CheckRules.
+//
+// Every statement is built in gvSQL, every text value in it goes through QuotStr, and it runs on
+// gCNT; a statement that cannot run is a run-time error for the document to report.
+#include <QDateTime>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace receipt {
+
+// A column of an item group that the deduction look-up matches besides OrderPID, ItemName and
+// Price; a number is written as plain decimal text, a text through QuotStr. A key read as ""
+// (Null or empty) matches a Null column too.
+struct GroupKey {
+    const char* column;
+    bool number;
+};
+
+struct CheckRules {
+    // The grouped item statement: the part before the quoted check number and the part after it.
+    const char* groupedHead;
+    const char* groupedTail;
+    // The columns the grouped statement groups by besides OrderPID, ItemName and Price, so that
+    // the deduction look-up of a group takes the rows of that group alone.
+    std::vector<GroupKey> groupKeys;
+    // Without item rows, the first order head of the check names the current table.
+    bool headNamesTable;
+};
+// Check to port.
+extern const CheckRules kPortCheckRules;
+// Continuous-roll check on the print control.
+extern const CheckRules kRollCheckRules;
+
+// The switches the reading depends on.
+struct CheckSwitches {
+    bool checkInvNo = false;   // invoice numbers of a paid check
+    bool useCardType = false;  // card types behind a credit-card pay label
+    bool groupItems = false;   // item groups with summed quantities and amounts
+};
+
+// The bill row (OCHECK): texts with Null as "", numbers as the leading number of their text.
+struct CheckBill {
+    QString BillTime, ServID, UserID, Remark, CustTotal, CustNo, VIPNo, PayType;
+    double CheckAmt = 0, Service = 0, OrderAmt = 0, Tax = 0, Discount = 0, DeductAmt = 0, CashAmt = 0;
+    double PayAmt[4] = {0, 0, 0, 0};
+};
+
+struct CheckData {
+    CheckBill bill;
+    QString payCap;    // "(現收)", "(結帳)", "(" pay type [+現金] ")" [card types], "(複式)"
+    QString invoices;  // valid invoices of a paid check, joined by "/"
+    QString cards;     // their card types, joined by "/"
+    bool grouped = false;
+    std::vector<QSqlRecord> items;
+    // Title values: of the first item row, else of the first order head of the check.
+    QString titleOrderPID, titleTblName, titleTblSeq;
+    // The current table the item lines start from; none: it stays as the form had it.
+    std::optional<QString> table;
+};
+
+class CheckReader {
+  public:
+    CheckReader(const CheckRules& rules, const QString& checkNo) : m_rules(rules), m_checkNo(checkNo) {}
+
+    // Bill row, pay label, invoices and card types, item rows and title values; none when the
+    // check has no bill row.
+    std::optional<CheckData> Read(const CheckSwitches& switches) const;
+
+    struct Deduction {
+        double amount = 0;  // added to the deduction total (支出 adds nothing)
+        QString note;       // the rows' notes, joined without separator
+    };
+    // A deduction item row (price below 0): in plain mode the row itself, grouped the rows of
+    // its group.
+    Deduction DeductionOf(const QSqlRecord& item, bool grouped) const;
+    // Complimentary groups (a price, no amount), grouped mode.
+    std::vector<QSqlRecord> Treats() const;
+    // The member's name; none when CUST has no such member.
+    std::optional<QString> MemberName(const QString& vipNo) const;
+    // The FileDate of the check's first order head by FileDate; none without a head.
+    std::optional<QVariant> SeatedTime() const;
+
+  private:
+    QString quotedCheckNo() const;
+    const CheckRules& m_rules;
+    QString m_checkNo;
+};
+
+}  // namespace receipt

@@ -1,0 +1,63 @@
+#include "receipt_printing/EscPos.h"
+
+#include <stdexcept>
+
+#include "platform/AnsiCodec.h"
+
+namespace receipt {
+namespace {
+
+struct WordBytes {
+    EscWord word;
+    std::vector<QByteArray> commands;
+    int argCount;
+};
+
+const std::vector<WordBytes>& vocabulary() {
+    static const std::vector<WordBytes> words = {
+        {EscWord::Initialise, {QByteArray::fromHex("1B40")}, 0},
+        {EscWord::LeftAlign, {QByteArray::fromHex("1B6100")}, 0},
+        {EscWord::DoubleSize, {QByteArray::fromHex("1B2130"), QByteArray::fromHex("1C210C")}, 0},
+        {EscWord::DoubleWidth, {QByteArray::fromHex("1B2120"), QByteArray::fromHex("1C2104")}, 0},
+        {EscWord::NormalSize, {QByteArray::fromHex("1B2100"), QByteArray::fromHex("1C2100")}, 0},
+        {EscWord::NormalSizeSingle, {QByteArray::fromHex("1B2100")}, 0},
+        {EscWord::LineSpacing, {QByteArray::fromHex("1B33")}, 1},
+        {EscWord::CjkSpacing, {QByteArray::fromHex("1C53")}, 2},
+        {EscWord::RightSpacing, {QByteArray::fromHex("1B20")}, 1},
+        {EscWord::ReverseOn, {QByteArray::fromHex("1D4201")}, 0},
+        {EscWord::ReverseOff, {QByteArray::fromHex("1D4200")}, 0},
+        {EscWord::Feed, {QByteArray::fromHex("1B64")}, 1},
+        {EscWord::Cut, {QByteArray::fromHex("1B6901")}, 0},
+    };
+    return words;
+}
+
+}  // namespace
+
+std::vector<QByteArray> EscCommands(EscWord word, const std::vector<int>& args) {
+    for (const WordBytes& w : vocabulary()) {
+        if (w.word != word) continue;
+        if (static_cast<int>(args.size()) != w.argCount) throw std::logic_error("ESC/POS word with wrong arguments");
+        std::vector<QByteArray> out = w.commands;
+        for (int a : args) {
+            if (a < 0 || a > 255) throw std::logic_error("ESC/POS argument outside a byte");
+            out.back().append(static_cast<char>(a));
+        }
+        return out;
+    }
+    throw std::logic_error("ESC/POS word without bytes");
+}
+
+void EscPosWriter::put(EscWord word, const std::vector<int>& args) {
+    for (const QByteArray& command : EscCommands(word, args)) m_sink.write(command);
+}
+
+void EscPosWriter::put(const std::vector<EscStep>& steps) {
+    for (const EscStep& s : steps) put(s.word, s.args);
+}
+
+void EscPosWriter::text(const QString& text, const QByteArray& end) {
+    m_sink.write(platform::AnsiCodec::encode(text) + end);
+}
+
+}  // namespace receipt

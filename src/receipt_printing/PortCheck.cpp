@@ -1,0 +1,254 @@
+#include "receipt_printing/PortCheck.h"
+
+#include "base/TextForms.h"
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "console/FigureText.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Ui.h"
+#include "receipt_printing/OrderRecords.h"
+
+using basBase::PadLeftB;
+using basBase::PadLeftNum;
+using basBase::PadRightB;
+using console::PlainNumber;
+
+namespace receipt {
+namespace {
+
+// right-8: an amount text right-aligned in 8 columns, whole when wider.
+QString Right8(const QString& text) {
+    return PadLeftNum(text, 8);
+}
+// The fixed "#,##0" form.
+QString Grouped(double v) {
+    return basBase::FormatNum(v, QStringLiteral("#,##0"));
+}
+
+bool IsMember(const QString& type) {
+    return type == QLatin1String("S2") || type == QLatin1String("SX");
+}
+bool IsAddOn(const QString& type) {
+    return type == QLatin1String("A1") || type == QLatin1String("T1") || type == QLatin1String("AN") ||
+           type == QLatin1String("TN");
+}
+
+// The skip rules of the check: a zero quantity, a set member without amount, an add-on without a
+// positive amount.
+bool Skipped(const QSqlRecord& row) {
+    const QString type = ColText(row, "ItemType");
+    const double amt = ColNum(row, "Amt");
+    if (ColNum(row, "Qty") == 0) return true;
+    if (IsMember(type) && amt == 0) return true;
+    return IsAddOn(type) && amt <= 0;
+}
+
+}  // namespace
+
+QStringList PortCheckItemLines(const QString& text, double amt) {
+    const QString amount = " " + PadLeftNum(PlainNumber(amt), 7);
+    if (platform::AnsiCodec::byteWidth(text) < 30) return {PadRightB(text, 30) + amount};
+    QStringList lines{PadRightB(text.left(15), 30) + amount};
+    if (text.size() > 15) lines << text.mid(15, 15);
+    return lines;
+}
+
+QStringList PortCheckTreatLines(const QString& text) {
+    const QString column = " " + PadLeftB(QStringLiteral("招待"), 5);
+    if (platform::AnsiCodec::byteWidth(text) <= 32) return {PadRightB(text, 32) + column};
+    QStringList lines{PadRightB(text.left(16), 32) + column};
+    if (text.size() > 16) lines << text.mid(16, 15);
+    return lines;
+}
+
+void PortCheckWriter::Write() {
+    Head();
+    Items();
+    if (m_data.grouped) Treats();
+    Totals();
+    if (m_set.slipFooter == QStringLiteral(".小菜另計"))
+        SideDishFoot();
+    else
+        RegularFoot();
+}
+
+void PortCheckWriter::Head() {
+    const CheckBill& b = m_data.bill;
+    m_out.put(EscWord::DoubleSize);
+    m_out.put(EscWord::CjkSpacing, {1, 1});
+    m_out.put(EscWord::RightSpacing, {1});
+    m_out.put(EscWord::ReverseOn);
+    if (m_set.noSeqNo)
+        m_out.line("[單號" + m_checkNo.mid(7) + "] " + m_data.titleTblName);
+    else
+        m_out.line("[帳單] " + m_data.titleTblName + "-" + m_data.titleTblSeq);
+    m_out.put(EscWord::ReverseOff);
+    m_out.put(EscWord::NormalSize);
+    m_out.emptyLine();
+    m_out.lineSpacing(85);
+
+    if (m_set.hideTimeMark)
+        m_out.emptyLine();
+    else if (b.BillTime.isEmpty())
+        m_out.line("帳單號: " + m_checkNo);
+    else
+        m_out.line("帳單號: " + m_checkNo + " " + m_data.payCap);
+
+    if (m_set.showWaiter)
+        m_out.line("服務員: " + PadRightB(b.ServID, 6) + "      收款: " + PadRightB(b.UserID, 6));
+    else
+        m_out.line("收款員: " + PadRightB(b.UserID, 6));
+
+    if (!m_set.hideTimeMark) {
+        QString time = "印單時間: " + m_set.opDate + "  " + platform::ui().now().toString(QStringLiteral("HH:mm"));
+        if (!b.CustTotal.isEmpty()) time += "   客數:" + b.CustTotal;
+        m_out.line(time);
+    }
+
+    if (!b.VIPNo.isEmpty()) {
+        std::optional<QString> name;
+        if (m_set.printVIPName) name = m_reader.MemberName(b.VIPNo);
+        m_out.lfLine(name ? "會員: " + *name + "(" + b.VIPNo + ")" : "會員編號: " + b.VIPNo);
+    }
+
+    if (m_set.checkInvNo && !b.BillTime.isEmpty()) m_out.line("發票號碼: " + m_data.invoices);
+
+    m_out.put(EscWord::NormalSizeSingle);
+    m_out.lineSpacing(20);
+    m_out.rule(39);
+    m_out.line(QStringLiteral("     品名 x 數量                 金 額"));
+    m_out.rule(39);
+    m_out.lineSpacing(70);
+}
+
+void PortCheckWriter::Items() {
+    for (const QSqlRecord& row : m_data.items) ItemLine(row);
+}
+
+void PortCheckWriter::ItemLine(const QSqlRecord& row) {
+    const QString itemName = ColText(row, "ItemName");
+    const QString type = ColText(row, "ItemType");
+    const QString servType = ColText(row, "ServType");
+    QString name = itemName;
+    if (!servType.isEmpty()) name += "[" + servType + "]";
+    if (type == QLatin1String("ND") || ColNum(row, "TypeNo") >= 100) name += "*ND";
+
+    const QString orderPID = ColText(row, "OrderPID");
+    if (orderPID != m_table.toString()) {
+        m_out.line(" .併單桌:" + orderPID + ".");
+        m_table = orderPID;
+    }
+
+    if (m_set.printCheckSkip && Skipped(row)) return;
+
+    name = DecorateName(name, type, kRollNames);
+
+    const double price = ColNum(row, "Price");
+    if (price < 0) {
+        const CheckReader::Deduction d = m_reader.DeductionOf(row, m_data.grouped);
+        m_deduction += d.amount;
+        if (!d.note.isEmpty()) name += "[" + d.note + "]";
+    }
+
+    const QString priceCap = ColText(row, "PriceCap");
+    QString text = name;
+    if (priceCap == QStringLiteral("時價"))
+        text += "(" + PlainNumber(price) + ")";
+    else if (!priceCap.isEmpty())
+        text += "-" + priceCap;
+    text += " x" + PlainNumber(ColNum(row, "Qty"));
+
+    for (const QString& line : PortCheckItemLines(text, ColNum(row, "Amt"))) m_out.line(line);
+}
+
+void PortCheckWriter::Treats() {
+    for (const QSqlRecord& row : m_reader.Treats()) {
+        const double qty = ColNum(row, "Qty");
+        if (qty == 0) continue;
+        QString text = ColText(row, "ItemName");
+        const QString priceCap = ColText(row, "PriceCap");
+        if (!priceCap.isEmpty()) text += "-" + priceCap;
+        text += " x" + PlainNumber(qty) + "(" + PlainNumber(ColNum(row, "Price") * qty) + ")";
+        for (const QString& line : PortCheckTreatLines(text)) m_out.line(line);
+    }
+}
+
+void PortCheckWriter::Totals() {
+    const CheckBill& b = m_data.bill;
+    m_out.put(EscWord::NormalSize);
+    m_out.lineSpacing(20);
+    m_out.rule(39);
+    m_out.lineSpacing(70);
+    m_out.line("消費額: " + Right8(basBase::FormatAmt(b.OrderAmt - m_deduction)) + "元");
+    if (b.Service > 0) m_out.lfLine("服務費: " + Right8(Grouped(b.Service)) + "元 ");
+    if (m_set.printSalesTotal) {
+        m_out.put(EscWord::DoubleWidth);
+        m_out.line("應收金額: " + basBase::FormatAmt(b.OrderAmt - m_deduction + b.Service) + "元");
+        m_out.put(EscWord::NormalSize);
+        m_out.rule(37);
+    }
+    if (m_deduction != 0) m_out.line("抵扣額: " + Right8(basBase::FormatAmt(m_deduction)) + "元");
+    if (b.Discount > 0) {
+        QString line = "折扣額: " + Right8("-" + Grouped(b.Discount)) + "元 ";
+        if (!m_set.noDiscountNote) line += " <" + b.Remark + ">";
+        m_out.lfLine(line);
+    }
+    if (b.Tax > 0) m_out.lfLine(m_set.taxCap + ":" + Right8(Grouped(b.Tax)) + "元 ");
+    if (b.DeductAmt != 0) m_out.lfLine(m_set.deductLabel + ": " + Right8(Grouped(b.DeductAmt)) + "元 ");
+    m_out.feed(1);
+}
+
+void PortCheckWriter::SideDishFoot() {
+    m_out.lfLine(QStringLiteral("小菜30元: _____ 盤"));
+    m_out.lfLine(QStringLiteral("小菜50元: _____ 盤"));
+    m_out.text(QStringLiteral("   飲 料: _____ 元"), "\n\n");
+    m_out.put(EscWord::DoubleSize);
+    m_out.line(QStringLiteral(" [總金額: _____ 元]"));
+    m_out.put(EscWord::NormalSize);
+    m_out.text(QString(), "\n");
+}
+
+void PortCheckWriter::RegularFoot() {
+    const CheckBill& b = m_data.bill;
+    m_out.put(EscWord::DoubleSize);
+    m_out.line(PadLeftNum("[總金額: " + basBase::FormatAmt(b.CheckAmt) + "元]", 19));
+    m_out.put(EscWord::NormalSize);
+    m_out.emptyLine();
+
+    if (b.PayType == QLatin1String("X") || (!b.PayType.isEmpty() && b.CashAmt > 0)) {
+        QString caption[4];
+        fdHX6::getMainPayType(caption[0], caption[1], caption[2], &caption[3]);
+        QString line = QStringLiteral("  (");
+        if (b.CashAmt > 0) line += "現金:" + Grouped(b.CashAmt) + " ";
+        for (int i = 0; i < 4; ++i)
+            if (b.PayAmt[i] > 0) line += caption[i] + ":" + Grouped(b.PayAmt[i]) + (i < 3 ? " " : "");
+        m_out.line(line + ")");
+    }
+    m_out.emptyLine();
+
+    if (!b.CustNo.isEmpty() &&
+        (m_data.payCap == QStringLiteral("(複式)") || m_data.payCap == QStringLiteral("(公司招待)")))
+        m_out.line(" SIGN:[" + b.CustNo + "] ");
+
+    QString seated;
+    if (m_set.printCheckEnterTime) {
+        if (const std::optional<QVariant> fileDate = m_reader.SeatedTime()) {
+            const std::optional<QDateTime> when = basBase::ReadDate(*fileDate);
+            seated = "<入座時間:" + (when ? when->toString(QStringLiteral("HH:mm")) : QString()) + ">";
+        }
+    }
+    m_out.line(seated + "  " + m_set.slipFooter);
+
+    for (int i = 1; i <= 4; ++i) {
+        QString remark;
+        if (!basADODB::getParamValue(QStringLiteral("SlipRemark%1").arg(i), remark)) continue;
+        if (i == 1) {
+            m_out.feed(1);
+            m_out.lineSpacing(90);
+        }
+        m_out.line("  " + remark);
+    }
+}
+
+}  // namespace receipt

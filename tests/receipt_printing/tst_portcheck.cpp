@@ -1,0 +1,336 @@
+// The check written to a port: whole checks of a store database against golden files written by
+// hand, the check's data as read (pay label, deductions of item groups, title and table), its item
+// lines, and what a missing check, Null columns, a quote or a failing device give.
+#include "PortTest.h"
+#include "base/basADODB.h"
+#include "receipt_printing/CheckData.h"
+#include "receipt_printing/PortCheck.h"
+
+using namespace porttest;
+
+class tst_portcheck : public QObject {
+    Q_OBJECT
+    std::unique_ptr<PortEnv> env;
+
+    // An item line of a check: the check and the table's sequence set.
+    void item(const QString& check, const QString& orderPID, const QString& time, const QString& name,
+              QVariantMap cols = {}) {
+        cols.insert("RefCheckNo", check);
+        if (!cols.contains("TblSeq")) cols.insert("TblSeq", orderPID.section('-', 1).toInt());
+        env->db->item(orderPID, time, name, cols);
+    }
+    void invoice(const QString& check, const QString& invNo, const QString& cardType, const QString& delMark = "") {
+        env->db->row("INVOICE", {{"CheckNo", check}, {"InvNo", invNo}, {"CardType", cardType}, {"DelMark", delMark}});
+    }
+    // Prints the check on COM1 (a plain file) with a form made now, and gives the bytes.
+    QByteArray print(const QString& checkNo, bool expected = true) {
+        const QString out = env->plainPort("COM1");
+        frmTM88II form;
+        const bool ok = form.TM_LPTCheck("COM1", checkNo);
+        if (ok != expected) qWarning("TM_LPTCheck gave %d", ok);
+        return ok == expected ? env->bytes(out) : QByteArray("<unexpected result>");
+    }
+
+  private slots:
+    void init() { env = std::make_unique<PortEnv>(); }
+    void cleanup() {
+        env.reset();
+        fdHX6::gvGroupCheckItems = fdHX6::gvUseCardType = fdHX6::gvShowWaiter = fdHX6::gvDeductLabel = QVariant();
+    }
+
+    void plainCheck() {
+        sliptest::Env::kp("chkPrintSalesTotal", "Y");
+        env->db->param("SlipRemark1", "歡迎再度光臨")
+            .param("SlipRemark2", "營業時間 11:00-21:00")
+            .param("SlipRemark3", "訂位專線 02-1234-5678")
+            .param("SlipRemark4", "Wi-Fi: guest");
+        env->db->check("C0001", {{"BillTime", "20:10:00"}, {"CheckAmt", 1721}, {"CashAmt", 1721}, {"OrderAmt", 1610},
+                                 {"Service", 161}, {"Tax", 50}, {"Discount", 100}, {"Remark", "熟客"},
+                                 {"DeductAmt", 0}, {"PayType", ""}, {"CustTotal", 4}});
+        item("C0001", "A1-1", "12:30:00", "牛肉麵", {{"Price", 180}, {"Qty", 2}, {"Amt", 360}});
+        item("C0001", "A1-1", "12:30:00", "加麵", {{"ItemType", "A1"}, {"Price", 20}, {"Amt", 20}});
+        item("C0001", "A1-1", "12:30:00", "套餐", {{"PriceCap", "大"}, {"Price", 300}, {"Amt", 300}});
+        item("C0001", "A1-1", "12:30:00", "紅茶", {{"ItemType", "S2"}, {"Price", 0}, {"Amt", 0}});
+        item("C0001", "A1-1", "12:40:00", "折價券", {{"Price", -100}, {"Amt", -100}, {"Remark", "券A01"}});
+        item("C0001", "A1-1", "12:40:00", "支出", {{"Price", -50}, {"Amt", -50}, {"Remark", "代購"}});
+        item("C0001", "A2-1", "12:35:00", "龍蝦", {{"PriceCap", "時價"}, {"Price", 880}, {"Amt", 880}, {"ServType", "外帶"}});
+        item("C0001", "A2-1", "12:35:00", "特調", {{"TypeNo", 120}, {"Price", 150}, {"Amt", 150}});
+        QCOMPARE_BYTES(print("C0001"), golden("check_plain.esc"));
+    }
+
+    void groupedCheck() {
+        fdHX6::gvGroupCheckItems = "Y";
+        fdHX6::gvUseCardType = "Y";
+        fdHX6::gvShowWaiter = "Y";
+        sliptest::Env::kp("chkCheckInvNo", "Y");
+        sliptest::Env::kp("chkPrintVIPName", "Y");
+        env->db->param("PrintCheckEnterTime", "Y").code("PayType", "1", "信用卡").customer("林小美", {{"CustNo", "M001"}});
+        env->db->check("C0002", {{"BillTime", "21:05:00"}, {"PayType", "1"}, {"CashAmt", 200}, {"PayAmt1", 1000},
+                                 {"CheckAmt", 1200}, {"OrderAmt", 570}, {"CustTotal", 3}, {"ServID", "S02"},
+                                 {"UserID", "U09"}, {"VIPNo", "M001"}});
+        invoice("C0002", "AB12345679", "MC");
+        invoice("C0002", "AB12345678", "VI");
+        invoice("C0002", "AB12345680", "JCB", "X");
+        invoice("C0009", "AB00000001", "AE");
+        env->db->header("B1-1", {{"CheckNo", "C0002"}, {"FileDate", "2026/12/13 18:30:00"}})
+            .header("B2-1", {{"CheckNo", "C0002"}, {"FileDate", "2026/12/13 18:45:00"}});
+        item("C0002", "B1-1", "18:35:00", "牛肉麵", {{"Price", 180}, {"Amt", 180}});
+        item("C0002", "B1-1", "18:50:00", "牛肉麵", {{"Price", 180}, {"Amt", 180}});
+        item("C0002", "B1-1", "18:35:00", "豆花", {{"TypeNo", 8}, {"Price", 60}, {"Amt", 0}});
+        item("C0002", "B1-1", "18:35:00", "折價券",
+             {{"TypeNo", 90}, {"Price", -50}, {"Amt", -50}, {"Remark", "A1"}, {"PriceCap", QVariant()}});
+        item("C0002", "B1-1", "18:50:00", "折價券",
+             {{"TypeNo", 90}, {"Price", -50}, {"Amt", -50}, {"Remark", "A2"}, {"PriceCap", QVariant()}});
+        item("C0002", "B1-1", "18:50:00", "折價券",
+             {{"TypeNo", 91}, {"Price", -50}, {"Amt", -50}, {"Remark", "B1"}, {"ServType", "外帶"}});
+        item("C0002", "B2-1", "18:45:00", "啤酒", {{"TypeNo", 5}, {"Price", 120}, {"Qty", 3}, {"Amt", 360}});
+        item("C0002", "B2-1", "18:45:00", "小菜", {{"TypeNo", 9}, {"PriceCap", "大"}, {"Price", 30}, {"Qty", 2}, {"Amt", 0}});
+        QCOMPARE_BYTES(print("C0002"), golden("check_grouped.esc"));
+    }
+
+    void mixedPaymentCheck() {
+        sliptest::Env::kp("chkNoSeqNo", "Y");
+        fdHX6::gsSlipFooter.clear();
+        env->db->param("SlipRemark2", "請保留發票").code("PayType", "1", "信用卡").code("PayType", "3", "禮券");
+        env->db->check("261213A0003", {{"BillTime", "22:00:00"}, {"PayType", "X"}, {"CashAmt", 0},
+                                       {"PayAmt1", 10000000}, {"PayAmt3", 3580245}, {"CheckAmt", 13580245},
+                                       {"OrderAmt", 12345678}, {"Service", 1234567}, {"Discount", 1000},
+                                       {"Remark", ""}, {"DeductAmt", -500}, {"CustNo", "CU01"},
+                                       {"CustTotal", QVariant()}});
+        item("261213A0003", "C1-2", "19:00:00", "包場", {{"Price", 12345678}, {"Amt", 12345678}});
+        QCOMPARE_BYTES(print("261213A0003"), golden("check_mixed.esc"));
+    }
+
+    // The first document after start-up has the load's tax caption and the store's switches.
+    void sideDishCheckFirstAfterStartUp() {
+        sliptest::Env::kp("chkCheckInvNo", "Y");
+        fdHX6::gsSlipFooter = ".小菜另計";
+        fdHX6::gvDeductLabel = "點數折抵";
+        env->db->param("HideTimeMark", "Y").param("PrintCheckSkip", "Y");
+        env->db->check("C0004", {{"BillTime", ""}, {"OrderAmt", 700}, {"Tax", 70}, {"VIPNo", "V9"}, {"DeductAmt", 30}});
+        invoice("C0004", "AB12345681", "VI");
+        item("C0004", "D1-1", "12:00:00", "紅燒獅子頭佐時令蔬菜與特製醬汁", {{"Price", 250}, {"Amt", 250}});
+        item("C0004", "D1-1", "12:00:00", "白飯", {{"Price", 10}, {"Qty", 0}, {"Amt", 0}});
+        item("C0004", "D2-1", "12:05:00", "加蛋", {{"ItemType", "A1"}, {"Price", 10}, {"Amt", 0}});
+        item("C0004", "D2-1", "12:05:00", "한方茶", {{"Price", 40}, {"Amt", 40}});
+        QCOMPARE_BYTES(print("C0004"), golden("check_sidedish.esc"));
+    }
+
+    // A check the store does not hold: initialise and left alignment only, no box. A quote in the
+    // number reaches the statement doubled.
+    void missingCheckAndQuotes() {
+        env->db->check("X'1", {{"CheckAmt", 10}});
+        const QByteArray found = print("X'1");
+        QVERIFY(found.contains(platform::AnsiCodec::encode("帳單號: X'1\r\n")));
+        QCOMPARE_BYTES(print("x' OR '1'='1", false), QByteArray::fromHex("1b401b6100"));
+        QVERIFY(basBase::gvSQL.contains("'x'' OR ''1''=''1'"));
+        QVERIFY(env->folder.ui.boxes.empty());
+    }
+
+    // Null in every column of the bill and of an item: texts empty, numbers 0, the check complete.
+    void nullColumns_data() {
+        QTest::addColumn<bool>("grouped");
+        QTest::newRow("plain") << false;
+        QTest::newRow("grouped") << true;
+    }
+    void nullColumns() {
+        QFETCH(bool, grouped);
+        if (grouped) fdHX6::gvGroupCheckItems = "Y";
+        QVariantMap nulls;
+        for (const char* c : {"OPDate", "CheckDate", "BillTime", "CustTotal", "OrderAmt", "Service", "Tax", "Discount",
+                              "DeductAmt", "CheckAmt", "CashAmt", "PayAmt1", "PayAmt2", "PayAmt3", "PayAmt4",
+                              "PayType", "CustNo", "VIPNo", "ServID", "UserID", "Remark"})
+            nulls.insert(c, QVariant());
+        env->db->check("N1", nulls);
+        // Price 0: with a Null price and a Null amount the conditions of both grouped statements
+        // are unknown, and the row is in neither.
+        QVariantMap item{{"RefCheckNo", "N1"}, {"Price", 0}};
+        for (const char* c : {"OrderPID", "OrderDate", "OrderTime", "ListNo", "TypeNo", "ItemName", "ItemType",
+                              "PriceType", "PriceCap", "Qty", "Amt", "Remark", "DelMark", "ServType", "TblName",
+                              "TblSeq"})
+            item.insert(c, QVariant());
+        env->db->row("ORDERI", item);
+        const QByteArray b = print("N1");
+        QVERIFY(b.contains(platform::AnsiCodec::encode("[帳單] -\r\n")));
+        QVERIFY(b.contains(platform::AnsiCodec::encode("帳單號: N1\r\n")));
+        QVERIFY(b.contains(platform::AnsiCodec::encode(" x0" + QString(27, ' ') + "       0\r\n")));
+        QVERIFY(b.contains(platform::AnsiCodec::encode("消費額: " + QString(7, ' ') + "0元\r\n")));
+        QVERIFY(b.endsWith(QByteArray::fromHex("1c5300001b64041b6901")));
+        QVERIFY(env->folder.ui.boxes.empty());
+    }
+
+    // The form keeps the pay label, the staff and the last table; a check without items leaves
+    // the table as it was.
+    void formVariables() {
+        env->db->check("F1", {{"PayType", ""}, {"CheckAmt", 10}, {"ServID", "S7"}, {"UserID", "U7"}})
+            .check("F2", {{"PayType", "9"}});
+        item("F1", "G1-1", "12:00:00", "茶");
+        item("F1", "G2-1", "12:00:00", "茶");
+        const QString out = env->plainPort("COM1");
+        frmTM88II form;
+        QVERIFY(form.TM_LPTCheck("COM1", "F1"));
+        QCOMPARE(form.objectValues().fvOrderPID.toString(), QString("G2-1"));
+        QCOMPARE(form.objectValues().fvPayCap.toString(), QString("(現收)"));
+        QCOMPARE(form.objectValues().fvServID.toString(), QString("S7"));
+        QVERIFY(form.TM_LPTCheck("COM1", "F2"));
+        QCOMPARE(form.objectValues().fvOrderPID.toString(), QString("G2-1"));
+        QCOMPARE(form.objectValues().fvPayCap.toString(), QString("(複式)"));
+        QCOMPARE(form.objectValues().fvUserID.toString(), QString("U01"));
+    }
+
+    // The pay label from the pay type, cash and amount, and the card types behind a credit-card
+    // label only for a paid check with invoice numbers and card types on.
+    void payLabel_data() {
+        QTest::addColumn<QString>("payType");
+        QTest::addColumn<int>("cash");
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<QString>("billTime");
+        QTest::addColumn<bool>("invNo");
+        QTest::addColumn<bool>("cardType");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("nothing to pay") << "" << 0 << 0 << "" << false << false << "(結帳)";
+        QTest::newRow("cash") << "" << 500 << 500 << "" << false << false << "(現收)";
+        QTest::newRow("card") << "1" << 0 << 500 << "" << false << false << "(信用卡)";
+        QTest::newRow("card and cash") << "1" << 100 << 500 << "" << false << false << "(信用卡+現金)";
+        QTest::newRow("unknown pay type") << "9" << 100 << 500 << "" << true << true << "(複式)";
+        QTest::newRow("paid, card types") << "1" << 0 << 500 << "20:00:00" << true << true << "(信用卡)VI/MC";
+        QTest::newRow("unpaid, no card types") << "1" << 0 << 500 << "" << true << true << "(信用卡)";
+        QTest::newRow("invoices off") << "1" << 0 << 500 << "20:00:00" << false << true << "(信用卡)";
+        QTest::newRow("card types off") << "1" << 0 << 500 << "20:00:00" << true << false << "(信用卡)";
+        QTest::newRow("other pay type") << "2" << 0 << 500 << "20:00:00" << true << true << "(簽帳)";
+    }
+    void payLabel() {
+        QFETCH(QString, payType);
+        QFETCH(int, cash);
+        QFETCH(int, amount);
+        QFETCH(QString, billTime);
+        QFETCH(bool, invNo);
+        QFETCH(bool, cardType);
+        QFETCH(QString, label);
+        env->db->code("PayType", "1", "信用卡").code("PayType", "2", "簽帳");
+        env->db->check("P1", {{"PayType", payType}, {"CashAmt", cash}, {"CheckAmt", amount}, {"BillTime", billTime}});
+        invoice("P1", "AB00000002", "MC");
+        invoice("P1", "AB00000001", "VI");
+        const receipt::CheckReader reader(receipt::kPortCheckRules, "P1");
+        const std::optional<receipt::CheckData> d = reader.Read({invNo, cardType, false});
+        QVERIFY(d);
+        QCOMPARE(d->payCap, label);
+    }
+
+    // A deduction group adds its own rows only, though another group shares its table, name and
+    // price; a key read as "" (here Null) still finds its rows.
+    void groupDeductions() {
+        env->db->check("D1");
+        item("D1", "H1-1", "12:00:00", "折價券", {{"Price", -30}, {"Amt", -30}, {"Remark", "a"}, {"ServType", QVariant()}, {"PriceCap", QVariant()}});
+        item("D1", "H1-1", "12:10:00", "折價券", {{"Price", -30}, {"Amt", -30}, {"Remark", "b"}, {"ServType", QVariant()}, {"PriceCap", QVariant()}});
+        item("D1", "H1-1", "12:20:00", "折價券", {{"Price", -30}, {"Amt", -30}, {"Remark", "c"}, {"ServType", "外帶"}});
+        item("D1", "H1-1", "12:30:00", "支出", {{"Price", -30}, {"Amt", -30}, {"Remark", "d"}});
+        for (const receipt::CheckRules* rules : {&receipt::kPortCheckRules, &receipt::kRollCheckRules}) {
+            const receipt::CheckReader reader(*rules, "D1");
+            const std::optional<receipt::CheckData> d = reader.Read({false, false, true});
+            QVERIFY(d);
+            QMap<QString, QString> got;  // service type -> amount and note
+            for (const QSqlRecord& g : d->items) {
+                const receipt::CheckReader::Deduction x = reader.DeductionOf(g, true);
+                got[receipt::ColText(g, "ItemName") + "|" + receipt::ColText(g, "ServType")] +=
+                    QString::number(x.amount) + " " + x.note + ";";
+            }
+            QCOMPARE(got.value("折價券|"), QString("-60 ab;"));
+            QCOMPARE(got.value("折價券|外帶"), QString("-30 c;"));
+            QCOMPARE(got.value("支出|"), QString("0 d;"));
+        }
+    }
+
+    // Without item rows the title comes from the check's first order head; only the roll check
+    // takes its table from there.
+    void titleWithoutItems() {
+        env->db->check("T1").header("E2-3", {{"CheckNo", "T1"}}).header("E1-1", {{"CheckNo", "T1"}});
+        const std::optional<receipt::CheckData> port = receipt::CheckReader(receipt::kPortCheckRules, "T1").Read({});
+        const std::optional<receipt::CheckData> roll = receipt::CheckReader(receipt::kRollCheckRules, "T1").Read({});
+        QVERIFY(port && roll);
+        QCOMPARE(port->titleTblName + "-" + port->titleTblSeq, QString("E1-1"));
+        QVERIFY(!port->table);
+        QCOMPARE(roll->table.value_or(""), QString("E1-1"));
+    }
+
+    // Item lines and complimentary lines by the width of their text.
+    void itemLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("amt");
+        QTest::addColumn<QStringList>("lines");
+        const QString amt = " " + QString(4, ' ') + "100";
+        const QString a26 = QString(26, 'a');
+        QTest::newRow("29 bytes") << a26 + " x1" << 100.0 << QStringList{a26 + " x1 " + amt};
+        QTest::newRow("30 bytes") << a26 + "b x1" << 100.0
+                                  << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(11, 'a') + "b x1"};
+        QTest::newRow("31 characters: the last is lost")
+            << QString(15, 'a') + QString(15, 'b') + "c" << 100.0
+            << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(15, 'b')};
+        const QString zh15 = QString::fromUtf8("一二三四五六七八九十甲乙丙丁戊");
+        QTest::newRow("15 Chinese characters") << zh15 << 100.0 << QStringList{zh15 + amt};
+        QTest::newRow("16 Chinese characters") << zh15 + "己" << 100.0 << QStringList{zh15 + amt, QString("己")};
+        QTest::newRow("eight-digit amount") << "包場 x1" << 12345678.0
+                                           << QStringList{"包場 x1" + QString(23, ' ') + " 12345678"};
+        QTest::newRow("fraction") << "湯 x0.5" << -1.5 << QStringList{"湯 x0.5" + QString(23, ' ') + "    -1.5"};
+    }
+    void itemLines() {
+        QFETCH(QString, text);
+        QFETCH(double, amt);
+        QFETCH(QStringList, lines);
+        QCOMPARE(receipt::PortCheckItemLines(text, amt), lines);
+    }
+    void treatLines() {
+        const QString col = QString::fromUtf8("  招待");
+        const QString t32 = QString(26, 'a') + " x1(5)";
+        QCOMPARE(receipt::PortCheckTreatLines(t32), QStringList{t32 + col});
+        const QString t34 = QString(16, 'a') + QString(16, 'b') + "cd";
+        QCOMPARE(receipt::PortCheckTreatLines(t34),
+                 (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(15, 'b')}));
+    }
+
+    // A device or database that fails while the check is written: the error in the box under
+    // TM_lptCheck, no cut, the port closed, False.
+    void failures_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("/dev/full") << "full";
+        QTest::newRow("FIFO kept full") << "fifo";
+        QTest::newRow("database closed") << "closed";
+    }
+    void failures() {
+        QFETCH(QString, what);
+        env->db->check("E1", {{"CheckAmt", 10}});
+        int reader = -1, filler = -1;
+        QString out;
+        if (what == "full") platform::PortSink::setDevice("COM1", "/dev/full");
+        if (what == "fifo") {
+            const QString p = env->folder.path("fifo");
+            ::mkfifo(p.toLocal8Bit().constData(), 0600);
+            reader = ::open(p.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+            filler = ::open(p.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+            const QByteArray block(4096, 'f');
+            while (::write(filler, block.constData(), block.size()) > 0) {
+            }
+            platform::PortSink::setDevice("COM1", p);
+            platform::PortSink::setWriteTimeoutMs(100);
+        }
+        if (what == "closed") out = env->plainPort("COM1");
+        frmTM88II form;
+        form.Load();
+        if (what == "closed") basADODB::CloseLocalDB();
+        const int fds = openFds();
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!form.TM_LPTCheck("COM1", "E1"));
+        QVERIFY(t.elapsed() < 5000);
+        QCOMPARE(env->folder.ui.boxes.size(), size_t(1));
+        QVERIFY(env->folder.ui.boxes[0].text.contains("TM_lptCheck"));
+        QVERIFY(env->errFile().contains("TM_lptCheck"));
+        QCOMPARE(openFds(), fds);
+        if (what == "closed") QCOMPARE_BYTES(env->bytes(out), QByteArray::fromHex("1b401b6100"));
+        if (reader >= 0) ::close(reader);
+        if (filler >= 0) ::close(filler);
+    }
+};
+
+QTEST_MAIN(tst_portcheck)
+#include "tst_portcheck.moc"
