@@ -3,6 +3,7 @@
 #include "receipt_printing/frmTM88II.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <cmath>
 #include <stdexcept>
@@ -143,6 +144,22 @@ void frmTM88II::Form_Load() {
     });
 }
 
+namespace {
+std::function<QString()>& programNameSource() {
+    static std::function<QString()> source;
+    return source;
+}
+}  // namespace
+
+QString frmTM88II::RunningProgramName() {
+    if (programNameSource()) return programNameSource()();
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void frmTM88II::SetRunningProgramName(std::function<QString()> source) {
+    programNameSource() = std::move(source);
+}
+
 bool frmTM88II::IsPrinterInstalled(const QString& pvPrinter) {
     Load();
     return PreviewForm::IsPrinterInstalledOn(*vsp, pvPrinter);
@@ -246,7 +263,7 @@ void frmTM88II::FramePreview(const DocRule& rule, bool pvPreview) {
             vsp->setPreview(false);
             break;
         case PreviewRule::InHX0001:
-            vsp->setPreview(pvPreview && basBase::gsAppTitle == QLatin1String("HX0001"));
+            vsp->setPreview(pvPreview && RunningProgramName() == QLatin1String("HX0001"));
             break;
     }
 }
@@ -277,16 +294,26 @@ std::vector<QSqlRecord> frmTM88II::Rows(const QString& sql) {
     return receipt::Rows(sql);
 }
 
-std::optional<receipt::OrderHRecord> frmTM88II::OpenOrderHead(const QString& orderPID, bool withServID) {
+std::optional<QSqlRecord> frmTM88II::OpenOrderRow(const QString& orderPID) {
     const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT * FROM ORDERH") +
                                                QStringLiteral(" WHERE OPDate IS NULL") +
                                                QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(orderPID));
-    if (heads.empty()) {
-        gvMsg = basADODB::NVMSG(QStringLiteral("ErrorGetOrderH"));
-        platform::ui().msgBox(gvMsg, platform::vbOKOnly | platform::vbCritical, basBase::gsAppTitle);
+    if (heads.empty()) return std::nullopt;
+    return heads.front();
+}
+
+std::optional<receipt::OrderHRecord> frmTM88II::OpenOrderHead(const QString& orderPID, bool withServID) {
+    const std::optional<QSqlRecord> head = OpenOrderRow(orderPID);
+    if (!head) {
+        CriticalBox(basADODB::NVMSG(QStringLiteral("ErrorGetOrderH")));
         return std::nullopt;
     }
-    return receipt::ReadOrderH(heads.front(), withServID);
+    return receipt::ReadOrderH(*head, withServID);
+}
+
+void frmTM88II::CriticalBox(const QString& text) {
+    gvMsg = text;
+    platform::ui().msgBox(gvMsg, platform::vbOKOnly | platform::vbCritical, basBase::gsAppTitle);
 }
 
 void frmTM88II::FramedDocument(const QString& orderTime, const std::vector<QSqlRecord>& rows,

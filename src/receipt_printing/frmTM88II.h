@@ -12,8 +12,9 @@
 //
 // Source files by family of documents: frmTM88II.cpp (window, load, printers, the document
 // frame), frmTM88II_order.cpp (framed order slip), frmTM88II_kitchen.cpp (kitchen and bar
-// tickets); the roll slips, reprint, to-go and pack slips, table list, port documents and checks
-// each in a file of their own.
+// tickets), frmTM88II_roll.cpp (roll order slip, reprint), frmTM88II_togo.cpp (number and pack
+// slips), frmTM88II_tbllist.cpp (kitchen table list); the port documents and checks each in a
+// file of their own.
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -133,6 +134,10 @@ class frmTM88II : public dialogs::ModalForm {
         basBase::ErrReport report;
     };
     static const std::vector<DocRule>& DocRules();
+    // The running program's name (its file's base name), which decides whether the pack slip may
+    // preview; another source can be put in (nullptr: the executable's name again).
+    static QString RunningProgramName();
+    static void SetRunningProgramName(std::function<QString()> source);
     // The row of a method (and of its printer, where a method has several).
     static const DocRule& Rule(const QString& method, const QString& printerKey = QString());
 
@@ -178,6 +183,10 @@ class frmTM88II : public dialogs::ModalForm {
     void ShowModal();
     // Rows of a statement built in gvSQL (run on gCNT).
     static std::vector<QSqlRecord> Rows(const QString& sql);
+    // The open header row of an order (the first when there are several); none when it has none.
+    std::optional<QSqlRecord> OpenOrderRow(const QString& orderPID);
+    // gvMsg = text, shown in a critical box.
+    void CriticalBox(const QString& text);
     // The open header of an order (the first row when there are several); none: the critical box
     // with the text of message "ErrorGetOrderH".
     std::optional<receipt::OrderHRecord> OpenOrderHead(const QString& orderPID, bool withServID);
@@ -209,6 +218,20 @@ class frmTM88II : public dialogs::ModalForm {
     // ---- framed order slip (frmTM88II_order.cpp)
     void Order_Head(receipt::OrderHRecord& rec);
     void Order_Tail();
+    // The next number of the order slips (kind "O", prefix gvNoBy) as the title "點菜單號 - 0001";
+    // a failed draw is audited and gives 0000. The title is the one a copy prints again.
+    void NumberOrderSlip();
+    // ---- roll documents: order slip, reprint, pack slip (frmTM88II_roll.cpp)
+    // A rule fvLineWidth long from the left origin at the current Y.
+    void RuleLine();
+    // The column captions of a roll slip under its head (a table in format), ruled under.
+    void RollCaptions(const QString& format, const QString& captions);
+    // The row of an item on the roll order slip and the reprint: the name, then the quantity and
+    // the amount ("招待" for a complimentary line); with the amounts hidden the name carries
+    // "[招待]" and no amount column follows.
+    QString RollRowText(const QString& name, double qty, double amt, bool treat, bool hideAmt) const;
+    // The "點單金額:" row of an amount total, appended to the table above it.
+    void OrderTotalRow(double total);
     // ---- kitchen and bar tickets (frmTM88II_kitchen.cpp)
     void KB_Head(receipt::OrderHRecord& rec);
     // ---- framed and roll checks

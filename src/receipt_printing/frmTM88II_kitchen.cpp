@@ -6,10 +6,8 @@
 #include "base/fdHX6.h"
 #include "console/FigureText.h"
 #include "platform/PrintControl.h"
-#include "platform/Ui.h"
 #include "receipt_printing/frmTM88II.h"
 
-using basBase::gvMsg;
 using console::PlainNumber;
 
 bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
@@ -42,8 +40,7 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
 
             long number = 0;
             if (!basADODB::DrawNo(pvKPort, fdHX6::gvNoBy, number)) {
-                gvMsg = basADODB::NVMSG(QStringLiteral("自動編號程序錯誤"));
-                platform::ui().msgBox(gvMsg, platform::vbOKOnly | platform::vbCritical, basBase::gsAppTitle);
+                CriticalBox(basADODB::NVMSG(QStringLiteral("自動編號程序錯誤")));
                 return;
             }
             if (bar || pvKPort == QLatin1String("PK"))

@@ -6,7 +6,6 @@
 #include "base/fdHX6.h"
 #include "console/FigureText.h"
 #include "platform/PrintControl.h"
-#include "platform/Ui.h"
 #include "receipt_printing/frmTM88II.h"
 
 using basBase::gvMsg;
@@ -35,26 +34,14 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
                      QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
                      QStringLiteral(" ORDER BY ListNO, RNo"));
             if (items.empty()) {
-                gvMsg = basADODB::NVMSG(QStringLiteral("ErrorGetOrderI"));
-                platform::ui().msgBox(gvMsg, platform::vbOKOnly | platform::vbCritical, basBase::gsAppTitle);
+                CriticalBox(basADODB::NVMSG(QStringLiteral("ErrorGetOrderI")));
                 return;
             }
 
-            if (pvCopy && *pvCopy == QLatin1String("Y")) {
+            if (pvCopy && *pvCopy == QLatin1String("Y"))
                 m_obj.fvSlipTitle = fvOrderSlipTitle;
-            } else {
-                long number = 0;
-                if (!basADODB::DrawNo(QStringLiteral("O"), fdHX6::gvNoBy, number)) {
-                    // the service has reported its error; the slip goes out with number 0
-                    gvMsg = QStringLiteral("點單自動跳號錯誤:") + fdHX6::gvNoBy.toString();
-                    const bool store = basADODB::gCNT.Kind() == basADODB::DbKind::Odbc;
-                    basADODB::WriteAPLog(basBase::gsAppTitle,
-                                         store ? QStringLiteral("getNoNext") : QStringLiteral("getNoMDB"), gvMsg);
-                    number = 0;
-                }
-                m_obj.fvSlipTitle = QStringLiteral("點菜單號 - ") + basBase::FormatNum(number, QStringLiteral("0000"));
-                fvOrderSlipTitle = m_obj.fvSlipTitle;
-            }
+            else
+                NumberOrderSlip();
 
             const auto layRow = [&](const QSqlRecord& row) {
                 const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
@@ -82,6 +69,20 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
         },
         rule.report);
     return result;
+}
+
+void frmTM88II::NumberOrderSlip() {
+    long number = 0;
+    if (!basADODB::DrawNo(QStringLiteral("O"), fdHX6::gvNoBy, number)) {
+        // the service has reported its error; the slip goes out with number 0
+        gvMsg = QStringLiteral("點單自動跳號錯誤:") + fdHX6::gvNoBy.toString();
+        const bool store = basADODB::gCNT.Kind() == basADODB::DbKind::Odbc;
+        basADODB::WriteAPLog(basBase::gsAppTitle, store ? QStringLiteral("getNoNext") : QStringLiteral("getNoMDB"),
+                             gvMsg);
+        number = 0;
+    }
+    m_obj.fvSlipTitle = QStringLiteral("點菜單號 - ") + basBase::FormatNum(number, QStringLiteral("0000"));
+    fvOrderSlipTitle = m_obj.fvSlipTitle;
 }
 
 void frmTM88II::Order_Head(receipt::OrderHRecord& rec) {

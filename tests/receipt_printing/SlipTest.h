@@ -50,6 +50,30 @@ inline QStringList rowOf(const platform::PrintDoc& d, const QString& text) {
     return h.isEmpty() ? QStringList() : rowAt(d, h[0].page, h[0].y);
 }
 
+// The rows of a page, top to bottom, each the texts of one height from left to right.
+inline QList<QStringList> rowsOf(const platform::PrintDoc& d, int page = 1) {
+    QList<double> ys;
+    for (const platform::PrintItem& it : d.pages[static_cast<size_t>(page - 1)].items)
+        if (it.kind == platform::PrintItem::Text && !ys.contains(it.y)) ys << it.y;
+    std::sort(ys.begin(), ys.end());
+    QList<QStringList> out;
+    for (double y : ys) out << rowAt(d, page, y);
+    return out;
+}
+
+// The rows of the first page after the one that begins with first, up to (not including) the one
+// that begins with last (to the end when there is none).
+inline QList<QStringList> rowsBetween(const platform::PrintDoc& d, const QString& first, const QString& last) {
+    QList<QStringList> out;
+    bool in = false;
+    for (const QStringList& r : rowsOf(d)) {
+        if (in && r.value(0) == last) break;
+        if (in) out << r;
+        if (r.value(0) == first) in = true;
+    }
+    return out;
+}
+
 inline int count(const platform::PrintDoc& d, int page, platform::PrintItem::Kind kind) {
     int n = 0;
     for (const platform::PrintItem& it : d.pages[static_cast<size_t>(page - 1)].items) n += it.kind == kind;

@@ -1,0 +1,89 @@
+// The receipt-printer form's roll documents of a 300-line order on an SQLite store database: the
+// roll order slip listing every batch (three batches of 100, the caller's the second, a number
+// drawn each time) and the grouped reprint of the same order. Queries and layout with the Qt font
+// metrics; preview off, the pages go to a listed test printer (no rendering).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "base/basADODB.h"
+#include "base/fdHX6.h"
+#include "platform/PrintControl.h"
+#include "platform/PrinterCatalog.h"
+#include "platform/SettingsStore.h"
+#include "receipt_printing/frmTM88II.h"
+#include "support/OrderFixture.h"
+
+namespace {
+
+struct Store {
+    QTemporaryDir dir;
+    platform::ListPrinterCatalog catalog;
+    Store() {
+        platform::SettingsStore::setRoot(dir.filePath("settings"));
+        platform::SettingsStore::save("HX6", "KP", "OPrinter", "OrderPrinter");
+        platform::SettingsStore::save("HX6", "KP", "chkPrintOrderListAll", "Y");
+        platform::SettingsStore::save("HX6", "KP", "chkPrintOrderTotal", "Y");
+        catalog.printers = {{"OrderPrinter", QSizeF(4536, 16838)}};
+        catalog.defaultName = "OrderPrinter";
+        platform::setPrinterCatalog(&catalog);
+        fdHX6::gvNoBy = "A";
+        fdHX6::gsSlipFooter = "謝謝光臨";
+        fdHX6::gsOPDate = "2025/03/10";
+        {
+            testsupport::OrderFixture db(dir.path());
+            db.header("A12-1", {{"CustTotal", 6}});
+            const char* batches[] = {"18:20:00", "18:42:10", "19:05:30"};
+            for (int i = 1; i <= 300; ++i)
+                db.item("A12-1", batches[(i - 1) / 100], QString("紅燒牛肉麵%1").arg(i % 40),
+                        {{"Remark", i % 10 == 0 ? QVariant("少辣") : QVariant("")},
+                         {"ItemType", i % 4 == 0 ? "A1" : "S1"},
+                         {"ServType", i % 7 == 0 ? "外帶" : ""}});
+        }
+        // the store database as the program opens it: every draw of a number written through
+        basADODB::OpenLocalDB(QString(), QString(), dir.path());
+    }
+    ~Store() {
+        basADODB::CloseLocalDB();
+        platform::setPrinterCatalog(nullptr);
+    }
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+void BM_PrintOrderS1EveryBatch300(benchmark::State& state) {
+    store();
+    frmTM88II form;
+    form.Load();
+    for (auto _ : state) {
+        if (!form.PrintOrderS1("A12-1", "18:42:10", false)) state.SkipWithError("PrintOrderS1 failed");
+    }
+    state.counters["pages"] = form.vsp->pageCount();
+}
+BENCHMARK(BM_PrintOrderS1EveryBatch300)->Unit(benchmark::kMillisecond);
+
+void BM_RePrintOrderGrouped300(benchmark::State& state) {
+    store();
+    frmTM88II form;
+    form.Load();
+    for (auto _ : state) {
+        if (!form.RePrintOrder("A12-1", "2025/03/10")) state.SkipWithError("RePrintOrder failed");
+    }
+    state.counters["pages"] = form.vsp->pageCount();
+}
+BENCHMARK(BM_RePrintOrderGrouped300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
