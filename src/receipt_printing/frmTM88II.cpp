@@ -212,6 +212,21 @@ QString frmTM88II::LogName(const DocRule& rule) const {
     return QStringLiteral("frmTM88II_") + QLatin1String(rule.method);
 }
 
+bool frmTM88II::FrameRun(const DocRule& rule, bool pvPreview, const QString& callerPrinter,
+                         const std::function<bool()>& body) {
+    bool result = false;
+    basBase::Guard(
+        LogName(rule),
+        [&] {
+            QString noted;
+            if (!FrameBegin(rule, pvPreview, callerPrinter, noted) || !body()) return;
+            FrameFinish(rule, noted);
+            result = true;
+        },
+        rule.report);
+    return result;
+}
+
 bool frmTM88II::FrameBegin(const DocRule& rule, bool pvPreview, const QString& callerPrinter,
                            QString& notedDevice) {
     Load();

@@ -161,6 +161,12 @@ class frmTM88II : public dialogs::ModalForm {
     void buildControls();
     void Form_Load();
     QString LogName(const DocRule& rule) const;
+    // A document in its frame: the guard under the method's log name (reported as the rule says),
+    // FrameBegin, then body, the document's own steps; after a document that body laid out (it
+    // returns true) the frame's finish. True after such a document; false when the check failed,
+    // body stopped (false) or an error was raised.
+    bool FrameRun(const DocRule& rule, bool pvPreview, const QString& callerPrinter,
+                  const std::function<bool()>& body);
     // The frame up to the document's queries: loads the form, notes the control's device, takes
     // the printer, checks it, makes it the device and sets the preview, in the rule's order. False
     // when the check failed (its box shown); an unknown printer is a run-time error.
@@ -226,6 +232,9 @@ class frmTM88II : public dialogs::ModalForm {
     void RuleLine();
     // The column captions of a roll slip under its head (a table in format), ruled under.
     void RollCaptions(const QString& format, const QString& captions);
+    // The end of the head of the roll order slip and the reprint: a rule, then the captions of
+    // name and quantity, and of the amount in amtFormat unless the amounts are hidden.
+    void RollAmountCaptions(bool hideAmt, const QString& amtFormat);
     // The row of an item on the roll order slip and the reprint: the name, then the quantity and
     // the amount ("招待" for a complimentary line); with the amounts hidden the name carries
     // "[招待]" and no amount column follows.

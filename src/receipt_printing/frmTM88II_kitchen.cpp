@@ -15,59 +15,51 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
     const bool bar = pvKPort == QLatin1String("PB");
     const DocRule& rule =
         Rule(QStringLiteral("PrintKB"), bar ? QStringLiteral("BPrinter") : QStringLiteral("KPrinter"));
-    bool result = false;
-    basBase::Guard(
-        LogName(rule),
-        [&] {
-            QString noted;
-            if (!FrameBegin(rule, pvPreview, QString(), noted)) return;
+    bool nothingToPrint = false;
+    const bool printed = FrameRun(rule, pvPreview, QString(), [&] {
+        std::optional<receipt::OrderHRecord> rec = OpenOrderHead(pvOrderPID, false);
+        if (!rec) return false;
+        QString sort;
+        const bool byType = basADODB::getParamValue(QStringLiteral("KPSortByType"), sort) &&
+                            sort.toUpper() == QLatin1String("Y");
+        const std::vector<QSqlRecord> items = Rows(
+            QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
+            QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
+            QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
+            QStringLiteral("   AND KPort = ") + basBase::QuotStr(pvKPort) +
+            (byType ? QStringLiteral(" ORDER BY TypeNo, ListNo") : QStringLiteral(" ORDER BY ListNo")));
+        if (items.empty()) {  // nothing of this batch for the station: done
+            nothingToPrint = true;
+            return false;
+        }
 
-            std::optional<receipt::OrderHRecord> rec = OpenOrderHead(pvOrderPID, false);
-            if (!rec) return;
-            QString sort;
-            const bool byType = basADODB::getParamValue(QStringLiteral("KPSortByType"), sort) &&
-                                sort.toUpper() == QLatin1String("Y");
-            const std::vector<QSqlRecord> items = Rows(
-                QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
-                QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
-                QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
-                QStringLiteral("   AND KPort = ") + basBase::QuotStr(pvKPort) +
-                (byType ? QStringLiteral(" ORDER BY TypeNo, ListNo") : QStringLiteral(" ORDER BY ListNo")));
-            if (items.empty()) {  // nothing of this batch for the station
-                result = true;
-                return;
-            }
+        long number = 0;
+        if (!basADODB::DrawNo(pvKPort, fdHX6::gvNoBy, number)) {
+            CriticalBox(basADODB::NVMSG(QStringLiteral("自動編號程序錯誤")));
+            return false;
+        }
+        if (bar || pvKPort == QLatin1String("PK"))
+            m_obj.fvSlipTitle = pvKPort + QStringLiteral("出菜單-") + basBase::FormatNum(number, QStringLiteral("0000"));
+        else
+            m_obj.fvSlipTitle = static_cast<qlonglong>(number);
 
-            long number = 0;
-            if (!basADODB::DrawNo(pvKPort, fdHX6::gvNoBy, number)) {
-                CriticalBox(basADODB::NVMSG(QStringLiteral("自動編號程序錯誤")));
-                return;
-            }
-            if (bar || pvKPort == QLatin1String("PK"))
-                m_obj.fvSlipTitle = pvKPort + QStringLiteral("出菜單-") + basBase::FormatNum(number, QStringLiteral("0000"));
-            else
-                m_obj.fvSlipTitle = static_cast<qlonglong>(number);
-
-            const auto layRow = [&](const QSqlRecord& row) {
-                const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
-                const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
-                vsp->setTableBorderCode(0);
-                vsp->setAlignmentCode(6);
-                vsp->setFontSize(12);
-                vsp->setFontBold(false);
-                const QString name = receipt::ItemLineName(row, receipt::kFramedNames);
-                vsp->addTable(QStringLiteral("^500|<2000|>500|<800;"), QString(),
-                              PlainNumber(listNo) + QStringLiteral("|") + Cell(name) + QStringLiteral("|") +
-                                  PlainNumber(qty) + QStringLiteral("|") +
-                                  Cell(receipt::ColText(row, QStringLiteral("Remark"))) + QStringLiteral(";"));
-            };
-            FramedDocument(pvOrderTime, items, [&] { KB_Head(*rec); }, layRow, m_load.fvLineWidth);
-
-            FrameFinish(rule, noted);
-            result = true;
-        },
-        rule.report);
-    return result;
+        const auto layRow = [&](const QSqlRecord& row) {
+            const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
+            const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
+            vsp->setTableBorderCode(0);
+            vsp->setAlignmentCode(6);
+            vsp->setFontSize(12);
+            vsp->setFontBold(false);
+            const QString name = receipt::ItemLineName(row, receipt::kFramedNames);
+            vsp->addTable(QStringLiteral("^500|<2000|>500|<800;"), QString(),
+                          PlainNumber(listNo) + QStringLiteral("|") + Cell(name) + QStringLiteral("|") +
+                              PlainNumber(qty) + QStringLiteral("|") +
+                              Cell(receipt::ColText(row, QStringLiteral("Remark"))) + QStringLiteral(";"));
+        };
+        FramedDocument(pvOrderTime, items, [&] { KB_Head(*rec); }, layRow, m_load.fvLineWidth);
+        return true;
+    });
+    return printed || nothingToPrint;
 }
 
 void frmTM88II::KB_Head(receipt::OrderHRecord& rec) {

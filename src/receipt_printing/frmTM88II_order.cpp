@@ -18,57 +18,46 @@ constexpr double kFrameWidth = 3800;
 
 bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime, bool pvPreview,
                            const std::optional<QString>& pvCopy) {
-    const DocRule& rule = Rule(QStringLiteral("PrintOrder"));
-    bool result = false;
-    basBase::Guard(
-        LogName(rule),
-        [&] {
-            QString noted;
-            if (!FrameBegin(rule, pvPreview, QString(), noted)) return;
+    return FrameRun(Rule(QStringLiteral("PrintOrder")), pvPreview, QString(), [&] {
+        std::optional<receipt::OrderHRecord> rec = OpenOrderHead(pvOrderPID, true);
+        if (!rec) return false;
+        const std::vector<QSqlRecord> items =
+            Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
+                 QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
+                 QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
+                 QStringLiteral(" ORDER BY ListNO, RNo"));
+        if (items.empty()) {
+            CriticalBox(basADODB::NVMSG(QStringLiteral("ErrorGetOrderI")));
+            return false;
+        }
 
-            std::optional<receipt::OrderHRecord> rec = OpenOrderHead(pvOrderPID, true);
-            if (!rec) return;
-            const std::vector<QSqlRecord> items =
-                Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
-                     QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
-                     QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
-                     QStringLiteral(" ORDER BY ListNO, RNo"));
-            if (items.empty()) {
-                CriticalBox(basADODB::NVMSG(QStringLiteral("ErrorGetOrderI")));
-                return;
-            }
+        if (pvCopy && *pvCopy == QLatin1String("Y"))
+            m_obj.fvSlipTitle = fvOrderSlipTitle;
+        else
+            NumberOrderSlip();
 
-            if (pvCopy && *pvCopy == QLatin1String("Y"))
-                m_obj.fvSlipTitle = fvOrderSlipTitle;
-            else
-                NumberOrderSlip();
-
-            const auto layRow = [&](const QSqlRecord& row) {
-                const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
-                const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
-                const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
-                const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
-                vsp->setTableBorderCode(0);
-                vsp->setAlignmentCode(6);
-                vsp->setFontSize(10);
-                vsp->setFontBold(false);
-                const QString name = receipt::ItemLineName(row, receipt::kFramedNames);
-                const bool treat = receipt::IsTreatByMark(receipt::ColText(row, QStringLiteral("DelMark")), amt);
-                vsp->addTable(QStringLiteral("^500|<2000|>600|<700;"), QString(),
-                              PlainNumber(listNo) + QStringLiteral("|") + Cell(name) + QStringLiteral("|") +
-                                  PlainNumber(qty) + QStringLiteral("|") +
-                                  (treat ? QStringLiteral("招待") : QString()) + QStringLiteral(";"));
-                if (!remark.isEmpty())
-                    vsp->addTable(QStringLiteral("<3800;"), QString(),
-                                  QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";"));
-            };
-            FramedDocument(pvOrderTime, items, [&] { Order_Head(*rec); }, layRow, kFrameWidth);
-
-            FrameFinish(rule, noted);
-            result = true;
-        },
-        rule.report);
-    return result;
+        const auto layRow = [&](const QSqlRecord& row) {
+            const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
+            const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
+            const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
+            const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
+            vsp->setTableBorderCode(0);
+            vsp->setAlignmentCode(6);
+            vsp->setFontSize(10);
+            vsp->setFontBold(false);
+            const QString name = receipt::ItemLineName(row, receipt::kFramedNames);
+            const bool treat = receipt::IsTreatByMark(receipt::ColText(row, QStringLiteral("DelMark")), amt);
+            vsp->addTable(QStringLiteral("^500|<2000|>600|<700;"), QString(),
+                          PlainNumber(listNo) + QStringLiteral("|") + Cell(name) + QStringLiteral("|") +
+                              PlainNumber(qty) + QStringLiteral("|") +
+                              (treat ? QStringLiteral("招待") : QString()) + QStringLiteral(";"));
+            if (!remark.isEmpty())
+                vsp->addTable(QStringLiteral("<3800;"), QString(),
+                              QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";"));
+        };
+        FramedDocument(pvOrderTime, items, [&] { Order_Head(*rec); }, layRow, kFrameWidth);
+        return true;
+    });
 }
 
 void frmTM88II::NumberOrderSlip() {

@@ -18,8 +18,8 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 // A "Y" switch of the store's printing settings (HX6\KP), read at each call.
 bool kpOn(const char* key) {
-    return platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("KP"), QString::fromLatin1(key)) ==
-           QLatin1String("Y");
+    return platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("KP"),
+                                        QString::fromLatin1(key)) == QLatin1String("Y");
 }
 
 // A date argument as the job name shows it: a text as given, a date as "YYYY/MM/DD".
@@ -45,10 +45,21 @@ void frmTM88II::RollCaptions(const QString& format, const QString& captions) {
 
 QString frmTM88II::RollRowText(const QString& name, double qty, double amt, bool treat, bool hideAmt) const {
     if (hideAmt)
-        return Cell(name) + (treat ? QStringLiteral("[招待]") : QString()) + QStringLiteral("|") + PlainNumber(qty) +
-               QStringLiteral(";");
+        return Cell(name) + (treat ? QStringLiteral("[招待]") : QString()) + QStringLiteral("|") +
+               PlainNumber(qty) + QStringLiteral(";");
     return Cell(name) + QStringLiteral("|") + PlainNumber(qty) + QStringLiteral("|") +
            (treat ? QStringLiteral("招待") : PlainNumber(amt)) + QStringLiteral(";");
+}
+
+void frmTM88II::RollAmountCaptions(bool hideAmt, const QString& amtFormat) {
+    vsp->setCurrentY(vsp->currentY() + 50);
+    RuleLine();
+    vsp->setFontBold(false);
+    vsp->setTableBorderCode(0);
+    if (hideAmt)
+        RollCaptions(QStringLiteral("<2650|>900"), QStringLiteral("      品名|數量;"));
+    else
+        RollCaptions(amtFormat, QStringLiteral("      品名|數量|金額;"));
 }
 
 void frmTM88II::OrderTotalRow(double total) {
@@ -66,274 +77,242 @@ void frmTM88II::OrderTotalRow(double total) {
 
 bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTime, bool pvPreview,
                              const std::optional<QString>& pvCopy) {
-    const DocRule& rule = Rule(QStringLiteral("PrintOrderS1"));
-    bool result = false;
-    basBase::Guard(
-        LogName(rule),
-        [&] {
-            QString noted;
-            if (!FrameBegin(rule, pvPreview, QString(), noted)) return;
+    return FrameRun(Rule(QStringLiteral("PrintOrderS1")), pvPreview, QString(), [&] {
+        const std::optional<QSqlRecord> head = OpenOrderRow(pvOrderPID);
+        if (!head) {
+            CriticalBox(QStringLiteral("無法讀取點單資料"));
+            return false;
+        }
+        const QString tblName = receipt::ColText(*head, QStringLiteral("TblName"));
+        const QString custTotal = receipt::ColText(*head, QStringLiteral("CustTotal"));
 
-            const std::optional<QSqlRecord> head = OpenOrderRow(pvOrderPID);
-            if (!head) {
-                CriticalBox(QStringLiteral("無法讀取點單資料"));
-                return;
-            }
-            const QString tblName = receipt::ColText(*head, QStringLiteral("TblName"));
-            const QString custTotal = receipt::ColText(*head, QStringLiteral("CustTotal"));
+        // joined tables: the head order lists its open members, in area and table order
+        QString joined;
+        const QString headRemark = receipt::ColText(*head, QStringLiteral("Remark"));
+        if (headRemark.left(3) == QStringLiteral("桌數:")) {
+            joined = headRemark;
+            const std::vector<QSqlRecord> members =
+                Rows(QStringLiteral("SELECT TblName, OrderPID, OrderAmt FROM ORDERH") +
+                     QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND Remark = ") +
+                     basBase::QuotStr(QStringLiteral("同:") + tblName) +
+                     QStringLiteral(" ORDER BY AreaNo, TblNo"));
+            for (const QSqlRecord& m : members)
+                joined += QStringLiteral(" /") + receipt::ColText(m, QStringLiteral("TblName"));
+        }
 
-            // joined tables: the head order lists its open members, in area and table order
-            QString joined;
-            const QString headRemark = receipt::ColText(*head, QStringLiteral("Remark"));
-            if (headRemark.left(3) == QStringLiteral("桌數:")) {
-                joined = headRemark;
-                const std::vector<QSqlRecord> members =
-                    Rows(QStringLiteral("SELECT TblName, OrderPID, OrderAmt FROM ORDERH") +
-                         QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND Remark = ") +
-                         basBase::QuotStr(QStringLiteral("同:") + tblName) + QStringLiteral(" ORDER BY AreaNo, TblNo"));
-                for (const QSqlRecord& m : members)
-                    joined += QStringLiteral(" /") + receipt::ColText(m, QStringLiteral("TblName"));
-            }
+        const bool everyBatch = pvOrderTime.isEmpty() || m_load.fvPrintOrderListAll == QLatin1String("Y");
+        const std::vector<QSqlRecord> items =
+            Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
+                 QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
+                 (everyBatch ? QStringLiteral(" ORDER BY FileDate, ListNo")
+                             : QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
+                                   QStringLiteral(" ORDER BY ListNO")));
+        if (items.empty()) {
+            CriticalBox(QStringLiteral("無法讀取點單明細資料"));
+            return false;
+        }
+        const QString oper = receipt::ColText(items.front(), QStringLiteral("OrderUserID"));
 
-            const bool everyBatch = pvOrderTime.isEmpty() || m_load.fvPrintOrderListAll == QLatin1String("Y");
-            const std::vector<QSqlRecord> items = Rows(
-                QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
-                QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
-                (everyBatch ? QStringLiteral(" ORDER BY FileDate, ListNo")
-                            : QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
-                                  QStringLiteral(" ORDER BY ListNO")));
-            if (items.empty()) {
-                CriticalBox(QStringLiteral("無法讀取點單明細資料"));
-                return;
-            }
-            const QString oper = receipt::ColText(items.front(), QStringLiteral("OrderUserID"));
+        if (pvOrderTime.isEmpty()) {  // the detail reprint: no number
+            m_obj.fvSlipTitle = pvOrderPID + QStringLiteral(" 補印明細");
+            fvOrderSlipTitle = m_obj.fvSlipTitle;
+        } else if (pvCopy && *pvCopy == QLatin1String("Y")) {
+            m_obj.fvSlipTitle = fvOrderSlipTitle;
+        } else {
+            NumberOrderSlip();
+        }
 
-            if (pvOrderTime.isEmpty()) {  // the detail reprint: no number
-                m_obj.fvSlipTitle = pvOrderPID + QStringLiteral(" 補印明細");
-                fvOrderSlipTitle = m_obj.fvSlipTitle;
-            } else if (pvCopy && *pvCopy == QLatin1String("Y")) {
-                m_obj.fvSlipTitle = fvOrderSlipTitle;
-            } else {
-                NumberOrderSlip();
-            }
+        const bool noSeqNo = kpOn("chkNoSeqNo");
+        const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
 
-            const bool noSeqNo = kpOn("chkNoSeqNo");
-            const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
-
-            // head
-            vsp->startDoc();
-            vsp->setAlignmentCode(6);
-            vsp->setCurrentY(m_load.fvTopY + 100);
-            vsp->setCurrentX(m_load.fvLeftX + 500);
-            vsp->setFontName(QStringLiteral("細明體"));
-            vsp->setFontSize(15);
-            vsp->setFontBold(true);
-            vsp->text(noSeqNo ? QStringLiteral("桌名: ") + tblName + kLineEnd
-                              : QStringLiteral("桌次: ") + pvOrderPID + kLineEnd);
-            vsp->setLayoutPair(110, 50);
-            if (!joined.isEmpty()) {
-                vsp->setFontSize(13);
-                vsp->setCurrentY(vsp->currentY() + 30);
-                vsp->paragraph(QStringLiteral("   ") + joined);
-            }
-            vsp->setFontSize(12);
-            vsp->setCurrentY(vsp->currentY() + 90);
-            const QString batch = pvOrderTime.isEmpty() ? QStringLiteral("  -  ") : pvOrderTime.left(5);
-            if (!noSeqNo) {
-                vsp->text(m_obj.fvSlipTitle.toString() + QStringLiteral("     客數:") + custTotal + kLineEnd);
-                vsp->text(QStringLiteral("點單時間:") + batch + QStringLiteral("   人員:") + basBase::PadRightB(oper, 6) +
-                          kLineEnd);
-            } else {
-                vsp->text(QStringLiteral(" 客 數: ") + custTotal + kLineEnd);
-                vsp->text(QStringLiteral(" 人 員: ") + basBase::PadRightB(oper, 6) + kLineEnd);
-            }
-            vsp->setCurrentY(vsp->currentY() + 50);
-            RuleLine();
-            vsp->setFontBold(false);
-            vsp->setTableBorderCode(0);
-            if (hideAmt)
-                RollCaptions(QStringLiteral("<2650|>900"), QStringLiteral("      品名|數量;"));
-            else
-                RollCaptions(QStringLiteral("<2300|^650|>650"), QStringLiteral("      品名|數量|金額;"));
-
-            // rows
-            int lines = 0;
-            double total = 0;
-            vsp->setAlignmentCode(6);
+        // head
+        vsp->startDoc();
+        vsp->setAlignmentCode(6);
+        vsp->setCurrentY(m_load.fvTopY + 100);
+        vsp->setCurrentX(m_load.fvLeftX + 500);
+        vsp->setFontName(QStringLiteral("細明體"));
+        vsp->setFontSize(15);
+        vsp->setFontBold(true);
+        vsp->text(noSeqNo ? QStringLiteral("桌名: ") + tblName + kLineEnd
+                          : QStringLiteral("桌次: ") + pvOrderPID + kLineEnd);
+        vsp->setLayoutPair(110, 50);
+        if (!joined.isEmpty()) {
             vsp->setFontSize(13);
-            vsp->setFontBold(false);
-            const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2450|>400|>800");
-            bool markCallersBatch = m_load.fvPrintOrderListAll == QLatin1String("Y");
-            for (const QSqlRecord& row : items) {
-                const QString itemName = receipt::ColText(row, QStringLiteral("ItemName"));
-                if (itemName.endsWith(QLatin1String("-."))) continue;
-                if (itemName == QLatin1String("------")) {
+            vsp->setCurrentY(vsp->currentY() + 30);
+            vsp->paragraph(QStringLiteral("   ") + joined);
+        }
+        vsp->setFontSize(12);
+        vsp->setCurrentY(vsp->currentY() + 90);
+        const QString batch = pvOrderTime.isEmpty() ? QStringLiteral("  -  ") : pvOrderTime.left(5);
+        if (!noSeqNo) {
+            vsp->text(m_obj.fvSlipTitle.toString() + QStringLiteral("     客數:") + custTotal + kLineEnd);
+            vsp->text(QStringLiteral("點單時間:") + batch + QStringLiteral("   人員:") +
+                      basBase::PadRightB(oper, 6) + kLineEnd);
+        } else {
+            vsp->text(QStringLiteral(" 客 數: ") + custTotal + kLineEnd);
+            vsp->text(QStringLiteral(" 人 員: ") + basBase::PadRightB(oper, 6) + kLineEnd);
+        }
+        RollAmountCaptions(hideAmt, QStringLiteral("<2300|^650|>650"));
+
+        // rows
+        int lines = 0;
+        double total = 0;
+        vsp->setAlignmentCode(6);
+        vsp->setFontSize(13);
+        vsp->setFontBold(false);
+        const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2450|>400|>800");
+        bool markCallersBatch = m_load.fvPrintOrderListAll == QLatin1String("Y");
+        for (const QSqlRecord& row : items) {
+            const QString itemName = receipt::ColText(row, QStringLiteral("ItemName"));
+            if (itemName.endsWith(QLatin1String("-."))) continue;
+            if (itemName == QLatin1String("------")) {
+                vsp->setCurrentY(vsp->currentY() + 100);
+                vsp->drawLine(vsp->marginLeft(), vsp->currentY(), 3000, vsp->currentY());
+                vsp->setCurrentY(vsp->currentY() + 200);
+                continue;
+            }
+            const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
+            const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
+            const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
+            ++lines;
+            const bool treat = receipt::IsTreatByMark(receipt::ColText(row, QStringLiteral("DelMark")), amt);
+            const QString text =
+                RollRowText(receipt::ItemLineName(row, receipt::kRollNames), qty, amt, treat, hideAmt);
+            // the caller's batch in a list of every batch follows a double rule, unless it
+            // comes first
+            if (markCallersBatch && receipt::ColText(row, QStringLiteral("OrderTime")) == pvOrderTime) {
+                if (lines > 1) {
+                    RuleLine();
+                    vsp->setCurrentY(vsp->currentY() + 30);
+                    RuleLine();
                     vsp->setCurrentY(vsp->currentY() + 100);
-                    vsp->drawLine(vsp->marginLeft(), vsp->currentY(), 3000, vsp->currentY());
-                    vsp->setCurrentY(vsp->currentY() + 200);
-                    continue;
                 }
-                const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
-                const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
-                const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
-                ++lines;
-                const bool treat = receipt::IsTreatByMark(receipt::ColText(row, QStringLiteral("DelMark")), amt);
-                const QString text =
-                    RollRowText(receipt::ItemLineName(row, receipt::kRollNames), qty, amt, treat, hideAmt);
-                // the caller's batch in a list of every batch follows a double rule, unless it
-                // comes first
-                if (markCallersBatch && receipt::ColText(row, QStringLiteral("OrderTime")) == pvOrderTime) {
-                    if (lines > 1) {
-                        RuleLine();
-                        vsp->setCurrentY(vsp->currentY() + 30);
-                        RuleLine();
-                        vsp->setCurrentY(vsp->currentY() + 100);
-                    }
-                    markCallersBatch = false;
-                }
-                vsp->addTable(rowFormat, QString(), text);
-                if (!remark.isEmpty())
-                    vsp->addTable(QStringLiteral("<3680;"), QString(),
-                                  QStringLiteral(" -> ") + Cell(remark) + QStringLiteral(";"));
-                total += basBase::IntFloor(amt);
+                markCallersBatch = false;
             }
+            vsp->addTable(rowFormat, QString(), text);
+            if (!remark.isEmpty())
+                vsp->addTable(QStringLiteral("<3680;"), QString(),
+                              QStringLiteral(" -> ") + Cell(remark) + QStringLiteral(";"));
+            total += basBase::IntFloor(amt);
+        }
 
-            // foot
-            RuleLine();
-            vsp->setFontSize(12);
-            vsp->setFontBold(false);
+        // foot
+        RuleLine();
+        vsp->setFontSize(12);
+        vsp->setFontBold(false);
+        vsp->setCurrentY(vsp->currentY() + 50);
+        vsp->paragraph(QStringLiteral(" <共") + QString::number(lines) + QStringLiteral("項> "));
+        if (kpOn("chkPrintOrderTotal")) OrderTotalRow(total);
+        if (kpOn("chkPrintTableAgain")) {
             vsp->setCurrentY(vsp->currentY() + 50);
-            vsp->paragraph(QStringLiteral(" <共") + QString::number(lines) + QStringLiteral("項> "));
-            if (kpOn("chkPrintOrderTotal")) OrderTotalRow(total);
-            if (kpOn("chkPrintTableAgain")) {
-                vsp->setCurrentY(vsp->currentY() + 50);
-                vsp->paragraph(QStringLiteral(" [桌次:") + pvOrderPID + QStringLiteral("]"));
-            }
-            vsp->setFontBold(true);
-            vsp->setAlignmentCode(6);
-            vsp->setFontSize(10);
-            vsp->setCurrentY(vsp->currentY() + 100);
-            vsp->setCurrentX(m_load.fvLeftX + 50);
-            vsp->text(fdHX6::gsSlipFooter + kLineEnd);
-            vsp->setFontBold(false);
-            vsp->text(QStringLiteral("[") + fdHX6::gsOPDate + QStringLiteral("] ") + kLineEnd);
-            vsp->endDoc();
-            vsp->setTableBorderCode(4);
-
-            FrameFinish(rule, noted);
-            result = true;
-        },
-        rule.report);
-    return result;
+            vsp->paragraph(QStringLiteral(" [桌次:") + pvOrderPID + QStringLiteral("]"));
+        }
+        vsp->setFontBold(true);
+        vsp->setAlignmentCode(6);
+        vsp->setFontSize(10);
+        vsp->setCurrentY(vsp->currentY() + 100);
+        vsp->setCurrentX(m_load.fvLeftX + 50);
+        vsp->text(fdHX6::gsSlipFooter + kLineEnd);
+        vsp->setFontBold(false);
+        vsp->text(QStringLiteral("[") + fdHX6::gsOPDate + QStringLiteral("] ") + kLineEnd);
+        vsp->endDoc();
+        vsp->setTableBorderCode(4);
+        return true;
+    });
 }
 
 // ---- reprint of an order of a given date
 
 bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderDate,
                              const std::optional<QString>& pvItemSum) {
-    const DocRule& rule = Rule(QStringLiteral("RePrintOrder"));
-    bool result = false;
-    basBase::Guard(
-        LogName(rule),
-        [&] {
-            const QString mode = pvItemSum ? *pvItemSum : QStringLiteral("Y");
-            QString noted;
-            if (!FrameBegin(rule, false, QString(), noted)) return;
+    return FrameRun(Rule(QStringLiteral("RePrintOrder")), false, QString(), [&] {
+        const QString mode = pvItemSum ? *pvItemSum : QStringLiteral("Y");
 
-            // open or closed: no test of the business day
-            const QString where = QStringLiteral(" WHERE OrderDate = ") +
-                                  basBase::QuotDate(pvOrderDate, basADODB::gCNT.Dialect()) +
-                                  QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID);
-            const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT * FROM ORDERH") + where);
-            if (heads.empty()) {
-                CriticalBox(QStringLiteral("無法讀取點單資料"));
-                return;
+        // open or closed: no test of the business day
+        const QString where = QStringLiteral(" WHERE OrderDate = ") +
+                              basBase::QuotDate(pvOrderDate, basADODB::gCNT.Dialect()) +
+                              QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID);
+        const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT * FROM ORDERH") + where);
+        if (heads.empty()) {
+            CriticalBox(QStringLiteral("無法讀取點單資料"));
+            return false;
+        }
+        const QSqlRecord& head = heads.front();
+        const bool lineListing = mode == QLatin1String("N");
+        const std::vector<QSqlRecord> items =
+            Rows(lineListing
+                     ? QStringLiteral("SELECT * FROM ORDERI") + where +
+                           QStringLiteral(" ORDER BY OrderTime, ListNo")
+                     : QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
+                           QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
+                           QStringLiteral(" GROUP BY TypeNo, ItemName, ItemType, PriceCap, ServType, Price") +
+                           QStringLiteral(" ORDER BY TypeNo, ItemName, PriceCap, ServType"));
+        if (items.empty()) {
+            CriticalBox(QStringLiteral("無法讀取點單明細資料"));
+            return false;
+        }
+
+        m_obj.fvSlipTitle = pvOrderPID + QStringLiteral(" 點單彙總");
+        const bool useTblName = fdHX6::IsOn(fdHX6::gvUseTblName);
+        const QString tblName = receipt::ColText(head, QStringLiteral("TblName"));
+        const QString table = useTblName ? tblName : pvOrderPID;
+        const QString second = useTblName ? tblName : m_obj.fvSlipTitle.toString();
+        vsp->setJobName(QStringLiteral("補印<") + table + QStringLiteral(">") + DateArgText(pvOrderDate));
+        const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
+
+        // head
+        vsp->startDoc();
+        vsp->setAlignmentCode(6);
+        vsp->setCurrentY(m_load.fvTopY + 100);
+        vsp->setCurrentX(m_load.fvLeftX + 500);
+        vsp->setFontSize(14);
+        vsp->setFontBold(true);
+        vsp->text(QStringLiteral("桌次:") + table + kLineEnd);
+        vsp->setFontSize(12);
+        vsp->setCurrentY(vsp->currentY() + 50);
+        vsp->setLayoutPair(110, 50);
+        vsp->text(second + QStringLiteral("     客數:") +
+                  receipt::ColText(head, QStringLiteral("CustTotal")) + kLineEnd);
+        RollAmountCaptions(hideAmt, QStringLiteral("<2050|^650|>880"));
+
+        // rows: a line or a group whose quantity is 0 is left out
+        vsp->setAlignmentCode(6);
+        vsp->setFontSize(13);
+        vsp->setFontBold(false);
+        const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2120|^580|>880");
+        for (const QSqlRecord& row : items) {
+            const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
+            if (qty == 0) continue;
+            QString name = receipt::ColText(row, QStringLiteral("ItemName"));
+            const QString servType = receipt::ColText(row, QStringLiteral("ServType"));
+            if (!servType.isEmpty()) name += QStringLiteral("[") + servType + QStringLiteral("]");
+            name = receipt::DecorateName(name, receipt::ColText(row, QStringLiteral("ItemType")),
+                                         receipt::kRollNames);
+            const QString priceCap = receipt::ColText(row, QStringLiteral("PriceCap"));
+            if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
+            const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
+            const bool treat = receipt::IsTreatByPrice(receipt::ColNum(row, QStringLiteral("Price")), amt);
+            vsp->addTable(rowFormat, QString(), RollRowText(name, qty, amt, treat, hideAmt));
+            if (lineListing) {
+                const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
+                if (!remark.isEmpty())
+                    vsp->addTable(QStringLiteral("<3680;"), QString(),
+                                  QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";"));
             }
-            const QSqlRecord& head = heads.front();
-            const bool lineListing = mode == QLatin1String("N");
-            const std::vector<QSqlRecord> items =
-                Rows(lineListing ? QStringLiteral("SELECT * FROM ORDERI") + where +
-                                       QStringLiteral(" ORDER BY OrderTime, ListNo")
-                                 : QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
-                                       QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
-                                       QStringLiteral(" GROUP BY TypeNo, ItemName, ItemType, PriceCap, ServType, Price") +
-                                       QStringLiteral(" ORDER BY TypeNo, ItemName, PriceCap, ServType"));
-            if (items.empty()) {
-                CriticalBox(QStringLiteral("無法讀取點單明細資料"));
-                return;
-            }
+        }
 
-            m_obj.fvSlipTitle = pvOrderPID + QStringLiteral(" 點單彙總");
-            const bool useTblName = fdHX6::IsOn(fdHX6::gvUseTblName);
-            const QString tblName = receipt::ColText(head, QStringLiteral("TblName"));
-            const QString table = useTblName ? tblName : pvOrderPID;
-            const QString second = useTblName ? tblName : m_obj.fvSlipTitle.toString();
-            vsp->setJobName(QStringLiteral("補印<") + table + QStringLiteral(">") + DateArgText(pvOrderDate));
-            const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
-
-            // head
-            vsp->startDoc();
-            vsp->setAlignmentCode(6);
-            vsp->setCurrentY(m_load.fvTopY + 100);
-            vsp->setCurrentX(m_load.fvLeftX + 500);
-            vsp->setFontSize(14);
-            vsp->setFontBold(true);
-            vsp->text(QStringLiteral("桌次:") + table + kLineEnd);
-            vsp->setFontSize(12);
-            vsp->setCurrentY(vsp->currentY() + 50);
-            vsp->setLayoutPair(110, 50);
-            vsp->text(second + QStringLiteral("     客數:") + receipt::ColText(head, QStringLiteral("CustTotal")) +
-                      kLineEnd);
-            vsp->setCurrentY(vsp->currentY() + 50);
-            RuleLine();
-            vsp->setFontBold(false);
-            vsp->setTableBorderCode(0);
-            if (hideAmt)
-                RollCaptions(QStringLiteral("<2650|>900"), QStringLiteral("      品名|數量;"));
-            else
-                RollCaptions(QStringLiteral("<2050|^650|>880"), QStringLiteral("      品名|數量|金額;"));
-
-            // rows: a line or a group whose quantity is 0 is left out
-            vsp->setAlignmentCode(6);
-            vsp->setFontSize(13);
-            vsp->setFontBold(false);
-            const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2120|^580|>880");
-            for (const QSqlRecord& row : items) {
-                const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
-                if (qty == 0) continue;
-                QString name = receipt::ColText(row, QStringLiteral("ItemName"));
-                const QString servType = receipt::ColText(row, QStringLiteral("ServType"));
-                if (!servType.isEmpty()) name += QStringLiteral("[") + servType + QStringLiteral("]");
-                name = receipt::DecorateName(name, receipt::ColText(row, QStringLiteral("ItemType")), receipt::kRollNames);
-                const QString priceCap = receipt::ColText(row, QStringLiteral("PriceCap"));
-                if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
-                const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
-                const bool treat = receipt::IsTreatByPrice(receipt::ColNum(row, QStringLiteral("Price")), amt);
-                vsp->addTable(rowFormat, QString(), RollRowText(name, qty, amt, treat, hideAmt));
-                if (lineListing) {
-                    const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
-                    if (!remark.isEmpty())
-                        vsp->addTable(QStringLiteral("<3680;"), QString(),
-                                      QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";"));
-                }
-            }
-
-            // foot
-            RuleLine();
-            vsp->setFontSize(12);
-            vsp->setFontBold(true);
-            vsp->setAlignmentCode(6);
-            vsp->setFontSize(10);
-            vsp->setCurrentY(vsp->currentY() + 100);
-            vsp->setCurrentX(m_load.fvLeftX + 50);
-            vsp->text(fdHX6::gsSlipFooter);
-            vsp->setFontBold(false);
-            vsp->endDoc();
-            vsp->setTableBorderCode(4);
-
-            FrameFinish(rule, noted);  // never previewed, nothing set back
-            result = true;
-        },
-        rule.report);
-    return result;
+        // foot
+        RuleLine();
+        vsp->setFontSize(12);
+        vsp->setFontBold(true);
+        vsp->setAlignmentCode(6);
+        vsp->setFontSize(10);
+        vsp->setCurrentY(vsp->currentY() + 100);
+        vsp->setCurrentX(m_load.fvLeftX + 50);
+        vsp->text(fdHX6::gsSlipFooter);
+        vsp->setFontBold(false);
+        vsp->endDoc();
+        vsp->setTableBorderCode(4);
+        return true;
+    });
 }

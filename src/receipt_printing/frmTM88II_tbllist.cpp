@@ -7,32 +7,22 @@
 #include "receipt_printing/frmTM88II.h"
 
 bool frmTM88II::PrintTblList(const QString& pvCPrinter, const QString& pvItemDscp, const QString& pvTblList) {
-    const DocRule& rule = Rule(QStringLiteral("PrintTblList"));
-    bool result = false;
-    basBase::Guard(
-        LogName(rule),
-        [&] {
-            QString noted;
-            if (!FrameBegin(rule, false, pvCPrinter, noted)) return;
-
-            vsp->startDoc();
-            vsp->setFontSize(13);
-            vsp->text(QStringLiteral("          -[出菜桌次檢查表]-\r\n"));
-            vsp->setCurrentY(vsp->currentY() + 100);
-            vsp->setFontSize(14);
-            vsp->text(QStringLiteral("  ") + pvItemDscp + QStringLiteral("\r\n"));
-            vsp->setCurrentY(vsp->currentY() + 50);
-            vsp->setFontSize(12);
-            vsp->setLayoutPair(120, 50);
-            vsp->setTableBorderCode(8);
-            // the body is the caller's own table text, passed as it is
-            vsp->addTable(QStringLiteral("<1400|^680|<800|<800;"), QStringLiteral("點單桌次|數量|代號|時間;"), pvTblList);
-            vsp->endDoc();
-            platform::ui().doEvents();
-
-            FrameFinish(rule, noted);  // never previewed, nothing set back
-            result = true;
-        },
-        rule.report);
-    return result;
+    return FrameRun(Rule(QStringLiteral("PrintTblList")), false, pvCPrinter, [&] {
+        vsp->startDoc();
+        vsp->setFontSize(13);
+        vsp->text(QStringLiteral("          -[出菜桌次檢查表]-\r\n"));
+        vsp->setCurrentY(vsp->currentY() + 100);
+        vsp->setFontSize(14);
+        vsp->text(QStringLiteral("  ") + pvItemDscp + QStringLiteral("\r\n"));
+        vsp->setCurrentY(vsp->currentY() + 50);
+        vsp->setFontSize(12);
+        vsp->setLayoutPair(120, 50);
+        vsp->setTableBorderCode(8);
+        // the body is the caller's own table text, passed as it is
+        vsp->addTable(QStringLiteral("<1400|^680|<800|<800;"), QStringLiteral("點單桌次|數量|代號|時間;"),
+                      pvTblList);
+        vsp->endDoc();
+        platform::ui().doEvents();
+        return true;
+    });
 }
