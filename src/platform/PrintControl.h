@@ -108,7 +108,12 @@ class PrintControl : public QWidget {
     double fontSize() const { return m_font.size; }
     bool fontBold() const { return m_font.bold; }
     void setCurrentX(double t) { m_x = t; }
-    void setCurrentY(double t) { m_y = t; }
+    // A new current Y places what follows there: a line begun by a text before it is ended, so a
+    // table or paragraph after it starts at this Y, not one line lower.
+    void setCurrentY(double t) {
+        m_y = t;
+        m_lineMax = 0;
+    }
     double currentX() const { return m_x; }
     double currentY() const { return m_y; }
     int currentPage() const;  // the page being laid out, 1 for the first

@@ -1,7 +1,9 @@
 #include "receipt_printing/CheckData.h"
 
 #include "base/basADODB.h"
+#include "base/TextForms.h"
 #include "base/basBase.h"
+#include "base/fdHX6.h"
 #include "console/FigureText.h"
 #include "receipt_printing/OrderRecords.h"
 
@@ -49,6 +51,7 @@ namespace {
 
 CheckBill ReadBill(const QSqlRecord& r) {
     CheckBill b;
+    b.CheckNo = ColText(r, "CheckNo");
     b.BillTime = ColText(r, "BillTime");
     b.ServID = ColText(r, "ServID");
     b.UserID = ColText(r, "UserID");
@@ -92,12 +95,24 @@ QString CheckReader::quotedCheckNo() const {
     return QuotStr(m_checkNo);
 }
 
-std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
-    const std::vector<QSqlRecord> bills = Rows(QStringLiteral("SELECT *") + " From OCHECK" +
-                                               " WHERE CheckNo = " + quotedCheckNo() + " ORDER BY CheckNo");
+std::optional<CheckBill> ReadCheckBill(const QString& checkNo) {
+    const std::vector<QSqlRecord> bills =
+        Rows(QStringLiteral("SELECT *") + " From OCHECK" + " WHERE CheckNo = " + QuotStr(checkNo) + " ORDER BY CheckNo");
     if (bills.empty()) return std::nullopt;
+    return ReadBill(bills.front());
+}
+
+QString GroupKeyConditions(const std::vector<GroupKey>& keys, const QSqlRecord& group) {
+    QString sql;
+    for (const GroupKey& key : keys) sql += KeyCondition(key, group);
+    return sql;
+}
+
+std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
+    std::optional<CheckBill> bill = ReadCheckBill(m_checkNo);
+    if (!bill) return std::nullopt;
     CheckData d;
-    d.bill = ReadBill(bills.front());
+    d.bill = *bill;
     d.payCap = PayLabel(d.bill);
 
     if (sw.checkInvNo && !d.bill.BillTime.isEmpty()) {
@@ -130,6 +145,7 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
         d.titleTblSeq = ColText(first, "TblSeq");
         d.table = d.titleOrderPID;
     } else {
+        if (m_rules.headNamesTable) d.table = QString();
         const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " +
                                                    " WHERE CheckNo = " + quotedCheckNo() + " order by OrderPID ");
         if (!heads.empty()) {
@@ -154,8 +170,7 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
     QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" + " WHERE RefCheckNo = " + quotedCheckNo() +
                   "   AND OrderPID = " + QuotStr(ColText(item, "OrderPID")) + "   AND ItemName = " + QuotStr(itemName) +
                   "   AND Price = " + console::PlainNumber(ColNum(item, "Price"));
-    for (const GroupKey& key : m_rules.groupKeys) sql += KeyCondition(key, item);
-    sql += " order by OrderTime";
+    sql += GroupKeyConditions(m_rules.groupKeys, item) + " order by OrderTime";
     for (const QSqlRecord& r : Rows(sql)) {
         if (counts) d.amount += ColNum(r, "Amt");
         d.note += ColText(r, "Remark");
@@ -178,11 +193,28 @@ std::optional<QString> CheckReader::MemberName(const QString& vipNo) const {
     return ColText(rows.front(), "CustName");
 }
 
-std::optional<QVariant> CheckReader::SeatedTime() const {
+QString CheckReader::SeatedMark() const {
     const std::vector<QSqlRecord> rows = Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " + " WHERE CheckNo = " +
                                               quotedCheckNo() + " order by FileDate ");
-    if (rows.empty()) return std::nullopt;
-    return rows.front().value("FileDate");
+    if (rows.empty()) return QString();
+    const std::optional<QDateTime> when = basBase::ReadDate(rows.front().value("FileDate"));
+    return "<入座時間:" + (when ? when->toString(QStringLiteral("HH:mm")) : QString()) + ">";
+}
+
+bool AsksSignature(const CheckBill& b, const QString& payCap) {
+    return !b.CustNo.isEmpty() && (payCap == QStringLiteral("(複式)") || payCap == QStringLiteral("(公司招待)"));
+}
+
+std::optional<QString> PaymentParts(const CheckBill& b) {
+    if (b.PayType != QLatin1String("X") && (b.PayType.isEmpty() || b.CashAmt <= 0)) return std::nullopt;
+    QString caption[4];
+    fdHX6::getMainPayType(caption[0], caption[1], caption[2], &caption[3]);
+    const auto grouped = [](double v) { return basBase::FormatNum(v, QStringLiteral("#,##0")); };
+    QString parts;
+    if (b.CashAmt > 0) parts += "現金:" + grouped(b.CashAmt) + " ";
+    for (int i = 0; i < 4; ++i)
+        if (b.PayAmt[i] > 0) parts += caption[i] + ":" + grouped(b.PayAmt[i]) + (i < 3 ? " " : "");
+    return parts;
 }
 
 }  // namespace receipt

@@ -31,7 +31,8 @@ struct CheckRules {
     // The columns the grouped statement groups by besides OrderPID, ItemName and Price, so that
     // the deduction look-up of a group takes the rows of that group alone.
     std::vector<GroupKey> groupKeys;
-    // Without item rows, the first order head of the check names the current table.
+    // Without item rows, the first order head of the check names the current table, and without
+    // any head the table is "" (never the one of the check printed before).
     bool headNamesTable;
 };
 // Check to port.
@@ -48,10 +49,27 @@ struct CheckSwitches {
 
 // The bill row (OCHECK): texts with Null as "", numbers as the leading number of their text.
 struct CheckBill {
-    QString BillTime, ServID, UserID, Remark, CustTotal, CustNo, VIPNo, PayType;
+    QString CheckNo, BillTime, ServID, UserID, Remark, CustTotal, CustNo, VIPNo, PayType;
     double CheckAmt = 0, Service = 0, OrderAmt = 0, Tax = 0, Discount = 0, DeductAmt = 0, CashAmt = 0;
     double PayAmt[4] = {0, 0, 0, 0};
 };
+
+// The check's bill row (the first when several share the number); none without one.
+std::optional<CheckBill> ReadCheckBill(const QString& checkNo);
+
+// The conditions (each "   AND ...") that take the rows of one item group alone: every key column
+// equal to the group's value.
+QString GroupKeyConditions(const std::vector<GroupKey>& keys, const QSqlRecord& group);
+
+// The paid parts of a payment that the checks break down (pay type "X", or a pay type with cash):
+// "現金:" and the cash, then the caption of each pay type 1 to 4 and its part, each only above 0,
+// in "#,##0" and followed by a blank but the fourth; none for any other payment. The captions
+// come from getMainPayType, which reports its own failure (the defaults then stand).
+std::optional<QString> PaymentParts(const CheckBill& bill);
+
+// The signature line " SIGN:[customer] " is asked for a check with a customer number whose pay
+// label is "(複式)" or "(公司招待)".
+bool AsksSignature(const CheckBill& bill, const QString& payCap);
 
 struct CheckData {
     CheckBill bill;
@@ -85,8 +103,9 @@ class CheckReader {
     std::vector<QSqlRecord> Treats() const;
     // The member's name; none when CUST has no such member.
     std::optional<QString> MemberName(const QString& vipNo) const;
-    // The FileDate of the check's first order head by FileDate; none without a head.
-    std::optional<QVariant> SeatedTime() const;
+    // The seated time: "<入座時間:" and the FileDate of the check's first order head by FileDate as
+    // hh:mm, then ">"; "" without a head.
+    QString SeatedMark() const;
 
   private:
     QString quotedCheckNo() const;

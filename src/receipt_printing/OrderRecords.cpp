@@ -64,6 +64,20 @@ QString ItemLineName(const QSqlRecord& row, const NameRule& rule) {
     return name;
 }
 
+const SkipRule kFramedCheckSkips{kFramedNames, false, false};
+const SkipRule kRollCheckSkips{kRollCheckNames, true, false};
+const SkipRule kPortCheckSkips{kRollNames, false, true};
+
+bool SkipsLine(const QSqlRecord& row, const SkipRule& rule) {
+    if (ColNum(row, QStringLiteral("Qty")) == 0) return true;
+    const QString type = ColText(row, QStringLiteral("ItemType"));
+    const double amt = ColNum(row, QStringLiteral("Amt"));
+    const auto without = [amt](bool atOrBelow) { return atOrBelow ? amt <= 0 : amt == 0; };
+    if (rule.names.memberCodes.contains(type, Qt::CaseSensitive)) return without(rule.memberAtOrBelowZero);
+    if (rule.names.addOnCodes.contains(type, Qt::CaseSensitive)) return without(rule.addOnAtOrBelowZero);
+    return false;
+}
+
 const PortionRule kPackPortions{{"T1", "TN"}};
 const PortionRule kPortPackPortions{{"S1", "SN", "T1", "TN"}};
 

@@ -63,6 +63,24 @@ QString DecorateName(const QString& name, const QString& itemType, const NameRul
 // its PriceCap when it has one.
 QString ItemLineName(const QSqlRecord& row, const NameRule& rule);
 
+// ---- skip rules of the checks (the store switch PrintCheckSkip): a line of quantity 0 is left
+// out, and so is a set member or an add-on (the codes of the name rule) without an amount, where
+// "without" is 0 alone or, for the kind marked so, 0 and below.
+
+struct SkipRule {
+    const NameRule& names;
+    bool memberAtOrBelowZero;
+    bool addOnAtOrBelowZero;
+};
+// Framed check: members and add-ons at 0.
+extern const SkipRule kFramedCheckSkips;
+// Roll check: members at 0 and below, add-ons at 0.
+extern const SkipRule kRollCheckSkips;
+// Check to port: members at 0, add-ons at 0 and below.
+extern const SkipRule kPortCheckSkips;
+
+bool SkipsLine(const QSqlRecord& row, const SkipRule& rule);
+
 // ---- portions: the pack slips sum the quantities of the lines whose type counts
 
 struct PortionRule {

@@ -26,24 +26,6 @@ QString Grouped(double v) {
     return basBase::FormatNum(v, QStringLiteral("#,##0"));
 }
 
-bool IsMember(const QString& type) {
-    return type == QLatin1String("S2") || type == QLatin1String("SX");
-}
-bool IsAddOn(const QString& type) {
-    return type == QLatin1String("A1") || type == QLatin1String("T1") || type == QLatin1String("AN") ||
-           type == QLatin1String("TN");
-}
-
-// The skip rules of the check: a zero quantity, a set member without amount, an add-on without a
-// positive amount.
-bool Skipped(const QSqlRecord& row) {
-    const QString type = ColText(row, "ItemType");
-    const double amt = ColNum(row, "Amt");
-    if (ColNum(row, "Qty") == 0) return true;
-    if (IsMember(type) && amt == 0) return true;
-    return IsAddOn(type) && amt <= 0;
-}
-
 }  // namespace
 
 QStringList PortCheckItemLines(const QString& text, double amt) {
@@ -140,7 +122,7 @@ void PortCheckWriter::ItemLine(const QSqlRecord& row) {
         m_table = orderPID;
     }
 
-    if (m_set.printCheckSkip && Skipped(row)) return;
+    if (m_set.printCheckSkip && SkipsLine(row, kPortCheckSkips)) return;
 
     name = DecorateName(name, type, kRollNames);
 
@@ -216,28 +198,12 @@ void PortCheckWriter::RegularFoot() {
     m_out.put(EscWord::NormalSize);
     m_out.emptyLine();
 
-    if (b.PayType == QLatin1String("X") || (!b.PayType.isEmpty() && b.CashAmt > 0)) {
-        QString caption[4];
-        fdHX6::getMainPayType(caption[0], caption[1], caption[2], &caption[3]);
-        QString line = QStringLiteral("  (");
-        if (b.CashAmt > 0) line += "現金:" + Grouped(b.CashAmt) + " ";
-        for (int i = 0; i < 4; ++i)
-            if (b.PayAmt[i] > 0) line += caption[i] + ":" + Grouped(b.PayAmt[i]) + (i < 3 ? " " : "");
-        m_out.line(line + ")");
-    }
+    if (const std::optional<QString> parts = PaymentParts(b)) m_out.line("  (" + *parts + ")");
     m_out.emptyLine();
 
-    if (!b.CustNo.isEmpty() &&
-        (m_data.payCap == QStringLiteral("(複式)") || m_data.payCap == QStringLiteral("(公司招待)")))
-        m_out.line(" SIGN:[" + b.CustNo + "] ");
+    if (AsksSignature(b, m_data.payCap)) m_out.line(" SIGN:[" + b.CustNo + "] ");
 
-    QString seated;
-    if (m_set.printCheckEnterTime) {
-        if (const std::optional<QVariant> fileDate = m_reader.SeatedTime()) {
-            const std::optional<QDateTime> when = basBase::ReadDate(*fileDate);
-            seated = "<入座時間:" + (when ? when->toString(QStringLiteral("HH:mm")) : QString()) + ">";
-        }
-    }
+    const QString seated = m_set.printCheckEnterTime ? m_reader.SeatedMark() : QString();
     m_out.line(seated + "  " + m_set.slipFooter);
 
     for (int i = 1; i <= 4; ++i) {
