@@ -29,13 +29,17 @@ struct Store {
         fdHX6::gvGroupCheckItems = "Y";
         {
             testsupport::OrderFixture db(dir.path());
-            db.check("B1", {{"BillTime", "20:10:00"}, {"OrderAmt", 30000}, {"Service", 3000}, {"CheckAmt", 33000},
+            db.check("B1", {{"BillTime", "20:10:00"},
+                            {"OrderAmt", 30000},
+                            {"Service", 3000},
+                            {"CheckAmt", 33000},
                             {"CustTotal", 8}});
             db.header("A12-1", {{"CheckNo", "B1"}}).header("A15-1", {{"CheckNo", "B1"}});
             for (int i = 1; i <= 200; ++i) {
                 const QString table = i <= 120 ? "A12-1" : "A15-1";
                 QVariantMap cols{{"RefCheckNo", "B1"}, {"TypeNo", i % 20}, {"Price", 150}, {"Amt", 150}};
-                if (i % 25 == 0) cols.insert({{"Price", -50}, {"Amt", -50}, {"Remark", QString("券%1").arg(i)}});
+                if (i % 25 == 0)
+                    cols.insert({{"Price", -50}, {"Amt", -50}, {"Remark", QString("券%1").arg(i)}});
                 if (i % 30 == 0) cols.insert({{"Amt", 0}, {"DelMark", "F"}});
                 db.item(table, "18:42:10", QString("紅燒牛肉麵%1").arg(i % 25 == 0 ? 0 : i), cols);
             }

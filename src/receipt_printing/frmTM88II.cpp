@@ -160,6 +160,10 @@ void frmTM88II::SetRunningProgramName(std::function<QString()> source) {
     programNameSource() = std::move(source);
 }
 
+bool frmTM88II::KpOn(const char* key) {
+    return kpSetting(QString::fromLatin1(key)) == QLatin1String("Y");
+}
+
 bool frmTM88II::IsPrinterInstalled(const QString& pvPrinter) {
     Load();
     return PreviewForm::IsPrinterInstalledOn(*vsp, pvPrinter);

@@ -138,6 +138,8 @@ class frmTM88II : public dialogs::ModalForm {
     // preview; another source can be put in (nullptr: the executable's name again).
     static QString RunningProgramName();
     static void SetRunningProgramName(std::function<QString()> source);
+    // A "Y" switch of the store's printing settings (HX6\KP), read at each call: on only for "Y".
+    static bool KpOn(const char* key);
     // The row of a method (and of its printer, where a method has several).
     static const DocRule& Rule(const QString& method, const QString& printerKey = QString());
 
@@ -247,6 +249,10 @@ class frmTM88II : public dialogs::ModalForm {
     void Check_Head();
     void Check_Tail();
     void Check_HeadS1();
+    // The head of the roll check from the form variables, as PrintCheckS1 lays it out or, with
+    // the other parts, Check_HeadS1 (frmTM88II_rollcheck.cpp).
+    struct RollHeadParts;
+    void RollCheckHead(const RollHeadParts& parts);
 
     bool m_loaded = false;
     LoadValues m_load;

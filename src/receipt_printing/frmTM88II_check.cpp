@@ -44,158 +44,145 @@ QString FramedPayLabel(const receipt::CheckBill& b) {
 }  // namespace
 
 bool frmTM88II::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, bool pvPreview) {
-    const DocRule& rule = Rule(QStringLiteral("PrintCheck"));
-    bool result = false;
-    basBase::Guard(
-        LogName(rule),
-        [&] {
-            QString noted;
-            if (!FrameBegin(rule, pvPreview, pvCPrinter, noted)) return;
+    return FrameRun(Rule(QStringLiteral("PrintCheck")), pvPreview, pvCPrinter, [&] {
+        const std::optional<receipt::CheckBill> bill = receipt::ReadCheckBill(pvCheckNo);
+        if (!bill) return false;
+        m_obj.fvCheckNo = bill->CheckNo;
+        m_obj.fvCheckAmt = bill->CheckAmt;
+        m_obj.fvBillTime = bill->BillTime;
+        m_obj.fvCustTotal = console::Val(bill->CustTotal);
+        m_obj.fvServID = bill->ServID;
+        m_obj.fvUserID = bill->UserID;
+        m_obj.fvPayCap = FramedPayLabel(*bill);
 
-            const std::optional<receipt::CheckBill> bill = receipt::ReadCheckBill(pvCheckNo);
-            if (!bill) return;
-            m_obj.fvCheckNo = bill->CheckNo;
-            m_obj.fvCheckAmt = bill->CheckAmt;
-            m_obj.fvBillTime = bill->BillTime;
-            m_obj.fvCustTotal = console::Val(bill->CustTotal);
-            m_obj.fvServID = bill->ServID;
-            m_obj.fvUserID = bill->UserID;
-            m_obj.fvPayCap = FramedPayLabel(*bill);
-
-            const bool grouped = fdHX6::IsOn(fdHX6::gvGroupCheckItems);
-            const QString quoted = QuotStr(pvCheckNo);
-            std::vector<QSqlRecord> items;
-            if (grouped)
-                items = Rows(QStringLiteral("SELECT h.CheckNo, h.OrderPID, h.CustTotal") + "   , i.TypeNo, i.ItemName" +
-                             "   , ItemType, PriceType, PriceCap " +
-                             "   , Avg(Price) as Price, Sum(Qty) as Qty, Sum(Amt) as Amt " +
-                             " FROM ORDERH h INNER JOIN ORDERI i" + "   ON (h.OrderDate = I.OrderDate)" +
-                             "   AND (h.OrderPID = I.OrderPID)" + " WHERE h.CheckNo = " + quoted +
-                             "   AND i.DelMark <> 'f' AND i.DelMark <> 'F' " +
-                             " GROUP BY h.CheckNo, h.OrderPID, h.CustTotal" + "   , i.TypeNo, i.ItemName" +
-                             "   , ItemType, PriceType, PriceCap" +
-                             " ORDER BY h.CheckNo, h.OrderPID, i.TypeNo, i.ItemName");
-            else
-                items = Rows(QStringLiteral("SELECT * ") + " From ORDERI" + " WHERE RefCheckNo = " + quoted +
-                             " order by OrderPID, OrderTime, ListNo");
-
-            if (!items.empty()) {
-                m_obj.fvOrderPID = ColText(items.front(), "OrderPID");
-            } else {
-                const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " +
-                                                           " WHERE CheckNo = " + quoted + " order by OrderPID");
-                // no head either: no table, never the one of the check printed before
-                m_obj.fvOrderPID = heads.empty() ? QString() : ColText(heads.front(), "OrderPID");
-            }
-
-            const auto pageBreakAbove = [&](double y) {
-                if (vsp->currentY() <= y) return;
-                Check_Tail();
-                vsp->newPage();
-                Check_Head();
-            };
-            const auto rowSettings = [&] {
-                vsp->setTableBorderCode(0);
-                vsp->setAlignmentCode(6);
-                vsp->setFontSize(11);
-                vsp->setFontBold(false);
-            };
-            const auto addRow = [&](const QString& name, double qty, const QString& amount) {
-                vsp->addTable(kRowFormat, QString(),
-                              Cell(name) + "|" + PlainNumber(qty) + "|" + amount + ";");
-            };
-
-            vsp->startDoc();
-            Check_Head();
-            double deduction = 0;
-            vsp->setFontSize(11);
-            vsp->setTableBorderCode(0);
-
-            const bool skips = m_load.fvPrintCheckSkip == QLatin1String("Y");
-            for (const QSqlRecord& row : items) {
-                const QString itemName = ColText(row, "ItemName");
-                const QString orderPID = ColText(row, "OrderPID");
-                if (orderPID != m_obj.fvOrderPID.toString()) {
-                    m_obj.fvOrderPID = orderPID;
-                    m_obj.fvCustTotal = ColNum(row, "CustTotal");
-                    vsp->addTable(kRowFormat, QString(), " .併單桌:" + Cell(orderPID) + "." + "||;");
-                }
-                pageBreakAbove(kRowBreakY);  // tested for every row, also one left out below
-                rowSettings();
-                if (skips && receipt::SkipsLine(row, receipt::kFramedCheckSkips)) continue;
-                QString name = receipt::DecorateName(itemName, ColText(row, "ItemType"), receipt::kFramedNames);
-
-                if (ColNum(row, "Price") < 0) {
-                    QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" + " WHERE RefCheckNo = " +
-                                  quoted + "   AND OrderPID = " + QuotStr(orderPID) +
-                                  "   AND ItemName = " + QuotStr(itemName);
-                    // grouped: the rows of this group alone, so that each deduction counts once
-                    if (grouped) sql += receipt::GroupKeyConditions(kFramedGroupKeys, row);
-                    QString remarks;
-                    for (const QSqlRecord& r : Rows(sql + " order by OrderTime")) {
-                        deduction += ColNum(r, "Amt");
-                        remarks += ColText(r, "Remark");
-                    }
-                    name += "[" + remarks + "]";
-                }
-                const QString priceCap = ColText(row, "PriceCap");
-                if (!priceCap.isEmpty()) name += "-" + priceCap;
-                addRow(name, ColNum(row, "Qty"), basBase::FormatAmt(ColNum(row, "Amt")));
-            }
-            vsp->drawLine(m_load.fvLeftX, vsp->currentY(), m_load.fvLeftX + kFrameWidth, vsp->currentY());
-
-            if (grouped) {
-                const std::vector<QSqlRecord> treats =
-                    Rows(QStringLiteral("SELECT h.CheckNo, h.OrderPID ") + "   , i.ItemName" +
-                         "   , PriceType, PriceCap " + "   , Sum(Qty) as Qty, Sum(Amt) as Amt " +
+        const bool grouped = fdHX6::IsOn(fdHX6::gvGroupCheckItems);
+        const QString quoted = QuotStr(pvCheckNo);
+        std::vector<QSqlRecord> items;
+        if (grouped)
+            items = Rows(QStringLiteral("SELECT h.CheckNo, h.OrderPID, h.CustTotal") +
+                         "   , i.TypeNo, i.ItemName" + "   , ItemType, PriceType, PriceCap " +
+                         "   , Avg(Price) as Price, Sum(Qty) as Qty, Sum(Amt) as Amt " +
                          " FROM ORDERH h INNER JOIN ORDERI i" + "   ON (h.OrderDate = I.OrderDate)" +
                          "   AND (h.OrderPID = I.OrderPID)" + " WHERE h.CheckNo = " + quoted +
-                         "   AND ( i.DelMark = 'f' OR i.DelMark = 'F' ) " + " GROUP BY h.CheckNo, h.OrderPID" +
-                         "   , i.ItemName" + "   , PriceType, PriceCap" +
-                         " ORDER BY h.CheckNo, h.OrderPID, i.ItemName");
-                for (const QSqlRecord& row : treats) {
-                    const double qty = ColNum(row, "Qty");
-                    if (qty == 0) continue;
-                    pageBreakAbove(kRowBreakY);
-                    rowSettings();
-                    QString name = ColText(row, "ItemName");
-                    const QString priceCap = ColText(row, "PriceCap");
-                    if (!priceCap.isEmpty()) name += "-" + priceCap;
-                    addRow(name, qty, QStringLiteral("招待"));
-                }
-            }
+                         "   AND i.DelMark <> 'f' AND i.DelMark <> 'F' " +
+                         " GROUP BY h.CheckNo, h.OrderPID, h.CustTotal" + "   , i.TypeNo, i.ItemName" +
+                         "   , ItemType, PriceType, PriceCap" +
+                         " ORDER BY h.CheckNo, h.OrderPID, i.TypeNo, i.ItemName");
+        else
+            items = Rows(QStringLiteral("SELECT * ") + " From ORDERI" + " WHERE RefCheckNo = " + quoted +
+                         " order by OrderPID, OrderTime, ListNo");
 
-            pageBreakAbove(kTotalsY);
-            vsp->setCurrentY(kTotalsY);
-            vsp->setFontSize(10);
-            vsp->setFontBold(true);
-            vsp->setTableBorderCode(4);
-            vsp->setAlignmentCode(1);
-            const auto totalsRow = [&](const QString& caption, double amount) {
-                vsp->addTable(QStringLiteral(">1200|>1200;"), QString(),
-                              caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
-                              platform::TableAppend::ContinueLast);
-            };
-            if (grouped && deduction != 0) {
-                totalsRow(QStringLiteral("原消費額:"), bill->OrderAmt - deduction);
-                totalsRow(QStringLiteral("抵扣金額:"), deduction);
-            } else {
-                totalsRow(QStringLiteral("消費金額:"), bill->OrderAmt);
-            }
-            totalsRow(QStringLiteral("服務費:"), bill->Service);
-            if (bill->Discount > 0) totalsRow(QStringLiteral("折扣額:"), bill->Discount);
-            if (bill->Tax > 0) totalsRow(QStringLiteral("代小加計:"), bill->Tax);
-            totalsRow(QStringLiteral("結帳金額:"), bill->CheckAmt);
+        if (!items.empty()) {
+            m_obj.fvOrderPID = ColText(items.front(), "OrderPID");
+        } else {
+            const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " +
+                                                       " WHERE CheckNo = " + quoted + " order by OrderPID");
+            // no head either: no table, never the one of the check printed before
+            m_obj.fvOrderPID = heads.empty() ? QString() : ColText(heads.front(), "OrderPID");
+        }
 
+        const auto pageBreakAbove = [&](double y) {
+            if (vsp->currentY() <= y) return;
             Check_Tail();
-            vsp->endDoc();
-            FrameShow(rule);
-            platform::ui().doEvents();
-            FrameSetBack(rule, noted);
-            result = true;
-        },
-        rule.report);
-    return result;
+            vsp->newPage();
+            Check_Head();
+        };
+        const auto rowSettings = [&] {
+            vsp->setTableBorderCode(0);
+            vsp->setAlignmentCode(6);
+            vsp->setFontSize(11);
+            vsp->setFontBold(false);
+        };
+        const auto addRow = [&](const QString& name, double qty, const QString& amount) {
+            vsp->addTable(kRowFormat, QString(), Cell(name) + "|" + PlainNumber(qty) + "|" + amount + ";");
+        };
+
+        vsp->startDoc();
+        Check_Head();
+        double deduction = 0;
+        vsp->setFontSize(11);
+        vsp->setTableBorderCode(0);
+
+        const bool skips = m_load.fvPrintCheckSkip == QLatin1String("Y");
+        for (const QSqlRecord& row : items) {
+            const QString itemName = ColText(row, "ItemName");
+            const QString orderPID = ColText(row, "OrderPID");
+            if (orderPID != m_obj.fvOrderPID.toString()) {
+                m_obj.fvOrderPID = orderPID;
+                m_obj.fvCustTotal = ColNum(row, "CustTotal");
+                vsp->addTable(kRowFormat, QString(), " .併單桌:" + Cell(orderPID) + "." + "||;");
+            }
+            pageBreakAbove(kRowBreakY);  // tested for every row, also one left out below
+            rowSettings();
+            if (skips && receipt::SkipsLine(row, receipt::kFramedCheckSkips)) continue;
+            QString name = receipt::DecorateName(itemName, ColText(row, "ItemType"), receipt::kFramedNames);
+
+            if (ColNum(row, "Price") < 0) {
+                QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" +
+                              " WHERE RefCheckNo = " + quoted + "   AND OrderPID = " + QuotStr(orderPID) +
+                              "   AND ItemName = " + QuotStr(itemName);
+                // grouped: the rows of this group alone, so that each deduction counts once
+                if (grouped) sql += receipt::GroupKeyConditions(kFramedGroupKeys, row);
+                QString remarks;
+                for (const QSqlRecord& r : Rows(sql + " order by OrderTime")) {
+                    deduction += ColNum(r, "Amt");
+                    remarks += ColText(r, "Remark");
+                }
+                name += "[" + remarks + "]";
+            }
+            const QString priceCap = ColText(row, "PriceCap");
+            if (!priceCap.isEmpty()) name += "-" + priceCap;
+            addRow(name, ColNum(row, "Qty"), basBase::FormatAmt(ColNum(row, "Amt")));
+        }
+        vsp->drawLine(m_load.fvLeftX, vsp->currentY(), m_load.fvLeftX + kFrameWidth, vsp->currentY());
+
+        if (grouped) {
+            const std::vector<QSqlRecord> treats =
+                Rows(QStringLiteral("SELECT h.CheckNo, h.OrderPID ") + "   , i.ItemName" +
+                     "   , PriceType, PriceCap " + "   , Sum(Qty) as Qty, Sum(Amt) as Amt " +
+                     " FROM ORDERH h INNER JOIN ORDERI i" + "   ON (h.OrderDate = I.OrderDate)" +
+                     "   AND (h.OrderPID = I.OrderPID)" + " WHERE h.CheckNo = " + quoted +
+                     "   AND ( i.DelMark = 'f' OR i.DelMark = 'F' ) " + " GROUP BY h.CheckNo, h.OrderPID" +
+                     "   , i.ItemName" + "   , PriceType, PriceCap" +
+                     " ORDER BY h.CheckNo, h.OrderPID, i.ItemName");
+            for (const QSqlRecord& row : treats) {
+                const double qty = ColNum(row, "Qty");
+                if (qty == 0) continue;
+                pageBreakAbove(kRowBreakY);
+                rowSettings();
+                QString name = ColText(row, "ItemName");
+                const QString priceCap = ColText(row, "PriceCap");
+                if (!priceCap.isEmpty()) name += "-" + priceCap;
+                addRow(name, qty, QStringLiteral("招待"));
+            }
+        }
+
+        pageBreakAbove(kTotalsY);
+        vsp->setCurrentY(kTotalsY);
+        vsp->setFontSize(10);
+        vsp->setFontBold(true);
+        vsp->setTableBorderCode(4);
+        vsp->setAlignmentCode(1);
+        const auto totalsRow = [&](const QString& caption, double amount) {
+            vsp->addTable(QStringLiteral(">1200|>1200;"), QString(),
+                          caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
+                          platform::TableAppend::ContinueLast);
+        };
+        if (grouped && deduction != 0) {
+            totalsRow(QStringLiteral("原消費額:"), bill->OrderAmt - deduction);
+            totalsRow(QStringLiteral("抵扣金額:"), deduction);
+        } else {
+            totalsRow(QStringLiteral("消費金額:"), bill->OrderAmt);
+        }
+        totalsRow(QStringLiteral("服務費:"), bill->Service);
+        if (bill->Discount > 0) totalsRow(QStringLiteral("折扣額:"), bill->Discount);
+        if (bill->Tax > 0) totalsRow(QStringLiteral("代小加計:"), bill->Tax);
+        totalsRow(QStringLiteral("結帳金額:"), bill->CheckAmt);
+
+        Check_Tail();
+        vsp->endDoc();
+        return true;
+    });
 }
 
 void frmTM88II::Check_Head() {
@@ -218,14 +205,16 @@ void frmTM88II::Check_Head() {
         vsp->text(platform::ui().now().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
         vsp->setCurrentX(x0 + 2700);
         const bool unpaid = m_obj.fvBillTime.toString().isEmpty();
-        vsp->text(unpaid ? "人員:" + m_obj.fvServID.toString().left(5) : "收款:" + m_obj.fvUserID.toString().left(5));
+        vsp->text(unpaid ? "人員:" + m_obj.fvServID.toString().left(5)
+                         : "收款:" + m_obj.fvUserID.toString().left(5));
         vsp->text(QStringLiteral("\r\n"));
         vsp->drawLine(x0, vsp->currentY(), x0 + kFrameWidth, vsp->currentY());
 
         vsp->setFontSize(10);
         vsp->setCurrentY(y0 + 900);
         vsp->setCurrentX(x0 + 100);
-        vsp->text("帳單號:" + m_obj.fvCheckNo.toString() + (unpaid ? QString() : " " + m_obj.fvPayCap.toString()));
+        vsp->text("帳單號:" + m_obj.fvCheckNo.toString() +
+                  (unpaid ? QString() : " " + m_obj.fvPayCap.toString()));
         vsp->setCurrentX(x0 + 2700);
         vsp->text("頁次:" + QString::number(vsp->currentPage()));
 
@@ -244,7 +233,8 @@ void frmTM88II::Check_Head() {
         vsp->setCurrentY(y0 + 1500);
         vsp->setFontBold(false);
         vsp->setLayoutPair(120, 70);
-        vsp->addTable(QStringLiteral("<2300|^600|>900 "), QString(), QStringLiteral("      品    名|數量|金 額 ;"));
+        vsp->addTable(QStringLiteral("<2300|^600|>900 "), QString(),
+                      QStringLiteral("      品    名|數量|金 額 ;"));
         vsp->setFontBold(false);
     });
 }

@@ -6,10 +6,6 @@
 #include "receipt_printing/frmTM88II.h"
 
 namespace {
-bool kpOn(const char* key) {
-    return platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("KP"), QString::fromLatin1(key)) ==
-           QLatin1String("Y");
-}
 bool isY(const QString& v) {
     return v == QLatin1String("Y");
 }
@@ -32,9 +28,9 @@ bool frmTM88II::TM_LPTCheck(const QString& pvLPTport, const QString& pvCheckNo) 
             set.deductLabel = fdHX6::gvDeductLabel.toString();
             set.slipFooter = fdHX6::gsSlipFooter;
             set.opDate = fdHX6::gsOPDate;
-            set.noSeqNo = kpOn("chkNoSeqNo");
-            set.printSalesTotal = kpOn("chkPrintSalesTotal");
-            set.noDiscountNote = kpOn("chkNoDiscountNote");
+            set.noSeqNo = KpOn("chkNoSeqNo");
+            set.printSalesTotal = KpOn("chkPrintSalesTotal");
+            set.noDiscountNote = KpOn("chkNoDiscountNote");
 
             receipt::CheckSwitches sw;
             sw.checkInvNo = set.checkInvNo;

@@ -16,12 +16,6 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
-// A "Y" switch of the store's printing settings (HX6\KP), read at each call.
-bool kpOn(const char* key) {
-    return platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("KP"),
-                                        QString::fromLatin1(key)) == QLatin1String("Y");
-}
-
 // A date argument as the job name shows it: a text as given, a date as "YYYY/MM/DD".
 QString DateArgText(const QVariant& v) {
     if (v.metaType().id() == QMetaType::QString) return v.toString();
@@ -122,7 +116,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
             NumberOrderSlip();
         }
 
-        const bool noSeqNo = kpOn("chkNoSeqNo");
+        const bool noSeqNo = KpOn("chkNoSeqNo");
         const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
 
         // head
@@ -202,8 +196,8 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
         vsp->setFontBold(false);
         vsp->setCurrentY(vsp->currentY() + 50);
         vsp->paragraph(QStringLiteral(" <共") + QString::number(lines) + QStringLiteral("項> "));
-        if (kpOn("chkPrintOrderTotal")) OrderTotalRow(total);
-        if (kpOn("chkPrintTableAgain")) {
+        if (KpOn("chkPrintOrderTotal")) OrderTotalRow(total);
+        if (KpOn("chkPrintTableAgain")) {
             vsp->setCurrentY(vsp->currentY() + 50);
             vsp->paragraph(QStringLiteral(" [桌次:") + pvOrderPID + QStringLiteral("]"));
         }

@@ -28,9 +28,6 @@ const QString kTotalsFormat = QStringLiteral(">1800|>1700;");
 bool isY(const QString& v) {
     return v == QLatin1String("Y");
 }
-bool kpOn(const char* key) {
-    return isY(platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("KP"), QString::fromLatin1(key)));
-}
 
 // The table name of a table key ("A12-2" → "A12"): up to its first "-", or the whole key when it
 // has none or begins with one.
@@ -39,220 +36,204 @@ QString TableName(const QString& orderPID) {
     return dash > 0 ? orderPID.left(dash) : orderPID;
 }
 
+}  // namespace
+
 // What the two heads of the roll check differ in.
-struct RollHeadParts {
+struct frmTM88II::RollHeadParts {
     std::optional<QString> memberName;  // the member line names the member (VIP: number name)
     bool memberAsParagraph;             // else a text ended by CR LF
     std::optional<QString> invoices;    // an invoice-number line under the member line
-    bool borderBeforeHeader;            // table border 0 set before the column header
+    bool borderBeforeCaptions;          // table border 0 set before the column captions
 };
 
-// The head of the roll check, from the form variables (the document started before).
-void LayRollHead(platform::PrintControl& vsp, const frmTM88II::LoadValues& load, const frmTM88II::ObjectValues& obj,
-                 const RollHeadParts& parts) {
-    const QString orderPID = obj.fvOrderPID.toString();
-    vsp.setLayoutPair(110, 50);
-    vsp.setAlignmentCode(6);
-    vsp.setCurrentY(load.fvTopY + 100);
-    vsp.setCurrentX(load.fvLeftX + 200);
-    vsp.setFontSize(17);
-    vsp.setFontBold(true);
-    vsp.text(kpOn("chkNoSeqNo") ? "桌名:" + TableName(orderPID) + "\r\n" : "桌次:" + orderPID + "\r\n");
+void frmTM88II::RollCheckHead(const RollHeadParts& parts) {
+    const QString orderPID = m_obj.fvOrderPID.toString();
+    vsp->setLayoutPair(110, 50);
+    vsp->setAlignmentCode(6);
+    vsp->setCurrentY(m_load.fvTopY + 100);
+    vsp->setCurrentX(m_load.fvLeftX + 200);
+    vsp->setFontSize(17);
+    vsp->setFontBold(true);
+    vsp->text(KpOn("chkNoSeqNo") ? "桌名:" + TableName(orderPID) + "\r\n" : "桌次:" + orderPID + "\r\n");
 
-    vsp.setFontSize(12);
-    vsp.setCurrentY(vsp.currentY() + 50);
+    vsp->setFontSize(12);
+    vsp->setCurrentY(vsp->currentY() + 50);
     const QString time = platform::ui().now().toString(QStringLiteral("HH:mm"));
-    const QString checkNo = obj.fvCheckNo.toString();
-    if (isY(load.fvHideTimeMark)) {
-        vsp.text("收款人員: " + PadRightB(obj.fvUserID.toString(), 6) + "\r\n");
-    } else if (obj.fvBillTime.toString().isEmpty()) {
-        vsp.text("帳單號:" + checkNo + "\r\n");
-        vsp.text("印單時間:" + time + "   " + "人員:" + PadRightB(obj.fvServID.toString(), 6) + "\r\n");
+    const QString checkNo = m_obj.fvCheckNo.toString();
+    if (isY(m_load.fvHideTimeMark)) {
+        vsp->text("收款人員: " + PadRightB(m_obj.fvUserID.toString(), 6) + "\r\n");
+    } else if (m_obj.fvBillTime.toString().isEmpty()) {
+        vsp->text("帳單號:" + checkNo + "\r\n");
+        vsp->text("印單時間:" + time + "   " + "人員:" + PadRightB(m_obj.fvServID.toString(), 6) + "\r\n");
     } else {
-        vsp.text("帳單號:" + checkNo + " " + obj.fvPayCap.toString() + "\r\n");
-        vsp.text("印單時間:" + time + "   " + "收款:" + PadRightB(obj.fvUserID.toString(), 6) + "\r\n");
+        vsp->text("帳單號:" + checkNo + " " + m_obj.fvPayCap.toString() + "\r\n");
+        vsp->text("印單時間:" + time + "   " + "收款:" + PadRightB(m_obj.fvUserID.toString(), 6) + "\r\n");
     }
-    vsp.setFontBold(false);
+    vsp->setFontBold(false);
 
-    const QString vipNo = obj.fvVIPNo.toString();
-    QString member = "客數:" + PlainNumber(obj.fvCustTotal.toDouble());
+    const QString vipNo = m_obj.fvVIPNo.toString();
+    QString member = "客數:" + PlainNumber(m_obj.fvCustTotal.toDouble());
     if (!vipNo.isEmpty())
-        member += parts.memberName ? " (VIP: " + vipNo + " " + *parts.memberName + ")" : " (會員編號:" + vipNo + ")";
+        member += parts.memberName ? " (VIP: " + vipNo + " " + *parts.memberName + ")"
+                                   : " (會員編號:" + vipNo + ")";
     if (parts.memberAsParagraph)
-        vsp.paragraph(member);
+        vsp->paragraph(member);
     else
-        vsp.text(member + "\r\n");
-    if (parts.invoices) vsp.paragraph("發票號碼: " + *parts.invoices);
+        vsp->text(member + "\r\n");
+    if (parts.invoices) vsp->paragraph("發票號碼: " + *parts.invoices);
 
-    const double x1 = load.fvLeftX, x2 = load.fvLeftX + load.fvLineWidth;
-    vsp.drawLine(x1, vsp.currentY(), x2, vsp.currentY());
-    if (parts.borderBeforeHeader) vsp.setTableBorderCode(0);
-    vsp.addTable(QStringLiteral("<2150|^650|>880"), QString(), QStringLiteral("      品名|數量|金額;"));
-    vsp.setFontBold(false);
-    vsp.drawLine(x1, vsp.currentY(), x2, vsp.currentY());
-    vsp.setCurrentY(vsp.currentY() + 100);
+    RuleLine();
+    if (parts.borderBeforeCaptions) vsp->setTableBorderCode(0);
+    RollCaptions(QStringLiteral("<2150|^650|>880"), QStringLiteral("      品名|數量|金額;"));
 }
 
-}  // namespace
-
 bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo, bool pvPreview) {
-    const DocRule& rule = Rule(QStringLiteral("PrintCheckS1"));
-    bool result = false;
-    basBase::Guard(
-        LogName(rule),
-        [&] {
-            QString noted;
-            if (!FrameBegin(rule, pvPreview, pvCPrinter, noted)) return;
+    return FrameRun(Rule(QStringLiteral("PrintCheckS1")), pvPreview, pvCPrinter, [&] {
+        const receipt::CheckReader reader(receipt::kRollCheckRules, pvCheckNo);
+        receipt::CheckSwitches sw;
+        sw.checkInvNo = isY(m_load.fvCheckInvNo);
+        sw.useCardType = fdHX6::IsOn(fdHX6::gvUseCardType);
+        sw.groupItems = fdHX6::IsOn(fdHX6::gvGroupCheckItems);
+        const std::optional<receipt::CheckData> data = reader.Read(sw);
+        if (!data) return false;
+        const receipt::CheckBill& b = data->bill;
+        m_obj.fvCheckNo = b.CheckNo;
+        m_obj.fvCheckAmt = b.CheckAmt;
+        m_obj.fvBillTime = b.BillTime;
+        m_obj.fvCustTotal = console::Val(b.CustTotal);
+        m_obj.fvServID = b.ServID;
+        m_obj.fvUserID = b.UserID;
+        m_obj.fvVIPNo = b.VIPNo;
+        m_obj.fvPayCap = data->payCap;
+        m_obj.fvOrderPID = data->table.value_or(QString());  // the roll rules always name one
 
-            const receipt::CheckReader reader(receipt::kRollCheckRules, pvCheckNo);
-            receipt::CheckSwitches sw;
-            sw.checkInvNo = isY(m_load.fvCheckInvNo);
-            sw.useCardType = fdHX6::IsOn(fdHX6::gvUseCardType);
-            sw.groupItems = fdHX6::IsOn(fdHX6::gvGroupCheckItems);
-            const std::optional<receipt::CheckData> data = reader.Read(sw);
-            if (!data) return;
-            const receipt::CheckBill& b = data->bill;
-            m_obj.fvCheckNo = b.CheckNo;
-            m_obj.fvCheckAmt = b.CheckAmt;
-            m_obj.fvBillTime = b.BillTime;
-            m_obj.fvCustTotal = console::Val(b.CustTotal);
-            m_obj.fvServID = b.ServID;
-            m_obj.fvUserID = b.UserID;
-            m_obj.fvVIPNo = b.VIPNo;
-            m_obj.fvPayCap = data->payCap;
-            m_obj.fvOrderPID = data->table.value_or(QString());  // the roll rules always name one
+        vsp->startDoc();
+        RollHeadParts head{std::nullopt, true, std::nullopt, true};
+        if (!b.VIPNo.isEmpty() && isY(m_load.fvPrintVIPName))
+            head.memberName = reader.MemberName(b.VIPNo).value_or(QString());
+        if (sw.checkInvNo && !b.BillTime.isEmpty()) head.invoices = data->invoices;
+        RollCheckHead(head);
 
-            vsp->startDoc();
-            RollHeadParts head{std::nullopt, true, std::nullopt, true};
-            if (!b.VIPNo.isEmpty() && isY(m_load.fvPrintVIPName)) head.memberName = reader.MemberName(b.VIPNo).value_or(QString());
-            if (sw.checkInvNo && !b.BillTime.isEmpty()) head.invoices = data->invoices;
-            LayRollHead(*vsp, m_load, m_obj, head);
-
-            // ---- item rows
-            double deduction = 0;
-            vsp->setFontSize(13);
-            vsp->setTableBorderCode(0);
-            const bool skips = isY(m_load.fvPrintCheckSkip);
-            for (const QSqlRecord& row : data->items) {
-                const QString itemType = ColText(row, "ItemType");
-                const QString servType = ColText(row, "ServType");
-                const QString orderPID = ColText(row, "OrderPID");
+        // ---- item rows
+        double deduction = 0;
+        vsp->setFontSize(13);
+        vsp->setTableBorderCode(0);
+        const bool skips = isY(m_load.fvPrintCheckSkip);
+        for (const QSqlRecord& row : data->items) {
+            const QString itemType = ColText(row, "ItemType");
+            const QString servType = ColText(row, "ServType");
+            const QString orderPID = ColText(row, "OrderPID");
+            QString name = ColText(row, "ItemName");
+            if (!servType.isEmpty()) name += "[" + servType + "]";
+            if (itemType == QLatin1String("ND") || ColNum(row, "TypeNo") >= 100) name += "*";
+            // a table change is marked before the skip rules, also when its first row is left out
+            if (orderPID != m_obj.fvOrderPID.toString()) {
+                vsp->addTable(kItemFormat, QString(), " .併單桌:" + Cell(orderPID) + ".||;");
+                m_obj.fvOrderPID = orderPID;
+            }
+            if (skips && receipt::SkipsLine(row, receipt::kRollCheckSkips)) continue;
+            name = receipt::DecorateName(name, itemType, receipt::kRollCheckNames);
+            const double price = ColNum(row, "Price");
+            if (price < 0) {
+                const receipt::CheckReader::Deduction d = reader.DeductionOf(row, data->grouped);
+                deduction += d.amount;
+                if (!d.note.isEmpty()) name += "[" + d.note + "]";
+            }
+            const QString priceCap = ColText(row, "PriceCap");
+            QString body = Cell(name);
+            if (priceCap.isEmpty())
+                body += "|";
+            else if (priceCap == QStringLiteral("時價"))
+                body += "(" + PlainNumber(price) + ")|";
+            else
+                body += "-" + Cell(priceCap) + "|";
+            body += PlainNumber(ColNum(row, "Qty")) + "|" + PlainNumber(ColNum(row, "Amt")) + ";";
+            vsp->addTable(kItemFormat, QString(), body);
+        }
+        RuleLine();
+        if (data->grouped) {
+            for (const QSqlRecord& row : reader.Treats()) {
+                const double qty = ColNum(row, "Qty");
+                if (qty == 0) continue;
                 QString name = ColText(row, "ItemName");
-                if (!servType.isEmpty()) name += "[" + servType + "]";
-                if (itemType == QLatin1String("ND") || ColNum(row, "TypeNo") >= 100) name += "*";
-                // a table change is marked before the skip rules, also when its first row is left out
-                if (orderPID != m_obj.fvOrderPID.toString()) {
-                    vsp->addTable(kItemFormat, QString(), " .併單桌:" + Cell(orderPID) + ".||;");
-                    m_obj.fvOrderPID = orderPID;
-                }
-                if (skips && receipt::SkipsLine(row, receipt::kRollCheckSkips)) continue;
-                name = receipt::DecorateName(name, itemType, receipt::kRollCheckNames);
-                const double price = ColNum(row, "Price");
-                if (price < 0) {
-                    const receipt::CheckReader::Deduction d = reader.DeductionOf(row, data->grouped);
-                    deduction += d.amount;
-                    if (!d.note.isEmpty()) name += "[" + d.note + "]";
-                }
                 const QString priceCap = ColText(row, "PriceCap");
-                QString body = Cell(name);
-                if (priceCap.isEmpty())
-                    body += "|";
-                else if (priceCap == QStringLiteral("時價"))
-                    body += "(" + PlainNumber(price) + ")|";
-                else
-                    body += "-" + Cell(priceCap) + "|";
-                body += PlainNumber(ColNum(row, "Qty")) + "|" + PlainNumber(ColNum(row, "Amt")) + ";";
-                vsp->addTable(kItemFormat, QString(), body);
+                if (!priceCap.isEmpty()) name += "-" + priceCap;
+                vsp->addTable(kItemFormat, QString(),
+                              Cell(name) + "(" + PlainNumber(ColNum(row, "Price") * qty) + ")|" +
+                                  PlainNumber(qty) + "|" + "招待" + ";");
             }
-            vsp->drawLine(m_load.fvLeftX, vsp->currentY(), m_load.fvLeftX + m_load.fvLineWidth, vsp->currentY());
-            if (data->grouped) {
-                for (const QSqlRecord& row : reader.Treats()) {
-                    const double qty = ColNum(row, "Qty");
-                    if (qty == 0) continue;
-                    QString name = ColText(row, "ItemName");
-                    const QString priceCap = ColText(row, "PriceCap");
-                    if (!priceCap.isEmpty()) name += "-" + priceCap;
-                    vsp->addTable(kItemFormat, QString(),
-                                  Cell(name) + "(" + PlainNumber(ColNum(row, "Price") * qty) + ")|" + PlainNumber(qty) +
-                                      "|" + "招待" + ";");
-                }
-            }
+        }
 
-            // ---- totals
-            vsp->setCurrentY(vsp->currentY() + 100);
-            vsp->setFontSize(14);
-            vsp->setFontBold(true);
-            vsp->setTableBorderCode(0);
-            vsp->setAlignmentCode(6);
-            const auto F = [](double v) { return basBase::FormatAmt(v); };
-            const auto totalsRow = [&](const QString& caption, const QString& amount, bool ruled = false) {
-                if (ruled) vsp->setTableBorderCode(2);
-                vsp->addTable(kTotalsFormat, QString(), Cell(caption) + "|" + amount + "元" + ";",
-                              platform::TableAppend::ContinueLast);
-                if (ruled) vsp->setTableBorderCode(0);
-            };
-            totalsRow(QStringLiteral("消費額:"), F(b.OrderAmt - deduction));
-            if (b.Service > 0) totalsRow(QStringLiteral("服務費:"), F(b.Service));
-            if (kpOn("chkPrintSalesTotal"))
-                totalsRow(QStringLiteral("應收金額:"), F(b.OrderAmt - deduction + b.Service), true);
-            if (deduction != 0) totalsRow(QStringLiteral("抵扣額:"), F(deduction));
-            if (b.Discount > 0) {
-                QString caption;
-                if (kpOn("chkNoDiscountNote"))
-                    caption = QStringLiteral("折扣:");
-                else if (b.Remark.size() > 3)
-                    caption = "(" + b.Remark + ")";
-                else
-                    caption = "折扣(" + b.Remark + ")";
-                totalsRow(caption, "-" + F(b.Discount));
-            }
-            if (b.Tax > 0) totalsRow(m_load.fvTaxCap, F(b.Tax));
-            // one sign: the deducted amount printed negated (−100 prints as 100)
-            if (b.DeductAmt != 0) totalsRow(fdHX6::gvDeductLabel.toString(), F(-b.DeductAmt));
-            totalsRow(QStringLiteral("結帳額:"), F(b.CheckAmt), true);
+        // ---- totals
+        vsp->setCurrentY(vsp->currentY() + 100);
+        vsp->setFontSize(14);
+        vsp->setFontBold(true);
+        vsp->setTableBorderCode(0);
+        vsp->setAlignmentCode(6);
+        const auto F = [](double v) { return basBase::FormatAmt(v); };
+        const auto totalsRow = [&](const QString& caption, const QString& amount, bool ruled = false) {
+            if (ruled) vsp->setTableBorderCode(2);
+            vsp->addTable(kTotalsFormat, QString(), Cell(caption) + "|" + amount + "元" + ";",
+                          platform::TableAppend::ContinueLast);
+            if (ruled) vsp->setTableBorderCode(0);
+        };
+        totalsRow(QStringLiteral("消費額:"), F(b.OrderAmt - deduction));
+        if (b.Service > 0) totalsRow(QStringLiteral("服務費:"), F(b.Service));
+        if (KpOn("chkPrintSalesTotal"))
+            totalsRow(QStringLiteral("應收金額:"), F(b.OrderAmt - deduction + b.Service), true);
+        if (deduction != 0) totalsRow(QStringLiteral("抵扣額:"), F(deduction));
+        if (b.Discount > 0) {
+            QString caption;
+            if (KpOn("chkNoDiscountNote"))
+                caption = QStringLiteral("折扣:");
+            else if (b.Remark.size() > 3)
+                caption = "(" + b.Remark + ")";
+            else
+                caption = "折扣(" + b.Remark + ")";
+            totalsRow(caption, "-" + F(b.Discount));
+        }
+        if (b.Tax > 0) totalsRow(m_load.fvTaxCap, F(b.Tax));
+        // one sign: the deducted amount printed negated (−100 prints as 100)
+        if (b.DeductAmt != 0) totalsRow(fdHX6::gvDeductLabel.toString(), F(-b.DeductAmt));
+        totalsRow(QStringLiteral("結帳額:"), F(b.CheckAmt), true);
 
-            // ---- payment breakdown and foot
-            if (const std::optional<QString> paid = receipt::PaymentParts(b)) {
-                vsp->setFontSize(11);
-                vsp->setCurrentX(m_load.fvLeftX + 50);
-                vsp->setCurrentY(vsp->currentY() + 50);
-                vsp->paragraph("(" + *paid + ")");
-            }
-            vsp->setFontBold(true);
-            vsp->setAlignmentCode(6);
-            vsp->setFontSize(10);
-            vsp->setCurrentY(vsp->currentY() + 250);
-            if (receipt::AsksSignature(b, data->payCap)) vsp->paragraph(" SIGN:[" + b.CustNo + "] ");
-            for (int i = 1; i <= 4; ++i) {
-                QString remark;
-                if (!basADODB::getParamValue(QStringLiteral("SlipRemark%1").arg(i), remark)) continue;
-                if (i == 1) {
-                    vsp->setCurrentY(vsp->currentY() + 100);
-                    vsp->setFontSize(11);
-                }
-                vsp->paragraph(" " + remark);
-            }
-            vsp->setCurrentY(vsp->currentY() + 100);
-            const QString seated = isY(m_load.fvPrintCheckEnterTime) ? reader.SeatedMark() : QString();
+        // ---- payment breakdown and foot
+        if (const std::optional<QString> paid = receipt::PaymentParts(b)) {
+            vsp->setFontSize(11);
             vsp->setCurrentX(m_load.fvLeftX + 50);
-            vsp->setFontBold(false);
-            vsp->setFontSize(10);
-            vsp->paragraph(seated + " " + fdHX6::gsSlipFooter);
+            vsp->setCurrentY(vsp->currentY() + 50);
+            vsp->paragraph("(" + *paid + ")");
+        }
+        vsp->setFontBold(true);
+        vsp->setAlignmentCode(6);
+        vsp->setFontSize(10);
+        vsp->setCurrentY(vsp->currentY() + 250);
+        if (receipt::AsksSignature(b, data->payCap)) vsp->paragraph(" SIGN:[" + b.CustNo + "] ");
+        for (int i = 1; i <= 4; ++i) {
+            QString remark;
+            if (!basADODB::getParamValue(QStringLiteral("SlipRemark%1").arg(i), remark)) continue;
+            if (i == 1) {
+                vsp->setCurrentY(vsp->currentY() + 100);
+                vsp->setFontSize(11);
+            }
+            vsp->paragraph(" " + remark);
+        }
+        vsp->setCurrentY(vsp->currentY() + 100);
+        const QString seated = isY(m_load.fvPrintCheckEnterTime) ? reader.SeatedMark() : QString();
+        vsp->setCurrentX(m_load.fvLeftX + 50);
+        vsp->setFontBold(false);
+        vsp->setFontSize(10);
+        vsp->paragraph(seated + " " + fdHX6::gsSlipFooter);
 
-            vsp->endDoc();
-            vsp->setTableBorderCode(4);
-            FrameShow(rule);
-            platform::ui().doEvents();
-            FrameSetBack(rule, noted);
-            result = true;
-        },
-        rule.report);
-    return result;
+        vsp->endDoc();
+        vsp->setTableBorderCode(4);
+        return true;
+    });
 }
 
 void frmTM88II::Check_HeadS1() {
     basBase::Guard(QStringLiteral("frmTM88II_Check_HeadS1"), [&] {
         // the member's number only, the member line as a text, no invoice line, the border as it is
-        LayRollHead(*vsp, m_load, m_obj, RollHeadParts{std::nullopt, false, std::nullopt, false});
+        RollCheckHead(RollHeadParts{std::nullopt, false, std::nullopt, false});
     });
 }

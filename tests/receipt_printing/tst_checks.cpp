@@ -53,7 +53,8 @@ class tst_checks : public QObject {
         return false;
     }
     bool print(frmTM88II& form, bool roll, const QString& check) {
-        return roll ? form.PrintCheckS1("CheckPrinter", check, false) : form.PrintCheck("CheckPrinter", check, false);
+        return roll ? form.PrintCheckS1("CheckPrinter", check, false)
+                    : form.PrintCheck("CheckPrinter", check, false);
     }
 
   private slots:
@@ -78,19 +79,24 @@ class tst_checks : public QObject {
         QTest::addColumn<QString>("staff");
         QTest::addColumn<QString>("guests");
         QTest::newRow("unpaid, nothing due")
-            << QVariantMap{{"CheckAmt", 0}} << QStringList{"帳單號:C1", "頁次:1"} << "人員:S1234" << "客數:3";
+            << QVariantMap{{"CheckAmt", 0}} << QStringList{"帳單號:C1", "頁次:1"} << "人員:S1234"
+            << "客數:3";
         QTest::newRow("paid, nothing due") << QVariantMap{{"BillTime", "20:00:00"}, {"CheckAmt", 0}}
-                                           << QStringList{"帳單號:C1 (結帳)", "頁次:1"} << "收款:U1234" << "客數:3";
+                                           << QStringList{"帳單號:C1 (結帳)", "頁次:1"} << "收款:U1234"
+                                           << "客數:3";
         QTest::newRow("paid cash") << QVariantMap{{"BillTime", "20:00:00"}, {"CheckAmt", 120}}
-                                   << QStringList{"帳單號:C1 (現收)", "頁次:1"} << "收款:U1234" << "客數:3";
+                                   << QStringList{"帳單號:C1 (現收)", "頁次:1"} << "收款:U1234"
+                                   << "客數:3";
         QTest::newRow("paid by card and cash: no +現金")
             << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "1"}, {"CashAmt", 50}}
-            << QStringList{"帳單號:C1 (信用卡)", "頁次:1"} << "收款:U1234" << "客數:3";
-        QTest::newRow("pay type without a name")
-            << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "7"}} << QStringList{"帳單號:C1 (收)", "頁次:1"}
-            << "收款:U1234" << "客數:3";
+            << QStringList{"帳單號:C1 (信用卡)", "頁次:1"} << "收款:U1234"
+            << "客數:3";
+        QTest::newRow("pay type without a name") << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "7"}}
+                                                 << QStringList{"帳單號:C1 (收)", "頁次:1"} << "收款:U1234"
+                                                 << "客數:3";
         QTest::newRow("no guests") << QVariantMap{{"CustTotal", 0}} << QStringList{"帳單號:C1", "頁次:1"}
-                                   << "人員:S1234" << "客數:";
+                                   << "人員:S1234"
+                                   << "客數:";
     }
     void framedHead() {
         QFETCH(QVariantMap, bill);
@@ -98,7 +104,8 @@ class tst_checks : public QObject {
         QFETCH(QString, staff);
         QFETCH(QString, guests);
         env->db->code("PayType", "1", "信用卡");
-        bill.insert({{"ServID", "S123456"}, {"UserID", "U123456"}, {"CustTotal", bill.value("CustTotal", 3)}});
+        bill.insert(
+            {{"ServID", "S123456"}, {"UserID", "U123456"}, {"CustTotal", bill.value("CustTotal", 3)}});
         env->db->check("C1", bill).check("C1", {{"BillTime", "21:00:00"}, {"CheckAmt", 999}});
         item("C1", "A1-1", "湯");
         frmTM88II form;
@@ -114,7 +121,7 @@ class tst_checks : public QObject {
         const Hit name = find(d, "好味餐廳").value(0);
         QCOMPARE(name.y, 250.0);
         QCOMPARE(name.x, 90 + (11906 - 90 - 14 * 20 * 4) / 2.0);  // centred on the page
-        QVERIFY(hasLine(d, 1, 90, 680 + 240, 3800));                // under the time row, one line down
+        QVERIFY(hasLine(d, 1, 90, 680 + 240, 3800));              // under the time row, one line down
         QCOMPARE(find(d, "結帳金額:").size(), 1);
         QCOMPARE(rowOf(d, "結帳金額:").value(1), bill.value("CheckAmt").toInt() == 120 ? "120元" : "0元");
     }
@@ -127,24 +134,26 @@ class tst_checks : public QObject {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("row");  // empty: left out
         QTest::newRow("plain") << QVariantMap{} << false << "湯" << QStringList{"湯", "1", "100"};
-        QTest::newRow("price caption") << QVariantMap{{"PriceCap", "大"}} << false << "湯-大"
-                                       << QStringList{"湯-大", "1", "100"};
+        QTest::newRow("price caption")
+            << QVariantMap{{"PriceCap", "大"}} << false << "湯-大" << QStringList{"湯-大", "1", "100"};
         QTest::newRow("set member") << QVariantMap{{"ItemType", "SX"}, {"Amt", 10}} << true << " -湯"
                                     << QStringList{" -湯", "1", "10"};
-        QTest::newRow("add-on") << QVariantMap{{"ItemType", "TN"}} << false << " (湯) " << QStringList{" (湯) ", "1", "100"};
-        QTest::newRow("quantity 0, skips off") << QVariantMap{{"Qty", 0}} << false << "湯" << QStringList{"湯", "0", "100"};
+        QTest::newRow("add-on") << QVariantMap{{"ItemType", "TN"}} << false << " (湯) "
+                                << QStringList{" (湯) ", "1", "100"};
+        QTest::newRow("quantity 0, skips off")
+            << QVariantMap{{"Qty", 0}} << false << "湯" << QStringList{"湯", "0", "100"};
         QTest::newRow("quantity 0, skips on") << QVariantMap{{"Qty", 0}} << true << "湯" << QStringList{};
         QTest::newRow("member without amount, skips on")
             << QVariantMap{{"ItemType", "S2"}, {"Qty", 2}, {"Amt", 0}} << true << " -湯" << QStringList{};
         QTest::newRow("member without amount, skips off")
             << QVariantMap{{"ItemType", "S2"}, {"Qty", 2}, {"Amt", 0}} << false << " -湯"
             << QStringList{" -湯", "2", "0"};
-        QTest::newRow("member below 0, skips on") << QVariantMap{{"ItemType", "S2"}, {"Amt", -5}} << true << " -湯"
-                                                  << QStringList{" -湯", "1", "-5"};
-        QTest::newRow("add-on without amount, skips on") << QVariantMap{{"ItemType", "A1"}, {"Amt", 0}} << true
-                                                         << " (湯) " << QStringList{};
-        QTest::newRow("s2 in lower case") << QVariantMap{{"ItemType", "s2"}, {"Amt", 0}} << true << "湯"
-                                          << QStringList{"湯", "1", "0"};
+        QTest::newRow("member below 0, skips on") << QVariantMap{{"ItemType", "S2"}, {"Amt", -5}} << true
+                                                  << " -湯" << QStringList{" -湯", "1", "-5"};
+        QTest::newRow("add-on without amount, skips on")
+            << QVariantMap{{"ItemType", "A1"}, {"Amt", 0}} << true << " (湯) " << QStringList{};
+        QTest::newRow("s2 in lower case")
+            << QVariantMap{{"ItemType", "s2"}, {"Amt", 0}} << true << "湯" << QStringList{"湯", "1", "0"};
         QTest::newRow("fraction, thousands") << QVariantMap{{"Qty", 1.5}, {"Amt", 1234.5}} << false << "湯"
                                              << QStringList{"湯", "1.5", "1,235"};
         QTest::newRow("separator in a name") << QVariantMap{{"ItemName", "雞|飯;"}} << false << "雞｜飯；"
@@ -279,13 +288,14 @@ class tst_checks : public QObject {
         QTest::newRow("plain with a deduction")
             << false << base << QStringList{"消費金額:", "900元", "服務費:", "0元", "結帳金額:", "900元"};
         QTest::newRow("grouped with a deduction")
-            << true << base
-            << QStringList{"原消費額:", "1,000元", "抵扣金額:", "-100元", "服務費:", "0元", "結帳金額:", "900元"};
+            << true << base << QStringList{"原消費額:", "1,000元", "抵扣金額:", "-100元",
+                                           "服務費:",   "0元",     "結帳金額:", "900元"};
         QVariantMap more = base;
         more.insert({{"Discount", 50}, {"Tax", 20}, {"CheckAmt", 870}});
-        QTest::newRow("discount and tax")
-            << false << more
-            << QStringList{"消費金額:", "900元", "服務費:", "0元", "折扣額:", "50元", "代小加計:", "20元", "結帳金額:", "870元"};
+        QTest::newRow("discount and tax") << false << more
+                                          << QStringList{"消費金額:", "900元", "服務費:",   "0元",
+                                                         "折扣額:",   "50元",  "代小加計:", "20元",
+                                                         "結帳金額:", "870元"};
         more.insert({{"Discount", -5}, {"Tax", -1}});
         QTest::newRow("discount and tax below 0")
             << false << more << QStringList{"消費金額:", "900元", "服務費:", "0元", "結帳金額:", "870元"};
@@ -321,11 +331,14 @@ class tst_checks : public QObject {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("deducted");
-        QTest::newRow("grouped") << true << QStringList{"折價券[R1R2]", "折價券[R3]-小", "支出[]"} << "1,800元"
+        QTest::newRow("grouped") << true << QStringList{"折價券[R1R2]", "折價券[R3]-小", "支出[]"}
+                                 << "1,800元"
                                  << "-300元";
         QTest::newRow("plain") << false
-                               << QStringList{"折價券[R1R2R3]", "支出[]", "折價券[R1R2R3]", "折價券[R1R2R3]-小"}
-                               << "" << "";
+                               << QStringList{"折價券[R1R2R3]", "支出[]", "折價券[R1R2R3]",
+                                              "折價券[R1R2R3]-小"}
+                               << ""
+                               << "";
     }
     void framedDeductions() {
         QFETCH(bool, grouped);
@@ -337,8 +350,15 @@ class tst_checks : public QObject {
         table("C1", "A1-1");
         item("C1", "A1-1", "套餐", {{"Price", 1800}, {"Amt", 1800}});
         item("C1", "A1-1", "折價券", {{"TypeNo", 9}, {"Price", -100}, {"Amt", -100}, {"Remark", "R1"}});
-        item("C1", "A1-1", "折價券", {{"TypeNo", 9}, {"Price", -100}, {"Amt", -100}, {"Remark", "R2"}, {"OrderTime", "12:40:00"}});
-        item("C1", "A1-1", "折價券", {{"TypeNo", 9}, {"Price", -50}, {"Amt", -50}, {"Remark", "R3"}, {"PriceCap", "小"}, {"OrderTime", "12:50:00"}});
+        item("C1", "A1-1", "折價券",
+             {{"TypeNo", 9}, {"Price", -100}, {"Amt", -100}, {"Remark", "R2"}, {"OrderTime", "12:40:00"}});
+        item("C1", "A1-1", "折價券",
+             {{"TypeNo", 9},
+              {"Price", -50},
+              {"Amt", -50},
+              {"Remark", "R3"},
+              {"PriceCap", "小"},
+              {"OrderTime", "12:50:00"}});
         item("C1", "A1-1", "支出", {{"TypeNo", 10}, {"Price", -50}, {"Amt", -50}, {"Remark", QVariant()}});
         frmTM88II form;
         QVERIFY(form.PrintCheck("CheckPrinter", "C1", false));
@@ -376,7 +396,8 @@ class tst_checks : public QObject {
         QCOMPARE(rowOf(d, "小菜-大"), (QStringList{"小菜-大", "1", "招待"}));
         QVERIFY(find(d, "豆花").isEmpty());
         QVERIFY(find(d, "甜點").isEmpty());
-        QCOMPARE(find(d, "小菜")[0].y, kFirstRowY + 3 * kFramedRowH + 70);  // 湯, the A2-1 row, 麵, then these
+        QCOMPARE(find(d, "小菜")[0].y,
+                 kFirstRowY + 3 * kFramedRowH + 70);  // 湯, the A2-1 row, 麵, then these
         QVERIFY(hasLine(d, 1, 90, kFirstRowY + 3 * kFramedRowH, 3800));
         QCOMPARE(find(d, " .併單桌:A2-1.").size(), 1);
     }
@@ -390,28 +411,35 @@ class tst_checks : public QObject {
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("unpaid") << QVariantMap{} << QStringList{"chkCheckInvNo"}
-                                << QStringList{"桌次:A12-2", "帳單號:R1", "印單時間:12:45   人員:S01   ", "客數:4"}
+                                << QStringList{"桌次:A12-2", "帳單號:R1", "印單時間:12:45   人員:S01   ",
+                                               "客數:4"}
                                 << QStringList{"發票號碼: AB00000001/AB00000002"};
         QTest::newRow("paid by card, card types and invoices")
-            << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "1"}, {"CheckAmt", 500}, {"UserID", "王小明"}}
+            << QVariantMap{{"BillTime", "20:00:00"},
+                           {"PayType", "1"},
+                           {"CheckAmt", 500},
+                           {"UserID", "王小明"}}
             << QStringList{"chkCheckInvNo", "chkNoSeqNo"}
-            << QStringList{"桌名:A12", "帳單號:R1 (信用卡)VI/MC", "印單時間:12:45   收款:王小明", "發票號碼: AB00000001/AB00000002"}
+            << QStringList{"桌名:A12", "帳單號:R1 (信用卡)VI/MC", "印單時間:12:45   收款:王小明",
+                           "發票號碼: AB00000001/AB00000002"}
             << QStringList{"桌次:A12-2"};
-        QTest::newRow("card and cash") << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "1"}, {"CashAmt", 10}}
-                                       << QStringList{} << QStringList{"帳單號:R1 (信用卡+現金)"}
-                                       << QStringList{"發票號碼: AB00000001/AB00000002"};
-        QTest::newRow("unnamed pay type") << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "X"}} << QStringList{}
-                                          << QStringList{"帳單號:R1 (複式)"} << QStringList{};
-        QTest::newRow("hidden time mark") << QVariantMap{{"BillTime", "20:00:00"}} << QStringList{"P:HideTimeMark"}
-                                          << QStringList{"收款人員: U01   "} << QStringList{"帳單號:R1 (結帳)"};
+        QTest::newRow("card and cash")
+            << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "1"}, {"CashAmt", 10}} << QStringList{}
+            << QStringList{"帳單號:R1 (信用卡+現金)"} << QStringList{"發票號碼: AB00000001/AB00000002"};
+        QTest::newRow("unnamed pay type")
+            << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "X"}} << QStringList{}
+            << QStringList{"帳單號:R1 (複式)"} << QStringList{};
+        QTest::newRow("hidden time mark")
+            << QVariantMap{{"BillTime", "20:00:00"}} << QStringList{"P:HideTimeMark"}
+            << QStringList{"收款人員: U01   "} << QStringList{"帳單號:R1 (結帳)"};
         QTest::newRow("member named") << QVariantMap{{"VIPNo", "M001"}} << QStringList{"chkPrintVIPName"}
                                       << QStringList{"客數:4 (VIP: M001 林小美)"} << QStringList{};
         QTest::newRow("member unknown") << QVariantMap{{"VIPNo", "M009"}} << QStringList{"chkPrintVIPName"}
                                         << QStringList{"客數:4 (VIP: M009 )"} << QStringList{};
         QTest::newRow("member number") << QVariantMap{{"VIPNo", "M001"}} << QStringList{}
                                        << QStringList{"客數:4 (會員編號:M001)"} << QStringList{};
-        QTest::newRow("no guests") << QVariantMap{{"CustTotal", QVariant()}} << QStringList{} << QStringList{"客數:0"}
-                                   << QStringList{};
+        QTest::newRow("no guests") << QVariantMap{{"CustTotal", QVariant()}} << QStringList{}
+                                   << QStringList{"客數:0"} << QStringList{};
     }
     void rollHead() {
         QFETCH(QVariantMap, bill);
@@ -427,14 +455,18 @@ class tst_checks : public QObject {
         env->db->code("PayType", "1", "信用卡").customer("林小美", {{"CustNo", "M001"}});
         if (!bill.contains("CustTotal")) bill.insert("CustTotal", 4);
         env->db->check("R1", bill);
-        env->db->row("INVOICE", {{"CheckNo", "R1"}, {"InvNo", "AB00000002"}, {"CardType", "MC"}, {"DelMark", ""}});
-        env->db->row("INVOICE", {{"CheckNo", "R1"}, {"InvNo", "AB00000001"}, {"CardType", "VI"}, {"DelMark", ""}});
-        env->db->row("INVOICE", {{"CheckNo", "R1"}, {"InvNo", "AB00000003"}, {"CardType", "JC"}, {"DelMark", "X"}});
+        env->db->row("INVOICE",
+                     {{"CheckNo", "R1"}, {"InvNo", "AB00000002"}, {"CardType", "MC"}, {"DelMark", ""}});
+        env->db->row("INVOICE",
+                     {{"CheckNo", "R1"}, {"InvNo", "AB00000001"}, {"CardType", "VI"}, {"DelMark", ""}});
+        env->db->row("INVOICE",
+                     {{"CheckNo", "R1"}, {"InvNo", "AB00000003"}, {"CardType", "JC"}, {"DelMark", "X"}});
         item("R1", "A12-2", "湯");
         frmTM88II form;
         QVERIFY(form.PrintCheckS1("CheckPrinter", "R1", false));
         const platform::PrintDoc& d = doc(form);
-        for (const QString& t : present) QVERIFY2(find(d, t).size() == 1, qPrintable(t + " | " + texts(d).join(" | ")));
+        for (const QString& t : present)
+            QVERIFY2(find(d, t).size() == 1, qPrintable(t + " | " + texts(d).join(" | ")));
         for (const QString& t : absent) QVERIFY2(find(d, t).isEmpty(), qPrintable(t));
         // the table line in 17 points from X0 + 200, the rest in 12 points
         const QString tableLine = switches.contains("chkNoSeqNo") ? "桌名:A12" : "桌次:A12-2";
@@ -455,27 +487,30 @@ class tst_checks : public QObject {
                                        << QStringList{"湯", "0.5", "1234.5"};
         QTest::newRow("service type") << QVariantMap{{"ServType", "外帶"}} << false << "湯[外帶]"
                                       << QStringList{"湯[外帶]", "1", "100"};
-        QTest::newRow("category 100") << QVariantMap{{"TypeNo", 100}} << false << "湯*" << QStringList{"湯*", "1", "100"};
+        QTest::newRow("category 100")
+            << QVariantMap{{"TypeNo", 100}} << false << "湯*" << QStringList{"湯*", "1", "100"};
         QTest::newRow("ND") << QVariantMap{{"ItemType", "ND"}, {"TypeNo", 99}} << false << "湯*"
                             << QStringList{"湯*", "1", "100"};
-        QTest::newRow("S3 member") << QVariantMap{{"ItemType", "S3"}} << false << " -湯" << QStringList{" -湯", "1", "100"};
-        QTest::newRow("add-on with service type") << QVariantMap{{"ItemType", "A1"}, {"ServType", "外帶"}} << false
-                                                  << " (湯[外帶]) " << QStringList{" (湯[外帶]) ", "1", "100"};
-        QTest::newRow("market price") << QVariantMap{{"PriceCap", "時價"}, {"Price", 880}, {"Amt", 880}} << false
-                                      << "湯(880)" << QStringList{"湯(880)", "1", "880"};
-        QTest::newRow("price caption") << QVariantMap{{"PriceCap", "大"}} << false << "湯-大"
-                                       << QStringList{"湯-大", "1", "100"};
+        QTest::newRow("S3 member") << QVariantMap{{"ItemType", "S3"}} << false << " -湯"
+                                   << QStringList{" -湯", "1", "100"};
+        QTest::newRow("add-on with service type")
+            << QVariantMap{{"ItemType", "A1"}, {"ServType", "外帶"}} << false << " (湯[外帶]) "
+            << QStringList{" (湯[外帶]) ", "1", "100"};
+        QTest::newRow("market price") << QVariantMap{{"PriceCap", "時價"}, {"Price", 880}, {"Amt", 880}}
+                                      << false << "湯(880)" << QStringList{"湯(880)", "1", "880"};
+        QTest::newRow("price caption")
+            << QVariantMap{{"PriceCap", "大"}} << false << "湯-大" << QStringList{"湯-大", "1", "100"};
         QTest::newRow("quantity 0, skips on") << QVariantMap{{"Qty", 0}} << true << "湯" << QStringList{};
-        QTest::newRow("member below 0, skips on") << QVariantMap{{"ItemType", "S2"}, {"Amt", -5}} << true << " -湯"
-                                                  << QStringList{};
-        QTest::newRow("member below 0, skips off") << QVariantMap{{"ItemType", "S2"}, {"Amt", -5}} << false << " -湯"
-                                                   << QStringList{" -湯", "1", "-5"};
-        QTest::newRow("add-on below 0, skips on") << QVariantMap{{"ItemType", "T1"}, {"Amt", -5}} << true << " (湯) "
-                                                  << QStringList{" (湯) ", "1", "-5"};
-        QTest::newRow("add-on at 0, skips on") << QVariantMap{{"ItemType", "AN"}, {"Amt", 0}} << true << " (湯) "
-                                               << QStringList{};
-        QTest::newRow("separator in a name") << QVariantMap{{"ItemName", "雞|飯"}} << false << "雞｜飯"
-                                             << QStringList{"雞｜飯", "1", "100"};
+        QTest::newRow("member below 0, skips on")
+            << QVariantMap{{"ItemType", "S2"}, {"Amt", -5}} << true << " -湯" << QStringList{};
+        QTest::newRow("member below 0, skips off") << QVariantMap{{"ItemType", "S2"}, {"Amt", -5}} << false
+                                                   << " -湯" << QStringList{" -湯", "1", "-5"};
+        QTest::newRow("add-on below 0, skips on") << QVariantMap{{"ItemType", "T1"}, {"Amt", -5}} << true
+                                                  << " (湯) " << QStringList{" (湯) ", "1", "-5"};
+        QTest::newRow("add-on at 0, skips on")
+            << QVariantMap{{"ItemType", "AN"}, {"Amt", 0}} << true << " (湯) " << QStringList{};
+        QTest::newRow("separator in a name")
+            << QVariantMap{{"ItemName", "雞|飯"}} << false << "雞｜飯" << QStringList{"雞｜飯", "1", "100"};
     }
     void rollItems() {
         QFETCH(QVariantMap, cols);
@@ -531,7 +566,8 @@ class tst_checks : public QObject {
         env->db->check("R1", {{"OrderAmt", 900}, {"CheckAmt", 1000}});
         item("R1", "A1-1", "套餐", {{"Price", 1000}, {"Amt", 1000}});
         item("R1", "A1-1", "折價券", {{"TypeNo", 9}, {"Price", -50}, {"Amt", -50}, {"Remark", "R1"}});
-        item("R1", "A1-1", "折價券", {{"TypeNo", 9}, {"Price", -50}, {"Amt", -50}, {"Remark", "R2"}, {"OrderTime", "12:40:00"}});
+        item("R1", "A1-1", "折價券",
+             {{"TypeNo", 9}, {"Price", -50}, {"Amt", -50}, {"Remark", "R2"}, {"OrderTime", "12:40:00"}});
         item("R1", "A1-1", "支出", {{"TypeNo", 10}, {"Price", -30}, {"Amt", -30}, {"Remark", "代購"}});
         frmTM88II form;
         QVERIFY(form.PrintCheckS1("CheckPrinter", "R1", false));
@@ -550,24 +586,36 @@ class tst_checks : public QObject {
         QTest::addColumn<QStringList>("switches");
         QTest::addColumn<QStringList>("rows");
         const QVariantMap base{{"OrderAmt", 900}, {"CheckAmt", 900}};
-        QTest::newRow("nothing but the order") << base << QStringList{} << QStringList{"消費額:", "900元", "結帳額:", "900元"};
+        QTest::newRow("nothing but the order")
+            << base << QStringList{} << QStringList{"消費額:", "900元", "結帳額:", "900元"};
         QVariantMap all = base;
-        all.insert({{"Service", 90}, {"Discount", 1000}, {"Remark", "abc"}, {"Tax", 20}, {"DeductAmt", 30}, {"CheckAmt", 0}});
+        all.insert({{"Service", 90},
+                    {"Discount", 1000},
+                    {"Remark", "abc"},
+                    {"Tax", 20},
+                    {"DeductAmt", 30},
+                    {"CheckAmt", 0}});
         QTest::newRow("every row") << all << QStringList{"chkPrintSalesTotal"}
-                                   << QStringList{"消費額:",  "900元", "服務費:",     "90元",  "應收金額:", "990元",
-                                                  "折扣(abc)", "-1,000元", "代小加計", "20元", "點數折抵",  "-30元",
+                                   << QStringList{"消費額:",   "900元", "服務費:",   "90元",
+                                                  "應收金額:", "990元", "折扣(abc)", "-1,000元",
+                                                  "代小加計",  "20元",  "點數折抵",  "-30元",
                                                   "結帳額:",   "0元"};
         QVariantMap note = base;
         note.insert({{"Discount", 50}, {"Remark", "abcd"}, {"DeductAmt", -100}});
         QTest::newRow("four-character note, negative deducted amount")
-            << note << QStringList{} << QStringList{"消費額:", "900元", "(abcd)", "-50元", "點數折抵", "100元", "結帳額:", "900元"};
+            << note << QStringList{}
+            << QStringList{"消費額:", "900元", "(abcd)", "-50元", "點數折抵", "100元", "結帳額:", "900元"};
         note.insert("Remark", "");
-        QTest::newRow("empty note") << note << QStringList{} << QStringList{"消費額:", "900元", "折扣()", "-50元", "點數折抵", "100元", "結帳額:", "900元"};
+        QTest::newRow("empty note") << note << QStringList{}
+                                    << QStringList{"消費額:",  "900元", "折扣()",  "-50元",
+                                                   "點數折抵", "100元", "結帳額:", "900元"};
         QTest::newRow("no note") << note << QStringList{"chkNoDiscountNote"}
-                                 << QStringList{"消費額:", "900元", "折扣:", "-50元", "點數折抵", "100元", "結帳額:", "900元"};
+                                 << QStringList{"消費額:",  "900元", "折扣:",   "-50元",
+                                                "點數折抵", "100元", "結帳額:", "900元"};
         QVariantMap zero = base;
         zero.insert({{"Discount", 0}, {"Tax", 0}, {"Service", 0}, {"DeductAmt", 0}});
-        QTest::newRow("zeros") << zero << QStringList{} << QStringList{"消費額:", "900元", "結帳額:", "900元"};
+        QTest::newRow("zeros") << zero << QStringList{}
+                               << QStringList{"消費額:", "900元", "結帳額:", "900元"};
     }
     void rollTotals() {
         QFETCH(QVariantMap, bill);
@@ -589,7 +637,8 @@ class tst_checks : public QObject {
         QVERIFY(hasLine(d, 1, 90, checkRow.y - 50, 3500));
         const Hit first = find(d, "消費額:")[0];
         QVERIFY(!hasLine(d, 1, 90, first.y - 50, 3500));
-        if (switches.contains("chkPrintSalesTotal")) QVERIFY(hasLine(d, 1, 90, find(d, "應收金額:")[0].y - 50, 3500));
+        if (switches.contains("chkPrintSalesTotal"))
+            QVERIFY(hasLine(d, 1, 90, find(d, "應收金額:")[0].y - 50, 3500));
         QCOMPARE(form.vsp->tableBorderCode(), 4);  // after the end of the document
     }
 
@@ -602,23 +651,27 @@ class tst_checks : public QObject {
         QTest::addColumn<QString>("footer");
         QTest::addColumn<QStringList>("foot");  // the paragraphs after the totals, in order
         QTest::addColumn<double>("remarkSize");
-        QTest::newRow("mixed payment of zeros") << QVariantMap{{"PayType", "X"}} << QStringList{} << false << ""
-                                                << QStringList{"()", " "} << 0.0;
+        QTest::newRow("mixed payment of zeros")
+            << QVariantMap{{"PayType", "X"}} << QStringList{} << false << "" << QStringList{"()", " "} << 0.0;
         QTest::newRow("mixed payment")
-            << QVariantMap{{"PayType", "X"}, {"CashAmt", 1500}, {"PayAmt1", 1000}, {"PayAmt3", 2500}, {"PayAmt4", 5}}
+            << QVariantMap{{"PayType", "X"},
+                           {"CashAmt", 1500},
+                           {"PayAmt1", 1000},
+                           {"PayAmt3", 2500},
+                           {"PayAmt4", 5}}
             << QStringList{} << false << "謝謝光臨"
             << QStringList{"(現金:1,500 信用卡:1,000 禮券:2,500 點數:5)", " 謝謝光臨"} << 0.0;
-        QTest::newRow("card without cash") << QVariantMap{{"PayType", "1"}, {"PayAmt1", 100}} << QStringList{} << false
-                                           << "謝謝光臨" << QStringList{" 謝謝光臨"} << 0.0;
+        QTest::newRow("card without cash") << QVariantMap{{"PayType", "1"}, {"PayAmt1", 100}} << QStringList{}
+                                           << false << "謝謝光臨" << QStringList{" 謝謝光臨"} << 0.0;
         QTest::newRow("signature, remark 2 alone")
-            << QVariantMap{{"PayType", "9"}, {"CustNo", "CU01"}} << QStringList{"SlipRemark2"} << true << "謝謝光臨"
-            << QStringList{" SIGN:[CU01] ", " 備註2", "<入座時間:18:30> 謝謝光臨"} << 10.0;
+            << QVariantMap{{"PayType", "9"}, {"CustNo", "CU01"}} << QStringList{"SlipRemark2"} << true
+            << "謝謝光臨" << QStringList{" SIGN:[CU01] ", " 備註2", "<入座時間:18:30> 謝謝光臨"} << 10.0;
         QTest::newRow("all remarks, company treat")
             << QVariantMap{{"PayType", "8"}, {"CustNo", "CU02"}}
             << QStringList{"SlipRemark1", "SlipRemark2", "SlipRemark3", "SlipRemark4"} << false << "謝謝光臨"
             << QStringList{" SIGN:[CU02] ", " 備註1", " 備註2", " 備註3", " 備註4", " 謝謝光臨"} << 11.0;
-        QTest::newRow("no customer number") << QVariantMap{{"PayType", "9"}} << QStringList{} << false << ""
-                                            << QStringList{" "} << 0.0;
+        QTest::newRow("no customer number")
+            << QVariantMap{{"PayType", "9"}} << QStringList{} << false << "" << QStringList{" "} << 0.0;
     }
     void rollFoot() {
         QFETCH(QVariantMap, bill);
@@ -689,19 +742,26 @@ class tst_checks : public QObject {
             const QString tag = roll ? "roll " : "framed ";
             const QString refusal = roll ? "沒有安裝印表機:" : "沒有安裝結帳單印表機:";
             QTest::newRow(qPrintable(tag + "other letter case"))
-                << roll << "checkprinter" << "C1" << false << refusal + "checkprinter" << false << 0 << "A4";
-            QTest::newRow(qPrintable(tag + "empty name")) << roll << "" << "C1" << true << refusal << false << 0 << "A4";
+                << roll << "checkprinter"
+                << "C1" << false << refusal + "checkprinter" << false << 0 << "A4";
+            QTest::newRow(qPrintable(tag + "empty name")) << roll << ""
+                                                          << "C1" << true << refusal << false << 0 << "A4";
             QTest::newRow(qPrintable(tag + "empty device list"))
-                << roll << "NONE" << "C1" << false << refusal + "CheckPrinter" << false << 0 << "A4";
+                << roll << "NONE"
+                << "C1" << false << refusal + "CheckPrinter" << false << 0 << "A4";
             QTest::newRow(qPrintable(tag + "missing check"))
-                << roll << "CheckPrinter" << "C9" << false << "" << false << 0 << "CheckPrinter";
+                << roll << "CheckPrinter"
+                << "C9" << false << "" << false << 0 << "CheckPrinter";
             QTest::newRow(qPrintable(tag + "closed connection"))
-                << roll << "CheckPrinter" << "CLOSED" << true << (roll ? "(frmTM88II_PrintCheckS1)" : "(frmTM88II_PrintCheck)")
-                << false << 0 << "CheckPrinter";
-            QTest::newRow(qPrintable(tag + "printed")) << roll << "CheckPrinter" << "C1" << false << "" << true << 1
-                                                       << (roll ? "CheckPrinter" : "A4");
+                << roll << "CheckPrinter"
+                << "CLOSED" << true << (roll ? "(frmTM88II_PrintCheckS1)" : "(frmTM88II_PrintCheck)") << false
+                << 0 << "CheckPrinter";
+            QTest::newRow(qPrintable(tag + "printed"))
+                << roll << "CheckPrinter"
+                << "C1" << false << "" << true << 1 << (roll ? "CheckPrinter" : "A4");
             QTest::newRow(qPrintable(tag + "previewed"))
-                << roll << "CheckPrinter" << "C1" << true << "" << true << 0 << (roll ? "-" : "A4");
+                << roll << "CheckPrinter"
+                << "C1" << true << "" << true << 0 << (roll ? "-" : "A4");
         }
     }
     void frame() {
@@ -734,7 +794,8 @@ class tst_checks : public QObject {
                 deviceShown = form.vsp->device();
                 QVERIFY(form.vsp->pageCount() >= 1);
             });
-        const bool got = roll ? form.PrintCheckS1(printer, check, preview) : form.PrintCheck(printer, check, preview);
+        const bool got =
+            roll ? form.PrintCheckS1(printer, check, preview) : form.PrintCheck(printer, check, preview);
         QCOMPARE(got, result);
         QCOMPARE(shown, result && preview);
         if (shown) {
@@ -760,7 +821,8 @@ class tst_checks : public QObject {
         if (folder.isEmpty()) QSKIP("pictures are made only with HX_SHOTS set");
         env.reset();
         env = std::make_unique<Env>(true);
-        env->catalog.printers.push_back({"CheckPrinter", QSizeF(4536, 8700)});  // an 80 mm roll, one framed page
+        env->catalog.printers.push_back(
+            {"CheckPrinter", QSizeF(4536, 8700)});  // an 80 mm roll, one framed page
         env->catalog.printers.push_back({"RollPrinter", QSizeF(4536, 20000)});
         basBase::gsCustName = "好味餐廳 信義店";
         fdHX6::gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
@@ -771,22 +833,36 @@ class tst_checks : public QObject {
         env->db->code("PayType", "1", "信用卡").code("PayType", "3", "禮券");
         env->db->param("SlipRemark1", "統一編號請於結帳前告知").param("SlipRemark2", "營業時間 11:00-22:00");
         env->db->param("PrintCheckEnterTime", "Y");
-        env->db->check("P1", {{"BillTime", "20:10:00"}, {"PayType", "X"}, {"CashAmt", 1000}, {"PayAmt1", 2000},
-                              {"PayAmt3", 500}, {"OrderAmt", 3360}, {"Service", 336}, {"Discount", 100},
-                              {"Remark", "熟客"}, {"DeductAmt", 96}, {"CheckAmt", 3500}, {"CustTotal", 6},
-                              {"ServID", "王小明"}, {"UserID", "林美華"}});
-        env->db->row("INVOICE", {{"CheckNo", "P1"}, {"InvNo", "AB12345678"}, {"CardType", ""}, {"DelMark", ""}});
+        env->db->check("P1", {{"BillTime", "20:10:00"},
+                              {"PayType", "X"},
+                              {"CashAmt", 1000},
+                              {"PayAmt1", 2000},
+                              {"PayAmt3", 500},
+                              {"OrderAmt", 3360},
+                              {"Service", 336},
+                              {"Discount", 100},
+                              {"Remark", "熟客"},
+                              {"DeductAmt", 96},
+                              {"CheckAmt", 3500},
+                              {"CustTotal", 6},
+                              {"ServID", "王小明"},
+                              {"UserID", "林美華"}});
+        env->db->row("INVOICE",
+                     {{"CheckNo", "P1"}, {"InvNo", "AB12345678"}, {"CardType", ""}, {"DelMark", ""}});
         table("P1", "A12-2", {{"CustTotal", 6}, {"FileDate", "2025/03/10 18:30:00"}});
         table("P1", "A15-1", {{"CustTotal", 2}, {"FileDate", "2025/03/10 18:50:00"}});
-        const char* dishes[] = {"紅燒牛肉麵", "宮保雞丁", "麻婆豆腐", "蒜泥白肉", "清蒸鱸魚", "炒青菜", "酸辣湯"};
+        const char* dishes[] = {"紅燒牛肉麵", "宮保雞丁", "麻婆豆腐", "蒜泥白肉",
+                                "清蒸鱸魚",   "炒青菜",   "酸辣湯"};
         for (int i = 0; i < 14; ++i) {
             QVariantMap cols{{"Price", 120 + 10 * i}, {"Amt", 120 + 10 * i}, {"TypeNo", i + 1}};
             if (i % 5 == 1) cols.insert("PriceCap", "大");
             if (i % 6 == 3) cols.insert("ItemType", "A1");
-            item("P1", i < 10 ? "A12-2" : "A15-1", QString::fromUtf8(dishes[i % 7]) + QString::number(i / 7 + 1), cols);
+            item("P1", i < 10 ? "A12-2" : "A15-1",
+                 QString::fromUtf8(dishes[i % 7]) + QString::number(i / 7 + 1), cols);
         }
         item("P1", "A12-2", "折價券", {{"TypeNo", 90}, {"Price", -100}, {"Amt", -100}, {"Remark", "券A01"}});
-        item("P1", "A15-1", "小菜", {{"TypeNo", 95}, {"Price", 30}, {"Qty", 2}, {"Amt", 0}, {"DelMark", "F"}});
+        item("P1", "A15-1", "小菜",
+             {{"TypeNo", 95}, {"Price", 30}, {"Qty", 2}, {"Amt", 0}, {"DelMark", "F"}});
         frmTM88II form;
         QVERIFY(form.PrintCheck("CheckPrinter", "P1", false));
         QCOMPARE(form.vsp->pageCount(), 2);
