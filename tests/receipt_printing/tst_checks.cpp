@@ -126,51 +126,92 @@ class tst_checks : public QObject {
         QCOMPARE(rowOf(d, "結帳金額:").value(1), bill.value("CheckAmt").toInt() == 120 ? "120元" : "0元");
     }
 
-    // One item row: decoration by type, the skip rules on and off, price caption, plain quantity,
-    // amount in the amount format, a separator inside a name.
-    void framedItems_data() {
+    // One item row of each check: decoration by type, the skip rules on and off (each check has
+    // its own), price caption, the quantity and amount (the framed check's amount in the amount
+    // format, the roll check's plain), the roll check's service type and mark, separators.
+    void itemRows_data() {
+        QTest::addColumn<bool>("roll");
         QTest::addColumn<QVariantMap>("cols");
         QTest::addColumn<bool>("skips");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("row");  // empty: left out
-        QTest::newRow("plain") << QVariantMap{} << false << "湯" << QStringList{"湯", "1", "100"};
-        QTest::newRow("price caption")
-            << QVariantMap{{"PriceCap", "大"}} << false << "湯-大" << QStringList{"湯-大", "1", "100"};
-        QTest::newRow("set member") << QVariantMap{{"ItemType", "SX"}, {"Amt", 10}} << true << " -湯"
-                                    << QStringList{" -湯", "1", "10"};
-        QTest::newRow("add-on") << QVariantMap{{"ItemType", "TN"}} << false << " (湯) "
-                                << QStringList{" (湯) ", "1", "100"};
-        QTest::newRow("quantity 0, skips off")
-            << QVariantMap{{"Qty", 0}} << false << "湯" << QStringList{"湯", "0", "100"};
-        QTest::newRow("quantity 0, skips on") << QVariantMap{{"Qty", 0}} << true << "湯" << QStringList{};
-        QTest::newRow("member without amount, skips on")
-            << QVariantMap{{"ItemType", "S2"}, {"Qty", 2}, {"Amt", 0}} << true << " -湯" << QStringList{};
-        QTest::newRow("member without amount, skips off")
-            << QVariantMap{{"ItemType", "S2"}, {"Qty", 2}, {"Amt", 0}} << false << " -湯"
+        QTest::newRow("framed plain")
+            << false << QVariantMap{} << false << "湯" << QStringList{"湯", "1", "100"};
+        QTest::newRow("framed price caption") << false << QVariantMap{{"PriceCap", "大"}} << false << "湯-大"
+                                              << QStringList{"湯-大", "1", "100"};
+        QTest::newRow("framed set member") << false << QVariantMap{{"ItemType", "SX"}, {"Amt", 10}} << true
+                                           << " -湯" << QStringList{" -湯", "1", "10"};
+        QTest::newRow("framed add-on") << false << QVariantMap{{"ItemType", "TN"}} << false << " (湯) "
+                                       << QStringList{" (湯) ", "1", "100"};
+        QTest::newRow("framed quantity 0, skips off")
+            << false << QVariantMap{{"Qty", 0}} << false << "湯" << QStringList{"湯", "0", "100"};
+        QTest::newRow("framed quantity 0, skips on")
+            << false << QVariantMap{{"Qty", 0}} << true << "湯" << QStringList{};
+        QTest::newRow("framed member without amount, skips on")
+            << false << QVariantMap{{"ItemType", "S2"}, {"Qty", 2}, {"Amt", 0}} << true << " -湯"
+            << QStringList{};
+        QTest::newRow("framed member without amount, skips off")
+            << false << QVariantMap{{"ItemType", "S2"}, {"Qty", 2}, {"Amt", 0}} << false << " -湯"
             << QStringList{" -湯", "2", "0"};
-        QTest::newRow("member below 0, skips on") << QVariantMap{{"ItemType", "S2"}, {"Amt", -5}} << true
-                                                  << " -湯" << QStringList{" -湯", "1", "-5"};
-        QTest::newRow("add-on without amount, skips on")
-            << QVariantMap{{"ItemType", "A1"}, {"Amt", 0}} << true << " (湯) " << QStringList{};
-        QTest::newRow("s2 in lower case")
-            << QVariantMap{{"ItemType", "s2"}, {"Amt", 0}} << true << "湯" << QStringList{"湯", "1", "0"};
-        QTest::newRow("fraction, thousands") << QVariantMap{{"Qty", 1.5}, {"Amt", 1234.5}} << false << "湯"
-                                             << QStringList{"湯", "1.5", "1,235"};
-        QTest::newRow("separator in a name") << QVariantMap{{"ItemName", "雞|飯;"}} << false << "雞｜飯；"
-                                             << QStringList{"雞｜飯；", "1", "100"};
+        QTest::newRow("framed member below 0, skips on")
+            << false << QVariantMap{{"ItemType", "S2"}, {"Amt", -5}} << true << " -湯"
+            << QStringList{" -湯", "1", "-5"};
+        QTest::newRow("framed add-on without amount, skips on")
+            << false << QVariantMap{{"ItemType", "A1"}, {"Amt", 0}} << true << " (湯) " << QStringList{};
+        QTest::newRow("framed s2 in lower case") << false << QVariantMap{{"ItemType", "s2"}, {"Amt", 0}}
+                                                 << true << "湯" << QStringList{"湯", "1", "0"};
+        QTest::newRow("framed fraction, thousands") << false << QVariantMap{{"Qty", 1.5}, {"Amt", 1234.5}}
+                                                    << false << "湯" << QStringList{"湯", "1.5", "1,235"};
+        QTest::newRow("framed separator in a name") << false << QVariantMap{{"ItemName", "雞|飯;"}} << false
+                                                    << "雞｜飯；" << QStringList{"雞｜飯；", "1", "100"};
+        QTest::newRow("roll plain numbers") << true << QVariantMap{{"Qty", 0.5}, {"Amt", 1234.5}} << false
+                                            << "湯" << QStringList{"湯", "0.5", "1234.5"};
+        QTest::newRow("roll service type") << true << QVariantMap{{"ServType", "外帶"}} << false << "湯[外帶]"
+                                           << QStringList{"湯[外帶]", "1", "100"};
+        QTest::newRow("roll category 100")
+            << true << QVariantMap{{"TypeNo", 100}} << false << "湯*" << QStringList{"湯*", "1", "100"};
+        QTest::newRow("roll ND") << true << QVariantMap{{"ItemType", "ND"}, {"TypeNo", 99}} << false << "湯*"
+                                 << QStringList{"湯*", "1", "100"};
+        QTest::newRow("roll S3 member")
+            << true << QVariantMap{{"ItemType", "S3"}} << false << " -湯" << QStringList{" -湯", "1", "100"};
+        QTest::newRow("roll add-on with service type")
+            << true << QVariantMap{{"ItemType", "A1"}, {"ServType", "外帶"}} << false << " (湯[外帶]) "
+            << QStringList{" (湯[外帶]) ", "1", "100"};
+        QTest::newRow("roll market price")
+            << true << QVariantMap{{"PriceCap", "時價"}, {"Price", 880}, {"Amt", 880}} << false << "湯(880)"
+            << QStringList{"湯(880)", "1", "880"};
+        QTest::newRow("roll price caption") << true << QVariantMap{{"PriceCap", "大"}} << false << "湯-大"
+                                            << QStringList{"湯-大", "1", "100"};
+        QTest::newRow("roll quantity 0, skips on")
+            << true << QVariantMap{{"Qty", 0}} << true << "湯" << QStringList{};
+        QTest::newRow("roll member below 0, skips on")
+            << true << QVariantMap{{"ItemType", "S2"}, {"Amt", -5}} << true << " -湯" << QStringList{};
+        QTest::newRow("roll member below 0, skips off")
+            << true << QVariantMap{{"ItemType", "S2"}, {"Amt", -5}} << false << " -湯"
+            << QStringList{" -湯", "1", "-5"};
+        QTest::newRow("roll add-on below 0, skips on")
+            << true << QVariantMap{{"ItemType", "T1"}, {"Amt", -5}} << true << " (湯) "
+            << QStringList{" (湯) ", "1", "-5"};
+        QTest::newRow("roll add-on at 0, skips on")
+            << true << QVariantMap{{"ItemType", "AN"}, {"Amt", 0}} << true << " (湯) " << QStringList{};
+        QTest::newRow("roll separator in a name") << true << QVariantMap{{"ItemName", "雞|飯"}} << false
+                                                  << "雞｜飯" << QStringList{"雞｜飯", "1", "100"};
     }
-    void framedItems() {
+    void itemRows() {
+        QFETCH(bool, roll);
         QFETCH(QVariantMap, cols);
         QFETCH(bool, skips);
         QFETCH(QString, name);
         QFETCH(QStringList, row);
-        if (skips) env->db->param("PrintCheckSkip", "y");
+        if (skips) env->db->param("PrintCheckSkip", roll ? "Y" : "y");
         env->db->check("C1");
         item("C1", "A1-1", "湯", cols);
         frmTM88II form;
-        QVERIFY(form.PrintCheck("CheckPrinter", "C1", false));
+        QVERIFY(print(form, roll, "C1"));
         QCOMPARE(rowOf(doc(form), name), row);
-        if (!row.isEmpty()) QCOMPARE(find(doc(form), name)[0].y, kFirstRowY + 70);
+        if (row.isEmpty()) return;
+        QCOMPARE(fontSize(doc(form), name), roll ? 13.0 : 11.0);
+        if (!roll) QCOMPARE(find(doc(form), name)[0].y, kFirstRowY + 70);
     }
 
     // Tables T1 and T2: no row for T1; the further-table row before T2's first item, at the foot
@@ -475,55 +516,6 @@ class tst_checks : public QObject {
         QCOMPARE(fontSize(d, tableLine), 17.0);
         QCOMPARE(fontSize(d, present.last()), 12.0);
         QCOMPARE(rowOf(d, "      品名"), (QStringList{"      品名", "數量", "金額"}));
-    }
-
-    // One item row of the roll check.
-    void rollItems_data() {
-        QTest::addColumn<QVariantMap>("cols");
-        QTest::addColumn<bool>("skips");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QStringList>("row");  // empty: left out
-        QTest::newRow("plain numbers") << QVariantMap{{"Qty", 0.5}, {"Amt", 1234.5}} << false << "湯"
-                                       << QStringList{"湯", "0.5", "1234.5"};
-        QTest::newRow("service type") << QVariantMap{{"ServType", "外帶"}} << false << "湯[外帶]"
-                                      << QStringList{"湯[外帶]", "1", "100"};
-        QTest::newRow("category 100")
-            << QVariantMap{{"TypeNo", 100}} << false << "湯*" << QStringList{"湯*", "1", "100"};
-        QTest::newRow("ND") << QVariantMap{{"ItemType", "ND"}, {"TypeNo", 99}} << false << "湯*"
-                            << QStringList{"湯*", "1", "100"};
-        QTest::newRow("S3 member") << QVariantMap{{"ItemType", "S3"}} << false << " -湯"
-                                   << QStringList{" -湯", "1", "100"};
-        QTest::newRow("add-on with service type")
-            << QVariantMap{{"ItemType", "A1"}, {"ServType", "外帶"}} << false << " (湯[外帶]) "
-            << QStringList{" (湯[外帶]) ", "1", "100"};
-        QTest::newRow("market price") << QVariantMap{{"PriceCap", "時價"}, {"Price", 880}, {"Amt", 880}}
-                                      << false << "湯(880)" << QStringList{"湯(880)", "1", "880"};
-        QTest::newRow("price caption")
-            << QVariantMap{{"PriceCap", "大"}} << false << "湯-大" << QStringList{"湯-大", "1", "100"};
-        QTest::newRow("quantity 0, skips on") << QVariantMap{{"Qty", 0}} << true << "湯" << QStringList{};
-        QTest::newRow("member below 0, skips on")
-            << QVariantMap{{"ItemType", "S2"}, {"Amt", -5}} << true << " -湯" << QStringList{};
-        QTest::newRow("member below 0, skips off") << QVariantMap{{"ItemType", "S2"}, {"Amt", -5}} << false
-                                                   << " -湯" << QStringList{" -湯", "1", "-5"};
-        QTest::newRow("add-on below 0, skips on") << QVariantMap{{"ItemType", "T1"}, {"Amt", -5}} << true
-                                                  << " (湯) " << QStringList{" (湯) ", "1", "-5"};
-        QTest::newRow("add-on at 0, skips on")
-            << QVariantMap{{"ItemType", "AN"}, {"Amt", 0}} << true << " (湯) " << QStringList{};
-        QTest::newRow("separator in a name")
-            << QVariantMap{{"ItemName", "雞|飯"}} << false << "雞｜飯" << QStringList{"雞｜飯", "1", "100"};
-    }
-    void rollItems() {
-        QFETCH(QVariantMap, cols);
-        QFETCH(bool, skips);
-        QFETCH(QString, name);
-        QFETCH(QStringList, row);
-        if (skips) env->db->param("PrintCheckSkip", "Y");
-        env->db->check("R1");
-        item("R1", "A1-1", "湯", cols);
-        frmTM88II form;
-        QVERIFY(form.PrintCheckS1("CheckPrinter", "R1", false));
-        QCOMPARE(rowOf(doc(form), name), row);
-        if (!row.isEmpty()) QCOMPARE(fontSize(doc(form), name), 13.0);
     }
 
     // Two tables: the merged-table row once, before the second table's first row, also when the
