@@ -109,6 +109,9 @@ QString PadLeftB(const QString& text, int n) {
 QString PadLeftNum(const QString& text, int n) {
     return AnsiCodec::byteWidth(text) > n ? text : pad(text, n, false);
 }
+QString PadRightNum(const QString& text, int n) {
+    return AnsiCodec::byteWidth(text) > n ? text : pad(text, n, true);
+}
 
 std::optional<QString> Encrypt(const QString& text, const QString& key) {
     try {

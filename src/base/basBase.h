@@ -74,6 +74,8 @@ QString PadLeftB(const QString& text, int n);
 // A right-aligned number column of n bytes: as PadLeftB, except that a figure wider than the
 // column is written whole, without blanks, and never cut (a cut amount is a wrong amount).
 QString PadLeftNum(const QString& text, int n);
+// A left-aligned number column of n bytes: as PadRightB, with a wider figure written whole.
+QString PadRightNum(const QString& text, int n);
 // The repeating-key XOR scrambler (its own inverse). nullopt when it refuses: an empty key (an
 // error, reported), or a text whose scrambled form would not descramble back to it (silently).
 std::optional<QString> Encrypt(const QString& text, const QString& key);

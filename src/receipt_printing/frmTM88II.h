@@ -222,6 +222,12 @@ class frmTM88II : public dialogs::ModalForm {
     static void PortOpening(receipt::EscPosWriter& out);
     // One per-item kitchen ticket on the open port of TM_LPTKPort.
     bool TM_LPTKPortItem(const QSqlRecord& item, int k, receipt::EscPosWriter& port);
+    // The open order head of a port document by its statement; none: gvMsg "無法讀取點單資料" in
+    // the critical box.
+    std::optional<QSqlRecord> PortOrderHead(const QString& sql);
+    // The next order-slip number ("O", prefix gvNoBy); a failing service leaves the audit row
+    // "點單自動跳號錯誤:" naming the service that ran, and gives 0.
+    static long DrawOrderSlipNo();
 
     // ---- framed order slip (frmTM88II_order.cpp)
     void Order_Head(receipt::OrderHRecord& rec);

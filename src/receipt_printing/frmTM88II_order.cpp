@@ -60,17 +60,18 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
     });
 }
 
-void frmTM88II::NumberOrderSlip() {
+long frmTM88II::DrawOrderSlipNo() {
     long number = 0;
-    if (!basADODB::DrawNo(QStringLiteral("O"), fdHX6::gvNoBy, number)) {
-        // the service has reported its error; the slip goes out with number 0
-        gvMsg = QStringLiteral("點單自動跳號錯誤:") + fdHX6::gvNoBy.toString();
-        const bool store = basADODB::gCNT.Kind() == basADODB::DbKind::Odbc;
-        basADODB::WriteAPLog(basBase::gsAppTitle, store ? QStringLiteral("getNoNext") : QStringLiteral("getNoMDB"),
-                             gvMsg);
-        number = 0;
-    }
-    m_obj.fvSlipTitle = QStringLiteral("點菜單號 - ") + basBase::FormatNum(number, QStringLiteral("0000"));
+    const bool store = basADODB::gCNT.Kind() == basADODB::DbKind::Odbc;  // which service DrawNo runs
+    if (basADODB::DrawNo(QStringLiteral("O"), fdHX6::gvNoBy, number)) return number;
+    // the service has reported its error; the slip goes out with number 0
+    gvMsg = QStringLiteral("點單自動跳號錯誤:") + fdHX6::gvNoBy.toString();
+    basADODB::WriteAPLog(basBase::gsAppTitle, store ? QStringLiteral("getNoNext") : QStringLiteral("getNoMDB"), gvMsg);
+    return 0;
+}
+
+void frmTM88II::NumberOrderSlip() {
+    m_obj.fvSlipTitle = QStringLiteral("點菜單號 - ") + basBase::FormatNum(DrawOrderSlipNo(), QStringLiteral("0000"));
     fvOrderSlipTitle = m_obj.fvSlipTitle;
 }
 

@@ -71,6 +71,13 @@ bool frmTM88II::PortDocument(const PortRule& rule, const QString& pvLPTport, con
     return result;
 }
 
+std::optional<QSqlRecord> frmTM88II::PortOrderHead(const QString& sql) {
+    const std::vector<QSqlRecord> heads = Rows(sql);
+    if (!heads.empty()) return heads.front();
+    CriticalBox(QStringLiteral("無法讀取點單資料"));
+    return std::nullopt;
+}
+
 bool frmTM88II::TM_LPTtogo(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime,
                            const QString& pvLPTport) {
     return PortDocument(

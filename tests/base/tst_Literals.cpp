@@ -92,26 +92,30 @@ class tst_Literals : public QObject {
         QCOMPARE(platform::AnsiCodec::byteWidth(l), n);
     }
 
-    // The number column pads as PadLeftB but never cuts: a cut figure is a wrong amount.
+    // The number columns pad as PadLeftB and PadRightB but never cut: a cut figure is a wrong amount.
     void numberColumn_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("column");
-        QTest::newRow("narrower") << "900" << 7 << "    900";
-        QTest::newRow("exact") << "1234567" << 7 << "1234567";
-        QTest::newRow("wider stays whole") << "12345678" << 7 << "12345678";
-        QTest::newRow("grouped million") << "1,000,000" << 8 << "1,000,000";
-        QTest::newRow("negative") << "-100" << 8 << "    -100";
+        QTest::addColumn<bool>("left");  // PadRightNum
+        QTest::newRow("narrower") << "900" << 7 << "    900" << false;
+        QTest::newRow("exact") << "1234567" << 7 << "1234567" << false;
+        QTest::newRow("wider stays whole") << "12345678" << 7 << "12345678" << false;
+        QTest::newRow("grouped million") << "1,000,000" << 8 << "1,000,000" << false;
+        QTest::newRow("negative") << "-100" << 8 << "    -100" << false;
         QTest::newRow("chinese counts two bytes")
-            << QString::fromUtf8("[總金額: 900元]") << 19 << QString::fromUtf8("    [總金額: 900元]");
+            << QString::fromUtf8("[總金額: 900元]") << 19 << QString::fromUtf8("    [總金額: 900元]") << false;
         QTest::newRow("chinese wider stays whole")
-            << QString::fromUtf8("[總金額: 1,000,000元]") << 19 << QString::fromUtf8("[總金額: 1,000,000元]");
+            << QString::fromUtf8("[總金額: 1,000,000元]") << 19 << QString::fromUtf8("[總金額: 1,000,000元]") << false;
+        QTest::newRow("left, narrower") << "6" << 2 << "6 " << true;
+        QTest::newRow("left, wider stays whole") << "120" << 2 << "120" << true;
     }
     void numberColumn() {
         QFETCH(QString, text);
         QFETCH(int, n);
         QFETCH(QString, column);
-        QCOMPARE(PadLeftNum(text, n), column);
+        QFETCH(bool, left);
+        QCOMPARE(left ? PadRightNum(text, n) : PadLeftNum(text, n), column);
     }
 
     void scrambler_data() {

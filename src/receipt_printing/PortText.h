@@ -1,0 +1,39 @@
+#pragma once
+// Small pieces the order port documents (order slip, kitchen tickets, kitchen list, pack slip)
+// share: the registry switches of HX6\KP read at print time, the plain number of a column, and
+// the 19-byte subtotal line.
+#include <QSqlRecord>
+#include <QString>
+
+#include "base/TextForms.h"
+#include "base/basBase.h"
+#include "console/FigureText.h"
+#include "platform/SettingsStore.h"
+#include "receipt_printing/OrderRecords.h"
+
+namespace receipt {
+
+// A switch of HX6\KP, read now: on only when it is exactly "Y".
+inline bool KPOn(const char* key) {
+    return platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("KP"), QString::fromLatin1(key)) ==
+           QLatin1String("Y");
+}
+
+// A numeric column as the slips print it: 2, 0.5, -1 (Null or no number: 0).
+inline QString ColPlain(const QSqlRecord& row, const char* column) {
+    return console::PlainNumber(ColNum(row, QString::fromLatin1(column)));
+}
+
+// "小計:" and the whole part of the total in the amount format and "元", right-aligned in 19
+// bytes; a longer line is written whole.
+inline QString SubtotalLine(double total) {
+    return basBase::PadLeftNum(
+        QStringLiteral("小計:") + basBase::FormatAmt(basBase::IntFloor(total)) + QStringLiteral("元"), 19);
+}
+
+// The item line of a kitchen item ticket: "[退] " & text & " " & Qty & "份!" for a returned item,
+// else text & " x" & Qty (a Null Qty prints none). A line longer than 40 characters keeps its
+// quantity: the item text is shortened until the line is 40 characters.
+QString KitchenItemLine(const QString& itemText, const QVariant& qty);
+
+}  // namespace receipt
