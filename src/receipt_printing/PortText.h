@@ -9,6 +9,7 @@
 #include "base/basBase.h"
 #include "console/FigureText.h"
 #include "platform/SettingsStore.h"
+#include "receipt_printing/EscPos.h"
 #include "receipt_printing/OrderRecords.h"
 
 namespace receipt {
@@ -29,6 +30,43 @@ inline QString ColPlain(const QSqlRecord& row, const char* column) {
 inline QString SubtotalLine(double total) {
     return basBase::PadLeftNum(
         QStringLiteral("小計:") + basBase::FormatAmt(basBase::IntFloor(total)) + QStringLiteral("元"), 19);
+}
+
+// The subtotal in double size.
+inline void SubtotalBlock(EscPosWriter& out, double total) {
+    out.put(EscWord::DoubleSize);
+    out.line(SubtotalLine(total));
+    out.put(EscWord::NormalSize);
+}
+
+// The head of the kitchen list and the pack slip: in double size a blank line, the title and the
+// order; the round's time, the column captions under a rule of 42; the item lines follow in
+// double width at line spacing 85.
+inline void RoundListHead(EscPosWriter& out, const QString& title, const QString& order, const QString& orderTime,
+                          const QString& captions) {
+    out.put(EscWord::DoubleSize);
+    out.line(QStringLiteral(" "));
+    out.emptyLine();
+    out.line(QStringLiteral("  <") + title + QStringLiteral(">   "));
+    out.emptyLine();
+    out.line(order);
+    out.put(EscWord::NormalSize);
+    out.emptyLine();
+    out.lineSpacing(85);
+    out.line(QStringLiteral("點單時間:") + orderTime.left(5));
+    out.lineSpacing(20);
+    out.line(captions);
+    out.rule(42);
+    out.lineSpacing(85);
+    out.put(EscWord::DoubleWidth);
+}
+
+// The end of the kitchen list and the pack slip before their last spacing: line spacing 70, the
+// subtotal when chkPrintOrderTotal is on, an empty line.
+inline void RoundListEnd(EscPosWriter& out, double total) {
+    out.lineSpacing(70);
+    if (KPOn("chkPrintOrderTotal")) SubtotalBlock(out, total);
+    out.emptyLine();
 }
 
 // The item line of a kitchen item ticket: "[退] " & text & " " & Qty & "份!" for a returned item,

@@ -194,21 +194,8 @@ bool frmTM88II::TM_LptKLIST(const QString& pvOrderPID, const QString& pvOrderTim
     };
 
     const auto write = [&](EscPosWriter& out) {
-        out.put(EscWord::DoubleSize);
-        out.line(QStringLiteral(" "));
-        out.emptyLine();
-        out.line(QStringLiteral("  <菜口單>   "));
-        out.emptyLine();
-        out.line(pvOrderPID);
-        out.put(EscWord::NormalSize);
-        out.emptyLine();
-        out.lineSpacing(85);
-        out.line(QStringLiteral("點單時間:") + pvOrderTime.left(5));
-        out.lineSpacing(20);
-        out.line(QString(13, QLatin1Char(' ')) + QStringLiteral("品名 X 數量 "));
-        out.rule(42);
-        out.lineSpacing(85);
-        out.put(EscWord::DoubleWidth);
+        receipt::RoundListHead(out, QStringLiteral("菜口單"), pvOrderPID, pvOrderTime,
+                               QString(13, QLatin1Char(' ')) + QStringLiteral("品名 X 數量 "));
         int n = 0;
         double total = 0;
         for (const QSqlRecord& row : items) {
@@ -223,13 +210,7 @@ bool frmTM88II::TM_LptKLIST(const QString& pvOrderPID, const QString& pvOrderTim
         out.lineSpacing(20);
         out.rule(42);
         out.line(QStringLiteral("  <共計") + QString::number(n) + QStringLiteral("項> "));
-        out.lineSpacing(70);
-        if (receipt::KPOn("chkPrintOrderTotal")) {
-            out.put(EscWord::DoubleSize);
-            out.line(receipt::SubtotalLine(total));
-            out.put(EscWord::NormalSize);
-        }
-        out.emptyLine();
+        receipt::RoundListEnd(out, total);
         return true;
     };
 

@@ -38,12 +38,12 @@ void ItemLine(EscPosWriter& out, const QString& text, const QString& amountColum
 
 bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvLPTport,
                             const std::optional<QString>& pvCopy, const std::optional<QVariant>& pvOrderDate) {
-    const QString dateKey = pvOrderDate && !pvOrderDate->isNull() ? pvOrderDate->toString() : QString();
-    const bool closed = !dateKey.isEmpty();
+    const QVariant dateKey = pvOrderDate ? *pvOrderDate : QVariant();
+    const bool closed = !dateKey.isNull() && !dateKey.toString().isEmpty();
+    const auto dateLiteral = [&] { return basBase::QuotDate(dateKey, basADODB::gCNT.Dialect()); };
     // the open order, or the closed order of that date
     const auto orderCondition = [&] {
-        return closed ? QStringLiteral("   AND OrderDate = ") + basBase::QuotDate(dateKey, basADODB::gCNT.Dialect())
-                      : QStringLiteral("   AND OPDate Is Null");
+        return closed ? QStringLiteral("   AND OrderDate = ") + dateLiteral() : QStringLiteral("   AND OPDate Is Null");
     };
     std::optional<QSqlRecord> head;
     std::vector<QSqlRecord> items;
@@ -58,8 +58,7 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
             joined = remark;
             const std::vector<QSqlRecord> members =
                 Rows(QStringLiteral("SELECT TblName, OrderPID, OrderAmt ") + QStringLiteral(" From OrderH ") +
-                     (closed ? QStringLiteral(" WHERE OrderDate = ") +
-                                   basBase::QuotDate(dateKey, basADODB::gCNT.Dialect())
+                     (closed ? QStringLiteral(" WHERE OrderDate = ") + dateLiteral()
                              : QStringLiteral(" WHERE OPDate is NULL ")) +
                      QStringLiteral("   AND Remark = ") +
                      QuotStr(QStringLiteral("同:") + ColText(*head, QStringLiteral("TblName"))) +
@@ -156,9 +155,7 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
                 out.line(QStringLiteral("    合計: ") + basBase::FormatAmt(total + service) + QStringLiteral("元"));
                 out.put(EscWord::NormalSize);
             } else {
-                out.put(EscWord::DoubleSize);
-                out.line(receipt::SubtotalLine(total));
-                out.put(EscWord::NormalSize);
+                receipt::SubtotalBlock(out, total);
             }
         }
         out.emptyLine();

@@ -29,7 +29,8 @@ double NotNullNumber(const QSqlRecord& row, const QString& column) {
 
 bool frmTM88II::TM_LPTpack(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime,
                            const QString& pvLPTport) {
-    const QString orderPID = pvTblName + QStringLiteral("-") + (pvTblSeq.isNull() ? QString() : pvTblSeq.toString());
+    const QString seq = pvTblSeq.isNull() ? QString() : pvTblSeq.toString();
+    const QString orderPID = pvTblName + QStringLiteral("-") + seq;
     bool takeAway = false, delivery = false;
     std::vector<QSqlRecord> items;
     // the round's items; of a dine-in table, only those served away
@@ -53,22 +54,9 @@ bool frmTM88II::TM_LPTpack(const QString& pvTblName, const QVariant& pvTblSeq, c
     };
 
     const auto write = [&](EscPosWriter& out) {
-        out.put(EscWord::DoubleSize);
-        out.line(QStringLiteral(" "));
-        out.emptyLine();
-        out.line(QStringLiteral("  <打包單>   "));
-        out.emptyLine();
-        out.line(pvTblName + QStringLiteral(" - ") + (pvTblSeq.isNull() ? QString() : pvTblSeq.toString()));
-        out.put(EscWord::NormalSize);
-        out.emptyLine();
-        out.lineSpacing(85);
-        out.line(QStringLiteral("點單時間:") + pvOrderTime.left(5));
-        out.lineSpacing(20);
-        out.line(QString(13, QLatin1Char(' ')) + QStringLiteral("品   名") + QString(16, QLatin1Char(' ')) +
-                 QStringLiteral("數量 "));
-        out.rule(42);
-        out.lineSpacing(85);
-        out.put(EscWord::DoubleWidth);
+        receipt::RoundListHead(out, QStringLiteral("打包單"), pvTblName + QStringLiteral(" - ") + seq, pvOrderTime,
+                               QString(13, QLatin1Char(' ')) + QStringLiteral("品   名") + QString(16, QLatin1Char(' ')) +
+                                   QStringLiteral("數量 "));
 
         double lines = 0, portions = 0, total = 0;
         for (const QSqlRecord& row : items) {
@@ -103,13 +91,7 @@ bool frmTM88II::TM_LPTpack(const QString& pvTblName, const QVariant& pvTblSeq, c
                      QStringLiteral("份>"));
         }
         out.put(EscWord::NormalSize);
-        out.lineSpacing(70);
-        if (receipt::KPOn("chkPrintOrderTotal")) {
-            out.put(EscWord::DoubleSize);
-            out.line(receipt::SubtotalLine(total));
-            out.put(EscWord::NormalSize);
-        }
-        out.emptyLine();
+        receipt::RoundListEnd(out, total);
         out.lineSpacing(100);
 
         QString packAddr;

@@ -108,7 +108,7 @@ class tst_portorder : public QObject {
             .item("D1-1", "18:00:00", "加蛋", with({{"ItemType", "T1"}, {"Amt", 15}}));
         frmTM88II form;
         const QString out = env->plainPort("COM1");
-        QVERIFY(form.TM_LPTorder("D1-1", "18:00:00", "COM1", std::nullopt, QVariant("2025/03/09")));
+        QVERIFY(form.TM_LPTorder("D1-1", "18:00:00", "COM1", std::nullopt, QVariant(QDate(2025, 3, 9))));
         QCOMPARE_BYTES(env->bytes(out), golden("order_closed.esc"));
         QCOMPARE(form.objectValues().fvSlipTitle.toString(), QString("補印明細"));
     }
