@@ -20,6 +20,12 @@ inline bool KPOn(const char* key) {
            QLatin1String("Y");
 }
 
+// The statement of an order's open head.
+inline QString OpenHeadSQL(const QString& orderPID) {
+    return QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") + QStringLiteral(" Where OrderPID = ") +
+           basBase::QuotStr(orderPID) + QStringLiteral("   AND OPDate Is Null");
+}
+
 // A numeric column as the slips print it: 2, 0.5, -1 (Null or no number: 0).
 inline QString ColPlain(const QSqlRecord& row, const char* column) {
     return console::PlainNumber(ColNum(row, QString::fromLatin1(column)));

@@ -21,11 +21,6 @@ using receipt::EscWord;
 
 namespace {
 
-QString HeadOfOpenOrder(const QString& orderPID) {
-    return QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") + QStringLiteral(" Where OrderPID = ") +
-           QuotStr(orderPID) + QStringLiteral("   AND OPDate Is Null");
-}
-
 // The name of an item as the station's tickets print it (an add-on with a blank behind its
 // bracket), and its item text with the price caption.
 QString TicketName(const QSqlRecord& row) {
@@ -55,7 +50,7 @@ bool frmTM88II::TM_LPTKPort(const QString& pvOrderPID, const QString& pvOrderTim
                             const QString& pvLPTport, const QVariant& pvPrintList, const QVariant& pvPrintItem) {
     std::optional<QSqlRecord> head;
     const auto read = [&] {
-        head = PortOrderHead(HeadOfOpenOrder(pvOrderPID));
+        head = PortOrderHead(receipt::OpenHeadSQL(pvOrderPID));
         return head.has_value();
     };
 
@@ -180,7 +175,7 @@ bool frmTM88II::TM_LPTKPortItem(const QSqlRecord& item, int k, EscPosWriter& por
 bool frmTM88II::TM_LptKLIST(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvLPTport) {
     std::vector<QSqlRecord> items;
     const auto read = [&] {
-        if (!PortOrderHead(HeadOfOpenOrder(pvOrderPID))) return false;
+        if (!PortOrderHead(receipt::OpenHeadSQL(pvOrderPID))) return false;
         items = Rows(QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
                      QStringLiteral(" Where OPDate Is Null") + QStringLiteral("   AND OrderPID = ") +
                      QuotStr(pvOrderPID) +

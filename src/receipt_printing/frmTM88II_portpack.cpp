@@ -41,9 +41,7 @@ bool frmTM88II::TM_LPTpack(const QString& pvTblName, const QVariant& pvTblSeq, c
     };
 
     const auto read = [&] {
-        const std::optional<QSqlRecord> head =
-            PortOrderHead(QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") +
-                          QStringLiteral(" Where OrderPID = ") + QuotStr(orderPID) + QStringLiteral("   AND OPDate Is Null"));
+        const std::optional<QSqlRecord> head = PortOrderHead(receipt::OpenHeadSQL(orderPID));
         if (!head) return false;
         const double areaNo = NotNullNumber(*head, QStringLiteral("AreaNo"));
         const double tblNo = NotNullNumber(*head, QStringLiteral("TblNo"));
