@@ -1,24 +1,17 @@
 #pragma once
 // Small pieces the order port documents (order slip, kitchen tickets, kitchen list, pack slip)
-// share: the registry switches of HX6\KP read at print time, the plain number of a column, and
-// the 19-byte subtotal line.
+// share: the open head's statement, the plain number of a column, the 19-byte subtotal, the head
+// and end of the kitchen list and the pack slip, and the item line of a kitchen item ticket.
 #include <QSqlRecord>
 #include <QString>
 
 #include "base/TextForms.h"
 #include "base/basBase.h"
 #include "console/FigureText.h"
-#include "platform/SettingsStore.h"
 #include "receipt_printing/EscPos.h"
 #include "receipt_printing/OrderRecords.h"
 
 namespace receipt {
-
-// A switch of HX6\KP, read now: on only when it is exactly "Y".
-inline bool KPOn(const char* key) {
-    return platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("KP"), QString::fromLatin1(key)) ==
-           QLatin1String("Y");
-}
 
 // The statement of an order's open head.
 inline QString OpenHeadSQL(const QString& orderPID) {
@@ -68,10 +61,10 @@ inline void RoundListHead(EscPosWriter& out, const QString& title, const QString
 }
 
 // The end of the kitchen list and the pack slip before their last spacing: line spacing 70, the
-// subtotal when chkPrintOrderTotal is on, an empty line.
-inline void RoundListEnd(EscPosWriter& out, double total) {
+// subtotal when it is asked for (chkPrintOrderTotal), an empty line.
+inline void RoundListEnd(EscPosWriter& out, double total, bool withSubtotal) {
     out.lineSpacing(70);
-    if (KPOn("chkPrintOrderTotal")) SubtotalBlock(out, total);
+    if (withSubtotal) SubtotalBlock(out, total);
     out.emptyLine();
 }
 

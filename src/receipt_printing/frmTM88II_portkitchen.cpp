@@ -205,7 +205,7 @@ bool frmTM88II::TM_LptKLIST(const QString& pvOrderPID, const QString& pvOrderTim
         out.lineSpacing(20);
         out.rule(42);
         out.line(QStringLiteral("  <共計") + QString::number(n) + QStringLiteral("項> "));
-        receipt::RoundListEnd(out, total);
+        receipt::RoundListEnd(out, total, KpOn("chkPrintOrderTotal"));
         return true;
     };
 

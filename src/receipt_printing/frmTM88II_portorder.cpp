@@ -85,7 +85,7 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
             m_obj.fvSlipTitle = basBase::FormatNum(DrawOrderSlipNo(), QStringLiteral("0000"));
         }
 
-        const bool noSeqNo = receipt::KPOn("chkNoSeqNo");
+        const bool noSeqNo = KpOn("chkNoSeqNo");
         out.put(EscWord::DoubleSize);
         QString title = QStringLiteral("點單> ") + ColText(*head, QStringLiteral("TblName"));
         if (!noSeqNo) title += QStringLiteral(" - ") + ColText(*head, QStringLiteral("TblSeq"));
@@ -146,7 +146,7 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
         out.rule(39);
         out.lineSpacing(70);
 
-        if (receipt::KPOn("chkPrintOrderTotal")) {
+        if (KpOn("chkPrintOrderTotal")) {
             if (m_load.fvPrintOrderListAll == QLatin1String("Y")) {
                 const double service = basBase::IntFloor((total - exempt) * 10 / 100 + 0.5);
                 out.line(QStringLiteral("金額小計: ") + basBase::FormatAmt(total) + QStringLiteral("元"));

@@ -89,7 +89,7 @@ bool frmTM88II::TM_LPTpack(const QString& pvTblName, const QVariant& pvTblSeq, c
                      QStringLiteral("份>"));
         }
         out.put(EscWord::NormalSize);
-        receipt::RoundListEnd(out, total);
+        receipt::RoundListEnd(out, total, KpOn("chkPrintOrderTotal"));
         out.lineSpacing(100);
 
         QString packAddr;
