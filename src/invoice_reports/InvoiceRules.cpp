@@ -10,10 +10,6 @@
 namespace invoice_reports {
 
 namespace {
-QString dateLiteral(const QVariant& d) {
-    return basBase::QuotDate(d, basADODB::gCNT.Dialect());
-}
-
 // Runs the lookup of one bill by its number in the statement buffer; the result reads forwards.
 QSqlQuery billRows(const QString& table, const QString& checkNo) {
     basBase::gvSQL = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE CheckNo = ") +
@@ -21,6 +17,10 @@ QSqlQuery billRows(const QString& table, const QString& checkNo) {
     return basADODB::Exec(basBase::gvSQL);
 }
 }  // namespace
+
+QString DateLiteral(const QVariant& d) {
+    return basBase::QuotDate(d, basADODB::gCNT.Dialect());
+}
 
 QString RowText(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
@@ -55,15 +55,15 @@ bool IsVoid(const QVariant& delMark) {
 }
 
 QString BusinessDateSql(const QString& d, const QString& column) {
-    const QString equal = column + QStringLiteral(" = ") + dateLiteral(d);
+    const QString equal = column + QStringLiteral(" = ") + DateLiteral(d);
     if (d == fdHX6::gsOPDate)
         return QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + equal + ")";
     return equal;
 }
 
 QString PeriodSql(const QVariant& b, const QVariant& e, const QString& column) {
-    return column + QStringLiteral(" >= ") + dateLiteral(b) + QStringLiteral(" AND ") + column +
-           QStringLiteral(" <= ") + dateLiteral(e) + QStringLiteral(" AND ") + column +
+    return column + QStringLiteral(" >= ") + DateLiteral(b) + QStringLiteral(" AND ") + column +
+           QStringLiteral(" <= ") + DateLiteral(e) + QStringLiteral(" AND ") + column +
            QStringLiteral(" IS NOT NULL");
 }
 

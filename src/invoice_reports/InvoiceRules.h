@@ -26,6 +26,9 @@ QString VoidByAnyMark(const QString& column = QStringLiteral("DelMark"));     //
 // The test of one row read as text: "X" is void; any other mark, NULL included, is valid.
 bool IsVoid(const QVariant& delMark);
 
+// The SQL literal of a date in gCNT's dialect; "NULL" for a value that is no date.
+QString DateLiteral(const QVariant& d);
+
 // ---- business date: the rows of business date d (text "YYYY/MM/DD"). When d is the operating
 // date gsOPDate (compared as text) the store's open day counts too: OPDate NULL or equal to d;
 // otherwise OPDate equal to d.

@@ -84,6 +84,8 @@ class fmHX0214 : public QWidget {
     void cmdPrint_Click();
     void cmdPrintInv_Click();
     void InvListDetail_Click();
+    // The entertainment-tax daily list of the business date in txtOpDate (fmHX0214_daily.cpp).
+    void cmdInvListA_Click();
 
     // ---- input and option boxes (fmHX0214_inputs.cpp)
     void txtOpDate_DblClick();

@@ -1,0 +1,724 @@
+// The daily invoice lists: their report models fed invoice by invoice (taxes, row texts, running
+// figures, footers, register pages), their queries on a local database (the planted day and bad
+// rows), the A4 frame read back as laid-out items with the fixed-advance measurer on A4 paper,
+// and the lists as the form prints them (preview, comma copy and its file, errors). The measurer's
+// lines are 22 twips a point high, as the preview's 標楷體 measures (a narrow character 10 twips a
+// point wide, a wide one 20).
+// With HX_SHOTS set to a folder, each list is also written there as a PDF.
+#include <QDir>
+#include <QtTest>
+
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "dialogs/PreviewForm.h"
+#include "invoice_reports/DailyLists.h"
+#include "invoice_reports/fmHX0214.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Grid.h"
+#include "platform/PrintControl.h"
+#include "platform/PrintRender.h"
+#include "platform/PrinterCatalog.h"
+#include "platform/SaveDialog.h"
+#include "platform/StatusPanel.h"
+#include "support/InvoiceFixture.h"
+
+Q_DECLARE_METATYPE(invoice_reports::InvoiceRecord)
+Q_DECLARE_METATYPE(invoice_reports::BillCard)
+
+using namespace invoice_reports;
+using testsupport::InvoiceFixture;
+namespace planted = testsupport::planted;
+
+namespace {
+
+InvoiceRecord rec(const QString& invNo, double amount, const QString& bNo = QString(),
+                  const QString& delMark = QString(), const QString& remark = QString(),
+                  const QString& posID = QStringLiteral("WS01")) {
+    InvoiceRecord r;
+    r.invNo = invNo;
+    r.invDate = QStringLiteral("2024/05/01 00:00:00");
+    r.posID = posID;
+    r.bNo = bNo;
+    r.checkNo = QStringLiteral("C") + invNo.right(3);
+    r.invAmt = amount;
+    r.delMark = delMark;
+    r.remark = remark;
+    return r;
+}
+
+BillCard cardBill(const QString& custNo = QStringLiteral("4311")) {
+    return BillCard{true, true, custNo};
+}
+
+// Cells first..last of a row text ("a#b#c;"), joined by "#".
+QString cells(const QString& row, int first, int last) {
+    QString t = row;
+    t.chop(1);
+    return t.split('#').mid(first, last - first + 1).join('#');
+}
+
+QStringList rowTexts(const DailyList& l) {
+    QStringList out;
+    for (const DailyRow& r : l.rows) out << r.text;
+    return out;
+}
+
+QString breaks(const DailyList& l) {
+    QString out;
+    for (const DailyRow& r : l.rows) out += r.newPage ? '1' : '0';
+    return out;
+}
+
+QStringList footerLines(const DailyList& l) {
+    QStringList out;
+    for (const FooterBlock& b : l.footer) out += b.lines;
+    return out;
+}
+
+struct Item {
+    int page = 0;
+    double x = 0, y = 0;
+    QString text;
+};
+
+QList<Item> textItems(const platform::PrintControl& vsp) {
+    QList<Item> out;
+    const platform::PrintDoc& d = vsp.document();
+    for (int p = 0; p < d.pageCount(); ++p)
+        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
+            if (it.kind == platform::PrintItem::Text) out << Item{p + 1, it.x, it.y, it.text};
+    return out;
+}
+
+QList<Item> find(const platform::PrintControl& vsp, const QString& text) {
+    QList<Item> out;
+    for (const Item& i : textItems(vsp))
+        if (i.text == text) out << i;
+    return out;
+}
+
+// The previews open on the screen, newest last.
+QList<frmPrint*> previews() {
+    QList<frmPrint*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmPrint*>(w); f && f->isVisible()) out << f;
+    return out;
+}
+
+}  // namespace
+
+class tst_DailyLists : public QObject {
+    Q_OBJECT
+    platform::FixedAdvanceMeasurer m_measurer{10, 22};
+    platform::ListPrinterCatalog m_catalog;
+    platform::ScriptedSaveDialog m_saveDialog;
+    std::unique_ptr<InvoiceFixture> m_fx;
+    std::unique_ptr<fmHX0214> m_form;
+
+    // A local database with the planted day (made on first use in a test).
+    InvoiceFixture& db() {
+        if (!m_fx) {
+            m_fx = std::make_unique<InvoiceFixture>();
+            m_fx->planted();
+            m_fx->folder.ui.clock = QDateTime(QDate(2024, 3, 2), QTime(10, 0));
+        }
+        return *m_fx;
+    }
+    // The invoice form on the planted database, its options cleared.
+    fmHX0214& form() {
+        db();
+        if (!m_form) {
+            m_form = std::make_unique<fmHX0214>();
+            m_form->Form_Load();
+            m_form->chkWithCheckNo->setChecked(false);
+            m_form->chkNoPageBreak->setChecked(false);
+        }
+        return *m_form;
+    }
+    // The one preview a list opened.
+    frmPrint* onlyPreview() {
+        const QList<frmPrint*> open = previews();
+        if (open.size() != 1) qWarning("%d previews open", int(open.size()));
+        return open.size() == 1 ? open.first() : nullptr;
+    }
+
+    void shot(frmPrint* f, const QString& name) {
+        const QString dir = qEnvironmentVariable("HX_SHOTS");
+        if (dir.isEmpty() || !f) return;
+        QDir().mkpath(dir);
+        QVERIFY(platform::renderToPdf(f->vsp->document(), QDir(dir).filePath(name + ".pdf")));
+    }
+
+  private slots:
+    void initTestCase() {
+        platform::setDefaultMeasurer(&m_measurer);
+        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}};
+        m_catalog.defaultName = "A4";
+        platform::setPrinterCatalog(&m_catalog);
+        platform::setSaveDialog(&m_saveDialog);
+    }
+    void cleanupTestCase() {
+        platform::setSaveDialog(nullptr);
+        platform::setPrinterCatalog(nullptr);
+        platform::setDefaultMeasurer(nullptr);
+    }
+    void init() { basBase::gsAmtFmt = "#,##0"; }
+    void cleanup() {
+        for (frmPrint* f : previews()) delete f;
+        m_form.reset();
+        m_fx.reset();
+    }
+
+    // ---------------------------------------------------------------- models
+
+    void detailRow_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("bNo");
+        QTest::addColumn<QString>("delMark");
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("shown");  // tax#net#amount#void#note
+        // clang-format off
+        QTest::newRow("1050 three-part") << 1050.0 << "12345678" << "" << "" << "50#1,000#1,050##";
+        QTest::newRow("1000 three-part") << 1000.0 << "12345678" << "" << "" << "48#952#1,000##";
+        QTest::newRow("105 three-part") << 105.0 << "12345678" << "" << "" << "5#100#105##";
+        QTest::newRow("21 three-part") << 21.0 << "12345678" << "" << "" << "1#20#21##";
+        QTest::newRow("10 three-part") << 10.0 << "12345678" << "" << "" << "0#10#10##";
+        QTest::newRow("two-part") << 1050.0 << "" << "" << "" << "0#1,050#1,050##";
+        QTest::newRow("negative") << -105.0 << "12345678" << "" << "" << "-5#-100#-105##";
+        QTest::newRow("half") << 0.5 << "" << "" << "" << "0#1#1##";
+        QTest::newRow("void three-part") << 1050.0 << "12345678" << "X" << "" << "0#0#0#作廢#";
+        QTest::newRow("card note") << 100.0 << "" << "" << "C/N:4311" << "0#100#100##C/N:4311";
+        QTest::newRow("C/N: alone") << 100.0 << "" << "" << "C/N:" << "0#100#100##";
+        QTest::newRow("small c/n:") << 100.0 << "" << "" << "c/n:4311" << "0#100#100##";
+        QTest::newRow("separators") << 100.0 << "" << "" << "C/N:12#34;5" << "0#100#100##C/N:12＃34；5";
+        // clang-format on
+    }
+    void detailRow() {
+        QFETCH(double, amount);
+        QFETCH(QString, bNo);
+        QFETCH(QString, delMark);
+        QFETCH(QString, remark);
+        QFETCH(QString, shown);
+        for (bool withCheckNo : {false, true}) {
+            InvDetailList list("t", InvDetailList::Options{withCheckNo, false});
+            list.add(rec("AA00000001", amount, bNo, delMark, remark));
+            const QString row = list.list().rows.at(0).text;
+            QCOMPARE(row.count('#'), 8);  // nine cells, whatever the texts hold
+            QCOMPARE(cells(row, 4, 8), shown);
+            QCOMPARE(cells(row, 0, 3), "01#AA00000001#" + bNo + "#" + (withCheckNo ? "C001" : ""));
+        }
+    }
+
+    void detailFooter_data() {
+        QTest::addColumn<QList<InvoiceRecord>>("invoices");
+        QTest::addColumn<QStringList>("footer");  // left, counts, right
+        const QStringList zeros = {"公司銷售#0;",   "    稅額#0;",   "個人銷售#0;",   "    稅額#0;",
+                                   "  開立張數#0;", "  作廢張數#0;", "  總計張數#0;", "  總計稅額#0;",
+                                   "  總計金額#0;", "現金  金額#0;", "信用卡金額#0;"};
+        QTest::newRow("no invoices") << QList<InvoiceRecord>{} << zeros;
+        // The personal tax is taken once, on the sum: 20 / 1.05 × 0.05 + 0.5 → 1.
+        QTest::newRow("two personal 10s")
+            << QList<InvoiceRecord>{rec("A1", 10), rec("A2", 10)}
+            << QStringList{"公司銷售#0;",    "    稅額#0;",    "個人銷售#19;",  "    稅額#1;",
+                           "  開立張數#2;",  "  作廢張數#0;",  "  總計張數#2;", "  總計稅額#1;",
+                           "  總計金額#20;", "現金  金額#20;", "信用卡金額#0;"};
+        QTest::newRow("void three-part counts only as void")
+            << QList<InvoiceRecord>{rec("A1", 1050, "12345678", "X", "卡")}
+            << QStringList{"公司銷售#0;",   "    稅額#0;",   "個人銷售#0;",   "    稅額#0;",
+                           "  開立張數#0;", "  作廢張數#1;", "  總計張數#1;", "  總計稅額#0;",
+                           "  總計金額#0;", "現金  金額#0;", "信用卡金額#0;"};
+        QTest::newRow("company, cash and card")
+            << QList<InvoiceRecord>{rec("A1", 1050, "12345678", "", "C/N:"), rec("A2", 105, "", "", "卡"),
+                                    rec("A3", 2100, "", "", "c/n:1"), rec("A4", 1000, "87654321")}
+            << QStringList{"公司銷售#1952;",    "    稅額#98;",      "個人銷售#2100;",   "    稅額#105;",
+                           "  開立張數#4;",     "  作廢張數#0;",     "  總計張數#4;",    "  總計稅額#203;",
+                           "  總計金額#4,255;", "現金  金額#3,100;", "信用卡金額#1,155;"};
+    }
+    void detailFooter() {
+        QFETCH(QList<InvoiceRecord>, invoices);
+        QFETCH(QStringList, footer);
+        InvDetailList list("t", {});
+        for (const InvoiceRecord& r : invoices) list.add(r);
+        const DailyList l = list.list();
+        QCOMPARE(footerLines(l), footer);
+        QCOMPARE(l.footer.size(), size_t(3));
+        QCOMPARE(l.footer[0].format, ">1400#>1200;");
+        QCOMPARE(l.footer[1].format, "<2100#>1700;");
+        QCOMPARE(l.footer[2].format, "<1500#>1300   ;");
+        QCOMPARE((QList<int>{l.footer[0].align, l.footer[1].align, l.footer[2].align}),
+                 (QList<int>{6, 7, 8}));
+    }
+
+    void titles_data() {
+        QTest::addColumn<QVariant>("from");
+        QTest::addColumn<QVariant>("to");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("day") << QVariant("2024/05/01") << QVariant() << "20240501發票明細表";
+        QTest::newRow("period") << QVariant("2024/05/01") << QVariant("2024/05/31")
+                                << "20240501-0531發票明細表";
+        QTest::newRow("one-day period")
+            << QVariant("2024/05/01") << QVariant("2024/05/01") << "20240501-0501發票明細表";
+        QTest::newRow("console's box") << QVariant("Text1") << QVariant() << "Text1發票明細表";
+        QTest::newRow("empty start") << QVariant("") << QVariant("2024/05/31") << "-0531發票明細表";
+        QTest::newRow("a date") << QVariant(QDate(2024, 5, 1)) << QVariant() << "20240501發票明細表";
+    }
+    void titles() {
+        QFETCH(QVariant, from);
+        QFETCH(QVariant, to);
+        QFETCH(QString, title);
+        QCOMPARE(InvDetailList::Title(from, to), title);
+    }
+
+    void registerPages_data() {
+        QTest::addColumn<QStringList>("registers");
+        QTest::addColumn<QString>("detail");   // new page before each row
+        QTest::addColumn<QString>("noBreak");  // the same with 不跳頁
+        QTest::addColumn<QString>("entTax");   // the entertainment-tax list
+        QTest::newRow("WS01 WS01 WS02") << QStringList{"WS01", "WS01", "WS02"} << "001"
+                                        << "000"
+                                        << "001";
+        QTest::newRow("empty first") << QStringList{"", "A", "A", "B"} << "0001"
+                                     << "0000"
+                                     << "0001";
+        QTest::newRow("one register") << QStringList{"A", "A"} << "00"
+                                      << "00"
+                                      << "00";
+    }
+    void registerPages() {
+        QFETCH(QStringList, registers);
+        QFETCH(QString, detail);
+        QFETCH(QString, noBreak);
+        QFETCH(QString, entTax);
+        InvDetailList paged("t", {false, false}), unpaged("t", {false, true});
+        EntTaxList ent("2024/05/01", false);
+        for (const QString& pos : registers) {
+            const InvoiceRecord r = rec("A1", 100, "", "", "", pos);
+            paged.add(r);
+            unpaged.add(r);
+            ent.add(r, BillCard());
+        }
+        QCOMPARE(breaks(paged.list()), detail);
+        QCOMPARE(breaks(unpaged.list()), noBreak);
+        QCOMPARE(breaks(ent.list()), entTax);
+    }
+
+    void cardPaidRows_data() {
+        QTest::addColumn<InvoiceRecord>("invoice");
+        QTest::addColumn<BillCard>("bill");
+        QTest::addColumn<bool>("useCardType");
+        QTest::addColumn<QString>("row");  // "" when left out
+        // clang-format off
+        QTest::newRow("105 with BNo") << rec("A1", 105, "12345678") << cardBill() << false << "A1#5#105##12345678#卡號:4311;";
+        QTest::newRow("100 with BNo") << rec("A1", 100, "12345678") << cardBill() << false << "A1#5#100##12345678#卡號:4311;";
+        QTest::newRow("105 without") << rec("A1", 105) << cardBill() << false << "A1#0#105###卡號:4311;";
+        QTest::newRow("void") << rec("A1", 105, "12345678", "X") << cardBill() << false << "A1#0#105#作廢#12345678#卡號:4311;";
+        QTest::newRow("card note wins") << rec("A1", 105, "", "", "C/N:999") << cardBill() << false << "A1#0#105###C/N:999;";
+        QTest::newRow("not card-paid") << rec("A1", 105) << BillCard{true, false, "4311"} << false << "";
+        QTest::newRow("no bill") << rec("A1", 105) << BillCard() << false << "";
+        QTest::newRow("card types: whole remark") << rec("A1", 105, "", "", "刷卡#9") << cardBill() << true << "A1#0#105###刷卡＃9;";
+        QTest::newRow("card types: empty remark") << rec("A1", 105) << cardBill() << true << "A1#0#105###;";
+        // clang-format on
+    }
+    void cardPaidRows() {
+        QFETCH(InvoiceRecord, invoice);
+        QFETCH(BillCard, bill);
+        QFETCH(bool, useCardType);
+        QFETCH(QString, row);
+        CardPaidList list("2024/05/01", useCardType);
+        list.add(invoice, bill);
+        const QStringList rows = rowTexts(list.list());
+        QCOMPARE(rows.join(""), row);
+    }
+
+    // A void card-paid invoice counts in 作廢張數 and 實際開立 and in no total.
+    void cardPaidFooter() {
+        CardPaidList list("2024/05/01", false);
+        list.add(rec("A1", 1050, "12345678"), cardBill());
+        list.add(rec("A2", 2100, "12345678", "X"), cardBill());
+        list.add(rec("A3", 500), BillCard());
+        const DailyList l = list.list();
+        QCOMPARE(footerLines(l), (QStringList{"  開立張數#1;", "  作廢張數#1;", "  實際開立#2;",
+                                              "  總計稅額#50;", "  總計金額#1,050;"}));
+        QCOMPARE(l.title, "發票日報表");
+        QCOMPARE(l.progID, "HX0214C");
+        QCOMPARE(l.headingDate, std::optional<QString>("2024/05/01"));
+    }
+
+    void ktvRows_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("sCharge");
+        QTest::addColumn<QString>("delMark");
+        QTest::addColumn<QString>("split");  // meal#room#tax#amount#void
+        QTest::newRow("210 / 105") << 210.0 << 105.0 << ""
+                                   << "100#100#10#210#";
+        QTest::newRow("105 / 210") << 105.0 << 210.0 << ""
+                                   << "0#100#5#105#";
+        QTest::newRow("100 / none") << 100.0 << 0.0 << ""
+                                    << "95#0#5#100#";
+        QTest::newRow("void keeps its split") << 210.0 << 105.0 << "X"
+                                              << "100#100#10#210#作廢";
+    }
+    void ktvRows() {
+        QFETCH(double, amount);
+        QFETCH(double, sCharge);
+        QFETCH(QString, delMark);
+        QFETCH(QString, split);
+        KtvList list("2024/05/01");
+        InvoiceRecord r = rec("A1", amount, "", delMark);
+        r.sCharge = sCharge;
+        list.add(r);
+        QCOMPARE(cells(list.list().rows.at(0).text, 3, 7), split);
+    }
+
+    // Void invoices stay out of the totals row and the footer.
+    void ktvTotals() {
+        KtvList list("2024/05/01");
+        InvoiceRecord a = rec("A1", 210), v = rec("A2", 1050, "", "X");
+        a.sCharge = 105;
+        list.add(a);
+        list.add(v);
+        const DailyList l = list.list();
+        QCOMPARE(l.rows.size(), size_t(3));
+        QCOMPARE(l.rows.back().text, "#總計:##100#100#10#210##;");
+        QCOMPARE(footerLines(l), (QStringList{"  開立張數#1;", "  作廢張數#1;", "  總計張數#2;",
+                                              "  總計稅額#10;", "  總計金額#210;"}));
+    }
+
+    void entTaxRows_data() {
+        QTest::addColumn<InvoiceRecord>("invoice");
+        QTest::addColumn<BillCard>("bill");
+        QTest::addColumn<bool>("withCheckNo");
+        QTest::addColumn<QString>("row");
+        // clang-format off
+        QTest::newRow("215") << rec("A1", 215) << BillCard() << false << "A1###5#210#215##;";
+        QTest::newRow("100") << rec("A1", 100, "12345678") << BillCard() << false << "A1#12345678##2#98#100##;";
+        QTest::newRow("1") << rec("A1", 1) << BillCard() << false << "A1###0#1#1##;";
+        QTest::newRow("void: no tax") << rec("A1", 215, "", "X") << BillCard() << false << "A1###0#215#215#作廢#;";
+        QTest::newRow("card bill, bill number") << rec("A1", 215) << cardBill("4311") << true << "A1##C_A1#5#210#215##卡號:4311;";
+        QTest::newRow("card note wins") << rec("A1", 215, "", "", "C/N:77") << cardBill() << false << "A1###5#210#215##C/N:77;";
+        // clang-format on
+    }
+    void entTaxRows() {
+        QFETCH(InvoiceRecord, invoice);
+        QFETCH(BillCard, bill);
+        QFETCH(bool, withCheckNo);
+        QFETCH(QString, row);
+        invoice.checkNo = "C_" + invoice.invNo;
+        EntTaxList list("2024/05/01", withCheckNo);
+        list.add(invoice, bill);
+        QCOMPARE(list.list().rows.at(0).text, row);
+        QCOMPARE(list.list().headingRow.section('#', 2, 2), withCheckNo ? "帳單號碼" : "  桌  號");
+    }
+
+    void entTaxFooter() {
+        EntTaxList list("2024/05/01", false);
+        list.add(rec("A1", 215), BillCard());
+        list.add(rec("A2", 100), BillCard());
+        list.add(rec("A3", 215, "", "X"), BillCard());
+        QCOMPARE(footerLines(list.list()), (QStringList{"  開立張數#2;", "  作廢張數#1;", "  總計張數#3;",
+                                                        "  總計稅額#7;", "  總計金額#315;"}));
+    }
+
+    // ---------------------------------------------------------------- queries
+
+    // The planted day through the four queries: which invoices, in which order, with which bill.
+    void plantedDay() {
+        using namespace planted;
+        db();
+        const DailyList detail = ReadInvDetail(kDay, QVariant(), {true, false});
+        QCOMPARE(detail.rows.size(), size_t(6));
+        QCOMPARE(detail.rows[0].text, "01#AA00000008##C008#0#80#80##;");
+        QCOMPARE(detail.rows[2].text, "01#AA00000002#12345678#C002#50#1,000#1,050##C/N:1234;");
+        QCOMPARE(detail.rows[3].text, "01#AA00000003##C003#0#0#0#作廢#;");
+        QCOMPARE(detail.rows[4].text, "01#AA00000004##C004#0#100#100##;");
+        QCOMPARE(breaks(detail), "000010");  // WS02 after ''; WS01, WS01, WS01
+        QVERIFY(basBase::gvSQL.contains("InvDate = '2024/03/01 00:00:00'"));
+        // The period takes the issue dates of both days; the open day's invoices too.
+        QCOMPARE(ReadInvDetail(kDay, kOpDate, {}).rows.size(), size_t(8));
+
+        // Card-paid: C002 (pay type 1) and C003 ("X", PayAmt1 100); not C004 ("X", 0), C005 (2),
+        // C006 (no bill) or the cash bills.
+        const DailyList card = ReadCardPaid(kDay, false);
+        QCOMPARE(rowTexts(card), (QStringList{"AA00000002#50#1,050##12345678#C/N:1234;",
+                                              "AA00000003#0#210#作廢##卡號:" + kCard3 + ";"}));
+
+        // KTV by business date: the closed day, then the open day of the operating date.
+        const DailyList ktv = ReadKtv(kDay);
+        QCOMPARE(ktv.rows.size(), size_t(8));
+        QCOMPARE(cells(ktv.rows[3].text, 0, 7), "AA00000004##C004#95#0#5#100#");  // SCharge NULL
+        QCOMPARE(ktv.rows.back().text, "#總計:##1,319#100#71#1,490##;");
+        QCOMPARE(footerLines(ReadKtv(kOpDate)).mid(0, 3),
+                 (QStringList{"  開立張數#1;", "  作廢張數#0;", "  總計張數#1;"}));
+
+        // Entertainment tax: by register; card numbers from the bills' captions.
+        const DailyList ent = ReadEntTax(kDay, false);
+        QCOMPARE(ent.rows.size(), size_t(7));
+        QCOMPARE(ent.rows[0].text, "AA00000008###1#79#80##;");
+        QCOMPARE(ent.rows[2].text, "AA00000002#12345678##24#1,026#1,050##C/N:1234;");
+        QCOMPARE(breaks(ent), "0000100");
+    }
+
+    // Bad rows: NULL, negative and half amounts, separators in texts, a bill found twice.
+    void badRows() {
+        const QString day = "2024/03/05";
+        InvoiceFixture& fx = db();
+        // clang-format off
+        fx.invoice({.invNo = "BB01", .opDate = day, .invAmt = std::nullopt, .bNo = "12345678"});
+        fx.invoice({.invNo = "BB02", .opDate = day, .checkNo = "C#1;2", .invAmt = -105, .bNo = "12345678"});
+        fx.invoice({.invNo = "BB03", .opDate = day, .checkNo = "C010", .invAmt = 0.5, .remark = "C/N:12#34;56"});
+        fx.bill({.checkNo = "C010", .payType = "1", .payAmt1 = 1, .custNo = "4311-A"});
+        fx.bill({.checkNo = "C010", .payType = "", .custNo = "9999-B"});
+        // clang-format on
+        QCOMPARE(rowTexts(ReadInvDetail(day, QVariant(), {true, false})),
+                 (QStringList{"05#BB01#12345678##0#0#0##;", "05#BB02#12345678#C＃1；2#-5#-100#-105##;",
+                              "05#BB03##C010#0#1#1##C/N:12＃34；56;"}));
+        QCOMPARE(rowTexts(ReadCardPaid(day, false)), QStringList{"BB03#0#1###C/N:12＃34；56;"});
+        QCOMPARE(rowTexts(ReadCardPaid(day, true)), QStringList{"BB03#0#1###C/N:12＃34；56;"});
+    }
+
+    // ---------------------------------------------------------------- the A4 frame
+
+    // A list of the daily page on the preview's settings (margins 1200 and 1000, 10 points,
+    // spacing 120, padding 70): heading line at 1400 (264 high), heading row at 1864, rows of
+    // 404 twips from 2268; the footer anchor at 16838 − 1000 − 2600 = 13238, its five lines of
+    // 14 points 509.6 twips each.
+    void frameOfADay_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("footerPage");
+        // 24 rows end at 11964, 900 below is 12864: room; 25 end at 12368, 900 below passes the
+        // anchor: the footer moves on.
+        QTest::newRow("short") << 2 << 1;
+        QTest::newRow("24 rows") << 24 << 1;
+        QTest::newRow("25 rows") << 25 << 2;
+        // 33 rows fill page 1 (to 15600); row 34 opens page 2 below the repeated heading.
+        QTest::newRow("40 rows") << 40 << 2;
+    }
+    void frameOfADay() {
+        QFETCH(int, rows);
+        QFETCH(int, footerPage);
+        EntTaxList list("2024/05/01", false);
+        for (int i = 0; i < rows; ++i) list.add(rec(QString("A%1").arg(i + 1), 100), BillCard());
+        frmPrint f;
+        LayOutDailyList(f, list.list());
+        const platform::PrintControl& vsp = *f.vsp;
+        QCOMPARE(f.fvHeader.toString(), "發票明細表");
+        QCOMPARE(f.fvProgID.toString(), "HX0214");
+
+        const auto dateLine = find(vsp, "  營業日期: 2024/05/01");
+        QCOMPARE(dateLine.size(), 1);
+        QCOMPARE(dateLine[0].y, 1400.0);
+        QCOMPARE(dateLine[0].x, vsp.marginLeft());
+        const auto heads = find(vsp, "發票號碼");
+        QCOMPARE(heads[0].y, 1864.0 + 70);
+        QCOMPARE(find(vsp, "A1")[0].y, 2268.0 + 70);
+        const Item last = find(vsp, QString("A%1").arg(rows))[0];
+        if (rows <= 33) {
+            QCOMPARE(last.y, 2268.0 + (rows - 1) * 404 + 70);
+        } else {
+            QCOMPARE(find(vsp, "A34")[0].page, 2);
+            QCOMPARE(find(vsp, "A34")[0].y, 1200.0 + 404 + 70);
+        }
+        // A page the table continues to begins with the heading; a page only the footer moved to
+        // does not.
+        QCOMPARE(heads.size(), rows > 33 ? 2 : 1);
+        if (heads.size() == 2) QCOMPARE(heads[1].y, 1200.0 + 70);
+
+        const auto counts = find(vsp, "  開立張數");
+        QCOMPARE(counts.size(), 1);
+        QCOMPARE(counts[0].page, footerPage);
+        QCOMPARE(counts[0].y, 13238.0 + 70);
+        QCOMPARE(find(vsp, "  總計金額")[0].page, footerPage);
+        QCOMPARE(vsp.pageCount(), footerPage);
+    }
+
+    // The detailed list: margins 1100 and 500, 9 points at spacing 100 (rows of 338 from 1438),
+    // the anchor at 16838 − 500 − 2600 = 13738; a register starts its page with the heading; the
+    // three footer blocks side by side.
+    void frameOfTheDetailedList() {
+        InvDetailList list("20240501發票明細表", {});
+        for (int i = 0; i < 3; ++i) list.add(rec(QString("A%1").arg(i + 1), 100));
+        list.add(rec("B1", 100, "", "", "", "WS02"));
+        frmPrint f;
+        LayOutDailyList(f, list.list());
+        const platform::PrintControl& vsp = *f.vsp;
+        QCOMPARE(vsp.marginTop(), 1100.0);
+        QCOMPARE(vsp.marginBottom(), 500.0);
+        QCOMPARE(vsp.lineSpacing(), 100.0);
+        QVERIFY(find(vsp, "  營業日期: ").isEmpty());
+        const auto heads = find(vsp, "發票號碼");
+        QCOMPARE(heads.size(), 2);
+        QCOMPARE(heads[0].y, 1100.0 + 70);
+        QCOMPARE(find(vsp, "A3")[0].y, 1438.0 + 2 * 338 + 70);
+        QCOMPARE(heads[1].page, 2);
+        QCOMPARE(heads[1].y, 1100.0 + 70);
+        QCOMPARE(find(vsp, "B1")[0].page, 2);
+        QCOMPARE(find(vsp, "B1")[0].y, 1438.0 + 70);
+        // The bill-number column of 1 twip has no heading: eight heading cells print.
+        int headCells = 0;
+        for (const Item& i : textItems(vsp)) headCells += i.page == 1 && i.y == 1170.0;
+        QCOMPARE(headCells, 8);
+
+        const Item company = find(vsp, "公司銷售")[0], counts = find(vsp, "  開立張數")[0],
+                   cash = find(vsp, "現金  金額")[0];
+        for (const Item& i : {company, counts, cash}) {
+            QCOMPARE(i.page, 2);
+            QCOMPARE(i.y, 13738.0 + 70);
+        }
+        QVERIFY(company.x < counts.x && counts.x < cash.x);
+        QCOMPARE(vsp.pageCount(), 2);
+    }
+
+    // ---------------------------------------------------------------- the lists on the form
+
+    void detailedListOnTheForm() {
+        using namespace planted;
+        fmHX0214& f = form();
+        db().invoice({.invNo = "AA00000009", .opDate = kDay, .invAmt = 1250});
+        f.chkWithCheckNo->setChecked(false);
+        f.PrintINVDetail(kDay);
+        frmPrint* p = onlyPreview();
+        QVERIFY(p);
+        shot(p, "detail");
+        QCOMPARE(p->fvHeader.toString(), "20240301發票明細表");
+        QCOMPARE(p->vsp->pageCount(), 2);  // WS02 on its own page, the footer below it
+        // The comma copy: the heading line, then the rows, the bill-number cells empty.
+        platform::Grid& fg = *p->fgList;
+        QCOMPARE(fg.Rows(), 1 + 7);
+        QCOMPARE(fg.Cols(), 9);
+        QCOMPARE(fg.TextMatrix(0, 1), "發票號碼");
+        QCOMPARE(fg.TextMatrix(0, 3), "");
+        QCOMPARE(fg.TextMatrix(2, 1), "AA00000001");
+        QCOMPARE(fg.TextMatrix(2, 3), "");
+        QVERIFY(!p->cmdSaveDoc->isHidden());
+        // Saved, "1,250" stays one field.
+        m_saveDialog.answers = {db().folder.path("list.csv")};
+        p->cmdSaveDoc_Click();
+        const QString csv = platform::AnsiCodec::decode(db().folder.readFile("list.csv"));
+        QVERIFY2(csv.contains("01,AA00000009,,,0,\"1,250\",\"1,250\",,"), qPrintable(csv));
+        QCOMPARE(m_saveDialog.calls.back().proposed, "20240301發票明細表");
+    }
+
+    // A day without invoices, a box text that is no date and an empty start: one page with the
+    // heading row and a footer of zeros.
+    void emptyLists_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QVariant>("from");
+        QTest::addColumn<QVariant>("to");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("detail, no invoices")
+            << "detail" << QVariant("2024/04/01") << QVariant() << "20240401發票明細表";
+        QTest::newRow("detail, Text1") << "detail" << QVariant("Text1") << QVariant() << "Text1發票明細表";
+        QTest::newRow("detail, empty start")
+            << "detail" << QVariant("") << QVariant("2024/03/31") << "-0331發票明細表";
+        QTest::newRow("card-paid, Text1") << "card" << QVariant("Text1") << QVariant() << "發票日報表";
+        QTest::newRow("KTV, no invoices") << "ktv" << QVariant("2024/04/01") << QVariant() << "發票明細表";
+    }
+    void emptyLists() {
+        QFETCH(QString, list);
+        QFETCH(QVariant, from);
+        QFETCH(QVariant, to);
+        QFETCH(QString, title);
+        fmHX0214& f = form();
+        if (list == "detail") f.PrintINVDetail(from, to);
+        if (list == "card") f.PrintInvList(from);
+        if (list == "ktv") f.PrintKTVdetail(from);
+        frmPrint* p = onlyPreview();
+        QVERIFY(p);
+        QCOMPARE(p->fvHeader.toString(), title);
+        QCOMPARE(p->vsp->pageCount(), 1);
+        QCOMPARE(find(*p->vsp, "發票號碼").size(), 1);
+        QCOMPARE(find(*p->vsp, "  總計金額")[0].page, 1);
+        const auto zeros = find(*p->vsp, "0");
+        QVERIFY(zeros.size() >= 5);
+        QVERIFY(db().folder.ui.boxes.empty());
+    }
+
+    // A connection that fails before or in the middle of a list: the error box under the
+    // list's log name, no preview.
+    void failingConnection_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("broken");  // what is taken away
+        QTest::addColumn<QString>("logName");
+        QTest::newRow("detail") << "detail"
+                                << "gCNT"
+                                << "PrintINVdetail";
+        QTest::newRow("card-paid, bills") << "card"
+                                          << "OCHECK"
+                                          << "PrintInvList";
+        QTest::newRow("KTV") << "ktv"
+                             << "gCNT"
+                             << "PrintKTVdetail";
+        QTest::newRow("entertainment, bills") << "ent"
+                                              << "VIEWOCHECK"
+                                              << "fmHX0214_cmdInvListA_Click";
+    }
+    void failingConnection() {
+        QFETCH(QString, list);
+        QFETCH(QString, broken);
+        QFETCH(QString, logName);
+        using namespace planted;
+        fmHX0214& f = form();
+        if (broken == "gCNT")
+            basADODB::CloseLocalDB();
+        else
+            InvoiceFixture::exec(QString("DROP %1 %2").arg(broken == "OCHECK" ? "TABLE" : "VIEW", broken));
+        f.txtOpDate->setText(kDay);
+        if (list == "detail") f.PrintINVDetail(kDay);
+        if (list == "card") f.PrintInvList(kDay);
+        if (list == "ktv") f.PrintKTVdetail(kDay);
+        if (list == "ent") f.cmdInvListA_Click();
+        QVERIFY(previews().isEmpty());
+        QCOMPARE(db().folder.ui.boxes.size(), size_t(1));
+        const QString err = platform::AnsiCodec::decode(db().folder.readFile("HX60KW.ERR"));
+        QVERIFY2(err.contains("處理程序: (" + logName + ")"), qPrintable(err));
+        QVERIFY(!db().folder.ui.waitCursor);
+    }
+
+    // "發票日報表(娛樂稅)": the date box's business date, or the message without a list.
+    void entertainmentButton() {
+        using namespace planted;
+        fmHX0214& f = form();
+        f.txtOpDate->setText("");
+        f.cmdInvListA->click();
+        QCOMPARE(f.elaMsg->Caption(), "請選擇營業日期");
+        QVERIFY(previews().isEmpty());
+
+        f.chkWithCheckNo->setChecked(true);
+        f.txtOpDate->setText(kDay);
+        f.cmdInvListA_Click();
+        frmPrint* p = onlyPreview();
+        QVERIFY(p);
+        shot(p, "entertainment-tax");
+        QCOMPARE(p->fvProgID.toString(), "HX0214");
+        QCOMPARE(find(*p->vsp, "  營業日期: " + kDay).size(), 1);
+        QCOMPARE(find(*p->vsp, "帳單號碼").size(), 2);  // WS02 starts a page with the heading
+        QCOMPARE(find(*p->vsp, "AA00000004")[0].page, 2);
+        QVERIFY(p->cmdSaveDoc->isHidden());
+        QVERIFY(!db().folder.ui.waitCursor);
+    }
+
+    // The KTV and card-paid lists as the daily page's buttons print them.
+    void ktvAndCardButtons() {
+        using namespace planted;
+        fmHX0214& f = form();
+        f.txtOpDate->setText(kDay);
+        fdHX6::gvKTVMode = "Y";
+        f.cmdPrint_Click();
+        frmPrint* p = onlyPreview();
+        QVERIFY(p);
+        shot(p, "ktv");
+        QCOMPARE(p->fvProgID.toString(), "HX0214KA");
+        QCOMPARE(find(*p->vsp, "總計:").size(), 1);
+        delete p;
+        f.cmdPrintInv_Click();
+        p = onlyPreview();
+        QVERIFY(p);
+        shot(p, "card-paid");
+        QCOMPARE(p->fvProgID.toString(), "HX0214C");
+        QCOMPARE(find(*p->vsp, "  實際開立").size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_DailyLists)
+#include "tst_DailyLists.moc"
