@@ -73,9 +73,11 @@ double layOutList(const DailyList& list, int* pages = nullptr) {
     return s;
 }
 
-// The same rows as one table, on the same page settings; the time in seconds.
-double layOutOneTable(const DailyList& list) {
-    frmPrint f;
+// The same rows as one table, on the same page settings (on a new preview unless one is
+// given); the time in seconds.
+double layOutOneTable(const DailyList& list, frmPrint* on = nullptr) {
+    frmPrint own;
+    frmPrint& f = on ? *on : own;
     QString body;
     for (const auto& r : list.rows) body += r.text;
     QElapsedTimer t;
@@ -133,19 +135,31 @@ void BM_DetailListScaling(benchmark::State& state) {
 }
 BENCHMARK(BM_DetailListScaling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The PDF of the list, and (for comparison, in the same iteration) of the same rows laid out as
+// one table: "oneTable_ms".
 void BM_DetailListPdf(benchmark::State& state) {
     platform::setPrinterCatalog(&catalog());
-    frmPrint f;
-    invoice_reports::LayOutDailyList(f, detailList(30000));
+    const DailyList list = detailList(30000);
+    frmPrint f, one;
+    invoice_reports::LayOutDailyList(f, list);
+    layOutOneTable(list, &one);
     QTemporaryDir dir;
     const QString path = dir.filePath("list.pdf");
+    double one_s = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         if (!platform::renderToPdf(f.vsp->document(), path)) state.SkipWithError("PDF not written");
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        t.restart();
+        platform::renderToPdf(one.vsp->document(), dir.filePath("one.pdf"));
+        one_s += t.nsecsElapsed() / 1e9;
     }
     state.counters["pages"] = f.vsp->pageCount();
     state.counters["MB"] = QFileInfo(path).size() / 1e6;
+    state.counters["oneTable_ms"] = one_s / state.iterations() * 1e3;
 }
-BENCHMARK(BM_DetailListPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DetailListPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_DetailListRead(benchmark::State& state) {
     QTemporaryDir dir;
@@ -180,6 +194,7 @@ BENCHMARK(BM_DetailListRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareHeapForPrinting();  // as the program does at its start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir settings;

@@ -5,8 +5,10 @@
 #include "base/bmKWEN.h"
 #include "console/fmKWEN.h"
 #include "pages/StorePageLoads.h"
+#include "platform/PrintRender.h"
 
 int main(int argc, char** argv) {
+    platform::PrepareHeapForPrinting();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));

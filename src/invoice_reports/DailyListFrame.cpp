@@ -38,6 +38,8 @@ void LayOutDailyList(frmPrint& preview, const DailyList& list) {
     platform::PrintControl& vsp = *preview.vsp;
     if (pg.marginBottom) vsp.setMarginBottom(*pg.marginBottom);
     if (pg.marginTop) vsp.setMarginTop(*pg.marginTop);
+    if (pg.marginLeft) vsp.setMarginLeft(*pg.marginLeft);
+    if (pg.marginRight) vsp.setMarginRight(*pg.marginRight);
     vsp.startDoc();
     if (pg.lineSpacing) vsp.setLayoutPair(*pg.lineSpacing, vsp.cellPadding());
 

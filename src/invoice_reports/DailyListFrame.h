@@ -34,7 +34,7 @@ struct FooterBlock {
 // The page settings a list changes; the preview's own where absent.
 struct DailyPage {
     std::optional<int> commaColumns;  // ResetPage with that many columns; heading and rows copied
-    std::optional<double> marginTop, marginBottom;
+    std::optional<double> marginTop, marginBottom, marginLeft, marginRight;
     std::optional<double> rowFontSize;  // font size of the table
     std::optional<double> lineSpacing;  // line spacing in percent, set once the document starts
 };

@@ -169,6 +169,9 @@ InvDetailList::InvDetailList(const QString& title, Options options) : m_opt(opti
     m_list.page.commaColumns = 9;
     m_list.page.marginBottom = 500;
     m_list.page.marginTop = 1100;
+    // The three footer blocks side by side take 9200 twips: narrower side margins than the print
+    // control's 1440 give them room on A4, where they would overlap otherwise.
+    m_list.page.marginLeft = m_list.page.marginRight = 1000;
     m_list.page.rowFontSize = 9;
     m_list.page.lineSpacing = 100;
     if (m_opt.withCheckNo) {

@@ -596,31 +596,54 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     const bool top = borders.top, bottom = borders.bottom, box = borders.box, colLines = borders.colLines,
                rowLines = borders.rowLines, belowHead = borders.belowHead;
     auto line = [this](double x1, double y1, double x2, double y2) { drawLine(x1, y1, x2, y2); };
+    // A continuation that starts right below the piece its table ended with (same page, column,
+    // place and border style) lengthens that piece's vertical lines and leaves out its own top
+    // line where the piece above has a bottom line there: the lines show as before, in fewer items.
+    const BorderPiece above = std::move(m_last.piece);
+    m_last.piece = BorderPiece();
+    const bool canExtend = cont && m_overlayPage < 0 && above.page >= 0 && above.page == m_pageIndex &&
+                           above.column == m_column && above.border == m_border &&
+                           std::abs(above.width - tableW) < 0.01;
+    bool extending = false;  // the piece being laid out continues the one above
     auto finishSeg = [&]() {
         if (seg.rowBottoms.empty()) return;
         const double b = seg.rowBottoms.back(), l = seg.left, r = seg.left + tableW;
-        if (top || box) line(l, seg.top, r, seg.top);
+        if ((top || box) && !(extending && (bottom || box))) line(l, seg.top, r, seg.top);
         if (bottom || box) line(l, b, r, b);
-        if (box) {
-            line(l, seg.top, l, b);
-            line(r, seg.top, r, b);
-        }
-        if (colLines) {
-            double cx = l;
-            for (qsizetype c = 0; c + 1 < n; ++c) {
-                cx += cols[static_cast<size_t>(c)].width;
-                line(cx, seg.top, cx, b);
+        std::vector<size_t> verticals;
+        auto vertical = [&](double vx) {
+            line(vx, seg.top, vx, b);
+            verticals.push_back(page().items.size() - 1);
+        };
+        if (extending) {
+            std::vector<PrintItem>& items = page().items;
+            for (size_t i : above.verticals) items[i].h = b - items[i].y;
+            verticals = above.verticals;
+        } else {
+            if (box) {
+                vertical(l);
+                vertical(r);
+            }
+            if (colLines) {
+                double cx = l;
+                for (qsizetype c = 0; c + 1 < n; ++c) {
+                    cx += cols[static_cast<size_t>(c)].width;
+                    vertical(cx);
+                }
             }
         }
         if (rowLines)
             for (size_t i = 0; i + 1 < seg.rowBottoms.size(); ++i)
                 if (seg.rowBottoms[i] != seg.headBottom) line(l, seg.rowBottoms[i], r, seg.rowBottoms[i]);
         if (belowHead && seg.headBottom > 0 && seg.headBottom < b) line(l, seg.headBottom, r, seg.headBottom);
+        if (m_overlayPage < 0)
+            m_last.piece = BorderPiece{m_pageIndex, m_column, m_border, b, l, tableW, verticals};
     };
     auto startSeg = [&]() {
         seg = Seg();
         seg.top = m_y;
         seg.left = x;
+        extending = false;
     };
     auto draw = [&](const Laid& L, bool isHead, const QColor* shade) {
         PrintPage& pg = page();
@@ -674,12 +697,20 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
         startSeg();
     };
 
+    // The heading to repeat is laid out when a page break first needs it, so that appending a
+    // row to a table never measures its heading again.
     std::vector<Laid> repeatLaid;
-    for (const auto& r : repeatRows) repeatLaid.push_back(layRow(r));
     double repeatH = 0;
-    for (const auto& L : repeatLaid) repeatH += L.height;
+    bool repeatReady = false;
+    auto layRepeat = [&]() {
+        if (repeatReady) return;
+        for (const auto& r : repeatRows) repeatLaid.push_back(layRow(r));
+        for (const auto& L : repeatLaid) repeatH += L.height;
+        repeatReady = true;
+    };
 
     startSeg();
+    extending = canExtend && std::abs(m_y - above.bottom) < 0.01 && std::abs(x - above.left) < 0.01;
     // The heading stays with the first body row.
     std::vector<Laid> headLaid;
     for (const auto& r : firstHead) headLaid.push_back(layRow(r));
@@ -705,6 +736,7 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
             layRowInto(L, bodyRows[bi]);
         if (m_overlayPage < 0 && m_y + L.height > areaBottom() + 0.01 && m_y > areaTop() + 0.01) {
             breakTable();
+            layRepeat();
             // A heading repeats only where the rest of the page can take a row below it.
             if (!repeatLaid.empty() && m_y + repeatH + L.height <= areaBottom() + 0.01)
                 for (const auto& H : repeatLaid) draw(H, true, headShade);

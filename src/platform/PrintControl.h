@@ -207,11 +207,20 @@ class PrintControl : public QWidget {
         int align = 0;  // 0 left, 1 centre, 2 right
         bool hasWidth = false;
     };
+    // The border piece a table ended with: its place and its vertical lines (indices into its
+    // page's items), which a continuation starting right below it lengthens instead of drawing
+    // its own.
+    struct BorderPiece {
+        int page = -1, column = 0, border = -1;
+        double bottom = 0, left = 0, width = 0;
+        std::vector<size_t> verticals;
+    };
     struct LastTable {
         bool valid = false;
         std::vector<TableCol> cols;
         std::vector<QStringList> heading;
         double left = 0;
+        BorderPiece piece;
     };
 
     void setMargin(int side, double t);

@@ -4,9 +4,11 @@
 // and the lists as the form prints them (preview, comma copy and its file, errors). The measurer's
 // lines are 22 twips a point high, as the preview's 標楷體 measures (a narrow character 10 twips a
 // point wide, a wide one 20).
-// With HX_SHOTS set to a folder, each list is also written there as a PDF.
+// With HX_SHOTS set to a folder, each list of the planted day is written there as a PDF, laid out
+// with the real font metrics.
 #include <QDir>
 #include <QtTest>
+#include <functional>
 
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -141,13 +143,6 @@ class tst_DailyLists : public QObject {
         const QList<frmPrint*> open = previews();
         if (open.size() != 1) qWarning("%d previews open", int(open.size()));
         return open.size() == 1 ? open.first() : nullptr;
-    }
-
-    void shot(frmPrint* f, const QString& name) {
-        const QString dir = qEnvironmentVariable("HX_SHOTS");
-        if (dir.isEmpty() || !f) return;
-        QDir().mkpath(dir);
-        QVERIFY(platform::renderToPdf(f->vsp->document(), QDir(dir).filePath(name + ".pdf")));
     }
 
   private slots:
@@ -532,7 +527,8 @@ class tst_DailyLists : public QObject {
         QCOMPARE(vsp.pageCount(), footerPage);
     }
 
-    // The detailed list: margins 1100 and 500, 9 points at spacing 100 (rows of 338 from 1438),
+    // The detailed list: margins 1100 and 500 (1000 at the sides), 9 points at spacing 100 (rows
+    // of 338 from 1438),
     // the anchor at 16838 − 500 − 2600 = 13738; a register starts its page with the heading; the
     // three footer blocks side by side.
     void frameOfTheDetailedList() {
@@ -565,7 +561,9 @@ class tst_DailyLists : public QObject {
             QCOMPARE(i.page, 2);
             QCOMPARE(i.y, 13738.0 + 70);
         }
-        QVERIFY(company.x < counts.x && counts.x < cash.x);
+        // Side by side without overlapping: left, centred (3800 wide), right.
+        QCOMPARE(company.x, 1000.0 + 1400 - 70 - 4 * 240);  // right-aligned in the first 1400
+        QVERIFY2(counts.x + 3800 <= cash.x, qPrintable(QString("%1 %2").arg(counts.x).arg(cash.x)));
         QCOMPARE(vsp.pageCount(), 2);
     }
 
@@ -579,7 +577,6 @@ class tst_DailyLists : public QObject {
         f.PrintINVDetail(kDay);
         frmPrint* p = onlyPreview();
         QVERIFY(p);
-        shot(p, "detail");
         QCOMPARE(p->fvHeader.toString(), "20240301發票明細表");
         QCOMPARE(p->vsp->pageCount(), 2);  // WS02 on its own page, the footer below it
         // The comma copy: the heading line, then the rows, the bill-number cells empty.
@@ -689,7 +686,6 @@ class tst_DailyLists : public QObject {
         f.cmdInvListA_Click();
         frmPrint* p = onlyPreview();
         QVERIFY(p);
-        shot(p, "entertainment-tax");
         QCOMPARE(p->fvProgID.toString(), "HX0214");
         QCOMPARE(find(*p->vsp, "  營業日期: " + kDay).size(), 1);
         QCOMPARE(find(*p->vsp, "帳單號碼").size(), 2);  // WS02 starts a page with the heading
@@ -707,16 +703,54 @@ class tst_DailyLists : public QObject {
         f.cmdPrint_Click();
         frmPrint* p = onlyPreview();
         QVERIFY(p);
-        shot(p, "ktv");
         QCOMPARE(p->fvProgID.toString(), "HX0214KA");
         QCOMPARE(find(*p->vsp, "總計:").size(), 1);
         delete p;
         f.cmdPrintInv_Click();
         p = onlyPreview();
         QVERIFY(p);
-        shot(p, "card-paid");
         QCOMPARE(p->fvProgID.toString(), "HX0214C");
         QCOMPARE(find(*p->vsp, "  實際開立").size(), 1);
+    }
+
+    // ---------------------------------------------------------------- pictures
+
+    void pictures() {
+        const QString dir = qEnvironmentVariable("HX_SHOTS");
+        if (dir.isEmpty()) QSKIP("HX_SHOTS not set");
+        QDir().mkpath(dir);
+        platform::setDefaultMeasurer(nullptr);  // the fonts' own metrics
+        using namespace planted;
+        fmHX0214& f = form();
+        InvoiceFixture& fx = db();
+        fdHX6::gvKTVMode = "Y";
+        basBase::gsCustName = "松林小館";  // an invented company
+        // A long register, remarks and card notes: the table continues on further pages.
+        for (int i = 0; i < 70; ++i)
+            fx.invoice({.invNo = QString("AB%1").arg(10000000 + i),
+                        .opDate = kDay,
+                        .checkNo = QString("C1%1").arg(i),
+                        .invAmt = 100.0 + i * 37,
+                        .bNo = i % 5 ? "" : "24536806",
+                        .sCharge = i % 3 ? 0.0 : 50.0,
+                        .delMark = i % 11 ? "" : "X",
+                        .remark = i % 4 ? "" : QString("C/N:4311-****-****-%1").arg(i)});
+        f.txtOpDate->setText(kDay);
+        f.chkWithCheckNo->setChecked(true);
+        const std::vector<std::pair<QString, std::function<void()>>> lists = {
+            {"detail", [&] { f.PrintINVDetail(kDay); }},
+            {"card-paid", [&] { f.PrintInvList(kDay); }},
+            {"ktv", [&] { f.PrintKTVdetail(kDay); }},
+            {"entertainment-tax", [&] { f.cmdInvListA_Click(); }},
+        };
+        for (const auto& [name, print] : lists) {
+            print();
+            frmPrint* p = onlyPreview();
+            QVERIFY(p);
+            QVERIFY(platform::renderToPdf(p->vsp->document(), QDir(dir).filePath(name + ".pdf")));
+            delete p;
+        }
+        platform::setDefaultMeasurer(&m_measurer);
     }
 };
 

@@ -457,6 +457,33 @@ class tst_PrintControl : public QObject {
         QCOMPARE(lineCount(1), lines);
     }
 
+    // Rows appended one by one right below each other draw the lines they drew as separate
+    // pieces, the column edges as one line each from the first row's top to the last row's
+    // bottom; a piece that starts elsewhere draws its own.
+    void appendedRowsExtendTheirBorders() {
+        vsp->startDoc();
+        vsp->setTableBorderCode(5);  // box and column lines
+        const double top = vsp->currentY();
+        vsp->addTable("<2000|>1000;", "品名|數量;", "a|1;");
+        for (const char* row : {"b|2;", "c|3;"})
+            vsp->addTable("<2000|>1000;", "品名|數量;", row, TableAppend::ContinueLast);
+        const double bottom = vsp->currentY();
+        auto lines = [&](bool vertical) {
+            QList<QLineF> out;
+            for (const PrintItem& it : vsp->document().pages[0].items)
+                if (it.kind == PrintItem::Line && (it.w == 0) == vertical)
+                    out << QLineF(it.x, it.y, it.x + it.w, it.y + it.h);
+            return out;
+        };
+        QCOMPARE(lines(true).size(), 3);
+        for (const QLineF& l : lines(true)) QCOMPARE((QList<double>{l.y1(), l.y2()}), (QList<double>{top, bottom}));
+        QCOMPARE(lines(false).size(), 4);  // the top, and the bottom of each piece
+        vsp->setCurrentY(bottom + 500);
+        vsp->addTable("<2000|>1000;", "品名|數量;", "d|4;", TableAppend::ContinueLast);
+        QCOMPARE(lines(true).size(), 6);
+        QCOMPARE(lines(true).last().y1(), bottom + 500);
+    }
+
     void overlayWritesNeverBreak() {
         vsp->startDoc();
         vsp->paragraph("one");
