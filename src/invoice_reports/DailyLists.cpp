@@ -72,6 +72,13 @@ void readInvoices(const QString& sql, Add&& add) {
     while (reader.next(r)) add(r);
 }
 
+// The list with the counts block of its figures as its footer.
+template <class Figures>
+DailyList withCounts(DailyList l, const Figures& fig, const QString& thirdLabel) {
+    l.footer = {CountsBlock(fig.issued, fig.voids, thirdLabel, fig.tax, fig.amount)};
+    return l;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- reading
@@ -281,10 +288,7 @@ void CardPaidList::add(const InvoiceRecord& r, const BillCard& bill) {
 }
 
 DailyList CardPaidList::list() const {
-    DailyList l = m_list;
-    l.footer = {
-        CountsBlock(m_fig.issued, m_fig.voids, QStringLiteral("  實際開立#"), m_fig.tax, m_fig.amount)};
-    return l;
+    return withCounts(m_list, m_fig, QStringLiteral("  實際開立#"));
 }
 
 DailyList ReadCardPaid(const QVariant& pvOPDate, bool useCardType) {
@@ -330,9 +334,7 @@ DailyList KtvList::list() const {
     DailyList l = m_list;
     l.rows.push_back({rowText({QString(), QStringLiteral("總計:"), QString(), amt(m_fig.meal),
                                amt(m_fig.room), amt(m_fig.tax), amt(m_fig.amount), QString(), QString()})});
-    l.footer = {
-        CountsBlock(m_fig.issued, m_fig.voids, QStringLiteral("  總計張數#"), m_fig.tax, m_fig.amount)};
-    return l;
+    return withCounts(std::move(l), m_fig, QStringLiteral("  總計張數#"));
 }
 
 DailyList ReadKtv(const QString& d) {
@@ -376,10 +378,7 @@ void EntTaxList::add(const InvoiceRecord& r, const BillCard& bill) {
 }
 
 DailyList EntTaxList::list() const {
-    DailyList l = m_list;
-    l.footer = {
-        CountsBlock(m_fig.issued, m_fig.voids, QStringLiteral("  總計張數#"), m_fig.tax, m_fig.amount)};
-    return l;
+    return withCounts(m_list, m_fig, QStringLiteral("  總計張數#"));
 }
 
 DailyList ReadEntTax(const QString& d, bool withCheckNo) {

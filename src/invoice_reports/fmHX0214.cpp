@@ -429,19 +429,23 @@ void fmHX0214::tabPage_Switch(int) {}
 
 // ---------------------------------------------------------------- buttons that hand over to a report
 
+std::optional<QString> fmHX0214::DailyBusinessDate() {
+    const QString d = basBase::DBDateSave(txtOpDate->text());
+    if (!d.isEmpty()) return d;
+    basBase::gvMsg = QStringLiteral("請選擇營業日期");
+    basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
+    return std::nullopt;
+}
+
 void fmHX0214::cmdPrint_Click() {
     basBase::Guard("fmHX0307_cmdPrint_Click", [&] {
-        const QString d = basBase::DBDateSave(txtOpDate->text());
-        if (d.isEmpty()) {
-            basBase::gvMsg = QStringLiteral("請選擇營業日期");
-            basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
-            return;
-        }
+        const std::optional<QString> d = DailyBusinessDate();
+        if (!d) return;
         ui().setWaitCursor(true);
         if (fdHX6::IsOn(fdHX6::gvKTVMode))
-            PrintKTVdetail(d);
+            PrintKTVdetail(*d);
         else
-            PrintINVDetail(d);
+            PrintINVDetail(*d);
     });
     ui().setWaitCursor(false);
 }

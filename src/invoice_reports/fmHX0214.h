@@ -169,6 +169,10 @@ class fmHX0214 : public QWidget {
     void InitPeriodReports();
     void InitRangeReports();
 
+    // The business date of the daily page's buttons: the stored form of txtOpDate; when it is
+    // empty, "請選擇營業日期" in the status panel and nothing (the button does nothing else).
+    std::optional<QString> DailyBusinessDate();
+
     // Date boxes (fmHX0214_inputs.cpp).
     bool isDateBox(QWidget* w) const;
     bool validateDateBox(QWidget* box);

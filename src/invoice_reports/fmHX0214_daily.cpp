@@ -7,12 +7,9 @@
 #include <QPushButton>
 
 #include "base/Guard.h"
-#include "base/basADOFG.h"
-#include "base/basBase.h"
 #include "base/fdHX6.h"
 #include "invoice_reports/DailyLists.h"
 #include "invoice_reports/fmHX0214.h"
-#include "platform/StatusPanel.h"
 #include "platform/Ui.h"
 
 namespace invoice_reports {
@@ -44,14 +41,10 @@ void fmHX0214::PrintKTVdetail(const QVariant& pvOPDate) {
 // "發票日報表(娛樂稅)": the entertainment-tax daily list of the business date in txtOpDate.
 void fmHX0214::cmdInvListA_Click() {
     basBase::Guard("fmHX0214_cmdInvListA_Click", [&] {
-        const QString d = basBase::DBDateSave(txtOpDate->text());
-        if (d.isEmpty()) {
-            basBase::gvMsg = QStringLiteral("請選擇營業日期");
-            basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
-            return;
-        }
+        const std::optional<QString> d = DailyBusinessDate();
+        if (!d) return;
         platform::ui().setWaitCursor(true);
-        ShowDailyList(ReadEntTax(d, chkWithCheckNo->isChecked()));
+        ShowDailyList(ReadEntTax(*d, chkWithCheckNo->isChecked()));
     });
     platform::ui().setWaitCursor(false);
 }
