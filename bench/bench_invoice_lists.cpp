@@ -2,7 +2,8 @@
 // register), laid out on the decorated preview with the Qt font metrics:
 //   BM_DetailListVsOneTable  the list appended row by row (its comma copy included) against the
 //                            same rows laid out as one table, in the same iteration: "ratio"
-//   BM_DetailListScaling     30,000 and 300,000 invoices in the same iteration: "ratio"
+//   BM_DetailListScaling     300,000 invoices against 30,000 (a mean of three) in the same
+//                            iteration: "ratio"
 //   BM_DetailListPdf         the PDF of the laid-out 30,000-invoice list
 //   BM_DetailListRead        the report model read from a local database of the month
 #include <benchmark/benchmark.h>
@@ -124,7 +125,8 @@ void BM_DetailListScaling(benchmark::State& state) {
     const DailyList large = detailList(300000);
     double small_s = 0, large_s = 0;
     for (auto _ : state) {
-        const double a = layOutList(small);
+        // The small list three times (its mean), so that one slow run does not make the ratio.
+        const double a = (layOutList(small) + layOutList(small) + layOutList(small)) / 3;
         const double b = layOutList(large);
         state.SetIterationTime(b);
         small_s += a;
