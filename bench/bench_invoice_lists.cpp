@@ -14,13 +14,13 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
+#include "BenchPrinters.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "dialogs/PreviewForm.h"
 #include "invoice_reports/DailyLists.h"
 #include "platform/PrintControl.h"
 #include "platform/PrintRender.h"
-#include "platform/PrinterCatalog.h"
 #include "platform/SettingsStore.h"
 
 using invoice_reports::DailyList;
@@ -51,16 +51,6 @@ DailyList detailList(int count) {
     InvDetailList list(QStringLiteral("20240501-0531發票明細表"), InvDetailList::Options{true, false});
     for (int i = 0; i < count; ++i) list.add(invoice(i, count));
     return list.list();
-}
-
-platform::ListPrinterCatalog& catalog() {
-    static platform::ListPrinterCatalog c = [] {
-        platform::ListPrinterCatalog l;
-        l.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}};
-        l.defaultName = "A4";
-        return l;
-    }();
-    return c;
 }
 
 // Lays the list out on a new preview; the time in seconds.
@@ -97,7 +87,7 @@ double layOutOneTable(const DailyList& list, frmPrint* on = nullptr) {
 }
 
 void BM_DetailListVsOneTable(benchmark::State& state) {
-    platform::setPrinterCatalog(&catalog());
+    platform::setPrinterCatalog(&bench::a4Catalog());
     const DailyList list = detailList(static_cast<int>(state.range(0)));
     double list_s = 0, table_s = 0;
     int pages = 0;
@@ -120,7 +110,7 @@ BENCHMARK(BM_DetailListVsOneTable)
     ->Iterations(3);
 
 void BM_DetailListScaling(benchmark::State& state) {
-    platform::setPrinterCatalog(&catalog());
+    platform::setPrinterCatalog(&bench::a4Catalog());
     const DailyList small = detailList(30000);
     const DailyList large = detailList(300000);
     double small_s = 0, large_s = 0;
@@ -140,7 +130,7 @@ BENCHMARK(BM_DetailListScaling)->UseManualTime()->Unit(benchmark::kMillisecond)-
 // The PDF of the list, and (for comparison, in the same iteration) of the same rows laid out as
 // one table: "oneTable_ms".
 void BM_DetailListPdf(benchmark::State& state) {
-    platform::setPrinterCatalog(&catalog());
+    platform::setPrinterCatalog(&bench::a4Catalog());
     const DailyList list = detailList(30000);
     frmPrint f, one;
     invoice_reports::LayOutDailyList(f, list);
