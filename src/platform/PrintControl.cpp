@@ -21,6 +21,14 @@ namespace platform {
 // ---------------------------------------------------------------- document and measurers
 
 int PrintDoc::fontIndex(const PrintFont& f) {
+    // A layout asks for the same font many times in a row.
+    if (m_lastFontIndex >= 0 && f == m_lastFont) return m_lastFontIndex;
+    m_lastFont = f;
+    m_lastFontIndex = fontIndexOf(f);
+    return m_lastFontIndex;
+}
+
+int PrintDoc::fontIndexOf(const PrintFont& f) {
     const QString key = f.name + QChar(0x1f) + QString::number(f.size) + (f.bold ? QChar('b') : QChar('r'));
     auto it = m_fontIndex.constFind(key);
     if (it != m_fontIndex.constEnd()) return *it;
@@ -415,26 +423,11 @@ std::vector<QStringList> PrintControl::splitRows(const QString& text) const {
     return rows;
 }
 
-void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
-                            TableAppend append) {
-    addTableImpl(format, heading, body, nullptr, nullptr, append);
-}
-
-void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
-                            const TableShade& headingShade, TableAppend append) {
-    addTableImpl(format, heading, body, &headingShade.color, nullptr, append);
-}
-
-void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
-                            const TableShade& headingShade, const TableShade& bodyShade, TableAppend append) {
-    addTableImpl(format, heading, body, &headingShade.color, &bodyShade.color, append);
-}
-
-void PrintControl::addTableImpl(const QString& format, const QString& heading, const QString& body,
-                                const QColor* headShade, const QColor* bodyShade, TableAppend append) {
-    ensureDoc();
-    if (m_lineMax > 0) lineEnd();  // a table starts below a line begun by a text
-
+// The columns of a table format, parsed once for the rows a list appends one by one with the
+// same format.
+std::vector<PrintControl::TableCol> PrintControl::tableColumns(const QString& format) {
+    if (m_parsedFormat.valid && m_parsedFormat.text == format && m_parsedFormat.sep == m_sep)
+        return m_parsedFormat.cols;
     // Format: the first row of entries; each entry an optional mark and a width. Unknown marks
     // and blanks are passed over; an entry without a width takes its widest cell.
     QString fmt = format;
@@ -469,8 +462,41 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
         cols.push_back(c);
     }
 
+    m_parsedFormat = ParsedFormat{true, format, m_sep, cols};
+    return cols;
+}
+
+// The rows of a heading text, split once for the rows a list appends with the same heading.
+std::vector<QStringList> PrintControl::headingRows(const QString& heading) {
+    if (!(m_parsedHeading.valid && m_parsedHeading.text == heading && m_parsedHeading.sep == m_sep))
+        m_parsedHeading = ParsedHeading{true, heading, m_sep, splitRows(heading)};
+    return m_parsedHeading.rows;
+}
+
+void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
+                            TableAppend append) {
+    addTableImpl(format, heading, body, nullptr, nullptr, append);
+}
+
+void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
+                            const TableShade& headingShade, TableAppend append) {
+    addTableImpl(format, heading, body, &headingShade.color, nullptr, append);
+}
+
+void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
+                            const TableShade& headingShade, const TableShade& bodyShade, TableAppend append) {
+    addTableImpl(format, heading, body, &headingShade.color, &bodyShade.color, append);
+}
+
+void PrintControl::addTableImpl(const QString& format, const QString& heading, const QString& body,
+                                const QColor* headShade, const QColor* bodyShade, TableAppend append) {
+    ensureDoc();
+    if (m_lineMax > 0) lineEnd();  // a table starts below a line begun by a text
+
+    std::vector<TableCol> cols = tableColumns(format);
+
     const bool cont = append == TableAppend::ContinueLast && m_last.valid;
-    std::vector<QStringList> headRows = splitRows(heading);
+    std::vector<QStringList> headRows = headingRows(heading);
     std::vector<QStringList> bodyRows = splitRows(body);
     std::vector<QStringList> repeatRows =
         !headRows.empty() ? headRows : (cont ? m_last.heading : std::vector<QStringList>());

@@ -242,6 +242,8 @@ class PrintControl : public QWidget {
     void addTableImpl(const QString& format, const QString& heading, const QString& body,
                       const QColor* headShade, const QColor* bodyShade, TableAppend append);
     std::vector<QStringList> splitRows(const QString& text) const;
+    std::vector<TableCol> tableColumns(const QString& format);
+    std::vector<QStringList> headingRows(const QString& heading);
     int fontIdx();
     void refreshPreview();
 
@@ -267,6 +269,19 @@ class PrintControl : public QWidget {
     bool m_settingsSwitch = false, m_secondSwitch = false;
     double m_realSetting = 0;
     LastTable m_last;
+    // The table format and the heading text parsed last (with the separators in force then).
+    struct ParsedFormat {
+        bool valid = false;
+        QString text, sep;
+        std::vector<TableCol> cols;
+    };
+    ParsedFormat m_parsedFormat;
+    struct ParsedHeading {
+        bool valid = false;
+        QString text, sep;
+        std::vector<QStringList> rows;
+    };
+    ParsedHeading m_parsedHeading;
     // overlay
     int m_overlayPage = -1;
     double m_savedX = 0, m_savedY = 0, m_savedLineMax = 0;

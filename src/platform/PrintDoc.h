@@ -49,7 +49,10 @@ struct PrintDoc {
     int pageCount() const { return static_cast<int>(pages.size()); }
 
   private:
+    int fontIndexOf(const PrintFont& f);
     QHash<QString, int> m_fontIndex;
+    PrintFont m_lastFont;  // the font asked for last and its index
+    int m_lastFontIndex = -1;
 };
 
 // Measures texts in twips. The layout asks it for each text's width and each font's line height.

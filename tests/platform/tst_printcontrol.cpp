@@ -328,6 +328,19 @@ class tst_PrintControl : public QObject {
         QCOMPARE(texts(), expected);
     }
 
+    void sameFormatUnderAnotherSeparator() {
+        // The format and heading texts of the table before, read again under another separator:
+        // two columns now where there was one.
+        vsp->startDoc();
+        vsp->setTableSeparator("|;");
+        vsp->addTable("<1000#<1000;", "h#k;", "a#b;");
+        vsp->setTableSeparator("#;");
+        vsp->addTable("<1000#<1000;", "h#k;", "a#b;");
+        QStringList cells;
+        for (const QString& t : texts()) cells << t.section(':', 3);
+        QCOMPARE(cells, QStringList({"h#k", "a#b", "h", "k", "a", "b"}));
+    }
+
     void hiddenColumnTextIsClipped() {
         vsp->startDoc();
         vsp->addTable("<1|<1000;", "", "99|a;");
