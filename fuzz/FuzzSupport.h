@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/basBase.h"
 #include "platform/Ui.h"
 
 namespace hxfuzz {
@@ -79,6 +80,18 @@ class StopUi : public platform::Ui {
     QDateTime now() override { return QDateTime(QDate(2025, 3, 10), QTime(19, 44, 50)); }
     void quit(int) override {}
 };
+
+// The program folder of a target that reads files: its scratch folder, with the ERR file there
+// (an error trap writes its record before the box stops the run), no LOG file (written at every
+// unreadable password: nothing the run keeps) and the Ui installed.
+inline QString programFolder(const char* target, StopUi& ui) {
+    const QString dir = scratch(target);
+    basBase::gsIniFile = dir + QStringLiteral("/HX60KW.INI");
+    basBase::gsErrFile = dir + QStringLiteral("/HX60KW.ERR");
+    basBase::gsLogFile.clear();
+    platform::setUi(&ui);
+    return dir;
+}
 
 // Stops the run when a property of a parser does not hold.
 #define HX_FUZZ_CHECK(cond, what)                                         \

@@ -27,9 +27,7 @@ bool showsYear(const QString& cal, const QString& sep, int year) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // A typed or stored date with its time is under 30 characters.
     hxfuzz::defaultFlags(argc, argv, {"-max_len=64", "-dict=" HX_FUZZ_DIR "/dict/dates.dict"});
-    const QString dir = hxfuzz::scratch("dates");
-    basBase::gsErrFile = dir + "/HX60KW.ERR";
-    platform::setUi(&g_ui);
+    hxfuzz::programFolder("dates", g_ui);
     return 0;
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "base/basBase.h"
 #include "dialogs/fmMsgEdit.h"
 #include "platform/AnsiCodec.h"
 
@@ -17,11 +16,9 @@ QString g_in, g_out;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // A message is at most 512 characters; a file may hold more, and UTF-16 doubles it.
     hxfuzz::defaultFlags(argc, argv, {"-max_len=4096", "-dict=" HX_FUZZ_DIR "/dict/msgfile.dict"});
-    const QString dir = hxfuzz::scratch("msgfile");
+    const QString dir = hxfuzz::programFolder("msgfile", g_ui);
     g_in = dir + "/in.txt";
     g_out = dir + "/out.txt";
-    basBase::gsErrFile = dir + "/HX60KW.ERR";
-    platform::setUi(&g_ui);
     return 0;
 }
 

@@ -17,11 +17,8 @@ const std::array<const char*, 4> kKeys = {"LocalDB", "ScrambleKey", "DefaultStor
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // A settings file is a few dozen short lines; hex values double a value's length.
     hxfuzz::defaultFlags(argc, argv, {"-max_len=4096", "-dict=" HX_FUZZ_DIR "/dict/settings.dict"});
-    const QString dir = hxfuzz::scratch("settings");
-    g_file = dir + "/HX60KW.INI";
-    basBase::gsErrFile = dir + "/HX60KW.ERR";
-    basBase::gsLogFile = dir + "/HX60KW.LOG";
-    platform::setUi(&g_ui);
+    hxfuzz::programFolder("settings", g_ui);
+    g_file = basBase::gsIniFile;
     return 0;
 }
 

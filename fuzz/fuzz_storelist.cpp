@@ -29,11 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     hxfuzz::defaultFlags(argc, argv, {"-max_len=4096", "-dict=" HX_FUZZ_DIR "/dict/storelist.dict"});
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);  // the grid is a widget
-    const QString dir = hxfuzz::scratch("storelist");
-    basBase::gsIniFile = dir + "/HX60KW.INI";  // the program folder
-    basBase::gsErrFile = dir + "/HX60KW.ERR";
-    basBase::gsLogFile.clear();  // a password that cannot be read is logged: not kept here
-    platform::setUi(&g_ui);
+    hxfuzz::programFolder("storelist", g_ui);
     g_grid = new platform::Grid;
     g_grid->setCols(6);
     return 0;
