@@ -16,6 +16,14 @@
 #include "base/basBase.h"
 #include "platform/Ui.h"
 
+// AddressSanitizer's defaults for the fuzz runs (ASAN_OPTIONS still overrides them): a smaller
+// quarantine and no fill of new blocks. The parsers make thousands of small blocks an input; with
+// the default 256 MB quarantine each one lands on a fresh page and the runs are three times
+// slower, while one input never needs more than a few megabytes to catch a use after free.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16:max_malloc_fill_size=0";
+}
+
 namespace hxfuzz {
 
 // Adds each flag ("-name=value") the command line does not already name, so a target runs with

@@ -22,5 +22,5 @@ shift
 cmake --build "$build" -j"$(nproc)" --target "fuzz_$name"
 corpus="/tmp/hxfuzz/corpus/$name"
 mkdir -p "$corpus" /tmp/hxfuzz/artifacts
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" QT_QPA_PLATFORM=offscreen
+export QT_QPA_PLATFORM=offscreen
 exec "$build/fuzz/fuzz_$name" -artifact_prefix="/tmp/hxfuzz/artifacts/$name-" "$@" "$corpus" "$here/fuzz/seeds/$name"
