@@ -1,11 +1,12 @@
-// Fuzz target: the settings file. A few keys of [PARAM] are read (plain values and "@HEX:" ones)
-// and one of them written back: it must read back the same, and the write must leave every other
-// key as it was.
+// Fuzz target: the settings file. A few keys of [PARAM] are read (plain values and "@HEX:" ones,
+// LocalDB on to its data source name) and one of them written back: it must read back the same,
+// and the write must leave every other key as it was.
 #include <QString>
 #include <array>
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "base/basADODB.h"
 #include "base/basBase.h"
 
 namespace {
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString param = QStringLiteral("PARAM");
     std::array<QString, kKeys.size()> values;
     for (size_t k = 0; k < kKeys.size(); ++k) values[k] = ReadINI(g_file, param, kKeys[k]);
+    (void)basADODB::OdbcDataSourceName(values[0]);  // the data source named by LocalDB
 
     if (framed) values[key] = QStringLiteral(" ") + values[key] + QStringLiteral("\r\n");
     WriteINI(g_file, param, kKeys[key], values[key]);
