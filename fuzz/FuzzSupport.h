@@ -16,12 +16,16 @@
 #include "base/basBase.h"
 #include "platform/Ui.h"
 
-// AddressSanitizer's defaults for the fuzz runs (ASAN_OPTIONS still overrides them): a smaller
-// quarantine and no fill of new blocks. The parsers make thousands of small blocks an input; with
-// the default 256 MB quarantine each one lands on a fresh page and the runs are three times
-// slower, while one input never needs more than a few megabytes to catch a use after free.
+// AddressSanitizer's defaults for the fuzz runs (ASAN_OPTIONS overrides them): a smaller
+// quarantine, no fill of new blocks and two frames kept per block. The parsers make thousands of
+// small blocks an input: with the default 256 MB quarantine each lands on a fresh page and the
+// runs are three times slower, while one input never needs more than a few megabytes to catch a
+// use after free. The distribution's Qt has no frame pointers, so a block's stack read through
+// Qt ends in stale stack words that differ with every input, and the store of those stacks grows
+// without end; to see whole stacks of a finding, run its input again with
+// ASAN_OPTIONS=malloc_context_size=30:fast_unwind_on_malloc=0.
 extern "C" const char* __asan_default_options() {
-    return "quarantine_size_mb=16:max_malloc_fill_size=0";
+    return "quarantine_size_mb=16:max_malloc_fill_size=0:malloc_context_size=2";
 }
 
 namespace hxfuzz {
