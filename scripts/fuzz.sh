@@ -4,9 +4,11 @@
 #   scripts/fuzz.sh                           builds and lists the targets
 #   scripts/fuzz.sh NAME [libFuzzer flags]    e.g. scripts/fuzz.sh sqlite -runs=10000000
 # Each target brings its own input length limit and dictionary. The growing corpus and any
-# crashing input go to /tmp/hxfuzz/ (corpus/NAME, artifacts/NAME-*).
+# crashing input go to /tmp/hxfuzz/ (corpus/NAME, artifacts/NAME-*); build-fuzz/fuzz/fuzz_NAME FILE
+# runs one such input again. CI (scripts/test.sh) never runs the fuzzers.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$here/scripts/setup.sh"  # clang and its runtimes (libFuzzer, the sanitizers)
 build="$here/build-fuzz"
 cmake -S "$here" -B "$build" -DHX_FUZZ=ON -DHX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
