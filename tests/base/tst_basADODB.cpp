@@ -77,6 +77,10 @@ class tst_basADODB : public QObject {
                                     << "select $a('), 'left(1)', @left(x), :right, $b::c(')";
         QTest::newRow("comment before the bracket") << "select left /* n */ (a, 1), right\n(b, 1)"
                                                     << "select hx_left /* n */ (a, 1), hx_right\n(b, 1)";
+        // "$" and every character beyond ASCII belong to the name they touch, and only ASCII
+        // blanks part a name from its bracket
+        QTest::newRow("name characters") << "select a$left(1), 、left(2), 名right(3), left　(4), left\t(5)"
+                                         << "select a$left(1), 、left(2), 名right(3), left　(4), hx_left\t(5)";
     }
     void translation() {
         QFETCH(QString, sql);
