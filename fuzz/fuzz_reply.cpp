@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "console/basSOCKET.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
@@ -14,6 +15,8 @@ platform::Grid* g_grid = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Two frames at the assembler's limit below.
+    hxfuzz::defaultFlags(argc, argv, {"-max_len=8192", "-dict=" HX_FUZZ_DIR "/dict/reply.dict"});
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);
     g_grid = new platform::Grid;

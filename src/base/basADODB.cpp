@@ -176,8 +176,18 @@ sqlite3* sqliteHandle(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+// A character SQLite takes into a name: ASCII letters and digits, "_", "$" and every character
+// beyond ASCII.
 bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == '_';
+    const char16_t u = c.unicode();
+    return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+           u == '$';
+}
+
+// A blank between SQLite's words (ASCII only: other spaces are name characters to it).
+bool isBlank(QChar c) {
+    const char16_t u = c.unicode();
+    return u == ' ' || (u >= '\t' && u <= '\r');
 }
 
 // ---- opening
@@ -394,68 +404,102 @@ QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path) {
 }
 
 QString TranslateForSQLite(const QString& sql) {
+    // The statement is walked as SQLite splits it into words, so a call is renamed only where
+    // SQLite sees one and nothing inside a literal, a quoted name, a parameter or a comment moves.
     QString out;
     out.reserve(sql.size() + 16);
     const qsizetype n = sql.size();
-    qsizetype i = 0;
-    auto copyQuoted = [&](QChar close) {
-        // a quoted text or name up to its closing mark; a doubled mark stays inside
-        out += sql[i++];
+    // End of the comment that starts at i; i when none does.
+    auto commentEnd = [&](qsizetype i) {
+        if (i + 1 < n && sql[i] == '-' && sql[i + 1] == '-') {
+            const qsizetype e = sql.indexOf('\n', i);
+            return e < 0 ? n : e;
+        }
+        if (i + 1 < n && sql[i] == '/' && sql[i + 1] == '*') {
+            const qsizetype e = sql.indexOf(QLatin1String("*/"), i + 2);
+            return e < 0 ? n : e + 2;
+        }
+        return i;
+    };
+    // End of the text or name quoted from i up to its closing mark; a doubled mark stays inside
+    // (not in [ ]).
+    auto quotedEnd = [&](qsizetype i, QChar close) {
+        ++i;
         while (i < n) {
-            const QChar c = sql[i++];
-            out += c;
-            if (c == close) {
-                if (i < n && sql[i] == close && close != ']') {
-                    out += sql[i++];
-                    continue;
-                }
+            if (sql[i++] != close) continue;
+            if (close != ']' && i < n && sql[i] == close) {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        return i;
+    };
+    // End of the parameter at i: "$", "@", ":" or "#" and a name, which may hold "::" and end in
+    // a "(...)" suffix without blanks, quotes included.
+    auto parameterEnd = [&](qsizetype i) {
+        qsizetype e = i + 1;
+        bool named = false;
+        while (e < n) {
+            if (isWordChar(sql[e])) {
+                ++e;
+                named = true;
+            } else if (sql[e] == '(' && named) {
+                ++e;
+                while (e < n && !isBlank(sql[e]) && sql[e] != ')') ++e;
+                if (e < n && sql[e] == ')') ++e;
+                break;
+            } else if (sql[e] == ':' && e + 1 < n && sql[e + 1] == ':') {
+                e += 2;
+            } else {
                 break;
             }
         }
+        return e;
     };
+    // True when the word from i to e is a call of one of the renamed functions: its own name
+    // (not after a "."), then blanks or comments, then "(".
+    auto renamedCall = [&](qsizetype i, qsizetype e) {
+        const QStringView word = QStringView(sql).mid(i, e - i);
+        if (word.compare(QLatin1String("left"), Qt::CaseInsensitive) != 0 &&
+            word.compare(QLatin1String("right"), Qt::CaseInsensitive) != 0 &&
+            word.compare(QLatin1String("isnull"), Qt::CaseInsensitive) != 0)
+            return false;
+        if (i > 0 && sql[i - 1] == '.') return false;
+        qsizetype k = e;
+        for (;;) {
+            while (k < n && isBlank(sql[k])) ++k;
+            const qsizetype c = commentEnd(k);
+            if (c == k) break;
+            k = c;
+        }
+        return k < n && sql[k] == '(';
+    };
+    qsizetype i = 0;
     while (i < n) {
         const QChar c = sql[i];
-        if (c == '\'' || c == '"') {
-            copyQuoted(c);
-        } else if (c == '[') {
-            copyQuoted(']');
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            const qsizetype e = sql.indexOf('\n', i);
-            const qsizetype end = e < 0 ? n : e;
-            out += QStringView(sql).mid(i, end - i);
-            i = end;
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            const qsizetype e = sql.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype end = e < 0 ? n : e + 2;
-            out += QStringView(sql).mid(i, end - i);
-            i = end;
-        } else if (c.isLetter() || c == '_') {
-            qsizetype e = i;
-            while (e < n && isWordChar(sql[e])) ++e;
-            const QStringView word = QStringView(sql).mid(i, e - i);
-            qsizetype k = e;
-            while (k < n && sql[k].isSpace()) ++k;
-            const bool call = k < n && sql[k] == '(';
-            const bool qualified = i > 0 && sql[i - 1] == '.';
-            if (call && !qualified &&
-                (word.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0 ||
-                 word.compare(QLatin1String("right"), Qt::CaseInsensitive) == 0 ||
-                 word.compare(QLatin1String("isnull"), Qt::CaseInsensitive) == 0)) {
-                out += QLatin1String("hx_") + word.toString().toLower();
+        qsizetype e = commentEnd(i);
+        if (e == i) {
+            if (c == '\'' || c == '"' || c == '`') {
+                e = quotedEnd(i, c);
+            } else if (c == '[') {
+                e = quotedEnd(i, ']');
+            } else if (c == '$' || c == '@' || c == ':' || c == '#') {
+                e = parameterEnd(i);
+            } else if (isWordChar(c)) {
+                // a name, or a number taken whole ("1left(" is no call)
+                while (e < n && isWordChar(sql[e])) ++e;
+                if (renamedCall(i, e)) {
+                    out += QLatin1String("hx_") + QStringView(sql).mid(i, e - i).toString().toLower();
+                    i = e;
+                    continue;
+                }
             } else {
-                out += word;
+                e = i + 1;
             }
-            i = e;
-        } else if (c.isDigit()) {
-            // a number, or a name that begins with digits: copied whole so "1left(" is no call
-            qsizetype e = i;
-            while (e < n && isWordChar(sql[e])) ++e;
-            out += QStringView(sql).mid(i, e - i);
-            i = e;
-        } else {
-            out += c;
-            ++i;
         }
+        out += QStringView(sql).mid(i, e - i);
+        i = e;
     }
     return out;
 }

@@ -73,8 +73,9 @@ void CloseLocalDB();
 // Mid, Len, Year, Month, getDate and now. The result is not open when the file cannot be opened
 // (its lastError() says why).
 QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path);
-// The statement as SQLite runs it: calls of LEFT, RIGHT and ISNULL outside string literals,
-// quoted names and comments are renamed to the functions OpenSQLite registers.
+// The statement as SQLite runs it: calls of LEFT, RIGHT and ISNULL are renamed to the functions
+// OpenSQLite registers; string literals, quoted names ("", ``, [ ]), parameters ($, @, :, # and a
+// name) and comments are left as they are, each read as SQLite reads it.
 QString TranslateForSQLite(const QString& sql);
 // Runs the CREATE statements of the local schema (each creates only what is missing).
 void ApplyLocalSchema(const QSqlDatabase& db);

@@ -69,6 +69,18 @@ class tst_basADODB : public QObject {
                                   << "select -- left(a)\nhx_left(b, 1) /* right(c) */";
         QTest::newRow("unterminated") << "select 'left("
                                       << "select 'left(";
+        // a quote inside a backtick name or a parameter's suffix opens no literal, so the
+        // literal after it keeps its text
+        QTest::newRow("backtick name") << "select 1 as `it's`, 'left(1)', `left`(a)"
+                                       << "select 1 as `it's`, 'left(1)', `left`(a)";
+        QTest::newRow("parameters") << "select $a('), 'left(1)', @left(x), :right, $b::c(')"
+                                    << "select $a('), 'left(1)', @left(x), :right, $b::c(')";
+        QTest::newRow("comment before the bracket") << "select left /* n */ (a, 1), right\n(b, 1)"
+                                                    << "select hx_left /* n */ (a, 1), hx_right\n(b, 1)";
+        // "$" and every character beyond ASCII belong to the name they touch, and only ASCII
+        // blanks part a name from its bracket
+        QTest::newRow("name characters") << "select a$left(1), 、left(2), 名right(3), left　(4), left\t(5)"
+                                         << "select a$left(1), 、left(2), 名right(3), left　(4), hx_left\t(5)";
     }
     void translation() {
         QFETCH(QString, sql);

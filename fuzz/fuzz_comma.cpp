@@ -1,0 +1,31 @@
+// Fuzz target: comma (and Tab) files as the grids and the store list read them. The first byte
+// picks the separator, the rest is the file in CP950. What the reader finds, written back by the
+// writer, must read back the same.
+#include <QString>
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "platform/AnsiCodec.h"
+#include "platform/CommaText.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // A grid or store-list file: a few dozen lines of a few fields.
+    hxfuzz::defaultFlags(argc, argv, {"-max_len=4096", "-dict=" HX_FUZZ_DIR "/dict/comma.dict"});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace platform;
+    if (size == 0) return 0;
+    const QChar sep = (data[0] & 1) ? QChar('\t') : QChar(',');
+    const QString text = AnsiCodec::decode(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const std::vector<QStringList> records = CommaText::parse(text, sep);
+
+    QString written;
+    for (const QStringList& r : records) {
+        HX_FUZZ_CHECK(!r.isEmpty(), "a record has a field");
+        written += CommaText::joinFields(r, sep) + QStringLiteral("\r\n");
+    }
+    HX_FUZZ_CHECK(CommaText::parse(written, sep) == records, "written records read back");
+    return 0;
+}

@@ -1,0 +1,1 @@
+a, right (b, 2), 'O''Neil left(' AS n, [left](c) AS m

@@ -1,0 +1,1 @@
+left(a, 1) = "b" AND c LIKE 'x%' /* isnull(c) */
