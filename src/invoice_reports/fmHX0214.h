@@ -28,6 +28,8 @@ class TabStrip;
 
 namespace invoice_reports {
 
+struct RangeHead;
+
 // What the set-up reads: the report options under HX6\IP, the store switches and register, the
 // store parameter ShiftReportByPOSID (as getParamValue found it) and the operating date.
 struct InitFormInput {
@@ -102,6 +104,15 @@ class fmHX0214 : public QWidget {
     void chkNoPageBreak_Click();
     void chkNoPageNo_Click();
 
+    // ---- the range page (fmHX0214_range.cpp)
+    // The check of the two number boxes: at the first failure its message in an exclamation box
+    // and false.
+    bool CheckInvNoRange();
+    void cmdNextBatch_Click();
+    void cmdSumInv_Click();
+    void cmdSumInv3_Click();
+    void cmdSumInv4_Click();
+
     enum Page { kDailyPage = 0, kPeriodPage, kRangePage, kSettingsPage, kPageCount };
 
     // ---- frame
@@ -173,6 +184,8 @@ class fmHX0214 : public QWidget {
     void pickDateInto(QLineEdit* box, const char* logName);
     void keypadInto(QLineEdit* box, const char* logName);
     void saveOption(QCheckBox* box);
+    // The head of a range list: store name, the boxes' texts, the seller block.
+    RangeHead rangeHead() const;
 
     platform::FocusValidation* m_validation = nullptr;
 };
