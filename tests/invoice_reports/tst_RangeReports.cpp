@@ -417,6 +417,37 @@ class tst_RangeReports : public QObject {
         QVERIFY(read("AB99999999", "AB00000000").isEmpty());
     }
 
+    // The row builders of both list families, a "|" in a buyer's number kept in its cell.
+    void rows_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("bNo");
+        QTest::addColumn<bool>("isVoid");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("oldFormat");
+        QTest::newRow("three-part") << 1050.0 << "12345678" << false << "001|12345678|1,000|50;"
+                                    << "001|12345678|1,000|50;";
+        QTest::newRow("tax of four digits") << 22050.0 << "12345678" << false << "001|12345678|21,000|1050;"
+                                            << "001|12345678|21,000|1050;";
+        QTest::newRow("two-part") << 1234.0 << "" << false << "001||1,234|0;"
+                                  << "001||1,234|0;";
+        QTest::newRow("void") << 300.0 << "12345678" << true << "001|12345678|300|作廢;"
+                              << "001|||作廢;";
+        QTest::newRow("blanks are a buyer") << 1050.0 << "  " << false << "001|  |1,000|50;"
+                                            << "001|  |1,000|50;";
+        QTest::newRow("separator in the buyer") << 1050.0 << "12|34" << false << "001|12｜34|1,000|50;"
+                                                << "001|12｜34|1,000|50;";
+    }
+    void rows() {
+        QFETCH(double, amount);
+        QFETCH(QString, bNo);
+        QFETCH(bool, isVoid);
+        QFETCH(QString, detail);
+        QFETCH(QString, oldFormat);
+        const RangeInvoice r = inv("AB12345001", amount, bNo, isVoid);
+        QCOMPARE(DetailRow(r, "|;"), detail);
+        QCOMPARE(OldFormatRow(r, "|;"), oldFormat);
+    }
+
     // ---------------------------------------------------------------- detail list
 
     void detailListWorkedExample() {
