@@ -391,18 +391,21 @@ void LayOutFiftyRowList(PrintControl& vsp, const RangeHead& head, const InvoiceS
     vsp.endDoc();
 }
 
-void LayOutOldFormatList(PrintControl& vsp, const RangeHead& head, const InvoiceSource& next) {
-    billPage(vsp);
-    down(vsp, 100);
-    vsp.paragraph(QStringLiteral("店名: ") + head.storeName);
-    down(vsp, 50);
+namespace {
+
+// The old-format body that the roll and the tax return share, from the first head's seller
+// block to the last block's close: the rows in blocks of 50, each block closed by its summary
+// and then by closeBlock(more); when another invoice follows, nextPage starts its page down to
+// the heading row. Gives the grand totals.
+BlockFigures oldFormatBody(PrintControl& vsp, const RangeHead& head, const InvoiceSource& next,
+                           const std::function<void(bool more)>& closeBlock,
+                           const std::function<void()>& nextPage) {
     font(vsp, 11, false);
     vsp.setAlignmentCode(7);
     oldFormatHead(vsp, head);
     down(vsp, 100);
     font(vsp, 10, false);
-    const QString amountCaption = QStringLiteral("銷售額");
-    headingRow(vsp, amountCaption);
+    headingRow(vsp, QStringLiteral("銷售額"));
 
     const QString seps = vsp.tableSeparator();
     BlockFigures block, grand;
@@ -414,16 +417,29 @@ void LayOutOldFormatList(PrintControl& vsp, const RangeHead& head, const Invoice
         },
         [&](bool more) {
             blockSummary(vsp, block);
-            feedRows(vsp);
+            closeBlock(more);
             grand += block;
             block = BlockFigures();
             down(vsp, 200);
-            if (more) {
-                vsp.newPage();
-                vsp.setAlignmentCode(7);
-                oldFormatHead(vsp, head);
-                headingRow(vsp, amountCaption);
-            }
+            if (more) nextPage();
+        });
+    return grand;
+}
+
+}  // namespace
+
+void LayOutOldFormatList(PrintControl& vsp, const RangeHead& head, const InvoiceSource& next) {
+    billPage(vsp);
+    down(vsp, 100);
+    vsp.paragraph(QStringLiteral("店名: ") + head.storeName);
+    down(vsp, 50);
+    const BlockFigures grand = oldFormatBody(
+        vsp, head, next, [&](bool) { feedRows(vsp); },
+        [&] {
+            vsp.newPage();
+            vsp.setAlignmentCode(7);
+            oldFormatHead(vsp, head);
+            headingRow(vsp, QStringLiteral("銷售額"));
         });
     grandTotals(vsp, grand);
     feedRows(vsp);
@@ -475,40 +491,22 @@ void LayOutTaxReturnList(PrintControl& vsp, const RangeHead& head, const QDate& 
     vsp.setMarginTop(400);
     vsp.startDoc();
     taxReturnTitle(vsp, period);
-    font(vsp, 11, false);
-    vsp.setAlignmentCode(7);
-    oldFormatHead(vsp, head);
-    down(vsp, 100);
-    font(vsp, 10, false);
-    const QString amountCaption = QStringLiteral("銷售額");
-    headingRow(vsp, amountCaption);
-
-    const QString seps = vsp.tableSeparator();
-    BlockFigures block, grand;
-    ForEachBlock(
-        next,
-        [&](const RangeInvoice& r) {
-            vsp.addTable(kRowFormat, QString(), OldFormatRow(r, seps));
-            block.add(r);
-        },
+    const BlockFigures grand = oldFormatBody(
+        vsp, head, next,
         [&](bool more) {
-            blockSummary(vsp, block);
             if (more) filingBlock(vsp);
-            grand += block;
-            block = BlockFigures();
-            down(vsp, 200);
-            if (more) {
-                vsp.newPage();
-                vsp.setMarginTop(400);
-                vsp.setCurrentY(vsp.marginTop());
-                taxReturnTitle(vsp, period);
-                font(vsp, 11, false);
-                vsp.setAlignmentCode(7);
-                oldFormatHead(vsp, head);
-                down(vsp, 100);
-                headingRow(vsp, amountCaption);
-                vsp.setFontSize(10);
-            }
+        },
+        [&] {
+            vsp.newPage();
+            vsp.setMarginTop(400);
+            vsp.setCurrentY(vsp.marginTop());
+            taxReturnTitle(vsp, period);
+            font(vsp, 11, false);
+            vsp.setAlignmentCode(7);
+            oldFormatHead(vsp, head);
+            down(vsp, 100);
+            headingRow(vsp, QStringLiteral("銷售額"));  // at 11 points, as the head
+            vsp.setFontSize(10);
         });
     grandTotals(vsp, grand);
     filingBlock(vsp);

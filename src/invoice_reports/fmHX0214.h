@@ -17,6 +17,8 @@
 #include <array>
 #include <optional>
 
+#include "invoice_reports/RangeReports.h"
+
 class QCloseEvent;
 
 namespace platform {
@@ -27,8 +29,6 @@ class TabStrip;
 }  // namespace platform
 
 namespace invoice_reports {
-
-struct RangeHead;
 
 // What the set-up reads: the report options under HX6\IP, the store switches and register, the
 // store parameter ShiftReportByPOSID (as getParamValue found it) and the operating date.
@@ -184,8 +184,9 @@ class fmHX0214 : public QWidget {
     void pickDateInto(QLineEdit* box, const char* logName);
     void keypadInto(QLineEdit* box, const char* logName);
     void saveOption(QCheckBox* box);
-    // The head of a range list: store name, the boxes' texts, the seller block.
-    RangeHead rangeHead() const;
+    // A list of the number range on the bill printer (fmHX0214_range.cpp).
+    using LayOutList = void (*)(platform::PrintControl&, const RangeHead&, const InvoiceSource&);
+    void billPrinterList(const QString& logName, LayOutList layOut, bool withSeller);
 
     platform::FocusValidation* m_validation = nullptr;
 };

@@ -38,10 +38,6 @@ bool fmHX0214::CheckInvNoRange() {
     return false;
 }
 
-RangeHead fmHX0214::rangeHead() const {
-    return RangeHead{fdHX6::gsStoreName, txtInvNoB->text(), txtInvNoE->text(), GetSellerBlock()};
-}
-
 // 下一卷號碼: the roll after the range shown, or the first roll since the period's start date.
 void fmHX0214::cmdNextBatch_Click() {
     basBase::Guard(QStringLiteral("fmHX0214_cmdNextBatch_Click"), [this] {
@@ -60,46 +56,39 @@ void fmHX0214::cmdNextBatch_Click() {
     });
 }
 
-// The three-part detail list of the range on the bill printer.
-void fmHX0214::cmdSumInv_Click() {
-    basBase::Guard(QStringLiteral("fmHX0214_cmdSumInv_Click"), [this] {
+// A list of the range on the bill printer: the range check, the printer, the range query, the
+// layout (the head with the seller block when the list has one) and the modal preview; an error
+// goes to logName and shows nothing.
+void fmHX0214::billPrinterList(const QString& logName, LayOutList layOut, bool withSeller) {
+    basBase::Guard(logName, [&] {
         if (!CheckInvNoRange()) return;
         std::unique_ptr<frmVSPBlank> form = SelectBillPrinter();
         if (!form) return;
-        QSqlQuery rs = GetInvoiceRange(txtInvNoB->text(), txtInvNoE->text());
-        LayOutDetailList(*form->vsp, rangeHead(), QuerySource(rs));
+        RangeHead head{fdHX6::gsStoreName, txtInvNoB->text(), txtInvNoE->text(), {}};
+        if (withSeller) head.seller = GetSellerBlock();
+        QSqlQuery rs = GetInvoiceRange(head.start, head.end);
+        layOut(*form->vsp, head, QuerySource(rs));
         showModal(std::move(form));
     });
+}
+
+// The three-part detail list of the range on the bill printer.
+void fmHX0214::cmdSumInv_Click() {
+    billPrinterList(QStringLiteral("fmHX0214_cmdSumInv_Click"), LayOutDetailList, true);
 }
 
 // The fifty-row list of the range on the bill printer, or the old format when it is chosen.
 void fmHX0214::cmdSumInv3_Click() {
-    basBase::Guard(QStringLiteral("fmHX0214_cmdSumInv3_Click"), [this] {
-        if (chkInv3Lmonth->isChecked()) {
-            Inv3Lmonth();
-            return;
-        }
-        if (!CheckInvNoRange()) return;
-        std::unique_ptr<frmVSPBlank> form = SelectBillPrinter();
-        if (!form) return;
-        QSqlQuery rs = GetInvoiceRange(txtInvNoB->text(), txtInvNoE->text());
-        RangeHead head{fdHX6::gsStoreName, txtInvNoB->text(), txtInvNoE->text(), {}};
-        LayOutFiftyRowList(*form->vsp, head, QuerySource(rs));
-        showModal(std::move(form));
-    });
+    if (chkInv3Lmonth->isChecked()) {
+        Inv3Lmonth();
+        return;
+    }
+    billPrinterList(QStringLiteral("fmHX0214_cmdSumInv3_Click"), LayOutFiftyRowList, false);
 }
 
 // The old-format three-part list of the range on the bill printer.
 void fmHX0214::Inv3Lmonth() {
-    basBase::Guard(QStringLiteral("fmHX0214_Inv3Lmonth"), [this] {
-        if (!CheckInvNoRange()) return;
-        std::unique_ptr<frmVSPBlank> form = SelectBillPrinter();
-        if (!form) return;
-        const RangeHead head = rangeHead();
-        QSqlQuery rs = GetInvoiceRange(head.start, head.end);
-        LayOutOldFormatList(*form->vsp, head, QuerySource(rs));
-        showModal(std::move(form));
-    });
+    billPrinterList(QStringLiteral("fmHX0214_Inv3Lmonth"), LayOutOldFormatList, true);
 }
 
 // The three-part list of the range for the tax return, on the default printer; its title names
@@ -110,7 +99,7 @@ void fmHX0214::cmdSumInv4_Click() {
         auto form = std::make_unique<frmVSPBlank>();
         const std::optional<QDate> start = basBase::QueryDate(txtDateB->text());
         if (!start) throw RunError(13, QStringLiteral("Type mismatch"));
-        const RangeHead head = rangeHead();
+        const RangeHead head{fdHX6::gsStoreName, txtInvNoB->text(), txtInvNoE->text(), GetSellerBlock()};
         QSqlQuery rs = GetInvoiceRange(head.start, head.end);
         LayOutTaxReturnList(*form->vsp, head, *start, QuerySource(rs));
         showModal(std::move(form));
