@@ -147,6 +147,13 @@ QString DBDateSave(const QString& text) {
     }
 }
 
+std::optional<QDate> QueryDate(const QString& text) {
+    const QString saved = DBDateSave(text);
+    std::optional<QDateTime> d = ReadDate(saved.isEmpty() ? text : saved);
+    if (!d) return std::nullopt;
+    return d->date();
+}
+
 QString dateAddSep(const QString& text) {
     const QString& s = gsDateSep;
     if (text.contains(s)) return text;

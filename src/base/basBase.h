@@ -108,6 +108,9 @@ std::optional<QDateTime> ReadDate(const QVariant& value);
 QString FormatDate(const QDateTime& when, const QString& pattern);
 QString DBDateDisp(const QVariant& value, const QString& format = QString());
 QString DBDateSave(const QString& text);
+// The day a query date box names: its text in the display format of dates (DBDateSave), otherwise
+// as a date literal reads it ("2024/2/10"); nothing when it is no date at all.
+std::optional<QDate> QueryDate(const QString& text);
 QString dateAddSep(const QString& text);
 QString ROCDate8(const QVariant& value = QVariant());
 

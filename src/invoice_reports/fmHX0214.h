@@ -17,6 +17,8 @@
 #include <array>
 #include <optional>
 
+#include "invoice_reports/RangeReports.h"
+
 class QCloseEvent;
 
 namespace platform {
@@ -104,6 +106,15 @@ class fmHX0214 : public QWidget {
     void chkNoPageBreak_Click();
     void chkNoPageNo_Click();
 
+    // ---- the range page (fmHX0214_range.cpp)
+    // The check of the two number boxes: at the first failure its message in an exclamation box
+    // and false.
+    bool CheckInvNoRange();
+    void cmdNextBatch_Click();
+    void cmdSumInv_Click();
+    void cmdSumInv3_Click();
+    void cmdSumInv4_Click();
+
     enum Page { kDailyPage = 0, kPeriodPage, kRangePage, kSettingsPage, kPageCount };
 
     // ---- frame
@@ -179,6 +190,9 @@ class fmHX0214 : public QWidget {
     void pickDateInto(QLineEdit* box, const char* logName);
     void keypadInto(QLineEdit* box, const char* logName);
     void saveOption(QCheckBox* box);
+    // A list of the number range on the bill printer (fmHX0214_range.cpp).
+    using LayOutList = void (*)(platform::PrintControl&, const RangeHead&, const InvoiceSource&);
+    void billPrinterList(const QString& logName, LayOutList layOut, bool withSeller);
 
     platform::FocusValidation* m_validation = nullptr;
 };

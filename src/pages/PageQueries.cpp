@@ -25,13 +25,6 @@ QString dateLiteral(const QDate& day) {
 }
 }  // namespace
 
-std::optional<QDate> QueryDate(const QString& text) {
-    const QString saved = basBase::DBDateSave(text);
-    std::optional<QDateTime> d = basBase::ReadDate(saved.isEmpty() ? text : saved);
-    if (!d) return std::nullopt;
-    return d->date();
-}
-
 std::pair<QDate, QDate> MonthRange(const QDate& day) {
     const QDate first(day.year(), day.month(), 1);
     return {first, first.addMonths(1).addDays(-1)};

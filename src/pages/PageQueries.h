@@ -18,10 +18,7 @@ extern const QString kProductionHeadings;  // fgProdRPT, 15 columns
 extern const QString kGroupHeadings;       // fgGroup
 extern const QString kUserHeadings;        // fgUser
 
-// ---- the day of a request
-// The day a page asks about: the query-date text in the display format of dates (DBDateSave),
-// otherwise as a date literal reads it ("2024/2/10"); nothing when it is no date at all.
-std::optional<QDate> QueryDate(const QString& text);
+// ---- the day of a request (read from its text by basBase::QueryDate)
 // The first and the last day of the day's month.
 std::pair<QDate, QDate> MonthRange(const QDate& day);
 

@@ -89,7 +89,7 @@ void SetProcDate(fmKWEN& f, const std::optional<QDate>& day) {
 bool LoadDayPage(fmKWEN& f, Grid* grid, const QString& headings, const QString& opDate,
                  QString (*statement)(const QDate&), bool writesProcDate) {
     Heading(grid, headings);
-    const std::optional<QDate> day = QueryDate(opDate);
+    const std::optional<QDate> day = basBase::QueryDate(opDate);
     if (writesProcDate) SetProcDate(f, day);
     bool ok;
     if (!day) {
@@ -126,7 +126,7 @@ bool LoadMonthClosings(fmKWEN& f, const QString& opDate) {
     Grid* g = f.fg3;
     Heading(g, kMonthHeadings);
     for (int c : {0, 5, 6, 7}) g->setColHidden(c, true);
-    const std::optional<QDate> day = QueryDate(opDate);
+    const std::optional<QDate> day = basBase::QueryDate(opDate);
     SetProcDate(f, day);
     bool ok = false;
     if (!day) {
