@@ -4,6 +4,7 @@
 #include "admin/StoreAdmin.h"
 #include "base/bmKWEN.h"
 #include "console/fmKWEN.h"
+#include "invoice_reports/DetailedListService.h"
 #include "pages/StorePageLoads.h"
 #include "platform/PrintRender.h"
 
@@ -13,10 +14,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     admin::StoreAdmin storeAdmin;
+    invoice_reports::DetailedListService invoiceList;
     return bmKWEN::Main([&] {
         auto* form = new fmKWEN;
         storeAdmin.Attach(*form);
         pages::InstallStorePageLoads(*form);
+        form->setDetailedInvoiceList(&invoiceList);
         return form;
     });
 }

@@ -196,4 +196,15 @@ bool SaveFG2CSV(Grid& fg, const QString& fileName) {
     }
 }
 
+void SaveGridWithHeading(Grid& fg, const QString& fileName, int kind) {
+    fg.setFixedRows(0);
+    try {
+        fg.SaveGrid(fileName, kind);
+    } catch (...) {
+        fg.setFixedRows(1);
+        throw;
+    }
+    fg.setFixedRows(1);
+}
+
 }  // namespace basADOFG

@@ -25,5 +25,9 @@ void DispElaMsg(QObject* panel, const QString& msg, int beeps = 2);
 // Writes the grid as a CP950 comma file: row 0 first (without column 0 when cell (0, 0) is
 // "RNo"), cells of text-type columns as quoted SQL text. Refuses a name that exists.
 bool SaveFG2CSV(platform::Grid& fg, const QString& fileName);
+// The grid's own text save (comma or Tab mode) with its heading row as the file's first line:
+// the fixed rows become ordinary for the save and the first one is a heading again afterwards,
+// also when the save fails (the error then goes on to the caller).
+void SaveGridWithHeading(platform::Grid& fg, const QString& fileName, int kind);
 
 }  // namespace basADOFG

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "base/Guard.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/FormFrame.h"
@@ -344,6 +345,14 @@ void fmKWEN::buildResultPages() {
         for (QPushButton* b : buttons) row->addWidget(b);
         v->addLayout(row);
     };
+    // The saves and the invoice page's print button: 細明體 12, the sizes of their places.
+    auto saveButton = [](QWidget* p, const QString& name, int widthTwips, int heightTwips,
+                         const QString& caption = QStringLiteral("&S 存檔")) {
+        QPushButton* b = button(p, name, caption);
+        b->setFont(platform::FontMap::font(QStringLiteral("細明體"), 12, false));
+        b->setFixedSize(twipsToPx(widthTwips), twipsToPx(heightTwips));
+        return b;
+    };
     fg1 = grid(BillsPage, "fg1");
     cmdCalc = button(BillsPage, "cmdCalc", QStringLiteral("從指定列累計加總"));
     cmdCalcChecks = button(BillsPage, "cmdCalcChecks", QStringLiteral("選取帳單累計加總"));
@@ -351,20 +360,21 @@ void fmKWEN::buildResultPages() {
     cmdBottom->setFixedWidth(0);
     cmdOrderI = button(BillsPage, "cmdOrderI", QStringLiteral("帳單明細"));
     cmdPrint = button(BillsPage, "cmdPrint", QStringLiteral("列印"));
-    cmdSaveOCheck = button(BillsPage, "cmdSaveOCheck", QStringLiteral("存檔"));
+    cmdSaveOCheck = saveButton(BillsPage, "cmdSaveOCheck", 2025, 645);
     page(BillsPage, fg1, {cmdBottom, cmdCalc, cmdCalcChecks, cmdOrderI, cmdPrint, cmdSaveOCheck});
 
     fg3 = grid(MonthClosingPage, "fg3");
-    cmdSaveMCheck = button(MonthClosingPage, "cmdSaveMCheck", QString());
-    cmdSaveMCheck->setFixedWidth(0);
+    cmdSaveMCheck = saveButton(MonthClosingPage, "cmdSaveMCheck", 0, 585);
     cmdPrintDD = button(MonthClosingPage, "cmdPrintDD", QStringLiteral("列印"));
     page(MonthClosingPage, fg3, {cmdSaveMCheck, cmdPrintDD});
 
     fgINV = grid(InvoicePage, "fgINV");
-    cmdSaveSlip = button(InvoicePage, "cmdSaveSlip", QString());
-    cmdSaveSlip->setFixedWidth(0);
-    cmdSaveInv = button(InvoicePage, "cmdSaveInv", QStringLiteral("存檔"));
-    page(InvoicePage, fgINV, {cmdSaveSlip, cmdSaveInv});
+    cmdSaveSlip = saveButton(InvoicePage, "cmdSaveSlip", 0, 585);
+    Command1 = saveButton(InvoicePage, "Command1", 1680, 645, QStringLiteral("&P 列印"));
+    Command1->hide();  // nothing shows it
+    cmdSaveInv = saveButton(InvoicePage, "cmdSaveInv", 1680, 645);
+    page(InvoicePage, fgINV, {cmdSaveSlip, Command1, cmdSaveInv});
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     fgMATRPT = grid(StockPage, "fgMATRPT");
     page(StockPage, fgMATRPT, {});
@@ -871,4 +881,12 @@ bool fmKWEN::eventFilter(QObject* o, QEvent* e) {
         }
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+// The hidden print button: the detailed invoice list of the processing date; its errors are
+// passed over (only the ERR file has them).
+void fmKWEN::Command1_Click() {
+    basBase::GuardSilent(QStringLiteral("fmHX0220_Command1_Click"), [&] {
+        if (m_invoiceList) m_invoiceList->PrintINVDetail(txtProcDate->text());
+    });
 }

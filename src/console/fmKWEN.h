@@ -31,6 +31,7 @@ class StorePageLoads;
 class OrderWindow;
 class ManagementLock;
 class OperatorListing;
+class DetailedInvoiceList;
 }  // namespace console
 
 class fmKWEN : public QMainWindow {
@@ -53,6 +54,7 @@ class fmKWEN : public QMainWindow {
     void setManagementLock(console::ManagementLock* m) { m_mgtLock = m; }
     void setOperatorListing(console::OperatorListing* l) { m_operatorListing = l; }
     console::OperatorListing* operatorListing() const { return m_operatorListing; }
+    void setDetailedInvoiceList(console::DetailedInvoiceList* l) { m_invoiceList = l; }
 
     // ---- load, set-up, closing (fmKWEN.cpp)
     void Form_Load();  // runs once, when the form is first shown
@@ -216,6 +218,8 @@ class fmKWEN : public QMainWindow {
     QPushButton *cmdPrint = nullptr, *cmdSaveOCheck = nullptr, *cmdPrintDD = nullptr,
                 *cmdSaveMCheck = nullptr;
     QPushButton *cmdSaveInv = nullptr, *cmdSaveSlip = nullptr;
+    QPushButton* Command1 = nullptr;  // "&P 列印" on the invoice page, hidden
+    void Command1_Click();
     platform::TabStrip* tabArea = nullptr;
     QWidget* picTables = nullptr;
     std::array<QPushButton*, kTableButtons> cmdTBL{};
@@ -285,4 +289,5 @@ class fmKWEN : public QMainWindow {
     console::OrderWindow* m_orderWindow = nullptr;
     console::ManagementLock* m_mgtLock = nullptr;
     console::OperatorListing* m_operatorListing = nullptr;
+    console::DetailedInvoiceList* m_invoiceList = nullptr;
 };

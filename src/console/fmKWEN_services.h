@@ -39,4 +39,12 @@ class OperatorListing {
     virtual void cmdQryGroup_Click(fmKWEN& form) = 0;
 };
 
+// The detailed invoice list of the invoice report form: the invoices issued on a day, or from it
+// to an end date.
+class DetailedInvoiceList {
+  public:
+    virtual ~DetailedInvoiceList() = default;
+    virtual void PrintINVDetail(const QString& day, const QString& dateE = QString()) = 0;
+};
+
 }  // namespace console

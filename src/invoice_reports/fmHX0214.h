@@ -88,6 +88,14 @@ class fmHX0214 : public QWidget {
     void InvListDetail_Click();
     // The entertainment-tax daily list of the business date in txtOpDate (fmHX0214_daily.cpp).
     void cmdInvListA_Click();
+    // The one-day summary of the business date in txtOpDate on the bill printer, full or short;
+    // they return when the preview closes (fmHX0214_tools.cpp).
+    void cmdPrintTM_Click();
+    void cmdPrintTM_S_Click();
+    // The KTV export of the business date in txtOpDate to a Tab-separated file the user names.
+    void cmdKTVSaveCSV_Click();
+    // The invoices whose number begins with the typed text, in a list for viewing.
+    void cmdQryInvNo_Click();
 
     // ---- input and option boxes (fmHX0214_inputs.cpp)
     void txtOpDate_DblClick();
@@ -179,6 +187,8 @@ class fmHX0214 : public QWidget {
     void InitDailyReports();
     void InitPeriodReports();
     void InitRangeReports();
+    void InitDailyTools();
+    void PrintDaySummary(bool shortForm);
 
     // The business date of the daily page's buttons: the stored form of txtOpDate; when it is
     // empty, "請選擇營業日期" in the status panel and nothing (the button does nothing else).
@@ -195,6 +205,8 @@ class fmHX0214 : public QWidget {
     void billPrinterList(const QString& logName, LayOutList layOut, bool withSeller);
 
     platform::FocusValidation* m_validation = nullptr;
+    // The file dialog's name: kept for the life of the form, proposed again on the next export.
+    QString m_dlgFileName;
 };
 
 }  // namespace invoice_reports

@@ -17,6 +17,7 @@ namespace invoice_reports {
 // The daily page's report buttons are connected here, once, by the frame.
 void fmHX0214::InitDailyReports() {
     connect(cmdInvListA, &QPushButton::clicked, this, [this] { cmdInvListA_Click(); });
+    InitDailyTools();
 }
 
 // The detailed invoice list of the invoices issued on pvOPDate, or from pvOPDate to pvDateE.

@@ -30,4 +30,8 @@ QString ProgramBaseName() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
+void FitWidths(platform::Grid* grid) {
+    if (grid->Cols() > 0) grid->AutoSize(0, grid->Cols() - 1);
+}
+
 }  // namespace pages

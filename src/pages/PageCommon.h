@@ -18,6 +18,8 @@ bool ShowStatus(fmKWEN& form, const QString& text);
 
 // The status line of a request that took no answer: "作業逾時".
 bool ShowTimeOut(fmKWEN& form);
+// Fits every column of the grid to its contents.
+void FitWidths(platform::Grid* grid);
 
 // The program's executable name without extension (the reports' program code).
 QString ProgramBaseName();

@@ -15,6 +15,7 @@
 #include "pages/MonthReport.h"
 #include "pages/PageCommon.h"
 #include "pages/PageQueries.h"
+#include "pages/ResultTools.h"
 #include "platform/Grid.h"
 
 using platform::Grid;
@@ -38,6 +39,12 @@ StorePageLoads::StorePageLoads(fmKWEN& form) : QObject(&form) {
     connect(form.cmdCalcChecks, &QPushButton::clicked, this, [f] { cmdCalcChecks_Click(*f); });
     connect(form.cmdPrint, &QPushButton::clicked, this, [f] { cmdPrint_Click(*f); });
     connect(form.cmdPrintDD, &QPushButton::clicked, this, [f] { cmdPrintDD_Click(*f); });
+    connect(form.fg1, &Grid::KeyDown, this, [f](int& keyCode, int shift) { fg1_KeyDown(*f, keyCode, shift); });
+    connect(form.fgINV, &Grid::KeyDown, this, [f](int& keyCode, int shift) { fgINV_KeyDown(*f, keyCode, shift); });
+    connect(form.cmdSaveOCheck, &QPushButton::clicked, this, [f] { cmdSaveOCheck_Click(*f); });
+    connect(form.cmdSaveInv, &QPushButton::clicked, this, [f] { cmdSaveInv_Click(*f); });
+    connect(form.cmdSaveMCheck, &QPushButton::clicked, this, [f] { cmdSaveMCheck_Click(*f); });
+    connect(form.cmdSaveSlip, &QPushButton::clicked, this, [f] { cmdSaveSlip_Click(*f); });
 }
 
 bool StorePageLoads::LoadPage(fmKWEN& form, int newTab, const QString& opDate) {
@@ -70,10 +77,6 @@ bool Ask(fmKWEN& f, Grid* grid, bool withHeader = false) {
 void Heading(Grid* grid, const QString& headings) {
     grid->setFormatString(headings);
     grid->setRows(grid->FixedRows());
-}
-
-void FitWidths(Grid* grid) {
-    if (grid->Cols() > 0) grid->AutoSize(0, grid->Cols() - 1);
 }
 
 bool DateError(fmKWEN& f) {
@@ -119,6 +122,7 @@ bool LoadStoreStatus(fmKWEN& f, const QString& opDate) {
 }
 
 bool LoadChecks(fmKWEN& f, const QString& opDate) {
+    ResultView(*f.fg1);
     return LoadDayPage(f, f.fg1, kChecksHeadings, opDate, ChecksSql, true);
 }
 
@@ -151,6 +155,7 @@ bool LoadMonthClosings(fmKWEN& f, const QString& opDate) {
 }
 
 bool LoadInvoices(fmKWEN& f, const QString& opDate) {
+    ResultView(*f.fgINV);
     return LoadDayPage(f, f.fgINV, kInvoiceHeadings, opDate, InvoicesSql, true);
 }
 

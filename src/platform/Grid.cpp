@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include "platform/CommaText.h"
 #include "platform/ErrInfo.h"
 #include "platform/Twips.h"
+#include "platform/Ui.h"
 #include "platform/VbKeys.h"
 
 namespace platform {
@@ -86,7 +88,7 @@ class GridModel : public QAbstractTableModel {
         if (role != Qt::EditRole || !(flags(idx) & Qt::ItemIsEditable)) return false;
         const int r = idx.row() + offset();
         if (r >= m_grid->Rows()) return false;
-        m_grid->setTextMatrix(r, idx.column(), value.toString());
+        m_grid->userEdit(r, idx.column(), value.toString());
         return true;
     }
     void reset() {
@@ -407,6 +409,47 @@ void Grid::setSelectionMode(int mode) {
 void Grid::setEditable(bool on) {
     m_editable = on;
     changed();
+}
+
+void Grid::setDataSource(std::shared_ptr<GridSource> source) {
+    m_source = std::move(source);
+    if (!m_source) return;
+    const QStringList fields = m_source->Fields();
+    const bool redraw = m_redraw;
+    m_redraw = false;
+    setRows(1);
+    setFixedRows(1);
+    setCols(static_cast<int>(fields.size()));
+    m_cells[0] = fields;
+    const int n = m_source->RecordCount();
+    for (int i = 0; i < n; ++i) AddItemCells(m_source->RecordTexts(i));
+    m_redraw = redraw;
+    changed();
+}
+
+void Grid::loadRecord(int row) {
+    QStringList cells = m_source->RecordTexts(row - m_fixedRows);
+    while (cells.size() < m_cols) cells << QString();
+    m_cells[row] = cells.mid(0, m_cols);
+    changed();
+}
+
+// A cell the user typed: written at once in bound mode, the record read back either way; a
+// refused write shows its reason.
+void Grid::userEdit(int row, int col, const QString& text) {
+    if (!m_source) {
+        setTextMatrix(row, col, text);
+        emit CellEdit(row, col);
+        return;
+    }
+    if (row < m_fixedRows || row - m_fixedRows >= m_source->RecordCount()) return;
+    if (m_cells[row].value(col) == text) return;  // left as it was: nothing to write
+    const std::optional<QString> refused = m_source->Write(row - m_fixedRows, col, text);
+    loadRecord(row);
+    if (refused)
+        ui().msgBox(*refused, vbExclamation, QGuiApplication::applicationDisplayName());
+    else
+        emit CellEdit(row, col);
 }
 
 bool Grid::IsSelected(int row) const {

@@ -15,6 +15,20 @@ namespace platform {
 class GridModel;
 class GridBody;
 
+// The updatable result a grid in bound mode shows and edits: its fields (the heading row) and
+// records (the rows below it). A cell the user edits is written at once; afterwards the grid
+// shows the record as the source reads it back, whether the write went through or not.
+class GridSource {
+  public:
+    virtual ~GridSource() = default;
+    virtual QStringList Fields() const = 0;
+    virtual int RecordCount() const = 0;
+    virtual QStringList RecordTexts(int record) const = 0;
+    // Writes one field of one record. nullopt when written; otherwise the reason the write was
+    // refused (the database's text), the record then unchanged.
+    virtual std::optional<QString> Write(int record, int field, const QString& text) = 0;
+};
+
 class Grid : public QWidget {
     Q_OBJECT
   public:
@@ -126,6 +140,13 @@ class Grid : public QWidget {
     bool Editable() const { return m_editable; }
     void setEditable(bool on);
 
+    // ---- bound mode
+    // Binds the grid to a source: one heading row of its fields, a row per record, and every
+    // edit the user makes in a cell written to the source at once (a refusal shows its text in
+    // a warning box). nullptr unbinds: the rows stay as they are, no longer written anywhere.
+    void setDataSource(std::shared_ptr<GridSource> source);
+    GridSource* DataSource() const { return m_source.get(); }
+
     // The cells of one row (for loops that read whole rows).
     const QStringList& rowCells(int row) const;
 
@@ -134,6 +155,8 @@ class Grid : public QWidget {
     void DblClick();
     void KeyDown(int& keyCode, int shift);
     void KeyPress(int& keyAscii);
+    // After the user has edited a cell (in bound mode: after its write).
+    void CellEdit(int row, int col);
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -163,6 +186,8 @@ class Grid : public QWidget {
     void ensureViews();
     void syncViews();
     void applyTopRow();
+    void userEdit(int row, int col, const QString& text);
+    void loadRecord(int row);
 
     std::vector<QStringList> m_cells;
     std::vector<RowInfo> m_rowInfo;
@@ -190,6 +215,7 @@ class Grid : public QWidget {
     GridBody* m_headView = nullptr;
     GridBody* m_bodyView = nullptr;
     bool m_syncingSelection = false;
+    std::shared_ptr<GridSource> m_source;
 };
 
 }  // namespace platform

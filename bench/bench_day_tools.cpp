@@ -1,0 +1,148 @@
+// The daily page's tools on large local databases:
+//   BM_InvNoLookup   "%" typed: the statement, the list filled and fitted, until the list shows;
+//                    load_ms (statement and filling) against fit_ms (the widths fitted), and
+//                    the time of 10× the invoices against the time of the given count in the
+//                    same iteration: "ratio"
+//   BM_KtvExport     the KTV export of one business day (rows filled and the Tab file saved),
+//                    with the same ratio for 10× the invoices
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "base/basADODB.h"
+#include "base/basADOFG.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "dialogs/frmSelect.h"
+#include "invoice_reports/DayTools.h"
+#include "platform/Grid.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+// A local database of count invoices of one business day, attached as gCNT while it lives.
+class InvoiceDb {
+  public:
+    explicit InvoiceDb(int count) : m_name(QStringLiteral("bench_day_tools_%1").arg(count)) {
+        {
+            QSqlDatabase db = basADODB::OpenSQLite(m_name, m_dir.filePath("HX60KW.db"));
+            basADODB::ApplyLocalSchema(db);
+            // Generated in one statement: numbers in order, one in 7 three-part, one in 20 void,
+            // one in 9 with a card note.
+            QSqlQuery q(db);
+            q.exec(QStringLiteral(
+                       "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i + 1 < %1) "
+                       "INSERT INTO INVOICE (OPDate, InvDate, InvNo, POSID, StoreID, BNo, CheckNo, InvAmt, SCharge, "
+                       "DelMark, Remark, FileDate) SELECT '2024/05/01 00:00:00', '2024/05/01 00:00:00', "
+                       "printf('AB%08d', 10000000 + i), 'WS01', 'S01', CASE WHEN i % 7 = 0 THEN '24536806' ELSE '' "
+                       "END, printf('2405%06d', i), 100 + (i * 37) % 4900, (i * 13) % 300, CASE WHEN i % 20 = 0 "
+                       "THEN 'X' ELSE '' END, CASE WHEN i % 9 = 0 THEN printf('C/N:4311-****-****-%04d', i % 10000) "
+                       "ELSE '' END, '2024/05/01 12:00:00' FROM s")
+                       .arg(count));
+        }
+        basADODB::gCNT.Attach(m_name, basADODB::DbKind::SQLite);
+    }
+    ~InvoiceDb() { basADODB::gCNT.Close(); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+  private:
+    QTemporaryDir m_dir;
+    QString m_name;
+};
+
+// The lookup of "%" until its list shows; the list is closed as soon as it shows.
+double lookupUntilShown() {
+    dialogs::frmSelect& pick = dialogs::frmSelect::instance();
+    QElapsedTimer t;
+    t.start();
+    double shown = 0;
+    QTimer::singleShot(0, &pick, [&] {
+        shown = t.nsecsElapsed() / 1e9;
+        pick.cmdCancel->click();
+    });
+    QSqlQuery rs = basADODB::Exec(invoice_reports::InvNoLookupSql(QStringLiteral("%")));
+    rs.next();
+    pick.PickRST(rs, invoice_reports::InvNoLookupHeadings(), QStringLiteral("發票資料"), true);
+    return shown;
+}
+
+void BM_InvNoLookup(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    double small_s = 0, large_s = 0, load_s = 0, fit_s = 0;
+    {
+        InvoiceDb db(n);
+        lookupUntilShown();  // the list's window made once
+        for (auto _ : state) small_s += lookupUntilShown();
+        // The two parts of filling the list, apart.
+        platform::Grid g;
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery rs = basADODB::Exec(invoice_reports::InvNoLookupSql(QStringLiteral("%")));
+        basADOFG::FGLoadRST(g, rs);
+        load_s = t.nsecsElapsed() / 1e9;
+        t.restart();
+        g.AutoSize(0, g.Cols() - 1);
+        fit_s = t.nsecsElapsed() / 1e9;
+    }
+    {
+        InvoiceDb db(n * 10);
+        large_s = lookupUntilShown();
+    }
+    const double it = static_cast<double>(state.iterations());
+    state.counters["shown_ms"] = small_s / it * 1e3;
+    state.counters["load_ms"] = load_s * 1e3;
+    state.counters["fit_ms"] = fit_s * 1e3;
+    state.counters["x10_ms"] = large_s * 1e3;
+    state.counters["ratio"] = large_s / (small_s / it);
+}
+BENCHMARK(BM_InvNoLookup)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+double ktvExport(const InvoiceDb& db) {
+    platform::Grid fglist;
+    fglist.setFixedCols(0);
+    QElapsedTimer t;
+    t.start();
+    invoice_reports::FillKtvExport(fglist, QStringLiteral("2024/05/01"));
+    basADOFG::SaveGridWithHeading(fglist, db.path(QStringLiteral("ktv.xls")), platform::Grid::flexFileTabText);
+    return t.nsecsElapsed() / 1e9;
+}
+
+void BM_KtvExport(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    double small_s = 0, large_s = 0;
+    {
+        InvoiceDb db(n);
+        for (auto _ : state) small_s += ktvExport(db);
+    }
+    {
+        InvoiceDb db(n * 10);
+        large_s = ktvExport(db);
+    }
+    const double it = static_cast<double>(state.iterations());
+    state.counters["export_ms"] = small_s / it * 1e3;
+    state.counters["x10_ms"] = large_s * 1e3;
+    state.counters["ratio"] = large_s / (small_s / it);
+}
+BENCHMARK(BM_KtvExport)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    platform::SettingsStore::setRoot(settings.path());
+    basBase::gsAmtFmt = QStringLiteral("#,##0");
+    fdHX6::gsOPDate = QStringLiteral("2024/05/02");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// An updatable result on a local connection for a grid in bound mode: the rows of one table read
+// once, each cell the user edits written back at once with the row's change stamp, the row found
+// by its key as read and the field's value as read (a row another writer changed in between is
+// not found: a conflict, nothing written), and the row read back from the database afterwards.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+#include "base/basADODB.h"
+#include "platform/Grid.h"
+
+namespace basADODB {
+
+class EditRecordset : public platform::GridSource {
+  public:
+    struct Query {
+        QString select;  // the select list (a computed column is read, and refused when written)
+        QString table;
+        QString where;
+        QString orderBy;
+        QString key;    // the table's key column, one of the select list's fields
+        QString stamp;  // the column set to the current time with every write ("" none)
+    };
+    // Opens the query on cn: a run-time error when cn is closed or refuses the statement.
+    EditRecordset(const Connection& cn, Query query);
+
+    QStringList Fields() const override { return m_fields; }
+    int RecordCount() const override { return static_cast<int>(m_rows.size()); }
+    QStringList RecordTexts(int record) const override;
+    std::optional<QString> Write(int record, int field, const QString& text) override;
+
+    // The statement the recordset was opened with.
+    QString Sql() const { return SqlOf(m_q); }
+    static QString SqlOf(const Query& q);
+
+  private:
+    void readBack(int record);
+
+    const Connection& m_cn;
+    Query m_q;
+    QStringList m_fields;
+    int m_keyField = -1;
+    std::vector<QVariantList> m_rows;
+};
+
+// The text a grid shows of a value read from the database (NULL as "").
+QString FieldText(const QVariant& v);
+
+}  // namespace basADODB

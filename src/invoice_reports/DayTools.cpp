@@ -1,0 +1,139 @@
+#include "invoice_reports/DayTools.h"
+
+#include <QSqlQuery>
+
+#include "base/TextForms.h"
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "console/NumText.h"
+#include "platform/Grid.h"
+#include "platform/PrintControl.h"
+
+namespace invoice_reports {
+
+// ---------------------------------------------------------------- one-day summary
+
+QString DaySummarySql(const QString& d) {
+    return QStringLiteral(
+               "SELECT COUNT(InvNo) AS CountInv, MIN(InvNo) AS MinNO, MAX(InvNo) AS MaxNo, "
+               "SUM(InvAmt) AS SumInvAmt FROM INVOICE WHERE (") +
+           BusinessDateSql(d) + QStringLiteral(") AND ") + ValidByEmptyMark();
+}
+
+QString DayVoidsSql(const QString& d) {
+    return QStringLiteral("SELECT * FROM INVOICE WHERE (") + BusinessDateSql(d) + QStringLiteral(") AND ") +
+           VoidByX();
+}
+
+bool ReadDaySummary(const QString& d, bool withVoids, DaySummary& s) {
+    basBase::gvSQL = DaySummarySql(d);
+    QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
+    if (!rs.next()) return false;
+    s.count = RowText(rs, QStringLiteral("CountInv"));
+    s.minNo = RowText(rs, QStringLiteral("MinNO"));
+    s.maxNo = RowText(rs, QStringLiteral("MaxNo"));
+    s.total = RowAmount(rs, QStringLiteral("SumInvAmt"));
+    s.voids.clear();
+    if (withVoids) {
+        basBase::gvSQL = DayVoidsSql(d);
+        QSqlQuery voids = basADODB::Exec(basBase::gvSQL);
+        while (voids.next()) s.voids << RowText(voids, QStringLiteral("InvNo"));
+    }
+    return true;
+}
+
+QString SummaryRange(const DaySummary& s) {
+    return s.minNo + QLatin1Char('-') + s.maxNo.mid(2);
+}
+
+void LayDaySummary(platform::PrintControl& vsp, const DaySummary& s, const QString& d, bool shortForm,
+                   const QDateTime& printed) {
+    auto line = [&vsp](const QString& text, double spaceAfter) {
+        vsp.paragraph(text);
+        vsp.setCurrentY(vsp.currentY() + spaceAfter);
+    };
+    vsp.setMarginLeft(500);
+    vsp.setMarginTop(700);
+    vsp.startDoc();
+    vsp.setFontBold(true);
+    vsp.setFontSize(12);
+    vsp.setAlignmentCode(7);
+    line(QStringLiteral("發 票 彙 總 表"), 100);
+    vsp.setAlignmentCode(0);
+    line(QStringLiteral("店名: ") + fdHX6::gsStoreName, 50);
+    line(QStringLiteral("營業日期: ") + d, 100);
+    line(QStringLiteral("起迄號碼: "), 0);
+    line(SummaryRange(s), 50);
+    if (!shortForm) line(QStringLiteral("開立張數: ") + s.count + QStringLiteral("張(不含作廢)"), 0);
+    line(QStringLiteral("總計金額: ") + basBase::FormatAmt(s.total), 50);
+    if (shortForm) {
+        vsp.setCurrentY(vsp.currentY() + 200);
+        vsp.setFontBold(false);
+        vsp.setFontSize(9);
+        vsp.paragraph(QStringLiteral("<列印時間:") + printed.toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
+                      QLatin1Char('>'));
+    } else {
+        for (const QString& no : s.voids) line(QStringLiteral("作廢: ") + no, 0);
+        line(QStringLiteral("作廢張數: ") + QString::number(s.voids.size()), 100);
+    }
+    vsp.endDoc();
+}
+
+// ---------------------------------------------------------------- KTV export
+
+QString KtvExportHeadings() {
+    return QStringLiteral("發票號碼|客戶統編|帳單號碼|餐飲費|包廂費|稅額|發票金額|作廢|備註");
+}
+
+QString KtvExportSql(const QString& d) {
+    return QStringLiteral(
+               "SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM INVOICE "
+               "WHERE ") +
+           BusinessDateSql(d) + QStringLiteral(" ORDER BY InvNo");
+}
+
+QStringList KtvExportCells(const InvoiceRecord& r) {
+    const KtvFees f = KtvSplit(r.invAmt, r.sCharge);
+    return {r.invNo,
+            r.bNo,
+            r.checkNo,
+            basBase::FormatAmt(f.meal),
+            basBase::FormatAmt(f.room),
+            basBase::FormatAmt(f.tax),
+            basBase::FormatAmt(r.invAmt),
+            IsVoid(r.delMark) ? QStringLiteral("作廢") : QString(),
+            IsCardNote(r.remark) ? r.remark : QString(),
+            QString()};
+}
+
+void FillKtvExport(platform::Grid& g, const QString& d) {
+    basBase::gvMsg = KtvExportHeadings();
+    g.setFormatString(basBase::gvMsg);
+    g.setRows(1);
+    g.setCols(10);
+    basBase::gvSQL = KtvExportSql(d);
+    QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
+    InvoiceReader reader(rs);
+    InvoiceRecord r;
+    const bool redraw = g.Redraw();
+    g.setRedraw(false);
+    while (reader.next(r)) g.AddItemCells(KtvExportCells(r));
+    g.setRedraw(redraw);
+}
+
+// ---------------------------------------------------------------- invoice-number lookup
+
+QString InvNoLookupSql(const QString& typed) {
+    return QStringLiteral(
+               "SELECT OPDate, InvNo, CheckNo, InvAmt, BNo, DelMark, POSID, Remark, StoreID, FileDate "
+               "FROM INVOICE WHERE InvNo LIKE ") +
+           basBase::QuotStr(typed + QLatin1Char('%')) + QStringLiteral(" ORDER BY InvNo");
+}
+
+QString InvNoLookupHeadings() {
+    return QStringLiteral("營業日期|發票號碼|帳單號碼|發票金額|統一編號|") +
+           QStringLiteral("作廢記號|POS代號|備註|店別|檔案日期");
+}
+
+}  // namespace invoice_reports

@@ -1,0 +1,94 @@
+// The local edit mode of the checks grid fg1 and the invoice grid fgINV.
+#include <QPalette>
+#include <memory>
+
+#include "base/EditRecordset.h"
+#include "base/Guard.h"
+#include "base/basADODB.h"
+#include "base/basADOFG.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "console/fmKWEN.h"
+#include "pages/PageCommon.h"
+#include "pages/ResultTools.h"
+#include "platform/Grid.h"
+#include "platform/StatusPanel.h"
+#include "platform/VbKeys.h"
+
+using platform::Grid;
+
+namespace pages {
+
+namespace {
+
+constexpr int kKeyF5 = 116;
+const QColor kEditBack(255, 255, 128);
+
+QString procDateCondition(const QString& procDate) {
+    return QStringLiteral("OPDate = ") + basBase::QuotDate(procDate, basADODB::gCNT.Dialect());
+}
+
+basADODB::EditRecordset::Query checkEdit(const QString& procDate) {
+    return {QStringLiteral("OPDate, CheckDate, ShiftID, CheckNo, BillTime, CustTotal, OrderAmt, Service, Tax, "
+                           "Discount, CheckAmt, CashAmt, PayType, CustNo, UserID, Remark, POSID, FileDate, "
+                           "UpdDate, RNo"),
+            QStringLiteral("OCHECK"), procDateCondition(procDate), QStringLiteral("CheckNo"), QStringLiteral("RNo"),
+            QStringLiteral("UpdDate")};
+}
+
+basADODB::EditRecordset::Query invoiceEdit(const QString& procDate) {
+    return {QStringLiteral("RNo, DelMark, InvNo, BNo, CheckNo, InvMonth, InvDate, InvType, InvAmt - SCharge AS Amt, "
+                           "SCharge, InvAmt, UserID, Remark, POSID, FileDate, UpdDate"),
+            QStringLiteral("INVOICE"), procDateCondition(procDate), QStringLiteral("InvNo"), QStringLiteral("RNo"),
+            QStringLiteral("UpdDate")};
+}
+
+// Ctrl+F5 alone opens the edit mode of the grid on the processing date's local rows.
+void openEditMode(fmKWEN& f, Grid& g, int keyCode, int shift, const char* logName,
+                  basADODB::EditRecordset::Query (*query)(const QString&)) {
+    if (keyCode != kKeyF5 || shift != platform::vbCtrlMask) return;
+    basBase::Guard(logName, [&] {
+        const QString procDate = f.txtProcDate->text();
+        if (procDate == fdHX6::gsOPDate) {
+            basADOFG::DispElaMsg(f.elaMsg, QStringLiteral("當日資料無法修訂"));
+            return;
+        }
+        basADODB::EditRecordset::Query q = query(procDate);
+        auto rs = std::make_shared<basADODB::EditRecordset>(basADODB::gCNT, std::move(q));
+        basBase::gvSQL = rs->Sql();
+        g.setDataSource(rs);
+        FitWidths(&g);
+        QPalette pal = g.palette();
+        pal.setColor(QPalette::Base, kEditBack);
+        g.setPalette(pal);
+        g.setEditable(true);
+        g.setSelectionMode(Grid::flexSelectionFree);
+    });
+}
+
+}  // namespace
+
+QString CheckEditSql(const QString& procDate) {
+    return basADODB::EditRecordset::SqlOf(checkEdit(procDate));
+}
+
+QString InvoiceEditSql(const QString& procDate) {
+    return basADODB::EditRecordset::SqlOf(invoiceEdit(procDate));
+}
+
+void fg1_KeyDown(fmKWEN& f, int keyCode, int shift) {
+    openEditMode(f, *f.fg1, keyCode, shift, "fmHX0220_fg1_KeyDown", checkEdit);
+}
+
+void fgINV_KeyDown(fmKWEN& f, int keyCode, int shift) {
+    openEditMode(f, *f.fgINV, keyCode, shift, "fmHX0220_fgINV_KeyDown", invoiceEdit);
+}
+
+void ResultView(Grid& g) {
+    g.setDataSource(nullptr);
+    g.setEditable(false);
+    g.setSelectionMode(Grid::flexSelectionListBox);
+    g.setPalette(QPalette());
+}
+
+}  // namespace pages

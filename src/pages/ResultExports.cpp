@@ -1,0 +1,69 @@
+// The result pages' exports: the checks, the month's closings and the invoices as comma files.
+#include "base/Guard.h"
+#include "base/basADOFG.h"
+#include "base/basBase.h"
+#include "console/fmKWEN.h"
+#include "pages/ResultTools.h"
+#include "platform/Grid.h"
+#include "platform/StatusPanel.h"
+#include "platform/Ui.h"
+
+using platform::Grid;
+
+namespace pages {
+
+namespace {
+
+// One save: the grid with its heading row to path; the status text once it is written.
+void SaveResult(fmKWEN& f, Grid& g, const QString& logName, const QString& path, const QString& status) {
+    basBase::Guard(logName, [&] {
+        basADOFG::SaveGridWithHeading(g, path, Grid::flexFileCommaText);
+        basBase::gvMsg = status;
+        basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
+    });
+}
+
+QString today() {
+    return basBase::FormatDate(platform::ui().now(), QStringLiteral("YYYYMMDD"));
+}
+
+// A file in the program folder named "HXKW_", today and the kind.
+void SaveToProgramFolder(fmKWEN& f, Grid& g, const QString& logName, const QString& kind) {
+    const QString path = fmKWEN::ProgramFolder() + QStringLiteral("/HXKW_") + today() + kind;
+    SaveResult(f, g, logName, path, QStringLiteral("存入") + path + QStringLiteral(" - EXCEL資料檔"));
+}
+
+// A file in the folder DAT beside the program folder named by the prefix and the processing date.
+void SaveToDat(fmKWEN& f, Grid& g, const QString& logName, const QString& prefix, const QString& pattern) {
+    const QString date = ProcDateDigits(f.txtProcDate->text(), pattern);
+    const QString path = fmKWEN::ProgramFolder() + QStringLiteral("/../DAT/") + prefix + date + QStringLiteral(".CSV");
+    SaveResult(f, g, logName, path,
+               QStringLiteral("存入DAT目錄下") + prefix + date + QStringLiteral(".csv - EXCEL資料檔"));
+}
+
+}  // namespace
+
+QString ProcDateDigits(const QString& text, const QString& pattern) {
+    const std::optional<QDateTime> d = basBase::ReadDate(text);
+    return d ? basBase::FormatDate(*d, pattern) : text;
+}
+
+void cmdSaveOCheck_Click(fmKWEN& f) {
+    SaveToProgramFolder(f, *f.fg1, QStringLiteral("cmdSaveOCheck_Click"), QStringLiteral("帳單.CSV"));
+}
+
+void cmdSaveInv_Click(fmKWEN& f) {
+    SaveToProgramFolder(f, *f.fgINV, QStringLiteral("fmHX0220_cmdSaveInv_Click"), QStringLiteral("發票.CSV"));
+}
+
+void cmdSaveMCheck_Click(fmKWEN& f) {
+    SaveToDat(f, *f.fg3, QStringLiteral("fmHX0220_cmdSaveMCheck_Click"), QStringLiteral("日結記錄檔_"),
+              QStringLiteral("YYYYMM"));
+}
+
+void cmdSaveSlip_Click(fmKWEN& f) {
+    SaveToDat(f, *f.fgINV, QStringLiteral("fmHX0220_cmdSaveSlip_Click"), QStringLiteral("收支檔_"),
+              QStringLiteral("YYYYMMDD"));
+}
+
+}  // namespace pages

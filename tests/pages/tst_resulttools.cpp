@@ -1,0 +1,413 @@
+// The checks and invoice grids' local edit mode on a small local database (binding, writes with
+// their stamp, refusals, the closed database, the reload that unbinds) and the result exports
+// (names, status texts, bytes, failures, the buttons and the hidden print button).
+#include <QDir>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+#include <memory>
+#include <tuple>
+
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "console/fmKWEN.h"
+#include "console/fmKWEN_services.h"
+#include "pages/ResultTools.h"
+#include "pages/StorePageLoads.h"
+#include "platform/AnsiCodec.h"
+#include "platform/ErrInfo.h"
+#include "platform/FontMap.h"
+#include "platform/StatusPanel.h"
+#include "platform/TabStrip.h"
+#include "platform/Twips.h"
+#include "support/InvoiceFixture.h"
+
+using platform::Grid;
+
+namespace {
+
+const QString kDay = QStringLiteral("2024/03/01");
+const QString kOpDate = QStringLiteral("2024/03/02");
+const QColor kYellow(255, 255, 128);
+
+QStringList dump(const QString& sql) {
+    QStringList out;
+    QSqlQuery q = basADODB::Exec(sql);
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+        out << cells.join('|');
+    }
+    return out;
+}
+
+class RecordingList : public console::DetailedInvoiceList {
+  public:
+    QStringList calls;
+    bool fail = false;
+    void PrintINVDetail(const QString& day, const QString& dateE) override {
+        calls << day + "," + dateE;
+        if (fail) throw RunError(5, "Invalid procedure call");
+    }
+};
+
+}  // namespace
+
+class tst_ResultTools : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::InvoiceFixture> m_fx;
+    std::unique_ptr<fmKWEN> f;
+
+    platform::ScriptedUi& ui() { return m_fx->folder.ui; }
+    QString errFile() { return platform::AnsiCodec::decode(m_fx->folder.readFile("HX60KW.ERR")); }
+    Grid* gridNamed(const QString& name) { return name == "fg1" ? f->fg1 : f->fgINV; }
+
+    // Shows a result page (its load a stand-in that does nothing) so that its grid has views.
+    void showPage(int page) {
+        f->tabPage->setTabEnabled(page, true);
+        QVERIFY(f->tabPage->setCurrTab(page));
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QCoreApplication::processEvents();
+    }
+    void ctrlF5(Grid* g) {
+        int key = 116;
+        emit g->KeyDown(key, 2);
+    }
+    // A user's edit of one cell, as the cell editor hands it to the grid.
+    void edit(Grid* g, int row, int col, const QString& text) {
+        QTableView* body = nullptr;
+        for (QTableView* v : g->findChildren<QTableView*>())
+            if (v->focusPolicy() != Qt::NoFocus) body = v;
+        QVERIFY(body);
+        QVERIFY(body->model()->setData(body->model()->index(row - g->FixedRows(), col), text, Qt::EditRole));
+    }
+    QString stamp() { return ui().clock.toString("yyyy/MM/dd hh:mm:ss"); }
+
+  private slots:
+    void init() {
+        m_fx = std::make_unique<testsupport::InvoiceFixture>();
+        m_fx->planted();
+        ui().clock = QDateTime(QDate(2024, 3, 2), QTime(10, 0));
+        // Two checks of kDay (out of number order) and one of another day.
+        for (const auto& [no, day] : std::vector<std::pair<QString, QString>>{
+                 {"2403010002", kDay}, {"2403010001", kDay}, {"2402290001", "2024/02/29"}})
+            m_fx->exec("INSERT INTO OCHECK (CheckNo, OPDate, CheckAmt, Remark, UpdDate) VALUES (?, ?, 100, '', "
+                       "'2024/01/01 00:00:00')",
+                       {no, day + " 00:00:00"});
+        f = std::make_unique<fmKWEN>();
+        pages::StorePageLoads* loads = pages::InstallStorePageLoads(*f);
+        for (int page : {fmKWEN::kBillsPage, fmKWEN::kInvoicePage})
+            loads->setLoad(page, [](fmKWEN&, const QString&) { return true; });
+        f->resize(1200, 700);
+        f->show();
+        f->ShowLinkState(fmKWEN::LinkState::LoggedIn);
+        f->fvHostIP = "127.0.0.2";
+    }
+    void cleanup() {
+        f.reset();
+        m_fx.reset();
+    }
+
+    // ---------------------------------------------------------------- edit mode
+
+    void editOpens_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("procDate");
+        QTest::addColumn<QStringList>("keys");  // the bound rows' key column, in order; "refused"
+        QTest::newRow("checks of a past day") << "fg1" << kDay << QStringList{"2403010001", "2403010002"};
+        QTest::newRow("invoices of a past day")
+            << "fgINV" << kDay
+            << QStringList{"AA00000001", "AA00000002", "AA00000003", "AA00000004", "AA00000005", "AA00000005",
+                           "AA00000008"};
+        QTest::newRow("Text1 binds an empty table") << "fgINV" << "Text1" << QStringList{};
+        QTest::newRow("empty binds an empty table") << "fg1" << "" << QStringList{};
+        QTest::newRow("operating date refused") << "fg1" << kOpDate << QStringList{"refused"};
+        QTest::newRow("operating date refused (invoices)") << "fgINV" << kOpDate << QStringList{"refused"};
+    }
+    void editOpens() {
+        QFETCH(QString, grid);
+        QFETCH(QString, procDate);
+        QFETCH(QStringList, keys);
+        Grid* g = gridNamed(grid);
+        f->txtProcDate->setText(procDate);
+        g->setRows(1);
+        g->setCols(3);
+        g->setTextMatrix(0, 0, "result");
+        ctrlF5(g);
+        if (keys == QStringList{"refused"}) {
+            QCOMPARE(f->elaMsg->Caption(), "當日資料無法修訂");
+            QVERIFY(!g->DataSource());
+            QCOMPARE(g->TextMatrix(0, 0), "result");
+            QVERIFY(!g->Editable());
+            return;
+        }
+        QVERIFY(g->DataSource());
+        const int keyCol = grid == "fg1" ? 3 : 2;
+        QCOMPARE(g->Cols(), grid == "fg1" ? 20 : 16);
+        QCOMPARE(g->TextMatrix(0, keyCol), grid == "fg1" ? "CheckNo" : "InvNo");
+        QStringList got;
+        for (int r = 1; r < g->Rows(); ++r) got << g->TextMatrix(r, keyCol);
+        QCOMPARE(got, keys);
+        QVERIFY(g->Editable());
+        QCOMPARE(g->SelectionMode(), int(Grid::flexSelectionFree));
+        QCOMPARE(g->palette().color(QPalette::Base), kYellow);
+        QVERIFY(basBase::gvSQL.contains("OPDate = "));
+    }
+
+    // Only Ctrl alone with F5 opens the edit mode.
+    void otherKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("F5 alone") << 116 << 0;
+        QTest::newRow("Ctrl+Shift+F5") << 116 << 3;
+        QTest::newRow("Ctrl+Alt+F5") << 116 << 6;
+        QTest::newRow("Ctrl+F4") << 115 << 2;
+    }
+    void otherKeys() {
+        QFETCH(int, key);
+        QFETCH(int, shift);
+        f->txtProcDate->setText(kDay);
+        for (Grid* g : {f->fg1, f->fgINV}) {
+            emit g->KeyDown(key, shift);
+            QVERIFY(!g->DataSource());
+        }
+        QCOMPARE(f->elaMsg->Caption(), "");
+    }
+
+    // With both grids bound, an edit writes its cell and stamps UpdDate of its row only, in its
+    // table only; the grid shows the row as read back.
+    void editWritesAndStamps() {
+        f->txtProcDate->setText(kDay);
+        showPage(fmKWEN::kInvoicePage);
+        ctrlF5(f->fgINV);
+        showPage(fmKWEN::kBillsPage);
+        ctrlF5(f->fg1);
+        const QStringList checksBefore = dump("SELECT CheckNo, Remark, UpdDate FROM OCHECK ORDER BY RNo");
+        const QStringList invoicesBefore = dump("SELECT InvNo, Remark, UpdDate FROM INVOICE ORDER BY RNo");
+
+        showPage(fmKWEN::kInvoicePage);
+        edit(f->fgINV, 2, 12, "改正");  // AA00000002's remark
+        QStringList invoicesAfter = invoicesBefore;
+        invoicesAfter[1] = "AA00000002|改正|" + stamp();
+        QCOMPARE(dump("SELECT InvNo, Remark, UpdDate FROM INVOICE ORDER BY RNo"), invoicesAfter);
+        QCOMPARE(dump("SELECT CheckNo, Remark, UpdDate FROM OCHECK ORDER BY RNo"), checksBefore);
+        QCOMPARE(f->fgINV->TextMatrix(2, 15), stamp());
+        QCOMPARE(f->fgINV->TextMatrix(2, 12), "改正");
+
+        ui().clock = ui().clock.addSecs(61);
+        showPage(fmKWEN::kBillsPage);
+        edit(f->fg1, 2, 15, "checked");  // 2403010002's remark
+        QCOMPARE(dump("SELECT CheckNo, Remark, UpdDate FROM OCHECK ORDER BY RNo"),
+                 QStringList({"2403010002|checked|" + stamp(), checksBefore[1], checksBefore[2]}));
+        QCOMPARE(dump("SELECT InvNo, Remark, UpdDate FROM INVOICE ORDER BY RNo"), invoicesAfter);
+        QVERIFY(ui().boxes.empty());
+    }
+
+    // A write the database refuses, or a row another writer changed since it was read: the
+    // reason in a warning box, nothing written, the cell showing what the table holds.
+    void editRefused_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("otherWriter");  // a statement run between reading and writing
+        QTest::addColumn<QString>("shown");        // the cell afterwards
+        QTest::addColumn<QString>("reason");       // a part of the box's text
+        QTest::newRow("computed Amt") << 8 << "999" << "" << "1050" << "Amt";
+        QTest::newRow("wrong key value") << 0 << "abc" << "" << "2" << "mismatch";
+        QTest::newRow("changed by another writer")
+            << 12 << "mine" << "UPDATE INVOICE SET Remark = 'theirs' WHERE InvNo = 'AA00000002'" << "theirs"
+            << "changed since it was last read";
+    }
+    void editRefused() {
+        QFETCH(int, col);
+        QFETCH(QString, text);
+        QFETCH(QString, otherWriter);
+        QFETCH(QString, shown);
+        QFETCH(QString, reason);
+        f->txtProcDate->setText(kDay);
+        showPage(fmKWEN::kInvoicePage);
+        ctrlF5(f->fgINV);
+        if (!otherWriter.isEmpty()) m_fx->exec(otherWriter);
+        const QStringList before = dump("SELECT * FROM INVOICE ORDER BY RNo");
+        edit(f->fgINV, 2, col, text);
+        QCOMPARE(dump("SELECT * FROM INVOICE ORDER BY RNo"), before);
+        QCOMPARE(ui().boxes.size(), size_t(1));
+        QVERIFY2(ui().boxes[0].text.contains(reason), qPrintable(ui().boxes[0].text));
+        QCOMPARE(ui().boxes[0].style & 0x70, int(platform::vbExclamation));
+        QCOMPARE(f->fgINV->TextMatrix(2, col), shown);
+    }
+
+    // The local database closed: the box under the handler's name; the grid as it was.
+    void editClosedDatabase() {
+        f->txtProcDate->setText(kDay);
+        f->fg1->setRows(1);
+        f->fg1->setCols(2);
+        f->fg1->AddItem("a\tb");
+        const QColor base = f->fg1->palette().color(QPalette::Base);
+        basADODB::gCNT.Close();
+        ctrlF5(f->fg1);
+        QVERIFY(errFile().contains("fmHX0220_fg1_KeyDown"));
+        QCOMPARE(ui().boxes.size(), size_t(1));
+        QVERIFY(!f->fg1->DataSource());
+        QCOMPARE(f->fg1->Rows(), 2);
+        QCOMPARE(f->fg1->TextMatrix(1, 1), "b");
+        QCOMPARE(f->fg1->palette().color(QPalette::Base), base);
+    }
+
+    // A load of page 3 or 6 first returns its grid to the result view: its refill reaches no
+    // local table.
+    void reloadUnbinds_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("checks") << "fg1";
+        QTest::newRow("invoices") << "fgINV";
+    }
+    void reloadUnbinds() {
+        QFETCH(QString, grid);
+        Grid* g = gridNamed(grid);
+        f->txtProcDate->setText(kDay);
+        ctrlF5(g);
+        QVERIFY(g->DataSource());
+        const QStringList checks = dump("SELECT * FROM OCHECK ORDER BY RNo");
+        const QStringList invoices = dump("SELECT * FROM INVOICE ORDER BY RNo");
+        (grid == "fg1" ? pages::LoadChecks : pages::LoadInvoices)(*f, "no date");
+        QVERIFY(!g->DataSource());
+        QVERIFY(!g->Editable());
+        QCOMPARE(g->SelectionMode(), int(Grid::flexSelectionListBox));
+        QVERIFY(g->palette().color(QPalette::Base) != kYellow);
+        QCOMPARE(dump("SELECT * FROM OCHECK ORDER BY RNo"), checks);
+        QCOMPARE(dump("SELECT * FROM INVOICE ORDER BY RNo"), invoices);
+    }
+
+    // ---------------------------------------------------------------- exports
+
+    void exportNames_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("procDate");
+        QTest::addColumn<QString>("file");    // under the test's folder; the program folder is prog/
+        QTest::addColumn<QString>("status");  // {prog}: the program folder
+        QTest::newRow("bills: today") << "cmdSaveOCheck" << "2024/03/15" << "prog/HXKW_20240316帳單.CSV"
+                                      << "存入{prog}/HXKW_20240316帳單.CSV - EXCEL資料檔";
+        QTest::newRow("invoices: today") << "cmdSaveInv" << "2024/03/15" << "prog/HXKW_20240316發票.CSV"
+                                         << "存入{prog}/HXKW_20240316發票.CSV - EXCEL資料檔";
+        QTest::newRow("month") << "cmdSaveMCheck" << "2024/03/15" << "DAT/日結記錄檔_202403.CSV"
+                               << "存入DAT目錄下日結記錄檔_202403.csv - EXCEL資料檔";
+        QTest::newRow("slip") << "cmdSaveSlip" << "2024/03/15" << "DAT/收支檔_20240315.CSV"
+                              << "存入DAT目錄下收支檔_20240315.csv - EXCEL資料檔";
+        QTest::newRow("month before any load") << "cmdSaveMCheck" << "Text1" << "DAT/日結記錄檔_Text1.CSV"
+                                               << "存入DAT目錄下日結記錄檔_Text1.csv - EXCEL資料檔";
+        QTest::newRow("slip, no date") << "cmdSaveSlip" << "" << "DAT/收支檔_.CSV"
+                                       << "存入DAT目錄下收支檔_.csv - EXCEL資料檔";
+    }
+    void exportNames() {
+        QFETCH(QString, button);
+        QFETCH(QString, procDate);
+        QFETCH(QString, file);
+        QFETCH(QString, status);
+        QDir(m_fx->folder.path("")).mkpath("prog");
+        QDir(m_fx->folder.path("")).mkpath("DAT");
+        const QString ini = basBase::gsIniFile;
+        basBase::gsIniFile = m_fx->folder.path("prog/HX60KW.INI");
+        ui().clock = QDateTime(QDate(2024, 3, 16), QTime(0, 5));  // after midnight
+        f->txtProcDate->setText(procDate);
+        f->findChild<QPushButton*>(button)->click();
+        basBase::gsIniFile = ini;
+        QVERIFY2(QFileInfo::exists(m_fx->folder.path(file)), qPrintable(file));
+        QCOMPARE(f->elaMsg->Caption(), QString(status).replace("{prog}", m_fx->folder.path("prog")));
+    }
+
+    // The heading row first, every column (hidden ones too), a cell holding a comma quoted; the
+    // heading fixed again after a success and after a failure; a failure logged under the save's
+    // name with no status text, the old file kept.
+    void exportBytesAndFailures() {
+        const QString ini = basBase::gsIniFile;
+        QDir(m_fx->folder.path("")).mkpath("prog");
+        basBase::gsIniFile = m_fx->folder.path("prog/HX60KW.INI");
+        Grid* g = f->fgINV;
+        g->setFormatString("發票號碼|金額|備註");
+        g->setColHidden(2, true);
+        g->AddItemCells({"AA00000002", "1,050", "say \"hi\""});
+        f->txtProcDate->setText(kDay);
+        f->cmdSaveInv->click();
+        QFile out(m_fx->folder.path("prog/HXKW_20240302發票.CSV"));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(),
+                 platform::AnsiCodec::encode("發票號碼,金額,備註\r\nAA00000002,\"1,050\",say \"hi\"\r\n"));
+        QCOMPARE(g->FixedRows(), 1);
+
+        // No DAT folder: the slip save fails.
+        f->elaMsg->setCaption("before");
+        f->cmdSaveSlip->click();
+        QVERIFY(errFile().contains("fmHX0220_cmdSaveSlip_Click"));
+        QCOMPARE(f->elaMsg->Caption(), "before");
+        QCOMPARE(g->FixedRows(), 1);
+        QCOMPARE(g->TextMatrix(0, 0), "發票號碼");
+
+        // The bills' file cannot be replaced (a folder holds its name): logged, kept.
+        QDir(m_fx->folder.path("prog")).mkpath("HXKW_20240302帳單.CSV");
+        f->cmdSaveOCheck->click();
+        basBase::gsIniFile = ini;
+        QVERIFY(errFile().contains("cmdSaveOCheck_Click"));
+        QVERIFY(QFileInfo(m_fx->folder.path("prog/HXKW_20240302帳單.CSV")).isDir());
+        QCOMPARE(f->elaMsg->Caption(), "before");
+        QCOMPARE(f->fg1->FixedRows(), 1);
+    }
+
+    void exportButtons() {
+        const QString face = platform::FontMap::family("細明體");
+        struct B {
+            QPushButton* b;
+            QString caption;
+            int w, h;
+        };
+        for (const B& b : {B{f->cmdSaveOCheck, "&S 存檔", 2025, 645}, B{f->cmdSaveInv, "&S 存檔", 1680, 645},
+                           B{f->cmdSaveMCheck, "&S 存檔", 0, 585}, B{f->cmdSaveSlip, "&S 存檔", 0, 585},
+                           B{f->Command1, "&P 列印", 1680, 645}}) {
+            QCOMPARE(b.b->text(), b.caption);
+            QCOMPARE(b.b->font().family(), face);
+            QCOMPARE(b.b->font().pointSizeF(), 12.0);
+            QCOMPARE(b.b->minimumSize(), QSize(platform::twipsToPx(b.w), platform::twipsToPx(b.h)));
+            QCOMPARE(b.b->maximumSize(), b.b->minimumSize());
+        }
+        showPage(fmKWEN::kInvoicePage);
+        QVERIFY(!f->Command1->isVisible());
+        QVERIFY(f->cmdSaveInv->isVisible());
+    }
+
+    // The hidden print button: the detailed list of the processing date; its errors are passed
+    // over without a box; without the service nothing happens.
+    void printButton() {
+        f->Command1_Click();
+        RecordingList list;
+        f->setDetailedInvoiceList(&list);
+        f->txtProcDate->setText("Text1");
+        f->Command1_Click();
+        f->txtProcDate->setText(kDay);
+        list.fail = true;
+        f->Command1_Click();
+        QCOMPARE(list.calls, QStringList({"Text1,", kDay + ","}));
+        QVERIFY(ui().boxes.empty());
+        QVERIFY(errFile().contains("fmHX0220_Command1_Click"));
+        f->setDetailedInvoiceList(nullptr);
+    }
+
+    // With HX_SHOTS set to a folder: both grids in edit mode, an edit just made.
+    void pictures() {
+        const QString shots = qEnvironmentVariable("HX_SHOTS");
+        if (shots.isEmpty()) QSKIP("HX_SHOTS names no folder for the pictures");
+        m_fx->exec("UPDATE INVOICE SET Remark = '統編補開 松林小館' WHERE InvNo = 'AA00000001'");
+        m_fx->exec("UPDATE OCHECK SET Remark = '會員折扣 九折' WHERE CheckNo = '2403010001'");
+        f->resize(1400, 800);
+        f->txtProcDate->setText(kDay);
+        for (const auto& [page, grid, name] : {std::tuple{fmKWEN::kInvoicePage, f->fgINV, "edit_invoices"},
+                                               std::tuple{fmKWEN::kBillsPage, f->fg1, "edit_checks"}}) {
+            showPage(page);
+            ctrlF5(grid);
+            if (grid == f->fgINV) edit(grid, 3, 12, "客人退回 重開");
+            QTest::qWait(200);
+            QVERIFY(f->grab().save(QDir(shots).filePath(QString(name) + ".png")));
+        }
+    }
+};
+
+QTEST_MAIN(tst_ResultTools)
+#include "tst_resulttools.moc"
