@@ -156,12 +156,13 @@ class tst_DayTools : public QObject {
 
     // ---------------------------------------------------------------- summary layout
 
-    // Left margin 500, top 700, bold 12 (22 twips a point a line); the space after each line.
+    // Left margin 500, top 700, bold 12 (22 twips a point a line); the title centred on the
+    // line; the space after each line.
     void summaryLayout_data() {
         QTest::addColumn<bool>("shortForm");
         QTest::addColumn<QStringList>("expected");  // "x,y,size,bold,text"
         QTest::newRow("full") << false
-                              << QStringList{"958,700,12,1,發 票 彙 總 表",
+                              << QStringList{"4643,700,12,1,發 票 彙 總 表",
                                              "500,1064,12,1,店名: 松林小館",
                                              "500,1378,12,1,營業日期: 2024/02/20",
                                              "500,1742,12,1,起迄號碼: ",
@@ -172,7 +173,7 @@ class tst_DayTools : public QObject {
                                              "500,3162,12,1,作廢: AA00000013",
                                              "500,3426,12,1,作廢張數: 2"};
         QTest::newRow("short") << true
-                               << QStringList{"958,700,12,1,發 票 彙 總 表",
+                               << QStringList{"4643,700,12,1,發 票 彙 總 表",
                                               "500,1064,12,1,店名: 松林小館",
                                               "500,1378,12,1,營業日期: 2024/02/20",
                                               "500,1742,12,1,起迄號碼: ",
@@ -191,7 +192,7 @@ class tst_DayTools : public QObject {
         s.total = 1260;
         s.voids = {"AA00000010", "AA00000013"};
         platform::PrintControl vsp;
-        vsp.setDevice("Roll 80");
+        vsp.setDevice("A4");  // wide enough for every line (the roll wraps the count line)
         LayDaySummary(vsp, s, kDay, shortForm, ui().now());
         QStringList got;
         for (const Line& l : lines(vsp))

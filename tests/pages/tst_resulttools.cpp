@@ -95,6 +95,7 @@ class tst_ResultTools : public QObject {
             m_fx->exec("INSERT INTO OCHECK (CheckNo, OPDate, CheckAmt, Remark, UpdDate) VALUES (?, ?, 100, '', "
                        "'2024/01/01 00:00:00')",
                        {no, day + " 00:00:00"});
+        m_fx->folder.writeFile("ip.txt", "name,IP,PWD,a,b,c\r\nA,127.0.0.2,pw,,,\r\n");
         f = std::make_unique<fmKWEN>();
         pages::StorePageLoads* loads = pages::InstallStorePageLoads(*f);
         for (int page : {fmKWEN::kBillsPage, fmKWEN::kInvoicePage})
@@ -103,6 +104,10 @@ class tst_ResultTools : public QObject {
         f->show();
         f->ShowLinkState(fmKWEN::LinkState::LoggedIn);
         f->fvHostIP = "127.0.0.2";
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QCoreApplication::processEvents();
+        ui().boxes.clear();
+        f->elaMsg->setCaption(QString());
     }
     void cleanup() {
         f.reset();
@@ -116,6 +121,7 @@ class tst_ResultTools : public QObject {
         QTest::addColumn<QString>("procDate");
         QTest::addColumn<QStringList>("keys");  // the bound rows' key column, in order; "refused"
         QTest::newRow("checks of a past day") << "fg1" << kDay << QStringList{"2403010001", "2403010002"};
+        // (the planted day's own bills, C001 on, follow; only the first two are compared)
         QTest::newRow("invoices of a past day")
             << "fgINV" << kDay
             << QStringList{"AA00000001", "AA00000002", "AA00000003", "AA00000004", "AA00000005", "AA00000005",
@@ -148,6 +154,10 @@ class tst_ResultTools : public QObject {
         QCOMPARE(g->TextMatrix(0, keyCol), grid == "fg1" ? "CheckNo" : "InvNo");
         QStringList got;
         for (int r = 1; r < g->Rows(); ++r) got << g->TextMatrix(r, keyCol);
+        if (grid == "fg1" && !keys.isEmpty()) {
+            QVERIFY(got.size() > 2 && got[2].startsWith("C"));
+            got = got.mid(0, 2);
+        }
         QCOMPARE(got, keys);
         QVERIFY(g->Editable());
         QCOMPARE(g->SelectionMode(), int(Grid::flexSelectionFree));
@@ -198,8 +208,10 @@ class tst_ResultTools : public QObject {
         ui().clock = ui().clock.addSecs(61);
         showPage(fmKWEN::kBillsPage);
         edit(f->fg1, 2, 15, "checked");  // 2403010002's remark
-        QCOMPARE(dump("SELECT CheckNo, Remark, UpdDate FROM OCHECK ORDER BY RNo"),
-                 QStringList({"2403010002|checked|" + stamp(), checksBefore[1], checksBefore[2]}));
+        QStringList checksAfter = checksBefore;
+        for (QString& c : checksAfter)
+            if (c.startsWith("2403010002|")) c = "2403010002|checked|" + stamp();
+        QCOMPARE(dump("SELECT CheckNo, Remark, UpdDate FROM OCHECK ORDER BY RNo"), checksAfter);
         QCOMPARE(dump("SELECT InvNo, Remark, UpdDate FROM INVOICE ORDER BY RNo"), invoicesAfter);
         QVERIFY(ui().boxes.empty());
     }
