@@ -1,8 +1,8 @@
 // The daily page's tools on large local databases:
 //   BM_InvNoLookup   "%" typed: the statement, the list filled and fitted, until the list shows;
 //                    load_ms (statement and filling) against fit_ms (the widths fitted), and
-//                    the time of 10× the invoices against the time of the given count in the
-//                    same iteration: "ratio"
+//                    the time against a tenth of the invoices (a mean of three) in the same run:
+//                    "ratio"
 //   BM_KtvExport     the KTV export of one business day (rows filled and the Tab file saved),
 //                    with the same ratio for 10× the invoices
 #include <benchmark/benchmark.h>
@@ -63,10 +63,16 @@ double lookupUntilShown() {
     QElapsedTimer t;
     t.start();
     double shown = 0;
-    QTimer::singleShot(0, &pick, [&] {
+    // The list lets events run before it shows: wait for it to show.
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, &pick, [&] {
+        if (!pick.isVisible()) return;
+        poll.stop();
         shown = t.nsecsElapsed() / 1e9;
         pick.cmdCancel->click();
     });
+    poll.start();
     QSqlQuery rs = basADODB::Exec(invoice_reports::InvNoLookupSql(QStringLiteral("%")));
     rs.next();
     pick.PickRST(rs, invoice_reports::InvNoLookupHeadings(), QStringLiteral("發票資料"), true);
@@ -75,32 +81,30 @@ double lookupUntilShown() {
 
 void BM_InvNoLookup(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    double small_s = 0, large_s = 0, load_s = 0, fit_s = 0;
+    double tenth_s = 0, full_s = 0, load_s = 0, fit_s = 0;
     {
-        InvoiceDb db(n);
+        InvoiceDb db(n / 10);
         lookupUntilShown();  // the list's window made once
-        for (auto _ : state) small_s += lookupUntilShown();
-        // The two parts of filling the list, apart.
-        platform::Grid g;
-        QElapsedTimer t;
-        t.start();
-        QSqlQuery rs = basADODB::Exec(invoice_reports::InvNoLookupSql(QStringLiteral("%")));
-        basADOFG::FGLoadRST(g, rs);
-        load_s = t.nsecsElapsed() / 1e9;
-        t.restart();
-        g.AutoSize(0, g.Cols() - 1);
-        fit_s = t.nsecsElapsed() / 1e9;
+        for (int i = 0; i < 3; ++i) tenth_s += lookupUntilShown() / 3;
     }
-    {
-        InvoiceDb db(n * 10);
-        large_s = lookupUntilShown();
-    }
+    InvoiceDb db(n);
+    for (auto _ : state) full_s += lookupUntilShown();
+    // The two parts of filling the list, apart.
+    platform::Grid g;
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery rs = basADODB::Exec(invoice_reports::InvNoLookupSql(QStringLiteral("%")));
+    basADOFG::FGLoadRST(g, rs);
+    load_s = t.nsecsElapsed() / 1e9;
+    t.restart();
+    g.AutoSize(0, g.Cols() - 1);
+    fit_s = t.nsecsElapsed() / 1e9;
     const double it = static_cast<double>(state.iterations());
-    state.counters["shown_ms"] = small_s / it * 1e3;
+    state.counters["shown_ms"] = full_s / it * 1e3;
     state.counters["load_ms"] = load_s * 1e3;
     state.counters["fit_ms"] = fit_s * 1e3;
-    state.counters["x10_ms"] = large_s * 1e3;
-    state.counters["ratio"] = large_s / (small_s / it);
+    state.counters["tenth_ms"] = tenth_s * 1e3;
+    state.counters["ratio"] = (full_s / it) / tenth_s;
 }
 BENCHMARK(BM_InvNoLookup)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
