@@ -4,6 +4,7 @@
 #include "admin/StoreAdmin.h"
 #include "base/bmKWEN.h"
 #include "console/fmKWEN.h"
+#include "pages/OrderItems.h"
 #include "pages/StorePageLoads.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,9 @@ int main(int argc, char** argv) {
     return bmKWEN::Main([&] {
         auto* form = new fmKWEN;
         storeAdmin.Attach(*form);
-        pages::InstallStorePageLoads(*form);
+        auto* orderWindow = new pages::fmOrderI(form);
+        form->setOrderWindow(orderWindow);
+        pages::InstallStorePageLoads(*form, orderWindow);
         return form;
     });
 }

@@ -19,6 +19,11 @@ bool ShowStatus(fmKWEN& form, const QString& text);
 // The status line of a request that took no answer: "作業逾時".
 bool ShowTimeOut(fmKWEN& form);
 
+// Sends the statement in gvSQL as a SELECT into grid over the form's link (code "00"; the column
+// names as row 0 when withHeader). False when no reply was taken for it (no answer in time, the
+// link dropped or not open): the grid then holds its fixed rows only.
+bool Ask(fmKWEN& form, platform::Grid* grid, bool withHeader = false);
+
 // The program's executable name without extension (the reports' program code).
 QString ProgramBaseName();
 
