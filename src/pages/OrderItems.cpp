@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,8 +101,9 @@ fmOrderI::fmOrderI(QWidget* parent) : QDialog(parent) {
 
     elaMain = panel(this, "elaMain");
     place(elaMain, 60, 570, 10905, 6960);
-    Label2 = label(elaMain, "Label2", QStringLiteral("桌次:"), ming, 12);
-    place(Label2, 150, 270, 735, 315);
+    // Right-aligned against its box and a little wider than designed, so "帳單號:" is not cut.
+    Label2 = label(elaMain, "Label2", QStringLiteral("桌次:"), ming, 12, Qt::AlignRight | Qt::AlignVCenter);
+    place(Label2, 30, 270, 855, 315);
     txtOrderPID = headerBox(elaMain, "txtOrderPID", QStringLiteral("新細明體"), false);
     place(txtOrderPID, 900, 180, 1425, 375);
     Label1 = label(elaMain, "Label1", QStringLiteral("客數:"), ming, 12);
@@ -195,7 +198,11 @@ bool fmOrderI::ShowForm(const QVariant& /*pvOrderPID*/, const QVariant& pvOPDate
         for (int r = g.FixedRows(); r < g.Rows(); ++r) m_marks[static_cast<size_t>(r)] = g.IsSelected(r);
         platform::ui().doEvents();
         setWindowTitle(QString());
+        // Maximised: the window manager maximises it; without one it still fills the screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
         setWindowState(windowState() | Qt::WindowMaximized);
+        txtOrderPID->setCursorPosition(0);
+        fgOrder->setFocus();
         exec();
         shown = true;
     });
@@ -257,24 +264,33 @@ void fmOrderI::closeEvent(QCloseEvent* e) {
 
 void fmOrderI::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
+    // The room the window gains beyond its design size goes to the grid; the date line and the
+    // order box take a share of the width, so a long date or bill number is not cut.
     const int dw = std::max(0, width() - twipsToPx(kDesignWidth));
     const int dh = std::max(0, height() - twipsToPx(kDesignHeight));
-    auto grow = [](QWidget* w, int left, int top, int width, int height, int gw, int gh) {
-        w->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(width) + gw, twipsToPx(height) + gh);
+    const int pidExtra = std::min(dw / 4, twipsToPx(900));
+    const int dateExtra = dw / 3;
+    auto at = [](QWidget* w, int left, int top, int width, int height, int dx, int gw, int gh) {
+        w->setGeometry(twipsToPx(left) + dx, twipsToPx(top), twipsToPx(width) + gw, twipsToPx(height) + gh);
     };
-    auto shift = [dw](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(twipsToPx(left) + dw, twipsToPx(top), twipsToPx(width), twipsToPx(height));
-    };
-    grow(elaHead, 0, 0, 10995, 495, dw, 0);
-    shift(lblHead[2], 7485, 120, 3330, 330);
-    grow(elaMain, 60, 570, 10905, 6960, dw, dh);
-    grow(fgOrder, 120, 645, 10650, 6165, dw, dh);
-    grow(elaSBar, 0, 7650, 10995, 555, dw, 0);
+    at(elaHead, 0, 0, 10995, 495, 0, dw, 0);
+    at(lblHead[2], 7485, 120, 3330, 330, dw - dateExtra, dateExtra, 0);
+    at(elaMain, 60, 570, 10905, 6960, 0, dw, dh);
+    at(Label2, 30, 270, 855, 315, 0, 0, 0);
+    at(txtOrderPID, 900, 180, 1425, 375, 0, pidExtra, 0);
+    at(Label1, 2460, 240, 765, 405, pidExtra, 0, 0);
+    at(txtCustTotal, 3240, 180, 555, 390, pidExtra, 0, 0);
+    at(lbl, 3900, 240, 975, 360, pidExtra, 0, 0);
+    at(txtOrderAmt, 4830, 180, 1305, 390, pidExtra, 0, 0);
+    at(Label3, 6450, 240, 1155, 360, pidExtra, 0, 0);
+    at(lblOrderTime, 7650, 240, 2925, 360, pidExtra, 0, 0);
+    at(fgOrder, 120, 645, 10650, 6165, 0, dw, dh);
+    at(elaSBar, 0, 7650, 10995, 555, 0, dw, 0);
     elaSBar->move(0, twipsToPx(7650) + dh);
-    grow(elaMsg, 1710, 105, 6240, 375, dw, 0);
-    shift(lblStatus, 8145, 195, 1365, 345);
-    shift(cmdCancel, 9570, 60, 1275, 450);
-    shift(cmdExit, 9720, 60, 1200, 465);
+    at(elaMsg, 1710, 105, 6240, 375, 0, dw, 0);
+    at(lblStatus, 8145, 195, 1365, 345, dw, 0, 0);
+    at(cmdCancel, 9570, 60, 1275, 450, dw, 0, 0);
+    at(cmdExit, 9720, 60, 1200, 465, dw, 0, 0);
 }
 
 // ---------------------------------------------------------------- the openers

@@ -48,21 +48,29 @@ class TableButtonPainter : public QObject {
         const QPalette& pal = b->palette();
         p.fillRect(r, pal.color(QPalette::Button));
         qDrawWinButton(&p, r, pal, b->isDown());
-        const int pad = 3;
-        int top = r.top() + pad;
+        // The caption's lines centred as one block, each cut with "…" where it is wider than the
+        // button; the picture in the top right corner, clear of the lines.
+        const int pad = 2;
+        QString text = b->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        p.setFont(b->font());
+        const QFontMetrics fm = p.fontMetrics();
+        const QRect room = r.adjusted(pad, pad, -pad, -pad);
+        const QStringList lines = text.split('\n');
+        const int block = static_cast<int>(lines.size()) * fm.lineSpacing();
+        int top = room.top() + std::max(0, (room.height() - block) / 2);
+        p.setPen(pal.color(QPalette::ButtonText));
+        p.setClipRect(room);
+        for (const QString& line : lines) {
+            p.drawText(QRect(room.left(), top, room.width(), fm.lineSpacing()), Qt::AlignHCenter | Qt::AlignVCenter,
+                       fm.elidedText(line, Qt::ElideRight, room.width()));
+            top += fm.lineSpacing();
+        }
         const QIcon icon = b->icon();
         if (!icon.isNull()) {
             const QSize s = b->iconSize();
-            icon.paint(&p, QRect(r.center().x() - s.width() / 2, top, s.width(), s.height()));
-            top += s.height();
+            icon.paint(&p, QRect(room.right() - s.width() + 1, room.top(), s.width(), s.height()));
         }
-        p.setFont(b->font());
-        p.setPen(pal.color(QPalette::ButtonText));
-        QString text = b->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const QRect textRect(r.left() + pad, top, r.width() - 2 * pad, r.bottom() - pad - top);
-        p.drawText(textRect, Qt::AlignHCenter | (icon.isNull() ? Qt::AlignVCenter : Qt::AlignTop) | Qt::TextWordWrap,
-                   text);
         return true;
     }
 };
@@ -205,7 +213,7 @@ SeatingPage::SeatingPage(fmKWEN& form, fmOrderI* window) : QObject(&form), f(for
     for (int i = 0; i < kButtons; ++i) {
         QPushButton* b = f.cmdTBL[static_cast<size_t>(i)];
         b->installEventFilter(painter);
-        b->setIconSize(QSize(24, 24));
+        b->setIconSize(QSize(12, 12));
         b->setAutoFillBackground(false);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdTBL_Click(i); });
     }
