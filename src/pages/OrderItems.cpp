@@ -3,11 +3,11 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include "base/Guard.h"
 #include "base/basBase.h"
@@ -297,7 +297,8 @@ void fmOrderI::resizeEvent(QResizeEvent* e) {
 
 QString ItemsSql(const QString& where, const QString& orderBy) {
     return QStringLiteral(
-               "Select OrderTime, ListNo, ItemName, PriceCap, Price, Qty, Amt, KPort, Remark, KPMark, KSMark, "
+               "Select OrderTime, ListNo, ItemName, PriceCap, Price, Qty, Amt, KPort, Remark, KPMark, "
+               "KSMark, "
                "ItemType, TypeNo, OrderUserID, POSID, RNo, ServType, DelMark, FileDate, UpdDate From ORDERI "
                "Where ") +
            where + QStringLiteral(" Order By ") + orderBy;
@@ -372,8 +373,9 @@ void OpenTableOrder(fmKWEN& f, fmOrderI& w, const QString& tblName) {
             orderPID = CellOf(*f.fgTmp, 0, 0);
             custTotal = CellOf(*f.fgTmp, 0, 1);
             fileDate = CellOf(*f.fgTmp, 0, 3);
-            basBase::gvSQL = ItemsSql(QStringLiteral("OPDate is NULL and OrderPID = ") + basBase::QuotStr(orderPID),
-                                      QStringLiteral("OrderTime, ListNo"));
+            basBase::gvSQL =
+                ItemsSql(QStringLiteral("OPDate is NULL and OrderPID = ") + basBase::QuotStr(orderPID),
+                         QStringLiteral("OrderTime, ListNo"));
             if (!Ask(f, w.fgOrder)) {
                 ShowTimeOut(f);
                 return;

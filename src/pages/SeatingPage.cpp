@@ -1,12 +1,12 @@
 #include "pages/SeatingPage.h"
 
+#include <qdrawutil.h>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
-#include <qdrawutil.h>
 
 #include "base/Guard.h"
 #include "base/TextForms.h"
@@ -62,7 +62,8 @@ class TableButtonPainter : public QObject {
         p.setPen(pal.color(QPalette::ButtonText));
         p.setClipRect(room);
         for (const QString& line : lines) {
-            p.drawText(QRect(room.left(), top, room.width(), fm.lineSpacing()), Qt::AlignHCenter | Qt::AlignVCenter,
+            p.drawText(QRect(room.left(), top, room.width(), fm.lineSpacing()),
+                       Qt::AlignHCenter | Qt::AlignVCenter,
                        fm.elidedText(line, Qt::ElideRight, room.width()));
             top += fm.lineSpacing();
         }
@@ -121,7 +122,8 @@ TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& l
     const QString remark = cell(kRemark);
 
     QString amountLine = QStringLiteral("$") + basBase::FormatNum(amount, QStringLiteral("#,##0"));
-    if (guests > 0) amountLine += QStringLiteral("\r\n") + console::PlainNumber(guests) + QStringLiteral("位");
+    if (guests > 0)
+        amountLine += QStringLiteral("\r\n") + console::PlainNumber(guests) + QStringLiteral("位");
 
     if (top == 0) {
         s.top = look.top + look.hStep * (k / kPerRow);
@@ -142,7 +144,8 @@ TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& l
     } else if (count >= 2) {
         s.picture = 2;
         s.colour = look.orders;
-        s.caption = name + QStringLiteral("(") + console::PlainNumber(count) + QStringLiteral(")\r\n") + amountLine;
+        s.caption =
+            name + QStringLiteral("(") + console::PlainNumber(count) + QStringLiteral(")\r\n") + amountLine;
     } else if (count == -1) {
         s.picture = 3;
         s.colour = look.marked;
@@ -171,8 +174,9 @@ QString TablesSql(double areaNo) {
                "On oh.Opdate is NULL and oh.BillTime = '' and t.TblName = oh.TblName "
                "Where t.AreaNo = ") +
            console::PlainNumber(areaNo) +
-           QStringLiteral(" and t.Remark <> 'X' "
-                          "Group By t.Tblno, t.TblName, t.DispTop, t.DispLeft, t.SeqCount, t.TblSeat, t.Remark");
+           QStringLiteral(
+               " and t.Remark <> 'X' "
+               "Group By t.Tblno, t.TblName, t.DispTop, t.DispLeft, t.SeqCount, t.TblSeat, t.Remark");
 }
 
 QPixmap StatusPicture(int state) {

@@ -46,7 +46,17 @@ struct TableButtonState {
 };
 
 // Columns of a fgTblINFO row, in the order of the tables request.
-enum TblInfoCol { kTblNo, kTblName, kDispTop, kDispLeft, kSeqCount, kTblSeat, kRemark, kCustTotal, kOrderAmt };
+enum TblInfoCol {
+    kTblNo,
+    kTblName,
+    kDispTop,
+    kDispLeft,
+    kSeqCount,
+    kTblSeat,
+    kRemark,
+    kCustTotal,
+    kOrderAmt
+};
 
 // The button of row (a fgTblINFO row) drawn as button k.
 TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& look);

@@ -13,8 +13,8 @@
 #include "pages/BillsPage.h"
 #include "pages/DayReport.h"
 #include "pages/MonthReport.h"
-#include "pages/PageCommon.h"
 #include "pages/OrderItems.h"
+#include "pages/PageCommon.h"
 #include "pages/PageQueries.h"
 #include "pages/SeatingPage.h"
 #include "platform/Grid.h"
@@ -42,7 +42,8 @@ StorePageLoads::StorePageLoads(fmKWEN& form, fmOrderI* window) : QObject(&form) 
     connect(form.cmdCalcChecks, &QPushButton::clicked, this, [f] { cmdCalcChecks_Click(*f); });
     connect(form.cmdPrint, &QPushButton::clicked, this, [f] { cmdPrint_Click(*f); });
     connect(form.cmdPrintDD, &QPushButton::clicked, this, [f] { cmdPrintDD_Click(*f); });
-    if (window) connect(form.cmdOrderI, &QPushButton::clicked, this, [f, window] { cmdOrderI_Click(*f, *window); });
+    if (window)
+        connect(form.cmdOrderI, &QPushButton::clicked, this, [f, window] { cmdOrderI_Click(*f, *window); });
 }
 
 bool StorePageLoads::LoadPage(fmKWEN& form, int newTab, const QString& opDate) {

@@ -42,7 +42,8 @@ QByteArray select(const QString& sql) {
 }
 
 const char* const kOrderCols =
-    "INSERT INTO ORDERH (OrderPID, OPDate, TblName, TblSeq, CheckNo, BillTime, CustTotal, OrderAmt, FileDate) "
+    "INSERT INTO ORDERH (OrderPID, OPDate, TblName, TblSeq, CheckNo, BillTime, CustTotal, OrderAmt, "
+    "FileDate) "
     "VALUES ";
 const char* const kItemCols =
     "INSERT INTO ORDERI (OrderPID, OPDate, OrderTime, ListNo, ItemName, ItemType, Price, Qty, Amt, DelMark, "
@@ -56,7 +57,8 @@ QStringList seatStore() {
     QStringList sql = {
         "INSERT INTO TBLAREA VALUES (1, 'A1'), (2, 'A2')",
         "INSERT INTO TBLINFO VALUES (1, 'T1', 0, 0, 1, 4, '', 1), (2, 'T2', 0, 0, 0, 4, '', 1), "
-        "(3, 'T3', 0, 0, 3, 6, '', 1), (4, 'M1', 0, 0, -1, 2, '訂位 19:30', 1), (5, 'M2', 0, 0, -1, 2, '', 1), "
+        "(3, 'T3', 0, 0, 3, 6, '', 1), (4, 'M1', 0, 0, -1, 2, '訂位 19:30', 1), (5, 'M2', 0, 0, -1, 2, '', "
+        "1), "
         "(6, 'N1', 0, 0, 0, 2, NULL, 1), (7, 'X1', 0, 0, 0, 2, 'X', 1), (8, 'T4', 2000, 0, 0, 4, '', 1)",
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
         "INSERT INTO TBLINFO SELECT 100 + i, printf('Z%02d', i), 0, 0, 0, 4, '', 2 FROM n",
@@ -85,9 +87,10 @@ QStringList seatStore() {
 
 // 64 tables in area 1, 100 in area 2.
 QStringList bigStore() {
-    return {"INSERT INTO TBLAREA VALUES (1, '大廳'), (2, '宴會廳')",
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 164) "
-            "INSERT INTO TBLINFO SELECT i, 'B' || i, 0, 0, 0, 4, '', CASE WHEN i <= 64 THEN 1 ELSE 2 END FROM n"};
+    return {
+        "INSERT INTO TBLAREA VALUES (1, '大廳'), (2, '宴會廳')",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 164) "
+        "INSERT INTO TBLINFO SELECT i, 'B' || i, 0, 0, 0, 4, '', CASE WHEN i <= 64 THEN 1 ELSE 2 END FROM n"};
 }
 
 // A Ui whose message boxes run a step while they are open (as the real box's loop runs timers).
@@ -178,16 +181,14 @@ class tst_Seating : public QObject {
         platform::setUi(m_ui);
         m_ui->realTimeScale = 1.0;  // the waits run events for real, until the answer is in
         basSOCKET::SetStepMs(20);
-        for (const auto& [k, v] :
-             std::initializer_list<std::pair<const char*, QString>>{{"ScrambleKey", "k3Y#9z"},
-                                                                    {"PORTNO", QString::number(m_sim.port())},
-                                                                    {"ConnectTimeOut", "1"}})
-            basBase::WriteINI(m_pf->path("HX60KW.INI"), "PARAM", k, v);
-        m_pf->init();
-        QString ip = "店名,IP,密碼,a,b,c\r\n";
-        const QStringList names = {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "座位店", "空店", "大店"};
-        for (int i = 0; i < kStores; ++i) ip += QString("%1,%2,%3,,,\r\n").arg(names[i], m_sim.address(i), kPwd);
-        m_pf->writeFile("ip.txt", platform::AnsiCodec::encode(ip));
+        QStringList addresses, passwords;
+        for (int i = 0; i < kStores; ++i) {
+            addresses << m_sim.address(i);
+            passwords << kPwd;
+        }
+        m_pf->initStores(m_sim.port(),
+                         {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "座位店", "空店", "大店"},
+                         addresses, passwords);
 
         f = std::make_unique<fmKWEN>();
         w = new pages::fmOrderI(f.get());
@@ -228,7 +229,8 @@ class tst_Seating : public QObject {
     // ---- the button of one table row
 
     void tableButtons_data() {
-        QTest::addColumn<QStringList>("row");  // Tblno, TblName, DispTop, DispLeft, SeqCount, TblSeat, Remark, guests, amount
+        QTest::addColumn<QStringList>(
+            "row");  // Tblno, TblName, DispTop, DispLeft, SeqCount, TblSeat, Remark, guests, amount
         QTest::addColumn<int>("k");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("picture");
@@ -236,40 +238,43 @@ class tst_Seating : public QObject {
         QTest::addColumn<double>("font");
         QTest::addColumn<QPoint>("place");  // left, top in twips
         const QColor free(192, 255, 255), one(255, 192, 128), several(255, 192, 192), marked(192, 192, 255);
-        auto row = [](const char* top, const char* left, const char* count, const char* remark, const char* guests,
-                      const char* amount) {
+        auto row = [](const char* top, const char* left, const char* count, const char* remark,
+                      const char* guests, const char* amount) {
             return QStringList{"1", "T1", top, left, count, "4", remark, guests, amount};
         };
-        QTest::newRow("one order") << row("0", "0", "1", "", "4", "1234") << 0 << "T1\r\n$1,234\r\n4位" << 1 << one
-                                   << 11.0 << QPoint(480, 350);
-        QTest::newRow("one order, no guests")
-            << row("0", "0", "1", "", "0", "1234") << 0 << "T1\r\n$1,234" << 1 << one << 11.0 << QPoint(480, 350);
-        QTest::newRow("three orders") << row("0", "0", "3", "", "4", "1234") << 0 << "T1(3)\r\n$1,234\r\n4位" << 2
-                                      << several << 11.0 << QPoint(480, 350);
-        QTest::newRow("five orders") << row("0", "0", "5", "", "", "") << 0 << "T1(5)\r\n$0" << 2 << several << 11.0
-                                     << QPoint(480, 350);
-        QTest::newRow("marked, no note") << row("0", "0", "-1", "", "", "") << 0 << "T1" << 3 << marked << 11.0
-                                         << QPoint(480, 350);
-        QTest::newRow("marked with a note") << row("0", "0", "-1", "訂位", "2", "50") << 0 << "T1\r\n訂位" << 3
-                                            << marked << 11.0 << QPoint(480, 350);
-        QTest::newRow("free") << row("0", "0", "0", "", "", "") << 0 << "T1" << 0 << free << 14.0 << QPoint(480, 350);
+        QTest::newRow("one order") << row("0", "0", "1", "", "4", "1234") << 0 << "T1\r\n$1,234\r\n4位" << 1
+                                   << one << 11.0 << QPoint(480, 350);
+        QTest::newRow("one order, no guests") << row("0", "0", "1", "", "0", "1234") << 0 << "T1\r\n$1,234"
+                                              << 1 << one << 11.0 << QPoint(480, 350);
+        QTest::newRow("three orders") << row("0", "0", "3", "", "4", "1234") << 0 << "T1(3)\r\n$1,234\r\n4位"
+                                      << 2 << several << 11.0 << QPoint(480, 350);
+        QTest::newRow("five orders") << row("0", "0", "5", "", "", "") << 0 << "T1(5)\r\n$0" << 2 << several
+                                     << 11.0 << QPoint(480, 350);
+        QTest::newRow("marked, no note")
+            << row("0", "0", "-1", "", "", "") << 0 << "T1" << 3 << marked << 11.0 << QPoint(480, 350);
+        QTest::newRow("marked with a note") << row("0", "0", "-1", "訂位", "2", "50") << 0 << "T1\r\n訂位"
+                                            << 3 << marked << 11.0 << QPoint(480, 350);
+        QTest::newRow("free") << row("0", "0", "0", "", "", "") << 0 << "T1" << 0 << free << 14.0
+                              << QPoint(480, 350);
         QTest::newRow("count -2: colour and picture kept")
             << row("0", "0", "-2", "", "4", "10") << 0 << "T1" << -1 << QColor() << 11.0 << QPoint(480, 350);
-        QTest::newRow("count abc: free") << row("0", "0", "abc", "", "", "") << 0 << "T1" << 0 << free << 14.0
-                                         << QPoint(480, 350);
+        QTest::newRow("count abc: free")
+            << row("0", "0", "abc", "", "", "") << 0 << "T1" << 0 << free << 14.0 << QPoint(480, 350);
         QTest::newRow("button 9") << row("0", "0", "0", "", "", "") << 9 << "T1" << 0 << free << 14.0
                                   << QPoint(480, 1690);
         QTest::newRow("button 17") << row("0", "0", "0", "", "", "") << 17 << "T1" << 0 << free << 14.0
                                    << QPoint(13280, 1690);
         QTest::newRow("top 0, left 5000: automatic")
             << row("0", "5000", "0", "", "", "") << 3 << "T1" << 0 << free << 14.0 << QPoint(5280, 350);
-        QTest::newRow("top 2000, left 0") << row("2000", "0", "0", "", "", "") << 3 << "T1" << 0 << free << 14.0
-                                          << QPoint(0, 2000);
-        QTest::newRow("amount and guests abc")
-            << row("0", "0", "1", "", "abc", "abc") << 0 << "T1\r\n$0" << 1 << one << 11.0 << QPoint(480, 350);
+        QTest::newRow("top 2000, left 0")
+            << row("2000", "0", "0", "", "", "") << 3 << "T1" << 0 << free << 14.0 << QPoint(0, 2000);
+        QTest::newRow("amount and guests abc") << row("0", "0", "1", "", "abc", "abc") << 0 << "T1\r\n$0" << 1
+                                               << one << 11.0 << QPoint(480, 350);
         QTest::newRow("negative amount and guests")
-            << row("0", "0", "1", "", "-2", "-1234") << 0 << "T1\r\n$-1,234" << 1 << one << 11.0 << QPoint(480, 350);
-        QTest::newRow("short row") << QStringList{"1", "T1"} << 0 << "T1" << 0 << free << 14.0 << QPoint(480, 350);
+            << row("0", "0", "1", "", "-2", "-1234") << 0 << "T1\r\n$-1,234" << 1 << one << 11.0
+            << QPoint(480, 350);
+        QTest::newRow("short row") << QStringList{"1", "T1"} << 0 << "T1" << 0 << free << 14.0
+                                   << QPoint(480, 350);
     }
     void tableButtons() {
         QFETCH(QStringList, row);
@@ -300,9 +305,11 @@ class tst_Seating : public QObject {
         QCOMPARE(pages::AreaCaption(g), QString("A1 | A2 | 左｜右 "));
         QVERIFY(pages::TablesSql(console::Val("abc")).contains("Where t.AreaNo = 0 and t.Remark <> 'X' "));
         QVERIFY(pages::TablesSql(12).contains("Where t.AreaNo = 12 and"));
-        QCOMPARE(pages::OpenOrderSql("O'K"),
-                 QString("Select OrderPID, CustTotal, OrderAmt, FileDate, CheckNo From OrderH Where OPdate is NULL "
-                         "and TblName = 'O''K' and BillTime = '' Order By TblSeq"));
+        QCOMPARE(
+            pages::OpenOrderSql("O'K"),
+            QString(
+                "Select OrderPID, CustTotal, OrderAmt, FileDate, CheckNo From OrderH Where OPdate is NULL "
+                "and TblName = 'O''K' and BillTime = '' Order By TblSeq"));
         QCOMPARE(pages::OrderTimeText("2024/01/31 18:05:40"), QString("01/31 18:05"));
         QCOMPARE(pages::OrderTimeText("abc"), QString("abc"));
         QCOMPARE(pages::OrderTimeText(""), QString(""));
@@ -310,14 +317,19 @@ class tst_Seating : public QObject {
         QVERIFY(!f->imgStatus[2]->pixmap().isNull() && !f->imgStatus[3]->pixmap().isNull());
         QVERIFY(f->imgStatus[2]->pixmap().toImage() != f->imgStatus[3]->pixmap().toImage());
         QVERIFY(f->imgStatus[0]->pixmap().isNull() && f->imgStatus[1]->pixmap().isNull());
+        // the window was loaded by the main form's set-up: the running program's date, the version
+        QVERIFY(w->lblHead[0]->toolTip().startsWith("檔案日期:"));
+        QCOMPARE(w->lblHead[1]->toolTip(), QString("V%1").arg(QCoreApplication::applicationVersion().isEmpty()
+                                                                  ? "0.0.0"
+                                                                  : QCoreApplication::applicationVersion()));
+        QVERIFY(!w->isVisible());
     }
 
     // ---- the load, the area tabs and the refresh
 
     void seatingPage() {
         QCOMPARE(load(Seat), 0);
-        QCOMPARE(requests(Seat),
-                 (QList<QByteArray>{select(pages::AreasSql()), select(pages::TablesSql(1))}));
+        QCOMPARE(requests(Seat), (QList<QByteArray>{select(pages::AreasSql()), select(pages::TablesSql(1))}));
         QCOMPARE(f->tabArea->Caption(), QString("A1 | A2 "));
         QCOMPARE(f->tabArea->count(), 2);
         QCOMPARE(f->tabArea->CurrTab(), 0);
@@ -610,9 +622,9 @@ class tst_Seating : public QObject {
         QTest::mouseClick(buttonOf("T3"), Qt::LeftButton);
         dlgtest::drain();
         QCOMPARE(requests(Seat),
-                 (QList<QByteArray>{select(pages::OpenOrderSql("T3")),
-                                    select(pages::ItemsSql("OPDate is NULL and OrderPID = 'T3-2'",
-                                                           "OrderTime, ListNo"))}));
+                 (QList<QByteArray>{
+                     select(pages::OpenOrderSql("T3")),
+                     select(pages::ItemsSql("OPDate is NULL and OrderPID = 'T3-2'", "OrderTime, ListNo"))}));
         QCOMPARE(seen, QStringList{"桌次:"});
         QCOMPARE(pid, QString("T3-2"));
         QCOMPARE(guests, QString("3"));
@@ -654,9 +666,12 @@ class tst_Seating : public QObject {
         QTest::addColumn<QString>("checkNo");
         QTest::addColumn<QString>("sum");
         QTest::addColumn<int>("count");
-        QTest::newRow("three items, one cancelled") << "C001" << "99.5" << 3;
-        QTest::newRow("no items") << "C000" << "0" << 0;
-        QTest::newRow("5,000 items") << "C5000" << "5000" << 5000;
+        QTest::newRow("three items, one cancelled") << "C001"
+                                                    << "99.5" << 3;
+        QTest::newRow("no items") << "C000"
+                                  << "0" << 0;
+        QTest::newRow("5,000 items") << "C5000"
+                                     << "5000" << 5000;
     }
     void billMode() {
         QFETCH(QString, checkNo);
@@ -688,8 +703,8 @@ class tst_Seating : public QObject {
         });
         f->cmdOrderI->click();
         dlgtest::drain();
-        QCOMPARE(requests(Seat), QList<QByteArray>{select(pages::ItemsSql(
-                                     "refCheckNo = '" + checkNo + "'", "OrderPID, OrderTime, ListNo"))});
+        QCOMPARE(requests(Seat), QList<QByteArray>{select(pages::ItemsSql("refCheckNo = '" + checkNo + "'",
+                                                                          "OrderPID, OrderTime, ListNo"))});
         QCOMPARE(label2, QString("帳單號:"));
         QVERIFY(!label3);
         QCOMPARE(status, QString("點單總項次數: %1").arg(count));
@@ -709,7 +724,8 @@ class tst_Seating : public QObject {
         QTest::addColumn<QString>("fault");
         for (bool bill : {true, false})
             for (const char* fault : {"silent", "refused"})
-                QTest::newRow(qPrintable(QString("%1 %2").arg(bill ? "bill" : "table", fault))) << bill << QString(fault);
+                QTest::newRow(qPrintable(QString("%1 %2").arg(bill ? "bill" : "table", fault)))
+                    << bill << QString(fault);
     }
     void unansweredItems() {
         QFETCH(bool, bill);
@@ -719,8 +735,9 @@ class tst_Seating : public QObject {
         f->fg1->setCols(21);
         f->fg1->AddItem("\t2024/01/30\t\tC001\t\t2");
         f->fg1->setRow(1);
-        const QString items = bill ? pages::ItemsSql("refCheckNo = 'C001'", "OrderPID, OrderTime, ListNo")
-                                   : pages::ItemsSql("OPDate is NULL and OrderPID = 'T1-1'", "OrderTime, ListNo");
+        const QString items =
+            bill ? pages::ItemsSql("refCheckNo = 'C001'", "OrderPID, OrderTime, ListNo")
+                 : pages::ItemsSql("OPDate is NULL and OrderPID = 'T1-1'", "OrderTime, ListNo");
         if (fault == "silent")
             m_sim.scriptRaw(Seat, "SELECT", items, QByteArray());
         else
@@ -840,8 +857,9 @@ class tst_Seating : public QObject {
         const QString shots = qEnvironmentVariable("HX_SHOTS");
         if (shots.isEmpty()) QSKIP("HX_SHOTS names no folder for the pictures");
         // all four states in the first area of the first store, with a note
-        QCOMPARE(m_sim.execSql(Store1, "UPDATE TBLINFO SET SeqCount = -1, Remark = '訂位 19:30 林小姐' "
-                                       "WHERE TblName = 'A08'"),
+        QCOMPARE(m_sim.execSql(Store1,
+                               "UPDATE TBLINFO SET SeqCount = -1, Remark = '訂位 19:30 林小姐' "
+                               "WHERE TblName = 'A08'"),
                  QString());
         f->fgIP->setRow(Store1 + 1);
         QVERIFY(f->tabPage->setCurrTab(fmKWEN::kSeatingPage));
