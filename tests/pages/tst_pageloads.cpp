@@ -80,12 +80,7 @@ class tst_PageLoads : public QObject {
         return cancel;
     }
     // The frames the store received, the logins left out.
-    QList<QByteArray> requests(int store) const {
-        QList<QByteArray> out;
-        for (const QByteArray& fr : m_sim.received(store))
-            if (!fr.startsWith("HX60TCPCNT")) out << fr;
-        return out;
-    }
+    QList<QByteArray> requests(int store) const { return m_sim.requests(store); }
     void logOut() {
         if (!f->shpGo->isHidden()) f->cmdClose_Click();
     }
@@ -162,11 +157,7 @@ class tst_PageLoads : public QObject {
         m_pf.reset();
     }
     void init() {
-        for (int i = 0; i < kStores; ++i) {
-            m_sim.setFaults(i, Faults());
-            m_sim.clearScripts(i);
-            m_sim.clearReceived(i);
-        }
+        m_sim.resetStores();
         m_ui->boxes.clear();
         f->elaMsg->setCaption(QString());
     }

@@ -125,12 +125,7 @@ class tst_Seating : public QObject {
         if (f->Timer1->isActive()) f->Timer1->start(3600 * 1000);
         return cancel;
     }
-    QList<QByteArray> requests(int store) const {
-        QList<QByteArray> out;
-        for (const QByteArray& fr : m_sim.received(store))
-            if (!fr.startsWith("HX60TCPCNT")) out << fr;
-        return out;
-    }
+    QList<QByteArray> requests(int store) const { return m_sim.requests(store); }
     QPushButton* button(int k) const { return f->cmdTBL[static_cast<size_t>(k)]; }
     int shownButtons() const {
         int n = 0;
@@ -208,11 +203,7 @@ class tst_Seating : public QObject {
         m_pf.reset();
     }
     void init() {
-        for (int i = 0; i < kStores; ++i) {
-            m_sim.setFaults(i, Faults());
-            m_sim.clearScripts(i);
-            m_sim.clearReceived(i);
-        }
+        m_sim.resetStores();
         m_ui->boxes.clear();
         m_ui->answers.clear();
         m_ui->whileOpen = nullptr;
