@@ -545,6 +545,24 @@ class tst_Seating : public QObject {
         QCOMPARE(seat->fvTickCount, 30);  // the nested tick kept its count
     }
 
+    // A second tab chosen while the first tab's redraw waits: the strip and the buttons end on it.
+    void tabWhileTabRedraws() {
+        QCOMPARE(load(Seat), 0);
+        m_sim.clearReceived(Seat);
+        Faults slow;
+        slow.delayMs = 150;
+        m_sim.setFaults(Seat, slow);
+        basSOCKET::SetStepMs(60);
+        QTimer::singleShot(50, this, [&] { f->tabArea->setCurrTab(0); });
+        f->tabArea->setCurrTab(1);
+        basSOCKET::SetStepMs(20);
+        QCOMPARE(requests(Seat),
+                 (QList<QByteArray>{select(pages::TablesSql(2)), select(pages::TablesSql(1))}));
+        QCOMPARE(f->tabArea->CurrTab(), 0);
+        QCOMPARE(seat->fvAreaNo, 1.0);
+        QCOMPARE(shownButtons(), 6);
+    }
+
     // More than 63 tables: 63 drawn, one error record (and box) per load, none per refresh; ticks
     // while the box is open draw nothing.
     void moreThan63Tables() {
