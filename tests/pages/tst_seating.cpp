@@ -162,6 +162,13 @@ class tst_Seating : public QObject {
         });
         poll->start(10);
     }
+    // The window's header as the user reads it: the box label, order or bill, guests, table,
+    // order time, sum, date line, status panel.
+    QStringList headerTexts() const {
+        return {w->Label2->text(),     w->txtOrderPID->text(),  w->txtCustTotal->text(),
+                w->lblTblName->text(), w->lblOrderTime->text(), w->txtOrderAmt->text(),
+                w->lblHead[2]->text(), w->elaMsg->Caption()};
+    }
     int errRecords(const char* name) const { return m_pf->readFile("HX60KW.ERR").count(name); }
 
   private slots:
@@ -607,19 +614,11 @@ class tst_Seating : public QObject {
         QCOMPARE(load(Seat), 0);
         m_sim.clearReceived(Seat);
         f->txtOPDate->setText("2024/01/31");
-        QStringList seen;
-        QString sum, time, tbl, pid, guests, date, status;
+        QStringList head;
         bool cancelShown = false, exitShown = true, label3 = false, maximised = false;
         int rows = 0, gridWidth = 0;
         whenShown([&] {
-            seen << w->Label2->text();
-            sum = w->txtOrderAmt->text();
-            time = w->lblOrderTime->text();
-            tbl = w->lblTblName->text();
-            pid = w->txtOrderPID->text();
-            guests = w->txtCustTotal->text();
-            date = w->lblHead[2]->text();
-            status = w->elaMsg->Caption();
+            head = headerTexts();
             cancelShown = w->cmdCancel->isVisible();
             exitShown = w->cmdExit->isVisible();
             label3 = w->Label3->isVisible();
@@ -634,14 +633,9 @@ class tst_Seating : public QObject {
                  (QList<QByteArray>{
                      select(pages::OpenOrderSql("T3")),
                      select(pages::ItemsSql("OPDate is NULL and OrderPID = 'T3-2'", "OrderTime, ListNo"))}));
-        QCOMPARE(seen, QStringList{"桌次:"});
-        QCOMPARE(pid, QString("T3-2"));
-        QCOMPARE(guests, QString("3"));
-        QCOMPARE(tbl, QString("T3"));
-        QCOMPARE(time, QString("abc"));  // a FileDate that is no date stays as it is
-        QCOMPARE(sum, QString("200"));
-        QCOMPARE(status, QString("點單總項次數: 4"));
-        QCOMPARE(date, QString("營業日期:2024/01/31"));
+        // a FileDate that is no date stays as it is
+        QCOMPARE(head, QStringList({"桌次:", "T3-2", "3", "T3", "abc", "200", "營業日期:2024/01/31",
+                                    "點單總項次數: 4"}));
         QCOMPARE(w->lblHead[2]->property("Tag").toString(), QString("2024/01/31"));
         QVERIFY(cancelShown && !exitShown && label3 && maximised);
         QCOMPARE(rows, 5);
@@ -654,14 +648,12 @@ class tst_Seating : public QObject {
 
         // the next opener shows it again
         whenShown([&] {
-            time = w->lblOrderTime->text();
-            sum = w->txtOrderAmt->text();
+            head = headerTexts();
             w->cmdCancel->click();
         });
         QTest::mouseClick(buttonOf("T1"), Qt::LeftButton);
         dlgtest::drain();
-        QCOMPARE(time, QString("01/31 18:05"));
-        QCOMPARE(sum, QString("1234"));
+        QCOMPARE(head.mid(4, 2), QStringList({"01/31 18:05", "1234"}));
 
         // a table without an open order
         m_sim.clearReceived(Seat);
@@ -696,33 +688,20 @@ class tst_Seating : public QObject {
         f->cmdOrderI->click();
         QVERIFY(requests(Seat).isEmpty());
         g->setRow(1);
-        QString label2, status, amount, date, pid, guests, tbl, time;
+        QStringList head;
         bool label3 = true;
         whenShown([&] {
-            label2 = w->Label2->text();
+            head = headerTexts();
             label3 = w->Label3->isVisible();
-            status = w->elaMsg->Caption();
-            amount = w->txtOrderAmt->text();
-            date = w->lblHead[2]->text();
-            pid = w->txtOrderPID->text();
-            guests = w->txtCustTotal->text();
-            tbl = w->lblTblName->text();
-            time = w->lblOrderTime->text();
             QTest::keyClick(w, Qt::Key_Escape);
         });
         f->cmdOrderI->click();
         dlgtest::drain();
         QCOMPARE(requests(Seat), QList<QByteArray>{select(pages::ItemsSql("refCheckNo = '" + checkNo + "'",
                                                                           "OrderPID, OrderTime, ListNo"))});
-        QCOMPARE(label2, QString("帳單號:"));
+        QCOMPARE(head, QStringList({"帳單號:", checkNo, "2", "", "", sum, "營業日期:2024/01/30 00:00:00",
+                                    QString("點單總項次數: %1").arg(count)}));
         QVERIFY(!label3);
-        QCOMPARE(status, QString("點單總項次數: %1").arg(count));
-        QCOMPARE(amount, sum);
-        QCOMPARE(date, QString("營業日期:2024/01/30 00:00:00"));
-        QCOMPARE(pid, checkNo);
-        QCOMPARE(guests, QString("2"));
-        QCOMPARE(tbl, QString());
-        QCOMPARE(time, QString());
         QCOMPARE(w->fgOrder->Rows(), count + 1);
     }
 
