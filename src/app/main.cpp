@@ -5,6 +5,7 @@
 #include "base/bmKWEN.h"
 #include "console/fmKWEN.h"
 #include "invoice_reports/DetailedListService.h"
+#include "pages/OrderItems.h"
 #include "pages/StorePageLoads.h"
 #include "platform/PrintRender.h"
 
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
     return bmKWEN::Main([&] {
         auto* form = new fmKWEN;
         storeAdmin.Attach(*form);
-        pages::InstallStorePageLoads(*form);
+        auto* orderWindow = new pages::fmOrderI(form);
+        form->setOrderWindow(orderWindow);
+        pages::InstallStorePageLoads(*form, orderWindow);
         form->setDetailedInvoiceList(&invoiceList);
         return form;
     });

@@ -262,5 +262,23 @@ CREATE TABLE IF NOT EXISTS PRODRPT (
 );
 CREATE INDEX IF NOT EXISTS IX_PRODRPT_1 ON PRODRPT (ProdDate);
 
+-- Seating areas: one tab of the seating page each.
+CREATE TABLE IF NOT EXISTS TBLAREA (
+  AreaNo INTEGER PRIMARY KEY,  -- area number
+  AreaName TEXT DEFAULT ''     -- area name (tab caption)
+);
+-- Dining tables: one button of the seating page each.
+CREATE TABLE IF NOT EXISTS TBLINFO (
+  Tblno INTEGER PRIMARY KEY,  -- table number
+  TblName TEXT DEFAULT '',    -- table name; open orders are matched to the table by this name
+  DispTop INTEGER,            -- top of the button, twips; 0 = the automatic place
+  DispLeft INTEGER,           -- left of the button, twips
+  SeqCount INTEGER,           -- open orders: 0 free, 1 one, 2 or more several; -1 marked with a note
+  TblSeat INTEGER,            -- seats
+  Remark TEXT DEFAULT '',     -- note shown on a marked table; 'X' keeps the table off the page
+  AreaNo INTEGER              -- area of the table
+);
+CREATE INDEX IF NOT EXISTS IX_TBLINFO_1 ON TBLINFO (AreaNo);
+
 -- Message texts the forms show.
 INSERT OR IGNORE INTO Msg (MsgID, MsgText) VALUES ('ErrorDate', '日期格式錯誤, 請重新輸入');

@@ -5,6 +5,7 @@
 
 #include "base/basADOFG.h"
 #include "base/basBase.h"
+#include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
@@ -24,6 +25,13 @@ bool ShowStatus(fmKWEN& form, const QString& text) {
 
 bool ShowTimeOut(fmKWEN& form) {
     return ShowStatus(form, QStringLiteral("作業逾時"));
+}
+
+bool Ask(fmKWEN& f, platform::Grid* grid, bool withHeader) {
+    const quint64 before = basSOCKET::ReplySerial();
+    basSOCKET::SelectData(f.fvAPID.toString(), basBase::gvSQL, grid, f.Winsock1, withHeader,
+                          QStringLiteral("00"));
+    return basSOCKET::ReplySerial() != before;
 }
 
 QString ProgramBaseName() {

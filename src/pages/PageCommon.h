@@ -21,6 +21,11 @@ bool ShowTimeOut(fmKWEN& form);
 // Fits every column of the grid to its contents.
 void FitWidths(platform::Grid* grid);
 
+// Sends the statement in gvSQL as a SELECT into grid over the form's link (code "00"; the column
+// names as row 0 when withHeader). False when no reply was taken for it (no answer in time, the
+// link dropped or not open): the grid then holds its fixed rows only.
+bool Ask(fmKWEN& form, platform::Grid* grid, bool withHeader = false);
+
 // The program's executable name without extension (the reports' program code).
 QString ProgramBaseName();
 

@@ -13,16 +13,19 @@
 #include "pages/BillsPage.h"
 #include "pages/DayReport.h"
 #include "pages/MonthReport.h"
+#include "pages/OrderItems.h"
 #include "pages/PageCommon.h"
 #include "pages/PageQueries.h"
 #include "pages/ResultTools.h"
+#include "pages/SeatingPage.h"
 #include "platform/Grid.h"
 
 using platform::Grid;
 
 namespace pages {
 
-StorePageLoads::StorePageLoads(fmKWEN& form) : QObject(&form) {
+StorePageLoads::StorePageLoads(fmKWEN& form, fmOrderI* window) : QObject(&form) {
+    m_seating = new SeatingPage(form, window);
     m_loads = {
         {fmKWEN::kStoreStatusPage, LoadStoreStatus},
         {fmKWEN::kBillsPage, LoadChecks},
@@ -31,6 +34,7 @@ StorePageLoads::StorePageLoads(fmKWEN& form) : QObject(&form) {
         {fmKWEN::kStockPage, LoadStock},
         {fmKWEN::kProductionPage, LoadProduction},
         {fmKWEN::kOperatorsPage, LoadOperators},
+        {fmKWEN::kSeatingPage, [s = m_seating](fmKWEN&, const QString&) { return s->Load(); }},
     };
     fmKWEN* f = &form;
     connect(form.fg1, &Grid::Click, this, [f] { fg1_Click(*f); });
@@ -45,6 +49,8 @@ StorePageLoads::StorePageLoads(fmKWEN& form) : QObject(&form) {
     connect(form.cmdSaveInv, &QPushButton::clicked, this, [f] { cmdSaveInv_Click(*f); });
     connect(form.cmdSaveMCheck, &QPushButton::clicked, this, [f] { cmdSaveMCheck_Click(*f); });
     connect(form.cmdSaveSlip, &QPushButton::clicked, this, [f] { cmdSaveSlip_Click(*f); });
+    if (window)
+        connect(form.cmdOrderI, &QPushButton::clicked, this, [f, window] { cmdOrderI_Click(*f, *window); });
 }
 
 bool StorePageLoads::LoadPage(fmKWEN& form, int newTab, const QString& opDate) {
@@ -56,22 +62,13 @@ void StorePageLoads::setLoad(int page, Load load) {
     m_loads[page] = std::move(load);
 }
 
-StorePageLoads* InstallStorePageLoads(fmKWEN& form) {
-    auto* loads = new StorePageLoads(form);
+StorePageLoads* InstallStorePageLoads(fmKWEN& form, fmOrderI* window) {
+    auto* loads = new StorePageLoads(form, window);
     form.setStorePageLoads(loads);
     return loads;
 }
 
 namespace {
-
-// The statement in gvSQL as a SELECT into grid. False when no reply was taken for it (no
-// answer in time, the link dropped or not open): the grid then holds its fixed rows only.
-bool Ask(fmKWEN& f, Grid* grid, bool withHeader = false) {
-    const quint64 before = basSOCKET::ReplySerial();
-    basSOCKET::SelectData(f.fvAPID.toString(), basBase::gvSQL, grid, f.Winsock1, withHeader,
-                          QStringLiteral("00"));
-    return basSOCKET::ReplySerial() != before;
-}
 
 // The page's grid under its headings, without rows.
 void Heading(Grid* grid, const QString& headings) {

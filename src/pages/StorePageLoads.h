@@ -18,27 +18,34 @@ class fmKWEN;
 
 namespace pages {
 
+class fmOrderI;
+class SeatingPage;
+
 class StorePageLoads : public QObject, public console::StorePageLoads {
     Q_OBJECT
   public:
     // One page's load: false when it has ended the switch itself.
     using Load = std::function<bool(fmKWEN& form, const QString& opDate)>;
 
-    // Made as a child of the form; connects the buttons of the checks and month pages.
-    explicit StorePageLoads(fmKWEN& form);
+    // Made as a child of the form; connects the buttons of the checks and month pages and makes
+    // the seating page. window (may be null: no order window offered) is the order window that
+    // "帳單明細" and the table buttons open.
+    explicit StorePageLoads(fmKWEN& form, fmOrderI* window = nullptr);
 
     bool LoadPage(fmKWEN& form, int newTab, const QString& opDate) override;
     // Sets or replaces the load of one page; a page without one loads nothing.
     void setLoad(int page, Load load);
+    SeatingPage* seating() const { return m_seating; }
 
   private:
     std::map<int, Load> m_loads;
+    SeatingPage* m_seating = nullptr;
 };
 
 // Makes the page loads for the form and hands them to it.
-StorePageLoads* InstallStorePageLoads(fmKWEN& form);
+StorePageLoads* InstallStorePageLoads(fmKWEN& form, fmOrderI* window = nullptr);
 
-// ---- the loads (pages 1, 3, 5 to 9)
+// ---- the loads (pages 1, 3, 5 to 9; page 4 is the seating page's)
 bool LoadStoreStatus(fmKWEN& form, const QString& opDate);
 bool LoadChecks(fmKWEN& form, const QString& opDate);
 bool LoadMonthClosings(fmKWEN& form, const QString& opDate);

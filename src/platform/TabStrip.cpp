@@ -127,6 +127,34 @@ void TabStrip::setTabCaption(int index, const QString& caption) {
     m_bar->setTabText(index, caption);
 }
 
+QString TabStrip::Caption() const {
+    QStringList parts;
+    for (int i = 0; i < count(); ++i) parts << m_bar->tabText(i);
+    return parts.join('|');
+}
+
+void TabStrip::setCaption(const QString& caption) {
+    const QStringList parts = caption.split('|');
+    const QSignalBlocker block(m_bar);
+    while (count() > parts.size()) {
+        QWidget* last = m_pages.back();
+        m_pages.pop_back();
+        m_bar->removeTab(count());
+        m_stack->removeWidget(last);
+        delete last;
+    }
+    while (count() < parts.size()) {
+        auto* page = new QWidget;
+        m_pages.push_back(page);
+        m_stack->addWidget(page);
+        m_bar->addTab(QString());
+    }
+    for (int i = 0; i < count(); ++i) m_bar->setTabText(i, parts[i]);
+    if (m_current < 0 || m_current >= count()) m_current = 0;
+    m_bar->setCurrentIndex(m_current);
+    m_stack->setCurrentIndex(m_current);
+}
+
 int TabStrip::nextAvailable(int from, int step) const {
     for (int i = from + step; i >= 0 && i < count(); i += step)
         if (TabEnabled(i)) return i;

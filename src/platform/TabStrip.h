@@ -52,6 +52,11 @@ class TabStrip : public QWidget {
     void setTabEnabled(int index, bool on);
     QString TabCaption(int index) const;
     void setTabCaption(int index, const QString& caption);
+    // The strip's caption: the tab captions joined by "|". Setting it gives the strip one tab per
+    // "|"-separated part (an empty page behind each new tab, surplus tabs removed); the current
+    // tab stays when it still exists, else the first becomes current, without a switch event.
+    QString Caption() const;
+    void setCaption(const QString& caption);
 
     // The strip's display setting (kept, the look does not depend on it).
     int Style() const { return m_style; }

@@ -137,18 +137,15 @@ class tst_query : public QObject {
         m_ui->realTimeScale = 1.0;  // steps wait for real, but only until the answer is in
         m_ui->clock = QDateTime(QDate(2025, 3, 12), QTime(10, 0, 0));
         basSOCKET::SetStepMs(20);
-        for (const auto& [k, v] :
-             std::initializer_list<std::pair<const char*, QString>>{{"ScrambleKey", "k3Y#9z"},
-                                                                    {"PORTNO", QString::number(m_sim.port())},
-                                                                    {"ConnectTimeOut", "1"}})
-            basBase::WriteINI(m_pf->path("HX60KW.INI"), "PARAM", k, v);
-        m_pf->init();
-        const QStringList names = {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "霧峰分店",
-                                   "錯誤密碼店",      "無回應店",        "未開機店"};
-        QString ip = "店名,IP,密碼,a,b,c\r\n";
-        for (int i = 0; i < kStores; ++i)
-            ip += QString("%1,%2,%3,,,\r\n").arg(names[i], m_sim.address(i), i == Refusing ? "wrong" : kPwd);
-        m_pf->writeFile("ip.txt", platform::AnsiCodec::encode(ip));
+        QStringList addresses, passwords;
+        for (int i = 0; i < kStores; ++i) {
+            addresses << m_sim.address(i);
+            passwords << (i == Refusing ? "wrong" : kPwd);
+        }
+        m_pf->initStores(m_sim.port(),
+                         {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "霧峰分店", "錯誤密碼店",
+                          "無回應店", "未開機店"},
+                         addresses, passwords);
 
         f = std::make_unique<fmKWEN>();
         // The ticks are driven by the tests: the real timers never come round.

@@ -80,12 +80,7 @@ class tst_PageLoads : public QObject {
         return cancel;
     }
     // The frames the store received, the logins left out.
-    QList<QByteArray> requests(int store) const {
-        QList<QByteArray> out;
-        for (const QByteArray& fr : m_sim.received(store))
-            if (!fr.startsWith("HX60TCPCNT")) out << fr;
-        return out;
-    }
+    QList<QByteArray> requests(int store) const { return m_sim.requests(store); }
     void logOut() {
         if (!f->shpGo->isHidden()) f->cmdClose_Click();
     }
@@ -140,17 +135,13 @@ class tst_PageLoads : public QObject {
         m_ui->realTimeScale = 1.0;  // the waits run events for real, until the answer is in
         m_ui->clock = QDateTime(QDate(2025, 3, 10), QTime(10, 0, 0));
         basSOCKET::SetStepMs(20);
-        for (const auto& [k, v] :
-             std::initializer_list<std::pair<const char*, QString>>{{"ScrambleKey", "k3Y#9z"},
-                                                                    {"PORTNO", QString::number(m_sim.port())},
-                                                                    {"ConnectTimeOut", "1"}})
-            basBase::WriteINI(m_pf->path("HX60KW.INI"), "PARAM", k, v);
-        m_pf->init();
-        QString ip = "店名,IP,密碼,a,b,c\r\n";
-        const QStringList names = {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "代碼店"};
-        for (int i = 0; i < kStores; ++i)
-            ip += QString("%1,%2,%3,,,\r\n").arg(names[i], m_sim.address(i), kPwd);
-        m_pf->writeFile("ip.txt", platform::AnsiCodec::encode(ip));
+        QStringList addresses, passwords;
+        for (int i = 0; i < kStores; ++i) {
+            addresses << m_sim.address(i);
+            passwords << kPwd;
+        }
+        m_pf->initStores(m_sim.port(), {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "代碼店"},
+                         addresses, passwords);
 
         f = std::make_unique<fmKWEN>();
         pages::InstallStorePageLoads(*f);
@@ -166,11 +157,7 @@ class tst_PageLoads : public QObject {
         m_pf.reset();
     }
     void init() {
-        for (int i = 0; i < kStores; ++i) {
-            m_sim.setFaults(i, Faults());
-            m_sim.clearScripts(i);
-            m_sim.clearReceived(i);
-        }
+        m_sim.resetStores();
         m_ui->boxes.clear();
         f->elaMsg->setCaption(QString());
     }

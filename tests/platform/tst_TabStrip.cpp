@@ -89,6 +89,30 @@ class tst_TabStrip : public QObject {
         f.click(0);
         QCOMPARE(int(f.events.size()), 2);
     }
+
+    // The caption sets one tab per "|"-separated part, without a switch event; the current tab
+    // stays while it exists.
+    void captionSetsTabs() {
+        Fixture f;
+        QVERIFY(f.strip.setCurrTab(1));
+        f.events.clear();
+        f.strip.setCaption("A1 | A2 ");
+        QCOMPARE(f.strip.count(), 2);
+        QCOMPARE(f.bar()->count(), 2);
+        QCOMPARE(f.strip.TabCaption(1), QString(" A2 "));
+        QCOMPARE(f.strip.Caption(), QString("A1 | A2 "));
+        QCOMPARE(f.strip.CurrTab(), 1);
+        f.strip.setCaption("X");
+        QCOMPARE(f.strip.count(), 1);
+        QCOMPARE(f.strip.CurrTab(), 0);
+        QCOMPARE(f.bar()->currentIndex(), 0);
+        f.strip.setCaption("a|b|c|d|e");
+        QCOMPARE(f.strip.count(), 5);
+        QVERIFY(f.events.empty());
+        f.click(4);
+        QCOMPARE(f.strip.CurrTab(), 4);
+        QCOMPARE(f.events, (std::vector<std::pair<int, int>>{{0, 4}}));
+    }
 };
 
 QTEST_MAIN(tst_TabStrip)

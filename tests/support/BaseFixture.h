@@ -3,9 +3,11 @@
 // and ERR files, the scripted Ui installed, and the application base's settings read from it.
 #include <QByteArray>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "base/basBase.h"
+#include "platform/AnsiCodec.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
 
@@ -35,6 +37,21 @@ struct ProgramFolder {
     void init(const QByteArray& ini = QByteArray()) {
         if (!ini.isNull()) writeFile("HX60KW.INI", ini);
         basBase::InitGlobal("HX60KW.INI", dir.path());
+    }
+    // For a console against the store simulator: the settings file with a scrambler key, the
+    // simulator's port and a one-second request wait, then the settings step; and the store list
+    // ip.txt, one store per name with its address and password.
+    void initStores(quint16 port, const QStringList& names, const QStringList& addresses,
+                    const QStringList& passwords) {
+        const QString ini = path("HX60KW.INI");
+        basBase::WriteINI(ini, "PARAM", "ScrambleKey", "k3Y#9z");
+        basBase::WriteINI(ini, "PARAM", "PORTNO", QString::number(port));
+        basBase::WriteINI(ini, "PARAM", "ConnectTimeOut", "1");
+        init();
+        QString ip = "店名,IP,密碼,a,b,c\r\n";
+        for (qsizetype i = 0; i < names.size(); ++i)
+            ip += QString("%1,%2,%3,,,\r\n").arg(names[i], addresses.value(i), passwords.value(i));
+        writeFile("ip.txt", platform::AnsiCodec::encode(ip));
     }
 };
 

@@ -575,6 +575,21 @@ void StoreSimulator::clearReceived(int store) {
     m_state[store].received.clear();
 }
 
+QList<QByteArray> StoreSimulator::requests(int store) const {
+    QList<QByteArray> out;
+    for (const QByteArray& frame : received(store))
+        if (!frame.startsWith("HX60TCPCNT")) out << frame;
+    return out;
+}
+
+void StoreSimulator::resetStores() {
+    for (int i = 0; i < storeCount(); ++i) {
+        setFaults(i, Faults());
+        clearScripts(i);
+        clearReceived(i);
+    }
+}
+
 QString StoreSimulator::password(int store) const {
     QMutexLocker l(&m_mutex);
     return m_state[store].password;

@@ -72,10 +72,13 @@ class StoreSimulator : public QObject {
     void scriptPayload(int store, const QString& cmd, const QString& data, const QString& payload,
                        const QString& status = QStringLiteral("00"));
     void clearScripts(int store);
+    // Every store back to good behaviour, without scripts, with nothing received.
+    void resetStores();
 
     // ---- what the store saw and holds (thread-safe)
     QList<QByteArray> received(int store) const;  // every frame, end mark included
     void clearReceived(int store);
+    QList<QByteArray> requests(int store) const;  // the frames received, the logins left out
     QString password(int store) const;
     QStringList messages(int store) const;  // RTMSGF texts received
     int connections(int store) const;       // open connections now
