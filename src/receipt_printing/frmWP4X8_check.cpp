@@ -95,6 +95,9 @@ bool frmWP4X8::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, c
         vsp->setFontSize(12);
         vsp->setFontBold(true);
         vsp->setAlignmentCode(6);
+        // the totals rows (added with the flag) lie without cell padding, so that all five stay
+        // inside the frame and above the foot line
+        vsp->setLayoutPair(vsp->lineSpacing(), 0);
         const auto totalsRow = [&](const QString& caption, double amount) {
             vsp->addTable(QStringLiteral(">2500|>1200;"), QString(), caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
                           platform::TableAppend::ContinueLast);
