@@ -7,6 +7,7 @@
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
+#include "base/fdHX6.h"
 #include "dialogs/PreviewForm.h"
 #include "platform/PrintControl.h"
 #include "platform/StatusPanel.h"
@@ -108,6 +109,16 @@ void frmWP4X8::Finish(const QString& notedDevice) {
     platform::ui().doEvents();
     Load();  // a preview closed by the user unloaded the form
     vsp->setDevice(notedDevice);
+}
+
+void frmWP4X8::PageFoot() {
+    vsp->setFontBold(false);
+    vsp->setAlignmentCode(0);
+    vsp->setFontName(QStringLiteral("標楷體"));
+    vsp->setFontSize(10);
+    vsp->setCurrentY(fvTopY + fvPageHeight - 250);
+    vsp->setCurrentX(fvLeftX + 50);
+    vsp->text(fdHX6::gsSlipFooter);
 }
 
 QString frmWP4X8::Cell(const QString& text) const {

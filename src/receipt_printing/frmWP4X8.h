@@ -79,6 +79,8 @@ class frmWP4X8 : public dialogs::ModalForm {
     void Check_Tail();
     void Order_Head(receipt::OrderHRecord& rec);
     void Order_Tail();
+    // The foot of a page of either document: the slip footer low in the frame.
+    void PageFoot();
     // True when a device of exactly that name is installed (letter case counts).
     bool Installed(const QString& printer) const;
     // Ends the document's call: the modal show of a preview (closing it unloads the form), the

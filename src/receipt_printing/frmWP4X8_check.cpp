@@ -160,13 +160,5 @@ void frmWP4X8::Check_Head() {
 }
 
 void frmWP4X8::Check_Tail() {
-    basBase::Guard(QStringLiteral("Check_Tail"), [&] {
-        vsp->setFontBold(false);
-        vsp->setAlignmentCode(0);
-        vsp->setFontName(QStringLiteral("標楷體"));
-        vsp->setFontSize(10);
-        vsp->setCurrentY(fvTopY + fvPageHeight - 250);
-        vsp->setCurrentX(fvLeftX + 50);
-        vsp->text(fdHX6::gsSlipFooter);
-    });
+    basBase::Guard(QStringLiteral("Check_Tail"), [&] { PageFoot(); });
 }

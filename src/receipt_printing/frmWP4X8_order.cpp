@@ -137,13 +137,5 @@ void frmWP4X8::Order_Head(receipt::OrderHRecord& rec) {
 }
 
 void frmWP4X8::Order_Tail() {
-    basBase::Guard(QStringLiteral("Order_Tail"), [&] {
-        vsp->setFontBold(false);
-        vsp->setAlignmentCode(0);
-        vsp->setFontName(QStringLiteral("標楷體"));
-        vsp->setFontSize(10);
-        vsp->setCurrentY(fvTopY + fvPageHeight - 250);
-        vsp->setCurrentX(fvLeftX + 50);
-        vsp->text(fdHX6::gsSlipFooter);
-    });
+    basBase::Guard(QStringLiteral("Order_Tail"), [&] { PageFoot(); });
 }
