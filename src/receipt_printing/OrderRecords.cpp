@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 
 #include "base/basADODB.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
 #include "console/NumText.h"
 
 namespace receipt {
@@ -43,6 +45,16 @@ OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID) {
 QString GuestText(const QVariant& custTotal) {
     const QString text = custTotal.isNull() ? QString() : custTotal.toString();
     return console::Val(text) == 0 ? QString() : text;
+}
+
+long DrawOrderSlipNo(const QString& auditText) {
+    long number = 0;
+    const bool store = basADODB::gCNT.Kind() == basADODB::DbKind::Odbc;  // which service DrawNo runs
+    if (basADODB::DrawNo(QStringLiteral("O"), fdHX6::gvNoBy, number)) return number;
+    basBase::gvMsg = auditText + fdHX6::gvNoBy.toString();
+    basADODB::WriteAPLog(basBase::gsAppTitle, store ? QStringLiteral("getNoNext") : QStringLiteral("getNoMDB"),
+                         basBase::gvMsg);
+    return 0;
 }
 
 const NameRule kFramedNames{{"S2", "SX"}, {"A1", "T1", "AN", "TN"}, true};

@@ -42,6 +42,11 @@ OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID);
 // The guest count of a head: empty for 0 or no count, else the column's text.
 QString GuestText(const QVariant& custTotal);
 
+// The next number of the order slips (kind "O", prefix gvNoBy). A failed draw, which the
+// numbering service has reported, writes the audit row auditText & gvNoBy (action getNoMDB or
+// getNoNext, the service that ran) and gives 0.
+long DrawOrderSlipNo(const QString& auditText);
+
 // ---- names: a set member is prefixed " -", an add-on is put in brackets
 
 struct NameRule {

@@ -8,7 +8,6 @@
 #include "platform/PrintControl.h"
 #include "receipt_printing/frmTM88II.h"
 
-using basBase::gvMsg;
 using console::PlainNumber;
 
 namespace {
@@ -61,13 +60,7 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
 }
 
 long frmTM88II::DrawOrderSlipNo() {
-    long number = 0;
-    const bool store = basADODB::gCNT.Kind() == basADODB::DbKind::Odbc;  // which service DrawNo runs
-    if (basADODB::DrawNo(QStringLiteral("O"), fdHX6::gvNoBy, number)) return number;
-    // the service has reported its error; the slip goes out with number 0
-    gvMsg = QStringLiteral("點單自動跳號錯誤:") + fdHX6::gvNoBy.toString();
-    basADODB::WriteAPLog(basBase::gsAppTitle, store ? QStringLiteral("getNoNext") : QStringLiteral("getNoMDB"), gvMsg);
-    return 0;
+    return receipt::DrawOrderSlipNo(QStringLiteral("點單自動跳號錯誤:"));
 }
 
 void frmTM88II::NumberOrderSlip() {

@@ -1,0 +1,141 @@
+// frmWP4X8: the order slip (點菜單) of one ordering round on the order printer: framed pages with
+// the slip number, the order's head and the column header, one row per item of the round.
+#include "base/Guard.h"
+#include "base/TextForms.h"
+#include "base/basADODB.h"
+#include "base/basADOFG.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "console/FigureText.h"
+#include "platform/PrintControl.h"
+#include "platform/SettingsStore.h"
+#include "platform/StatusPanel.h"
+#include "platform/Ui.h"
+#include "receipt_printing/frmWP4X8.h"
+
+using basBase::gvMsg;
+using basBase::QuotStr;
+using console::PlainNumber;
+using receipt::ColNum;
+using receipt::ColText;
+
+namespace {
+// Before an item row below this Y the slip is continued on the next page (a page position).
+constexpr double kRowBreakY = 9800;
+const QString kItemFormat = QStringLiteral("^600|<2150|^600|<900;");
+const QString kHeadFormat = QStringLiteral(">950|<1400|>1100|<800;");
+}  // namespace
+
+bool frmWP4X8::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime, const QVariant& pvPreview,
+                          const std::optional<QString>& pvCopy) {
+    return basBase::GuardValue(QStringLiteral("PrintOrder"), false, [&] {
+        const QString printer = platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("KP"),
+                                                             QStringLiteral("OPrinter"));
+        if (printer.isEmpty()) {
+            Box(QStringLiteral("未設定點單印表機, 無法列印"), platform::vbOKOnly | platform::vbInformation);
+            return false;
+        }
+        Load();
+        const QString noted = vsp->device();
+        if (!Installed(printer)) {
+            Box(QStringLiteral("沒有安裝點單印表機:") + printer, platform::vbOKOnly | platform::vbExclamation);
+            return false;
+        }
+        vsp->setDevice(printer);
+        vsp->setPreview(IsTrue(pvPreview));
+
+        const std::vector<QSqlRecord> heads =
+            receipt::Rows(QStringLiteral("SELECT * FROM ORDERH") + " WHERE OPDate IS NULL" +
+                          "   AND OrderPID = " + QuotStr(pvOrderPID));
+        if (heads.empty()) {
+            Box(basADODB::NVMSG(QStringLiteral("ErrorGetOrderH")), platform::vbOKOnly | platform::vbCritical);
+            return false;
+        }
+        receipt::OrderHRecord rec = receipt::ReadOrderH(heads.front(), false);
+        const std::vector<QSqlRecord> items =
+            receipt::Rows(QStringLiteral("SELECT * FROM ORDERI") + " WHERE OrderPID = " + QuotStr(pvOrderPID) +
+                          "   AND OPDate IS NULL" + "   AND OrderTime = " + QuotStr(pvOrderTime) +
+                          " ORDER BY ListNo");
+        if (items.empty()) {
+            Box(basADODB::NVMSG(QStringLiteral("ErrorGetOrderI")), platform::vbOKOnly | platform::vbCritical);
+            return false;
+        }
+
+        // a copy prints the title this instance printed last
+        if (!(pvCopy && *pvCopy == QLatin1String("Y")))
+            fvSlipTitle = QStringLiteral("點菜單號 - ") +
+                          basBase::FormatNum(receipt::DrawOrderSlipNo(QStringLiteral("PrintOrder跳號錯誤:")),
+                                             QStringLiteral("0000"));
+        gvMsg = QStringLiteral("列印") + fvSlipTitle.toString();
+        basADOFG::DispElaMsg(elaMsg, gvMsg, 2);
+
+        vsp->startDoc();
+        fvOrderTime = pvOrderTime.left(5);
+        Order_Head(rec);
+        for (const QSqlRecord& row : items) {
+            const double listNo = ColNum(row, "ListNo"), qty = ColNum(row, "Qty");
+            const QString remark = ColText(row, "Remark");
+            if (vsp->currentY() > kRowBreakY) {
+                vsp->addTable(kItemFormat, QString(), QStringLiteral(" |   <續次頁>"));
+                Order_Tail();
+                vsp->newPage();
+                Order_Head(rec);
+            }
+            vsp->setTableBorderCode(0);
+            vsp->setAlignmentCode(6);
+            vsp->setFontSize(11);
+            vsp->setFontBold(false);
+            vsp->addTable(kItemFormat, QString(),
+                          PlainNumber(listNo) + "|" + Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" +
+                              PlainNumber(qty) + "|" + Cell(remark) + ";");
+        }
+        vsp->drawLine(vsp->marginLeft(), vsp->currentY(), vsp->marginLeft() + fvLineWidth, vsp->currentY());
+        Order_Tail();
+        vsp->endDoc();
+
+        gvMsg = basADODB::LocalMsg(QStringLiteral("PrintSlipOK"));
+        basADOFG::DispElaMsg(elaMsg, gvMsg, 2);
+        platform::ui().doEvents();
+        Finish(noted);
+        return true;
+    });
+}
+
+void frmWP4X8::Order_Head(receipt::OrderHRecord& rec) {
+    basBase::Guard(QStringLiteral("Order_Head"), [&] {
+        vsp->drawRectangle(fvLeftX, fvTopY, fvLeftX + fvLineWidth, fvTopY + fvPageHeight);
+        vsp->setAlignmentCode(6);
+        vsp->setFontName(QStringLiteral("標楷體"));
+        vsp->setFontSize(14);
+        vsp->setCurrentY(fvTopY + 100);
+        vsp->setCurrentX(fvLeftX + 1000);
+        vsp->text(fvSlipTitle.toString() + QStringLiteral("\r\n"));
+        vsp->drawLine(fvLeftX, vsp->currentY(), fvLeftX + fvLineWidth, vsp->currentY());
+
+        vsp->setAlignmentCode(6);
+        vsp->setFontSize(10);
+        vsp->setFontBold(false);
+        vsp->setTableBorderCode(0);
+        vsp->setLayoutPair(vsp->lineSpacing(), 70);
+        vsp->addTable(kHeadFormat, QString(),
+                      QStringLiteral("桌 次:|") + Cell(rec.OrderPID.toString()) + QStringLiteral("|人 數:|") +
+                          receipt::GuestText(rec.CustTotal) + ";");
+        vsp->addTable(kHeadFormat, QString(),
+                      QStringLiteral("日 期:|") + basBase::DBDateDisp(rec.OrderDate) + QStringLiteral("|時 間:|") +
+                          Cell(fvOrderTime.toString()) + ";");
+        vsp->addTable(kHeadFormat, QString(),
+                      QStringLiteral("服務員:|") + Cell(basBase::PadRightB(rec.UserID.toString(), 9)) +
+                          QStringLiteral("|頁 次:|") + basBase::FormatNum(vsp->currentPage(), QStringLiteral("##")) +
+                          ";");
+        vsp->setCurrentY(vsp->currentY() + 100);
+        vsp->setTableBorderCode(6);
+        vsp->setFontBold(true);
+        vsp->addTable(QStringLiteral("650|2000|^700|^900 "), QString(), QStringLiteral("項次|品   名|數量|備註;"));
+        vsp->setAlignmentCode(6);
+        vsp->setFontBold(false);
+    });
+}
+
+void frmWP4X8::Order_Tail() {
+    basBase::Guard(QStringLiteral("Order_Tail"), [&] { PageFoot(); });
+}
