@@ -12,7 +12,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
 #include "platform/Memory.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/StoreSim.h"
 
 namespace {

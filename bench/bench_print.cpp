@@ -11,6 +11,7 @@
 #include "platform/PrintControl.h"
 #include "platform/PrintRender.h"
 #include "platform/PrinterCatalog.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 
 namespace {
 

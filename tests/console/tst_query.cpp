@@ -16,7 +16,7 @@
 #include "platform/StatusPanel.h"
 #include "platform/StoreSocket.h"
 #include "platform/TabStrip.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
 #include "support/StoreSim.h"
 

@@ -12,7 +12,7 @@
 #include "dialogs/frmPickF2.h"
 #include "dialogs/frmSelect.h"
 #include "platform/Grid.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using dialogs::frmCode;
 using dialogs::frmPickF2;

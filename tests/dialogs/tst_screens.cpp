@@ -21,7 +21,7 @@
 #include "dialogs/frmSure.h"
 #include "platform/Grid.h"
 #include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using namespace dialogs;
 

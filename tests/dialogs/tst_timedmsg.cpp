@@ -5,7 +5,7 @@
 #include "DialogTest.h"
 #include "base/basBase.h"
 #include "dialogs/frmMsg.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using dialogs::frmMsg;
 

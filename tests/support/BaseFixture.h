@@ -7,7 +7,7 @@
 
 #include "base/basBase.h"
 #include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 namespace testsupport {
 
