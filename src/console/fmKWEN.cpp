@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "base/Guard.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/FormFrame.h"
@@ -513,7 +514,7 @@ void fmKWEN::showEvent(QShowEvent* e) {
 
 void fmKWEN::Form_Load() {
     m_loaded = true;
-    try {
+    basBase::Guard("Form_Load", [&] {
         if (const QString fileDate = console::ProgramFileDateTip(); !fileDate.isEmpty())
             lblHead[0]->setToolTip(fileDate);
         lblHead[1]->setToolTip(console::VersionTip());
@@ -524,9 +525,7 @@ void fmKWEN::Form_Load() {
         ui().doEvents();
         InitForm();
         showKeyMessageOnce();
-    } catch (...) {
-        basBase::LogErr("Form_Load");
-    }
+    });
 }
 
 // Without the scrambler key no protected password can be read or written: say so once.
@@ -539,7 +538,7 @@ void fmKWEN::showKeyMessageOnce() {
 void fmKWEN::InitForm() {
     using basBase::ReadINI;
     const QString ini = basBase::gsIniFile;
-    try {
+    const bool done = basBase::Guard("InitForm", [&] {
         // 1. seating values
         fvTblTop = 350;
         fvTblLeft = 480;
@@ -677,17 +676,15 @@ void fmKWEN::InitForm() {
 
         // 26. the order-item window, loaded and hidden
         if (m_orderWindow) m_orderWindow->Load();
-    } catch (...) {
-        basBase::LogErr("InitForm");
-        // The console starts locked whatever stopped the set-up.
-        MgtSet("LOCK");
-    }
+    });
+    // The console starts locked whatever stopped the set-up.
+    if (!done) MgtSet("LOCK");
 }
 
 // ---------------------------------------------------------------- management lock
 
 void fmKWEN::MgtSet(const QString& pvMode) {
-    try {
+    basBase::Guard("fmHX60KW_MgtSet", [&] {
         bool open;
         if (pvMode == QLatin1String("OPEN"))
             open = true;
@@ -698,9 +695,7 @@ void fmKWEN::MgtSet(const QString& pvMode) {
         cmdSetPWD->setVisible(open);
         fgIP->setColHidden(1, !open);
         fgIP->setColHidden(2, !open);
-    } catch (...) {
-        basBase::LogErr("fmHX60KW_MgtSet");
-    }
+    });
 }
 
 // ---------------------------------------------------------------- link state and closing the link
@@ -732,15 +727,13 @@ void fmKWEN::ShowLinkState(LinkState state) {
 }
 
 void fmKWEN::cmdClose_Click() {
-    try {
+    basBase::Guard("fmHXKW_cmdClose_Click", [&] {
         Winsock1->Close();
         // Nothing of this connection may complete a frame of the next, and no request stays pending.
         basSOCKET::ResetLink();
         ShowLinkState(LinkState::Closed);
         fvHostIP = QString();
-    } catch (...) {
-        basBase::LogErr("fmHXKW_cmdClose_Click");
-    }
+    });
     ui().setWaitCursor(false);
 }
 
@@ -763,13 +756,9 @@ void fmKWEN::closeEvent(QCloseEvent* e) {
 }
 
 void fmKWEN::cmdExit_Click() {
-    try {
-        if (!console::ConfirmExit(elaMsg)) return;
-        cmdClose_Click();
-        ui().quit(0);
-    } catch (...) {
-        // errors here are ignored
-    }
+    if (!console::ConfirmExit(elaMsg)) return;
+    cmdClose_Click();
+    ui().quit(0);
 }
 
 // ---------------------------------------------------------------- small handlers
@@ -779,43 +768,25 @@ void fmKWEN::elaMsg_Click() {
 }
 
 void fmKWEN::mnuFGReset_Click() {
-    try {
-        elaMsg->setCaption(QString());
-    } catch (...) {
-        basBase::LogErr("mnuFGReset_Click");
-        return;
-    }
-    try {
-        const QString fmt = ProgramFolder() + "/Fg" + ProgramName() + ".Fmt";
-        if (QFileInfo(fmt).isFile()) QFile::remove(fmt);
-    } catch (...) {
-    }
+    elaMsg->setCaption(QString());
+    const QString fmt = ProgramFolder() + "/Fg" + ProgramName() + ".Fmt";
+    if (QFileInfo(fmt).isFile()) QFile::remove(fmt);
     InitForm();
 }
 
 void fmKWEN::chkSelectStore_Click() {
-    try {
-        platform::SettingsStore::save("HX60", ProgramName(), "chkSelectStore",
-                                      chkSelectStore->isChecked() ? "1" : "0");
-    } catch (...) {
-        basBase::LogErr("chkSelectStore_Click");
-    }
+    platform::SettingsStore::save("HX60", ProgramName(), "chkSelectStore",
+                                  chkSelectStore->isChecked() ? "1" : "0");
 }
 
 void fmKWEN::chkdNotCalcMonthAmt_Click() {
-    try {
-        platform::SettingsStore::save("HX60", ProgramName(), "chkdNotCalcMonthAmt",
-                                      chkdNotCalcMonthAmt->isChecked() ? "1" : "0");
-    } catch (...) {
-    }
+    platform::SettingsStore::save("HX60", ProgramName(), "chkdNotCalcMonthAmt",
+                                  chkdNotCalcMonthAmt->isChecked() ? "1" : "0");
 }
 
 void fmKWEN::chkInputVNCPwd_Click() {
-    try {
-        platform::SettingsStore::save("HX60", "HX60KW", "chkInputVNCPwd",
-                                      chkInputVNCPwd->isChecked() ? "Y" : "N");
-    } catch (...) {
-    }
+    platform::SettingsStore::save("HX60", "HX60KW", "chkInputVNCPwd",
+                                  chkInputVNCPwd->isChecked() ? "Y" : "N");
 }
 
 void fmKWEN::txtTrySec_GotFocus() {
@@ -831,17 +802,12 @@ void fmKWEN::txtTrySec_KeyPress(int& keyAscii) {
 }
 
 bool fmKWEN::txtTrySec_Validate() {
-    try {
-        const QString t = txtTrySec->text();
-        if (t.trimmed().isEmpty() || console::IsNumeric(t)) return false;
-        basBase::gvMsg = QStringLiteral("必需為數字");
-        basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
-        basBase::SelAllText(txtTrySec);
-        return true;
-    } catch (...) {
-        basBase::LogErr("txtTrySec_Validate");
-        return false;
-    }
+    const QString t = txtTrySec->text();
+    if (t.trimmed().isEmpty() || console::IsNumeric(t)) return false;
+    basBase::gvMsg = QStringLiteral("必需為數字");
+    basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
+    basBase::SelAllText(txtTrySec);
+    return true;
 }
 
 bool fmKWEN::eventFilter(QObject* o, QEvent* e) {

@@ -2,6 +2,7 @@
 // the pass over the five watched stores (the day's takings, the day's guests, the month's takings).
 #include <QDate>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "console/FigureText.h"
 #include "console/NumText.h"
@@ -27,29 +28,23 @@ QString sqlGuests() {
 }  // namespace
 
 void fmKWEN::TimerStart_Timer() {
-    try {
-        ++fvStartTicks;
-        if (fvStartTicks < 10) return;
-        fvStartTicks = 0;
-        Timer2->start();
-        TimerStart->stop();
-        elaMsg->setCaption(QString());
-    } catch (...) {
-    }
+    ++fvStartTicks;
+    if (fvStartTicks < 10) return;
+    fvStartTicks = 0;
+    Timer2->start();
+    TimerStart->stop();
+    elaMsg->setCaption(QString());
 }
 
 void fmKWEN::Timer2_Timer() {
-    try {
-        ++fvPassTicks;
-        if (fvPassTicks < 2) return;
-        // A pass already running, or another operation holding the link: the pass waits for the
-        // next tick.
-        if (fvInPass || basSOCKET::LinkBusy()) return;
-        GetDataFromStore();
-        Timer2->stop();
-        fvPassTicks = 0;
-    } catch (...) {
-    }
+    ++fvPassTicks;
+    if (fvPassTicks < 2) return;
+    // A pass already running, or another operation holding the link: the pass waits for the
+    // next tick.
+    if (fvInPass || basSOCKET::LinkBusy()) return;
+    GetDataFromStore();
+    Timer2->stop();
+    fvPassTicks = 0;
 }
 
 void fmKWEN::Timer3_Timer() {
@@ -61,7 +56,7 @@ void fmKWEN::GetDataFromStore() {
     basSOCKET::LinkHold hold(QStringLiteral("GetDataFromStore"));
     if (!hold) return;
     fvInPass = true;
-    try {
+    const bool done = basBase::Guard(QStringLiteral("fmHX60KW_GetDataFromStore"), [&] {
         // 1.-2. the pass timer stays off while the pass runs; the common connection password
         Timer2->stop();
         basSOCKET::RefreshLinkPWD(fvLinkPWD);
@@ -103,11 +98,9 @@ void fmKWEN::GetDataFromStore() {
             }
             cmdClose_Click();
         }
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("fmHX60KW_GetDataFromStore"));
-        // The link never stays open after a store.
-        if (basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
-    }
+    });
+    // The link never stays open after a store.
+    if (!done && basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
     fvInPass = false;
     // 4. the pass timer's handler stops it again right after the pass
     Timer2->start();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Guard.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/FigureText.h"
@@ -130,7 +131,7 @@ void fmKWEN::cmdQry_Click() {
         return;
     }
     fvInCycle = true;
-    try {
+    basBase::Guard(QStringLiteral("fmHX60KW_cmdQry_Click"), [&] {
         // 1. the month sum
         const bool monthSum = chkdNotCalcMonthAmt->checkState() == Qt::Unchecked;
         fgList->setColHidden(kMonth, !monthSum);
@@ -236,41 +237,33 @@ void fmKWEN::cmdQry_Click() {
                 }
             }
         }
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("fmHX60KW_cmdQry_Click"));
-    }
-    // 10. ending steps; from here errors are ignored. The link never stays open after a store.
-    try {
-        if (basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
-        cmdCancel->hide();
-        cmdQry->setEnabled(true);
-    } catch (...) {
-    }
+    });
+    // 10. ending steps. The link never stays open after a store.
+    if (basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
+    cmdCancel->hide();
+    cmdQry->setEnabled(true);
     fvBusy = false;
     fvInCycle = false;
 }
 
 void fmKWEN::chkAutoQuery_Click() {
-    try {
-        if (chkAutoQuery->isChecked()) {
-            cmdQry->hide();
-            cmdQry_Click();
-            ui().doEvents();
-            TimerAutoQuery->setInterval(1000);
-            TimerAutoQuery->start();
-        } else {
-            cmdQry->show();
-            TimerAutoQuery->stop();
-            TimerAutoQuery->setInterval(0);
-            lblMode->clear();
-        }
-    } catch (...) {
+    if (chkAutoQuery->isChecked()) {
+        cmdQry->hide();
+        cmdQry_Click();
+        ui().doEvents();
+        TimerAutoQuery->setInterval(1000);
+        TimerAutoQuery->start();
+    } else {
+        cmdQry->show();
+        TimerAutoQuery->stop();
+        TimerAutoQuery->setInterval(0);
+        lblMode->clear();
     }
 }
 
 void fmKWEN::TimerAutoQuery_Timer() {
     bool stopped = false;
-    try {
+    basBase::Guard(QStringLiteral("fmHX60KW_TimerAutoQuery_Timer"), [&] {
         lblMode->setText(ui().now().toString(QStringLiteral("HH:mm:ss")));
         elaMsg->setCaption(QString());
         ui().doEvents();
@@ -286,15 +279,10 @@ void fmKWEN::TimerAutoQuery_Timer() {
             ui().doEvents();
             cmdQry_Click();
         }
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("fmHX60KW_TimerAutoQuery_Timer"));
-    }
+    });
     if (!stopped) return;
-    try {
-        // A cancel during the cycle set the interval to 0: the timer stays off then.
-        if (TimerAutoQuery->interval() > 0) TimerAutoQuery->start();
-        setEnabled(true);
-        ui().doEvents();
-    } catch (...) {
-    }
+    // A cancel during the cycle set the interval to 0: the timer stays off then.
+    if (TimerAutoQuery->interval() > 0) TimerAutoQuery->start();
+    setEnabled(true);
+    ui().doEvents();
 }

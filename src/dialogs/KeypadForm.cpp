@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/ErrInfo.h"
 
@@ -86,7 +87,8 @@ bool KeypadForm::EnterPWD(QString& pvInputText, const QVariant& pvDefault) {
 bool KeypadForm::run(keypad::Op op, QString& pvInputText, const QString& header, const QVariant& pvDefault,
                      const char* procName) {
     if (isShowing()) return false;
-    try {
+    // The log name is the form's and the procedure's, e.g. "frmNumKey_ShowInput".
+    return basBase::GuardValue(objectName() + QLatin1String(procName), false, [&] {
         const keypad::Mode m = mode(op, header);
         setWindowTitle(m.caption);
         elaMsg->setText(m.status);
@@ -100,10 +102,7 @@ bool KeypadForm::run(keypad::Op op, QString& pvInputText, const QString& header,
         if (ok) pvInputText = txtDisp->text();
         txtDisp->clear();  // a typed password does not stay in the hidden window
         return ok;
-    } catch (...) {
-        basBase::LogErr(objectName() + QLatin1String(procName));  // e.g. "frmNumKey_ShowInput"
-        return false;
-    }
+    });
 }
 
 void KeypadForm::cmdEnter_Click() {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 
 namespace dialogs {
@@ -95,11 +96,7 @@ void frmANumKey::typeKey(const QString& caption) {
 }
 
 void frmANumKey::cmdBack_Click() {
-    try {
-        txtDisp->setText(keypad::backKey(txtDisp->text()));
-    } catch (...) {
-        basBase::LogErr("frmANumKey_cmdBack_Click");
-    }
+    basBase::Guard("frmANumKey_cmdBack_Click", [&] { txtDisp->setText(keypad::backKey(txtDisp->text())); });
     txtDisp->end(false);
     txtDisp->setFocus();
 }

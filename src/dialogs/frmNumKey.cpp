@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/VbKeys.h"
 
@@ -52,11 +53,8 @@ frmNumKey::frmNumKey() : KeypadForm("frmNumKey", QStringLiteral("數字輸入視
     connect(cmdDot, &QPushButton::clicked, this,
             [this] { txtDisp->setText(keypad::appendKey(txtDisp->text(), QStringLiteral("."))); });
     connect(cmdBack, &QPushButton::clicked, this, [this] {
-        try {
-            txtDisp->setText(keypad::backKey(txtDisp->text()));
-        } catch (...) {
-            basBase::LogErr("frmNumKey_cmdBack_Click");
-        }
+        basBase::Guard("frmNumKey_cmdBack_Click",
+                       [&] { txtDisp->setText(keypad::backKey(txtDisp->text())); });
     });
     connect(cmdDel, &QPushButton::clicked, this, [this] { txtDisp->clear(); });
     connectExitEnter();
@@ -74,7 +72,7 @@ keypad::Mode frmNumKey::mode(keypad::Op op, const QString& header) const {
 }
 
 void frmNumKey::Form_KeyDown(int& keyCode, int) {
-    try {
+    basBase::Guard("frmNumKey_Form_KeyDown", [&] {
         switch (keyCode) {
             case platform::vbKeyEscape:
                 keyCode = 0;
@@ -91,13 +89,11 @@ void frmNumKey::Form_KeyDown(int& keyCode, int) {
             default:
                 break;
         }
-    } catch (...) {
-        basBase::LogErr("frmNumKey_Form_KeyDown");
-    }
+    });
 }
 
 void frmNumKey::Form_KeyPress(int& keyAscii) {
-    try {
+    basBase::Guard("frmNumKey_Form_KeyPress", [&] {
         const QChar c(keyAscii);
         if (keyAscii == 13) {
             KeypadForm::Form_KeyPress(keyAscii);
@@ -105,9 +101,7 @@ void frmNumKey::Form_KeyPress(int& keyAscii) {
             keyAscii = 0;
             txtDisp->setText(keypad::numericTyped(txtDisp->text(), c));
         }
-    } catch (...) {
-        basBase::LogErr("frmNumKey_Form_KeyPress");
-    }
+    });
 }
 
 }  // namespace dialogs

@@ -115,6 +115,26 @@ class tst_TextForms : public QObject {
         QCOMPARE(GuardValue("tst_guard_value", -1, []() -> int { throw RunError(6, "Overflow"); },
                             ErrReport::Silent),
                  -1);
+        // The report carries the number and description of the error the body raised.
+        const QString err = platform::AnsiCodec::decode(fx.readFile("HX60KW.ERR"));
+        QVERIFY(err.contains(QString::fromUtf8("(tst_guard_fail)\r\n執行錯誤, 代碼: 5\r\n")));
+        QVERIFY(err.contains("Invalid procedure call"));
+        QVERIFY(fx.ui.boxes.empty());
+
+        // The box form shows it; an undo runs before the box (the box lets events run), and
+        // only when the body failed.
+        size_t boxesAtUndo = 99;
+        QVERIFY(!GuardUndo(
+            "tst_guard_undo", [&] { boxesAtUndo = fx.ui.boxes.size(); },
+            [] { throw RunError(11, "Division by zero"); }));
+        QCOMPARE(boxesAtUndo, size_t(0));
+        QCOMPARE(fx.ui.boxes.size(), size_t(1));
+        QVERIFY(fx.ui.boxes[0].text.contains(QString::fromUtf8("代碼: 11")));
+        QVERIFY(fx.ui.boxes[0].text.contains("Division by zero"));
+        bool undone = false;
+        QVERIFY(GuardUndo(
+            "tst_guard_undo", [&] { undone = true; }, [] {}));
+        QVERIFY(!undone);
     }
 };
 
