@@ -183,7 +183,7 @@ void PreviewForm::Form_Load() {
                 vsp->setPreviewPage(1);
                 vsp->setTableSeparator("#;");
                 vsp->setLayoutPair(120, 70);
-                vsp->setTableBorderCode(7);
+                vsp->setTableBorderCode(platform::kBorderAll);
                 vsp->setMarginTop(1200);
                 vsp->setMarginBottom(1000);
                 vsp->setFontName("標楷體");
@@ -215,7 +215,7 @@ void PreviewForm::ResetPage(std::optional<int> pvFGCols) {
         vsp->setPreviewPage(1);
         vsp->setTableSeparator(plain ? "|;" : "#;");
         vsp->setLayoutPair(120, 70);
-        vsp->setTableBorderCode(7);
+        vsp->setTableBorderCode(platform::kBorderAll);
         vsp->setMarginTop(1200);
         vsp->setMarginBottom(1000);
         vsp->setFontName(plain ? "細明體" : "標楷體");
@@ -224,7 +224,7 @@ void PreviewForm::ResetPage(std::optional<int> pvFGCols) {
         vsp->setZoom(80);
         vsp->setRealSetting(6000);
         vsp->setZoomMode(3);
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         if (!fgList) return;
         fgList->setClipSeparators(vsp->tableSeparator());
         if (pvFGCols) {
@@ -364,51 +364,44 @@ void PreviewForm::vsp_EndDoc() {
             vsp->startOverlay(i);
             const QString pageNo = QString("頁次:%1/%2").arg(i).arg(count);
             const double footY = vsp->pageHeight() - vsp->marginBottom() + 150;
+            // The heading: the company centred at Y 400, the report's title centred at Y 700.
             vsp->setFontName("標楷體");
+            vsp->setFontSize(12);
+            vsp->setFontBold(false);
+            vsp->setAlignmentCode(platform::kAlignCenterTop);
+            vsp->setCurrentY(400);
+            vsp->text(basBase::gsCustName);
+            vsp->setFontSize(15);
+            vsp->setFontBold(true);
+            vsp->setAlignmentCode(platform::kAlignCenterBaseline);
+            vsp->setCurrentY(700);
+            vsp->setCurrentX(vsp->marginLeft());
+            vsp->text(fvHeader.toString());
+            vsp->setFontSize(8);
             if (m_variant == Variant::VSP7) {
-                vsp->setFontSize(12);
+                // The print time in plain type at the right of the company line; the page
+                // number alone in the footer.
                 vsp->setFontBold(false);
-                vsp->setAlignmentCode(1);
+                vsp->setAlignmentCode(platform::kAlignRightTop);
                 vsp->setCurrentY(400);
-                vsp->text(basBase::gsCustName);
-                vsp->setFontSize(8);
-                vsp->setAlignmentCode(2);
                 vsp->text(printed);
-                vsp->setFontSize(15);
-                vsp->setFontBold(true);
-                vsp->setAlignmentCode(7);
-                vsp->setCurrentY(700);
-                vsp->setCurrentX(vsp->marginLeft());
-                vsp->text(fvHeader.toString());
-                vsp->setFontSize(8);
-                vsp->setFontBold(false);
-                vsp->setAlignmentCode(8);
+                vsp->setAlignmentCode(platform::kAlignRightBaseline);
                 vsp->setCurrentX(vsp->marginLeft());
                 vsp->setCurrentY(footY);
                 vsp->text(pageNo);
             } else {
-                vsp->setFontSize(12);
-                vsp->setFontBold(false);
-                vsp->setAlignmentCode(1);
-                vsp->setCurrentY(400);
-                vsp->text(basBase::gsCustName);
-                vsp->setFontSize(15);
-                vsp->setFontBold(true);
-                vsp->setAlignmentCode(7);
-                vsp->setCurrentY(700);
-                vsp->setCurrentX(vsp->marginLeft());
-                vsp->text(fvHeader.toString());
-                vsp->setFontSize(8);
-                vsp->setAlignmentCode(2);
+                // The print time above the top margin; the footer: program, company, page
+                // number; the logo at the top left.
+                vsp->setAlignmentCode(platform::kAlignRightTop);
                 vsp->setCurrentY(vsp->marginTop() - 300);
                 vsp->text(printed);
-                vsp->setAlignmentCode(6);
+                vsp->setAlignmentCode(platform::kAlignLeftBaseline);
                 vsp->setCurrentX(vsp->marginLeft());
                 vsp->setCurrentY(footY);
                 vsp->text("程式編號:" + fvProgID.toString());
-                vsp->setAlignmentCode(7);
+                vsp->setAlignmentCode(platform::kAlignCenterBaseline);
                 vsp->text(basBase::gsCustName);
-                vsp->setAlignmentCode(8);
+                vsp->setAlignmentCode(platform::kAlignRightBaseline);
                 vsp->text(pageNo);
                 if (m_variant == Variant::Print && !imgLogo.isNull()) {
                     const double w = imgLogo.width() * platform::kTwipsPerPixel;
