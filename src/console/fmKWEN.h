@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <array>
 #include <deque>
+#include <optional>
 
 #include "platform/Grid.h"
 #include "platform/StoreSocket.h"
@@ -90,12 +91,15 @@ class fmKWEN : public QMainWindow {
     // fgList emptied to its heading, then one row per store of fgStore (only the selected ones
     // when asked): name, address and the login password (the common one, else the store's own).
     void ListStoresToVisit(bool onlySelected);
-    // One one-value SELECT of the statement in gvSQL through fgTmpBatch: true with the text of its
-    // first cell when the store answered with a record. Nothing is sent once a running cycle is
-    // cancelled or the link is no longer open.
-    bool AskFigure(QString& value);
+    // One one-value SELECT of sql through fgTmpBatch: true with the text of its first cell when
+    // the store answered with a record. Nothing is sent once a running cycle is cancelled or the
+    // link is no longer open.
+    bool AskFigure(const QString& sql, QString& value);
     // The store's business date (xxParam OPDate), or today when it gives no date.
     QDate AskBusinessDate(const QDate& today);
+    // The day's takings: the settled checks less the expenses; none when either figure is left
+    // unanswered.
+    std::optional<double> AskTakings();
     int fvAutoQueryTicks = 0;  // TimerAutoQuery's own tick count
     bool fvInCycle = false;    // a query cycle runs (fvBusy is cleared by a cancel before it ends)
     bool fvInPass = false;     // the live pass runs
@@ -269,6 +273,10 @@ class fmKWEN : public QMainWindow {
     bool m_parsing = false;
     bool m_linkReady = false;
 
+    // ---- the steps of one query cycle (fmKWEN_query.cpp)
+    bool VisitStore(int row, int limit, const QDate& today, bool monthSum, double& settledSum);
+    void AddTotals(bool monthSum, double settledSum);
+
     void buildFrame();
     void buildSettingsPage();
     void buildStoreStatusPage();
@@ -278,6 +286,11 @@ class fmKWEN : public QMainWindow {
     void buildOperatorsPage();
     void buildLiveMonitorPage();
     void showKeyMessageOnce();
+    // The steps of InitForm, in its order.
+    void InitDisplayValues();
+    void InitGrids();
+    void InitSettings();
+    void InitWatchedStores();
 
     bool m_loaded = false;
     bool m_keyMessageShown = false;

@@ -1,6 +1,7 @@
 // fmKWEN: the live-monitoring page's timers: the start delay, the pass timer and the clock, and
 // the pass over the five watched stores (the day's takings, the day's guests, the month's takings).
 #include <QDate>
+#include <optional>
 
 #include "base/Guard.h"
 #include "base/basBase.h"
@@ -18,12 +19,6 @@ using namespace console::storeSql;
 
 // The login wait of one watched store: 5 steps of 0.1 second.
 constexpr int kPassLoginSteps = 5;
-
-// The guests of every order of the open business day: the pass's own statement.
-QString sqlGuests() {
-    return QStringLiteral("SELECT Sum(h.CustTotal) as SumCustTotal ") + QStringLiteral("  FROM ORDERH h ") +
-           QStringLiteral("  Where 1 = 1 ") + QStringLiteral("  AND h.OPDate is NULL ");
-}
 
 }  // namespace
 
@@ -78,18 +73,12 @@ void fmKWEN::GetDataFromStore() {
                     // A refused or empty answer gives its figure no value: the slot shows 0.
                     QString v;
                     const QDate opDate = AskBusinessDate(today);
-                    basBase::gvSQL = sqlExpenses();
-                    const bool hasExpenses = AskFigure(v);
-                    const double expenses = console::Val(v);
-                    basBase::gvSQL = sqlSettled();
-                    const bool hasSettled = AskFigure(v);
-                    const double settled = console::Val(v);
-                    if (hasSettled && hasExpenses)
-                        txtSalesAmt[i]->setText(console::GroupedNumber(settled - expenses));
-                    basBase::gvSQL = sqlGuests();
-                    if (AskFigure(v)) txtCustTotal[i]->setText(console::PlainNumber(console::Val(v)));
-                    basBase::gvSQL = sqlMonthTakings(opDate);
-                    if (AskFigure(v)) txtMonthAmt[i]->setText(console::GroupedNumber(console::Val(v)));
+                    if (const std::optional<double> takings = AskTakings())
+                        txtSalesAmt[i]->setText(console::GroupedNumber(*takings));
+                    if (AskFigure(sqlGuests(), v))
+                        txtCustTotal[i]->setText(console::PlainNumber(console::Val(v)));
+                    if (AskFigure(sqlMonthTakings(opDate), v))
+                        txtMonthAmt[i]->setText(console::GroupedNumber(console::Val(v)));
                 } else {
                     txtMessage[i]->setText(basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed
                                                                             : basSOCKET::gsReplyBody);
