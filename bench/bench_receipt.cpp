@@ -5,7 +5,6 @@
 // test printer (no rendering).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include "base/basADODB.h"
@@ -108,12 +107,3 @@ void BM_RePrintOrderGrouped300(benchmark::State& state) {
 BENCHMARK(BM_RePrintOrderGrouped300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

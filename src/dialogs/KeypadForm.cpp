@@ -46,6 +46,14 @@ QPushButton* keypadButton(QWidget* parent, const QString& name, const QString& c
     return b;
 }
 
+void KeypadForm::placeKeys(std::initializer_list<KeyPlace> keys, const QString& face) {
+    for (const KeyPlace& k : keys) {
+        *k.button =
+            keypadButton(this, QString::fromLatin1(k.name), QString::fromUtf8(k.caption), k.points, face);
+        placeTwips(*k.button, k.left, k.top, k.width, k.height);
+    }
+}
+
 void KeypadForm::addDigitKeys(const int lefts[3], const int tops[4], const QString& face,
                               const std::function<void(const QString&)>& onKey) {
     const QStringList digits = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", "00"};

@@ -16,10 +16,6 @@ const QString kKeyFace = QStringLiteral(
     "QPushButton { background: rgb(224,224,224); border: 1px solid gray; }"
     "QPushButton:pressed { background: rgb(160,160,160); }"
     "QPushButton:focus { border: 2px solid black; }");
-
-QPushButton* numKey(QWidget* parent, const QString& name, const QString& caption, double points) {
-    return keypadButton(parent, name, caption, points, kKeyFace);
-}
 }  // namespace
 
 frmNumKey& frmNumKey::instance() {
@@ -37,16 +33,12 @@ frmNumKey::frmNumKey() : KeypadForm("frmNumKey", QStringLiteral("數字輸入視
         txtDisp->setText(keypad::appendKey(txtDisp->text(), cap));
         cmdEnter->setFocus();  // a following Enter or Space confirms
     });
-    cmdDot = numKey(this, "cmdDot", ".", 24);
-    placeTwips(cmdDot, 2520, 4200, 1000, 1000);
-    cmdBack = numKey(this, "cmdBack", QStringLiteral("←"), 18);
-    placeTwips(cmdBack, 3780, 1080, 1000, 795);
-    cmdDel = numKey(this, "cmdDel", QStringLiteral("清除"), 18);
-    placeTwips(cmdDel, 3780, 1950, 1000, 795);
-    cmdExit = numKey(this, "cmdExit", QStringLiteral("離開"), 18);
-    placeTwips(cmdExit, 3780, 2820, 1000, 795);
-    cmdEnter = numKey(this, "cmdEnter", QStringLiteral("確定"), 18);
-    placeTwips(cmdEnter, 3750, 3690, 1035, 1515);
+    placeKeys({{&cmdDot, "cmdDot", ".", 24, 2520, 4200, 1000, 1000},
+               {&cmdBack, "cmdBack", "←", 18, 3780, 1080, 1000, 795},
+               {&cmdDel, "cmdDel", "清除", 18, 3780, 1950, 1000, 795},
+               {&cmdExit, "cmdExit", "離開", 18, 3780, 2820, 1000, 795},
+               {&cmdEnter, "cmdEnter", "確定", 18, 3750, 3690, 1035, 1515}},
+              kKeyFace);
 
     addStatusBar(300, 4290);
 

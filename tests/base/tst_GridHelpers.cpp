@@ -31,8 +31,6 @@ class tst_GridHelpers : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::ProgramFolder> pf;
 
-    QByteArray errText() { return pf->readFile("HX60KW.ERR"); }
-
   private slots:
     void init() {
         pf = std::make_unique<testsupport::ProgramFolder>();
@@ -105,7 +103,7 @@ class tst_GridHelpers : public QObject {
         QCOMPARE(n, 2L);
         QVERIFY(g.Redraw());
         QCOMPARE(pf->ui.boxes.size(), size_t(1));
-        QVERIFY(errText().contains("basADOFG_FGLoadRow"));
+        QVERIFY(pf->errText().contains("basADOFG_FGLoadRow"));
     }
 
     void loadRowWithoutCurrentRowOrDatabase() {
@@ -152,7 +150,7 @@ class tst_GridHelpers : public QObject {
         basADOFG::DispElaMsg(&plain, "x");
         basADOFG::DispElaMsg(nullptr, "x");
         QCOMPARE(pf->ui.boxes.size(), size_t(2));
-        QVERIFY(errText().contains("DispElaMsg"));
+        QVERIFY(pf->errText().contains("DispElaMsg"));
     }
 
     void panelDrawsCaptionAndGauge() {
@@ -233,7 +231,7 @@ class tst_GridHelpers : public QObject {
         Grid g;
         QVERIFY(!basADOFG::SaveFG2CSV(g, pf->path("no/such/IP.TXT")));
         QCOMPARE(pf->ui.boxes.size(), size_t(1));
-        QVERIFY(errText().contains("SaveFG2CSV"));
+        QVERIFY(pf->errText().contains("SaveFG2CSV"));
     }
 
     void roundTrip() {

@@ -259,7 +259,7 @@ class tst_query : public QObject {
         QCOMPARE(f->txtSalesAmt[3]->text(), QString("1,000,000"));  // "abc" expenses count 0
         // The reply parser's refusal boxes (the pass is not a busy cycle); no run-time error box.
         QCOMPARE(boxTexts(), (QStringList{"no such table", "連線密碼錯誤"}));
-        QVERIFY(m_pf->readFile("HX60KW.ERR").isEmpty());
+        QVERIFY(m_pf->errText().isEmpty());
     }
 
     void livePassWaitsWhileTheLinkIsHeld() {
@@ -317,7 +317,7 @@ class tst_query : public QObject {
         QCOMPARE(row(2).mid(3), (QStringList{"0", "", "", "5,000", "-250.5", "連線成功"}));
         QCOMPARE(row(3), (QStringList{"總計", "", "", "17", "17,848", "4295", "198,350", "-20.5", ""}));
         QVERIFY(boxTexts().isEmpty());
-        QVERIFY(m_pf->readFile("HX60KW.ERR").isEmpty());
+        QVERIFY(m_pf->errText().isEmpty());
     }
 
     void unansweredRequestClosesTheLinkAndTheCycleGoesOn() {
@@ -376,7 +376,7 @@ class tst_query : public QObject {
         QVERIFY(m_sim.received(Diner).size() <= 1);  // its login at most
         QCOMPARE(m_sim.received(Open).size(), 0);
         QVERIFY(boxTexts().isEmpty());
-        QVERIFY(m_pf->readFile("HX60KW.ERR").isEmpty());
+        QVERIFY(m_pf->errText().isEmpty());
         QVERIFY(f->cmdCancel->isHidden());
         QVERIFY(f->cmdQry->isEnabled());
     }
