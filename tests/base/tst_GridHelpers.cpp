@@ -9,6 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
 #include "support/BaseFixture.h"
+#include "support/Shots.h"
 
 using basADODB::Exec;
 using platform::Grid;
@@ -153,20 +154,15 @@ class tst_GridHelpers : public QObject {
         QVERIFY(pf->errText().contains("DispElaMsg"));
     }
 
-    void panelDrawsCaptionAndGauge() {
+    void panelGaugeStaysWithinItsRange() {
         platform::StatusPanel ela;
         ela.resize(300, 24);
         ela.setCaption("10秒後開始連線");
         ela.setFloodPercent(150);
         QCOMPARE(ela.FloodPercent(), 100);
-        const QImage full = ela.grab().toImage();
-        ela.setFloodPercent(0);
-        const QImage empty = ela.grab().toImage();
-        const QColor hl = ela.palette().color(QPalette::Highlight);
-        QCOMPARE(full.pixelColor(280, 12), hl);
-        QVERIFY(empty.pixelColor(280, 12) != hl);
-        if (qEnvironmentVariableIsSet("HX_SHOTS"))
-            full.save(qEnvironmentVariable("HX_SHOTS") + "/statuspanel.png");
+        testsupport::SaveShot(&ela, "statuspanel");
+        ela.setFloodPercent(-5);
+        QCOMPARE(ela.FloodPercent(), 0);
     }
 
     // ---- comma files

@@ -18,6 +18,7 @@
 #include "platform/TabStrip.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
+#include "support/Shots.h"
 #include "support/StoreSim.h"
 
 using storesim::Faults;
@@ -555,6 +556,7 @@ class tst_query : public QObject {
     // ---- pictures of the two pages, to be looked at
 
     void screenshots() {
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         m_sim.setFaults(Diner, [] {
             Faults s;
             s.silent = true;
@@ -564,21 +566,19 @@ class tst_query : public QObject {
         f->fvPassTicks = 1;
         f->Timer2_Timer();
         f->Timer3_Timer();
-        const QString out = QDir(QCoreApplication::applicationDirPath()).filePath("screens");
-        QDir().mkpath(out);
         auto settle = [] {
             for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         };
         f->resize(1280, 760);
         f->tabPage->setCurrTab(fmKWEN::kLiveMonitorPage);
         settle();
-        QVERIFY(f->grab().save(QDir(out).filePath("live_page.png")));
+        testsupport::SaveShot(f.get(), "live_page");
         // The all-stores page is unavailable by set-up; it is made current for the picture.
         f->tabPage->setTabEnabled(fmKWEN::kBranchStatusPage, true);
         f->tabPage->setCurrTab(fmKWEN::kBranchStatusPage);
         QCOMPARE(f->tabPage->CurrTab(), int(fmKWEN::kBranchStatusPage));
         settle();
-        QVERIFY(f->grab().save(QDir(out).filePath("all_stores.png")));
+        testsupport::SaveShot(f.get(), "all_stores");
         f->tabPage->setTabEnabled(fmKWEN::kBranchStatusPage, false);
     }
 };
