@@ -1,7 +1,9 @@
 #pragma once
 // fmKWEN: the console's main window — header, the twelve-page tab strip, the status bar, the
-// store list, the store link and the live-monitoring page. The store link's procedures live in
-// fmKWEN_link.cpp; the frame, load and set-up in fmKWEN.cpp.
+// store list, the store link and the live-monitoring page. Its procedures live in fmKWEN.cpp
+// (frame, load, set-up, closing, management lock, link state), fmKWEN_switch.cpp (page switch),
+// fmKWEN_live.cpp (live page), fmKWEN_query.cpp (all-stores query cycle), fmKWEN_link.cpp (store
+// link) and fmKWEN_setup.cpp (set-up page handlers).
 #include <QCheckBox>
 #include <QColor>
 #include <QLabel>
@@ -72,7 +74,6 @@ class fmKWEN : public QMainWindow {
 
     // ---- page switch (fmKWEN_switch.cpp)
     void tabPage_Switch(int oldTab, int newTab, int& cancel);
-    // The login wait's step limit taken from the seconds box (steps of 0.1 second).
 
     // ---- live page timers (fmKWEN_live.cpp)
     void TimerStart_Timer();
@@ -277,6 +278,7 @@ class fmKWEN : public QMainWindow {
     bool VisitStore(int row, int limit, const QDate& today, bool monthSum, double& settledSum);
     void AddTotals(bool monthSum, double settledSum);
 
+    // ---- the frame's pages and the steps of InitForm, in its order (fmKWEN.cpp)
     void buildFrame();
     void buildSettingsPage();
     void buildStoreStatusPage();
@@ -286,7 +288,6 @@ class fmKWEN : public QMainWindow {
     void buildOperatorsPage();
     void buildLiveMonitorPage();
     void showKeyMessageOnce();
-    // The steps of InitForm, in its order.
     void InitDisplayValues();
     void InitGrids();
     void InitSettings();

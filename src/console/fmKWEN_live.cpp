@@ -52,13 +52,13 @@ void fmKWEN::GetDataFromStore() {
     if (!hold) return;
     fvInPass = true;
     const bool done = basBase::Guard(QStringLiteral("fmHX60KW_GetDataFromStore"), [&] {
-        // 1.-2. the pass timer stays off while the pass runs; the common connection password
+        // The pass timer stays off while the pass runs; the common connection password.
         Timer2->stop();
         basSOCKET::RefreshLinkPWD(fvLinkPWD);
         const QDate today =
             platform::ui().now().date().isValid() ? platform::ui().now().date() : QDate::currentDate();
 
-        // 3. the watched stores in slot order
+        // The watched stores in slot order.
         for (size_t i = 0; i < elaStoreName.size(); ++i) {
             const QString name = elaStoreName[i]->Caption();
             const QString ip = elaStoreName[i]->property("Tag").toString();
@@ -91,6 +91,6 @@ void fmKWEN::GetDataFromStore() {
     // The link never stays open after a store.
     if (!done && basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
     fvInPass = false;
-    // 4. the pass timer's handler stops it again right after the pass
+    // The pass timer's handler stops it again right after the pass.
     Timer2->start();
 }
