@@ -12,6 +12,7 @@
 #include "platform/PrintControl.h"
 #include "platform/PrinterCatalog.h"
 #include "platform/SettingsStore.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 #include "receipt_printing/frmTM88II.h"
 #include "support/OrderFixture.h"
 

@@ -1,9 +1,10 @@
-// Pictures of the receipt-printer form's documents to look at (receipt-screens/ in the working
-// folder): a two-page framed order slip and a kitchen ticket as PDF on roll paper, and the modal
+// Pictures of the receipt-printer form's documents to look at, made only when HX_SHOTS names a
+// folder: a two-page framed order slip and a kitchen ticket as PDF on roll paper, and the modal
 // preview window. Real fonts; the test checks that each picture is written.
 #include <QPixmap>
 
 #include "SlipTest.h"
+#include "support/Shots.h"
 
 using namespace sliptest;
 
@@ -27,7 +28,8 @@ class tst_receipt_screens : public QObject {
 
   private slots:
     void initTestCase() {
-        out = QDir(QDir::current().filePath("receipt-screens"));
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
+        out = QDir(qEnvironmentVariable("HX_SHOTS"));
         out.mkpath(".");
     }
 
