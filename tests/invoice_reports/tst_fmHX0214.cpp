@@ -61,7 +61,7 @@ class tst_fmHX0214 : public QObject {
         return *form;
     }
 
-    QString errFile() { return platform::AnsiCodec::decode(fx->folder.readFile("HX60KW.ERR")); }
+    QString errFile() { return fx->folder.errText(); }
 
     // The message boxes shown since a count.
     QStringList boxesSince(size_t from) {
