@@ -21,7 +21,7 @@
 #include "platform/StatusPanel.h"
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
 #include "support/StoreSim.h"
 

@@ -16,7 +16,7 @@
 #include "pages/StorePageLoads.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
-#include "platform/PrinterCatalog.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/StatusPanel.h"
 #include "platform/Ui.h"
 #include "support/BaseFixture.h"
