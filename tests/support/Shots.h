@@ -11,12 +11,17 @@ inline bool ShotsWanted() {
     return !qEnvironmentVariableIsEmpty("HX_SHOTS");
 }
 
-// Saves the picture as HX_SHOTS/name.png; nothing when HX_SHOTS is not set.
-inline void SaveShot(const QImage& picture, const QString& name) {
-    if (!ShotsWanted()) return;
+// The path of a picture or document named fileName in the HX_SHOTS folder (made when missing);
+// only for a caller that checked ShotsWanted().
+inline QString ShotFile(const QString& fileName) {
     const QDir folder(qEnvironmentVariable("HX_SHOTS"));
     folder.mkpath(QStringLiteral("."));
-    picture.save(folder.filePath(name + QStringLiteral(".png")));
+    return folder.filePath(fileName);
+}
+
+// Saves the picture as HX_SHOTS/name.png; nothing when HX_SHOTS is not set.
+inline void SaveShot(const QImage& picture, const QString& name) {
+    if (ShotsWanted()) picture.save(ShotFile(name + QStringLiteral(".png")));
 }
 inline void SaveShot(QWidget* w, const QString& name) {
     if (ShotsWanted()) SaveShot(w->grab().toImage(), name);
