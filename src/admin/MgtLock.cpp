@@ -208,7 +208,6 @@ void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
                              false);
             }
         }
-        // 11.
         endProgram(QStringLiteral("作業完成, 程式將自動結束, 請重新進入."));
     });
 }

@@ -89,7 +89,6 @@ void StoreAdmin::cmdSendMsg1_Click(fmKWEN& f) {
         return;
     }
     basBase::Guard(QStringLiteral("fmHX60KW_cmdSendMsg1_Click"), [&] {
-        // 1.
         if (f.fvSendMsg.isEmpty()) {
             status(f, QStringLiteral("無要傳送的訊息"));
             return;
@@ -97,7 +96,6 @@ void StoreAdmin::cmdSendMsg1_Click(fmKWEN& f) {
         // One budget of steps per store for its login and its answer.
         const int limit = f.SaveTrySec();
 
-        // 3.
         f.fvCancel = false;
         f.fvBusy = true;
         f.txtQryTime->clear();
