@@ -3,7 +3,7 @@
 // store list, the store link and the live-monitoring page. Its procedures live in fmKWEN.cpp
 // (frame, load, set-up, closing, management lock, link state), fmKWEN_switch.cpp (page switch),
 // fmKWEN_live.cpp (live page), fmKWEN_query.cpp (all-stores query cycle), fmKWEN_link.cpp (store
-// link) and fmKWEN_setup.cpp (set-up page handlers).
+// link), fmKWEN_setup.cpp (set-up page handlers) and fmKWEN_paytype.cpp (the pay types' captions).
 #include <QCheckBox>
 #include <QColor>
 #include <QLabel>
