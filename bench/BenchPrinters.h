@@ -1,6 +1,6 @@
 #pragma once
 // The printer list of the report benchmarks: one A4 printer, the default.
-#include "platform/PrinterCatalog.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 
 namespace bench {
 

@@ -15,7 +15,7 @@
 #include "console/fmKWEN.h"
 #include "platform/Grid.h"
 #include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/StoreSim.h"
 
 class StoreBench {

@@ -67,5 +67,3 @@ static void BM_IconvBulkDecode(benchmark::State& st) {
     st.SetBytesProcessed(st.iterations() * b.size());
 }
 BENCHMARK(BM_IconvBulkDecode)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -2,7 +2,6 @@
 // message request and its answer, and the close per store, with the outcome in fgList.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include "StoreBench.h"
 #include "admin/StoreAdmin.h"
@@ -44,12 +43,3 @@ void BM_Broadcast(benchmark::State& state) {
 BENCHMARK(BM_Broadcast)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

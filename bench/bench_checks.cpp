@@ -4,13 +4,12 @@
 // printer (no rendering).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include "base/basADODB.h"
 #include "base/fdHX6.h"
 #include "platform/PrintControl.h"
-#include "platform/PrinterCatalog.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/SettingsStore.h"
 #include "receipt_printing/frmTM88II.h"
 #include "support/OrderFixture.h"
@@ -80,12 +79,3 @@ void BM_PrintCheckS1_200(benchmark::State& state) {
 BENCHMARK(BM_PrintCheckS1_200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,12 +2,10 @@
 // 10,000 and 100,000 rows of 10 columns (10x the rows should cost at most 12x the time).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "platform/Grid.h"
-#include "platform/Memory.h"
 
 namespace {
 constexpr int kCols = 10;
@@ -62,14 +60,3 @@ BENCHMARK(BM_GridCommaSave)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::KeepFreedMemoryForReuse();  // as the console does at start
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

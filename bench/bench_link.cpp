@@ -2,7 +2,6 @@
 // login plus one SELECT round trip against the store simulator on loopback.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -11,8 +10,7 @@
 #include "console/fmKWEN.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
-#include "platform/Memory.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/StoreSim.h"
 
 namespace {
@@ -105,13 +103,3 @@ void BM_LoginSelectRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_LoginSelectRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::KeepFreedMemoryForReuse();  // as the console does at start
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

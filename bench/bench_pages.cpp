@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QTemporaryDir>
 #include <chrono>
@@ -19,12 +18,11 @@
 #include "pages/PageQueries.h"
 #include "pages/StorePageLoads.h"
 #include "platform/Grid.h"
-#include "platform/Memory.h"
 #include "platform/PrintControl.h"
-#include "platform/PrinterCatalog.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/StoreSim.h"
 
 namespace {
@@ -213,14 +211,3 @@ void BM_DayReportRowByRow(benchmark::State& state) {
 BENCHMARK(BM_DayReportRowByRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::KeepFreedMemoryForReuse();  // as the console does at start
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,14 +4,13 @@
 // and the writes), the order slip of a 300-line order and the tickets of a 100-item round.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include "base/basADODB.h"
 #include "base/fdHX6.h"
 #include "platform/PortSink.h"
 #include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "receipt_printing/frmTM88II.h"
 #include "support/OrderFixture.h"
 
@@ -105,12 +104,3 @@ void BM_PortKitchenTickets100(benchmark::State& state) {
 BENCHMARK(BM_PortKitchenTickets100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // settings): its layout with the Qt font metrics, and the PDF rendering of the laid-out pages.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -11,6 +10,7 @@
 #include "platform/PrintControl.h"
 #include "platform/PrintRender.h"
 #include "platform/PrinterCatalog.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void layout(platform::PrintControl& vsp) {
     vsp.setFontName("標楷體");
     vsp.setFontSize(10);
     vsp.setLayoutPair(120, 70);
-    vsp.setTableBorderCode(7);
+    vsp.setTableBorderCode(platform::kBorderAll);
     vsp.startDoc();
     vsp.addTable("^900#^1200#<1800#>600#>1000#>900#^1000#<1200;", "序號#日期#品名#數量#金額#單號#包廂#備註;",
                  body());
@@ -71,12 +71,3 @@ void BM_PdfTable10k(benchmark::State& state) {
 BENCHMARK(BM_PdfTable10k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

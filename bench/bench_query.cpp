@@ -2,8 +2,6 @@
 // one-value SELECTs and the close per store, the rows of fgList and the totals row.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "StoreBench.h"
 #include "console/basSOCKET.h"
 
@@ -49,12 +47,3 @@ void BM_QueryCycle(benchmark::State& state) {
 BENCHMARK(BM_QueryCycle)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 // test printer (no rendering).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include "base/basADODB.h"
@@ -13,6 +12,7 @@
 #include "platform/PrintControl.h"
 #include "platform/PrinterCatalog.h"
 #include "platform/SettingsStore.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 #include "receipt_printing/frmTM88II.h"
 #include "support/OrderFixture.h"
 
@@ -108,12 +108,3 @@ void BM_RePrintOrderGrouped300(benchmark::State& state) {
 BENCHMARK(BM_RePrintOrderGrouped300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -116,11 +116,11 @@ void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
             warn(basBase::ScrambleKeyMessage());
             return;
         }
-        // 1. the old common password
+        // The old common password.
         const std::optional<QString> oldPwd = readCommonPassword();
         if (!oldPwd) return;
 
-        // 2.-3. the new one
+        // The new one.
         QString newPwd;
         if (!dialogs::frmANumKey::instance().EnterPWD(newPwd)) return;
         if (newPwd.size() > kMaxCommonPwd) {
@@ -133,17 +133,17 @@ void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
             return;
         }
 
-        // 4. the local password first
+        // The local password first.
         basBase::WriteINI(basBase::gsIniFile, kSection, kPwdKey, kept.value);
 
-        // 5. the stores too?
+        // The stores too?
         dialogs::frmSure& sure = dialogs::frmSure::instance();
         sure.ClearMsgFrom();  // no list under the question
         const bool toStores = sure.SHOWMSG(
             QStringLiteral("本機連線密碼(也是管理密碼)已更新") + QStringLiteral("要直接修改各分店的連線密碼嗎?"),
             kTitle, QStringLiteral("Y"), nullptr, QStringLiteral("是"), QStringLiteral("不要"), false);
         if (toStores) {
-            // 6. no store: the program goes on with the new password
+            // No store: the program goes on with the new password.
             platform::Grid* picker = f.fgStore;
             if (picker->Rows() <= 1) return;
 
@@ -153,7 +153,7 @@ void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
                 return f.ConnectAndWaitLogin(picker->TextMatrix(k, 1), kLoginSteps);
             };
 
-            // 7. test pass
+            // Test pass.
             PassResult test;
             for (int k = 1; k < picker->Rows(); ++k) {
                 const bool in = login(k);
@@ -161,7 +161,7 @@ void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
                          in ? QStringLiteral("連線成功") : replyTextOr(console::storeSql::kLoginFailed), in);
             }
 
-            // 8. after a failure: go on?
+            // After a failure: go on?
             bool change = true;
             if (test.failures > 0) {
                 fillList(test.lines);
@@ -174,7 +174,7 @@ void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
             }
 
             if (change) {
-                // 9. change pass
+                // Change pass.
                 PassResult pass;
                 for (int k = 1; k < picker->Rows(); ++k) {
                     const QString store = picker->TextMatrix(k, 0);
@@ -199,7 +199,7 @@ void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
                         pass.add(store, replyTextOr(QStringLiteral("作業失敗")), false);
                 }
 
-                // 10. the outcome, with only its OK button
+                // The outcome, with only its OK button.
                 fillList(pass.lines);
                 sure.SHOWMSG(QStringLiteral("變更密碼結果：\r\n成功：%1\r\n失敗：%2\r\n")
                                  .arg(pass.successes)
@@ -208,7 +208,6 @@ void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
                              false);
             }
         }
-        // 11.
         endProgram(QStringLiteral("作業完成, 程式將自動結束, 請重新進入."));
     });
 }

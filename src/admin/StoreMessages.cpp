@@ -89,15 +89,13 @@ void StoreAdmin::cmdSendMsg1_Click(fmKWEN& f) {
         return;
     }
     basBase::Guard(QStringLiteral("fmHX60KW_cmdSendMsg1_Click"), [&] {
-        // 1.
         if (f.fvSendMsg.isEmpty()) {
             status(f, QStringLiteral("無要傳送的訊息"));
             return;
         }
-        // 2. one budget of steps per store for its login and its answer
+        // One budget of steps per store for its login and its answer.
         const int limit = f.SaveTrySec();
 
-        // 3.
         f.fvCancel = false;
         f.fvBusy = true;
         f.txtQryTime->clear();
@@ -106,12 +104,12 @@ void StoreAdmin::cmdSendMsg1_Click(fmKWEN& f) {
         f.cmdSendMsg1->hide();
         f.txtDisconnectCnt->setText(QStringLiteral("0"));
 
-        // 4. the stores that take part
+        // The stores that take part.
         if (f.fgStore->Rows() <= 1) return;
         f.ListStoresToVisit(f.chkSelectStore->checkState() == Qt::Checked);
         platform::Grid* list = f.fgList;
 
-        // 5. one store after the other
+        // One store after the other.
         int visited = 0;
         for (int i = 1; i < list->Rows(); ++i) {
             ++visited;
@@ -141,14 +139,14 @@ void StoreAdmin::cmdSendMsg1_Click(fmKWEN& f) {
             f.cmdClose_Click();
         }
 
-        // 6. a completed broadcast that reached a store
+        // A completed broadcast that reached a store.
         if (visited > 0) {
             const QDateTime now = ui().now();
             f.txtQryTime->setText(basBase::DBDateDisp(now) + QStringLiteral("  ") +
                                   now.toString(QStringLiteral("HH:mm")));
         }
     });
-    // 7. closing steps, after every outcome
+    // Closing steps, after every outcome.
     basBase::GuardSilent(QStringLiteral("fmHX60KW_cmdSendMsg1_Click"), [&] {
         f.cmdCancel->hide();
         f.cmdQry->show();

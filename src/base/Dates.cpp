@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/Ui.h"
 
@@ -108,7 +109,7 @@ QString FormatDate(const QDateTime& when, const QString& pattern) {
 }
 
 QString DBDateDisp(const QVariant& value, const QString& format) {
-    try {
+    return GuardValue("DBDateDisp", QString(), [&]() -> QString {
         std::optional<QDateTime> v = ReadDate(value);
         if (!v) return QString();
         const QDate d = v->date();
@@ -121,14 +122,11 @@ QString DBDateDisp(const QVariant& value, const QString& format) {
         if (f == "YYYY/MM/DD") return QString::number(d.year()) + s + two(d.month()) + s + two(d.day());
         if (f == "YY/MM/DD") return two(d.year() % 100) + s + two(d.month()) + s + two(d.day());
         return FormatDate(QDateTime(d, QTime()), gsCalendar);
-    } catch (...) {
-        LogErr("DBDateDisp");
-        return QString();
-    }
+    });
 }
 
 QString DBDateSave(const QString& text) {
-    try {
+    return GuardValue("DBDateSave", QString(), [&]() -> QString {
         const QString t = text.trimmed();
         if (gsCalendar == "CC/MM/DD" || gsCalendar == "CCMMDD") {
             // Taiwan years of two digits (before 2011) and three digits (2011 on) both read back.
@@ -141,10 +139,7 @@ QString DBDateSave(const QString& text) {
         }
         const QString full = "20" + t;
         return ReadDate(full) ? full : QString();
-    } catch (...) {
-        LogErr("DBDateSave");
-        return QString();
-    }
+    });
 }
 
 std::optional<QDate> QueryDate(const QString& text) {
@@ -170,15 +165,12 @@ QString dateAddSep(const QString& text) {
 }
 
 QString ROCDate8(const QVariant& value) {
-    try {
+    return GuardValue("ROCDate8", QString(), [&]() -> QString {
         std::optional<QDateTime> v =
             value.isValid() ? ReadDate(value) : std::optional<QDateTime>(platform::ui().now());
         if (!v) throw RunError(13, QStringLiteral("Type mismatch"));
         return rocYear(v->date().year()) + "/" + FormatDate(*v, "MM/DD");
-    } catch (...) {
-        LogErr("ROCDate8");
-        return QString();
-    }
+    });
 }
 
 }  // namespace basBase

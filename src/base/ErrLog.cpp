@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
@@ -29,7 +30,10 @@ int report(const QString& logName, const ErrInfo& err, bool showBox) {
     try {
         appendAnsi(gsErrFile, ErrRecord(logName, err, u.now()));
     } catch (...) {
-        // the record is lost; the box still shows
+        // The ERR file cannot take the record: it goes to the standard error stream, and the box
+        // still shows.
+        qWarning("%s: the error record of %s could not be written to %s", qPrintable(gsAppTitle),
+                 qPrintable(logName), qPrintable(gsErrFile));
     }
     int answer = platform::vbOK;
     if (showBox) {

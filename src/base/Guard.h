@@ -35,6 +35,24 @@ bool Guard(const QString& logName, Body&& body, ErrReport report = ErrReport::Bo
     }
 }
 
+// The guard of a procedure that must put something back before its error is reported (a flag
+// cleared, a button enabled again, an overlay ended): when body raises an error, undo runs first,
+// then the report, as the report's box lets events run that must see the state put back.
+template <class Undo, class Body>
+bool GuardUndo(const QString& logName, Undo&& undo, Body&& body, ErrReport report = ErrReport::Box) {
+    return Guard(
+        logName,
+        [&] {
+            try {
+                std::forward<Body>(body)();
+            } catch (...) {
+                std::forward<Undo>(undo)();
+                throw;
+            }
+        },
+        report);
+}
+
 // The guard for an error the system passes over on purpose: only the ERR file records it.
 template <class Body>
 bool GuardSilent(const QString& logName, Body&& body) {

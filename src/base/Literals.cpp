@@ -1,3 +1,4 @@
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
 
@@ -114,7 +115,7 @@ QString PadRightNum(const QString& text, int n) {
 }
 
 std::optional<QString> Encrypt(const QString& text, const QString& key) {
-    try {
+    return GuardValue("Encrypt", std::optional<QString>(), [&]() -> std::optional<QString> {
         if (key.isEmpty()) throw RunError(5, QStringLiteral("Invalid procedure call or argument"));
         QString out = text;
         const qsizetype len = text.size();
@@ -130,10 +131,7 @@ std::optional<QString> Encrypt(const QString& text, const QString& key) {
             k = (k + 1) % key.size();
         }
         return out;
-    } catch (...) {
-        LogErr("Encrypt");
-        return std::nullopt;
-    }
+    });
 }
 
 std::optional<QString> EncryptHex(const QString& text) {

@@ -12,6 +12,7 @@
 #include <QSqlField>
 #include <cstdlib>
 
+#include "base/Guard.h"
 #include "platform/Ui.h"
 
 // Resources of the base library (the local schema) are linked in only when referenced.
@@ -275,33 +276,36 @@ struct Transaction {
 QString msgLookup(const char* logName, const QString& msgID, const std::optional<QString>& p1,
                   const std::optional<QString>& p2, const std::optional<QString>& p3) {
     QString result;
-    try {
-        if (!gMsgCmd || !gMsgDB.IsOpen())
-            throw RunError(3709, QStringLiteral("The connection cannot be used to perform this operation."));
-        gMsgCmd->bindValue(0, msgID);
-        if (!gMsgCmd->exec()) throw RunError(kErrProvider, dbErrorText(gMsgCmd->lastError()));
-        gMsgRS = QSqlRecord();
-        if (!gMsgCmd->next()) {
-            result = msgID;
-        } else {
-            gMsgRS = gMsgCmd->record();
-            QString text = gMsgCmd->value(QStringLiteral("MsgText")).toString();
-            if (p1) {
-                text.replace(QStringLiteral("%%1"), *p1);
-                if (p2) {
-                    text.replace(QStringLiteral("%%2"), *p2);
-                    if (p3) text.replace(QStringLiteral("%%3"), *p3);
-                }
-            }
-            result = text;
-        }
-        gMsgCmd->finish();
-    } catch (...) {
+    const auto finish = [] {
         if (gMsgCmd) gMsgCmd->finish();
-        basBase::LogErrSilent(logName);
-        return QString();
-    }
-    return result;
+    };
+    const bool found = basBase::GuardUndo(
+        logName, finish,
+        [&] {
+            if (!gMsgCmd || !gMsgDB.IsOpen())
+                throw RunError(3709,
+                               QStringLiteral("The connection cannot be used to perform this operation."));
+            gMsgCmd->bindValue(0, msgID);
+            if (!gMsgCmd->exec()) throw RunError(kErrProvider, dbErrorText(gMsgCmd->lastError()));
+            gMsgRS = QSqlRecord();
+            if (!gMsgCmd->next()) {
+                result = msgID;
+            } else {
+                gMsgRS = gMsgCmd->record();
+                QString text = gMsgCmd->value(QStringLiteral("MsgText")).toString();
+                if (p1) {
+                    text.replace(QStringLiteral("%%1"), *p1);
+                    if (p2) {
+                        text.replace(QStringLiteral("%%2"), *p2);
+                        if (p3) text.replace(QStringLiteral("%%3"), *p3);
+                    }
+                }
+                result = text;
+            }
+            gMsgCmd->finish();
+        },
+        basBase::ErrReport::Silent);
+    return found ? result : QString();
 }
 }  // namespace
 
@@ -521,13 +525,10 @@ void ApplyLocalSchema(const QSqlDatabase& db) {
 
 bool OpenLocalDB() {
     const QString folder = QFileInfo(basBase::gsIniFile).absolutePath();
-    QString local, msg;
-    try {
-        local = basBase::ReadINI(basBase::gsIniFile, QStringLiteral("PARAM"), QStringLiteral("LocalDB"));
-        msg = basBase::ReadINI(basBase::gsIniFile, QStringLiteral("PARAM"), QStringLiteral("MsgDB"));
-    } catch (...) {
-        basBase::LogErrSilent("basADODB_OpenLocalDB");
-    }
+    const QString local =
+        basBase::ReadINI(basBase::gsIniFile, QStringLiteral("PARAM"), QStringLiteral("LocalDB"));
+    const QString msg =
+        basBase::ReadINI(basBase::gsIniFile, QStringLiteral("PARAM"), QStringLiteral("MsgDB"));
     return OpenLocalDB(local, msg, folder);
 }
 
@@ -538,21 +539,17 @@ bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& fo
         closeAtExit = true;
     }
     CloseLocalDB();
-    try {
+    basBase::GuardSilent("basADODB_OpenLocalDB", [&] {
         openSetting(gCNT, kLocalName, localDB, folder, localDB.trimmed().isEmpty());
-    } catch (...) {
-        basBase::LogErrSilent("basADODB_OpenLocalDB");
-    }
-    try {
+    });
+    basBase::GuardSilent("basADODB_OpenMsgDB", [&] {
         if (msgDB.trimmed().isEmpty()) {
             if (gCNT.IsOpen()) gMsgDB.Attach(kLocalName, gCNT.Kind(), false);
         } else {
             openSetting(gMsgDB, kMsgName, msgDB, folder, false);
         }
         prepareMsgCmd();
-    } catch (...) {
-        basBase::LogErrSilent("basADODB_OpenMsgDB");
-    }
+    });
     return gCNT.IsOpen();
 }
 
@@ -606,7 +603,7 @@ QString NoText(const QString& prefix, long number) {
 
 bool getParamValue(const QString& paramID, QString& value) {
     bool ok = false;
-    try {
+    const bool ran = basBase::GuardSilent("getParamValue", [&] {
         gvSQL = QStringLiteral("Select * ") + QStringLiteral(" from xxPARAM") +
                 QStringLiteral(" WHERE ParamID = ") + QuotStr(paramID);
         QSqlQuery rs = Exec(gvSQL);
@@ -614,16 +611,13 @@ bool getParamValue(const QString& paramID, QString& value) {
             value = rs.value(QStringLiteral("ParamValue")).toString();
             ok = !value.isEmpty();
         }
-    } catch (...) {
-        basBase::LogErrSilent("getParamValue");
-        return false;
-    }
-    return ok;
+    });
+    return ran && ok;
 }
 
 bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp) {
     bool ok = false;
-    try {
+    const bool ran = basBase::Guard("getCodeDscp", [&] {
         gvSQL = QStringLiteral("Select * ") + QStringLiteral(" from xxCODE ") +
                 QStringLiteral(" WHERE CodeType = ") + QuotStr(codeType) + QStringLiteral("   AND Code = ") +
                 QuotStr(code);
@@ -632,15 +626,12 @@ bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp) {
             dscp = rs.value(QStringLiteral("Dscp")).toString();
             ok = true;
         }
-    } catch (...) {
-        basBase::LogErr("getCodeDscp");
-        return false;
-    }
-    return ok;
+    });
+    return ran && ok;
 }
 
 bool getNoMDB(const QVariant& noCode, const QVariant& noBy, long& number, QString* noText) {
-    try {
+    return basBase::GuardValue("getNoMDB", false, [&] {
         if (!gCNT.IsOpen()) throwClosed();
         gvSQL = QStringLiteral("Select * From xxNO") + QStringLiteral(" Where NoCode = ") +
                 basBase::QuotStrVar(noCode).toString() + QStringLiteral("   And NoBy = ") +
@@ -681,14 +672,11 @@ bool getNoMDB(const QVariant& noCode, const QVariant& noBy, long& number, QStrin
         tr.commit();
         if (noText) *noText = NoText(noBy.toString(), number);
         return true;
-    } catch (...) {
-        basBase::LogErr("getNoMDB");
-        return false;
-    }
+    });
 }
 
 bool getNoNext(const QVariant& noCode, const QVariant& noBy, QString& noText, long* number) {
-    try {
+    return basBase::GuardValue("getNoNext", false, [&] {
         if (!gCNT.IsOpen()) throwClosed();
         if (gCNT.Kind() != DbKind::Odbc)
             throw RunError(kErrProvider, QStringLiteral("Could not find stored procedure 'getNoNext'."));
@@ -705,10 +693,7 @@ bool getNoNext(const QVariant& noCode, const QVariant& noBy, QString& noText, lo
         noText = text;
         if (number) *number = no;
         return true;
-    } catch (...) {
-        basBase::LogErr("getNoNext");
-        return false;
-    }
+    });
 }
 
 bool DrawNo(const QVariant& noCode, const QVariant& noBy, long& number, QString* noText) {
@@ -725,7 +710,7 @@ bool DrawNo(const QVariant& noCode, const QVariant& noBy, long& number, QString*
 
 void WriteAPLog(const QString& progID, const QString& actionID, const QString& logMsg,
                 const std::optional<QString>& remark) {
-    try {
+    basBase::GuardSilent("WriteAPLog", [&] {
         using basBase::QuotStrVar;
         QString s = QStringLiteral("INSERT INTO xxAPLOG ( ") + QStringLiteral(" UserID, ") +
                     QStringLiteral(" LoginWS, ") + QStringLiteral(" ProgID, ") +
@@ -742,9 +727,7 @@ void WriteAPLog(const QString& progID, const QString& actionID, const QString& l
         s += gCNT.Dialect().nowFunc + QStringLiteral(") ");
         gvSQL = s;
         Exec(gvSQL);
-    } catch (...) {
-        basBase::LogErrSilent("WriteAPLog");
-    }
+    });
 }
 
 QString NVMSG(const QString& msgID, const std::optional<QString>& p1, const std::optional<QString>& p2,

@@ -6,6 +6,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include "base/Guard.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
@@ -85,7 +86,7 @@ bool isTextType(int code) {
 
 bool FGLoadRST(Grid& fg, QSqlQuery& rs, long* recCount) {
     bool ok = false;
-    try {
+    const bool ran = basBase::Guard("FGLoadRST", [&] {
         if (rs.isActive() && rs.at() == QSql::BeforeFirstRow) rs.next();
         if (rs.isActive() && rs.isValid()) {
             fg.setRedraw(false);
@@ -107,18 +108,15 @@ bool FGLoadRST(Grid& fg, QSqlQuery& rs, long* recCount) {
             if (recCount) *recCount = n;
             ok = true;
         }
-    } catch (...) {
-        basBase::LogErr("FGLoadRST");
-        ok = false;
-    }
+    });
     fg.setRedraw(true);
-    return ok;
+    return ran && ok;
 }
 
 bool FGLoadRow(Grid& fg, const QString& sql, long* recCount) {
     bool ok = false;
     QSqlQuery rs;
-    try {
+    const bool ran = basBase::Guard("basADOFG_FGLoadRow", [&] {
         if (fg.Row() >= 0) {
             rs = basADODB::Exec(sql);
             fg.setRedraw(false);
@@ -138,17 +136,14 @@ bool FGLoadRow(Grid& fg, const QString& sql, long* recCount) {
                 ok = true;
             }
         }
-    } catch (...) {
-        basBase::LogErr("basADOFG_FGLoadRow");
-        ok = false;
-    }
+    });
     rs.finish();
     fg.setRedraw(true);
-    return ok;
+    return ran && ok;
 }
 
 void DispElaMsg(QObject* panel, const QString& msg, int beeps) {
-    try {
+    basBase::Guard("DispElaMsg", [&] {
         if (!panel) throw RunError(91, QStringLiteral("Object variable or With block variable not set"));
         setProperty(panel, "Caption", msg);
         setProperty(panel, "FloodPercent", 100);
@@ -156,13 +151,11 @@ void DispElaMsg(QObject* panel, const QString& msg, int beeps) {
         for (int i = 0; i < beeps; ++i) platform::ui().beep();
         basBase::Wait(0.2f);
         setProperty(panel, "FloodPercent", 0);
-    } catch (...) {
-        basBase::LogErr("DispElaMsg");
-    }
+    });
 }
 
 bool SaveFG2CSV(Grid& fg, const QString& fileName) {
-    try {
+    return basBase::GuardValue("SaveFG2CSV", false, [&] {
         if (fg.Rows() <= 0) return false;
         if (!fileName.isEmpty() && QFileInfo::exists(fileName)) {
             basBase::gvMsg = basADODB::LocalMsg(QStringLiteral("FileExist"));
@@ -190,10 +183,7 @@ bool SaveFG2CSV(Grid& fg, const QString& fileName) {
         if (f.write(bytes) != bytes.size()) throw RunError(61, QStringLiteral("Disk full"));
         f.close();
         return true;
-    } catch (...) {
-        basBase::LogErr("SaveFG2CSV");
-        return false;
-    }
+    });
 }
 
 void SaveGridWithHeading(Grid& fg, const QString& fileName, int kind) {

@@ -104,14 +104,9 @@ void InitGlobal(const QString& fileName, const QString& folder) {
     TrimLogFile(100);
     TrimErrFile(100);
 
-    // Each setting is read on its own, so a failure in one leaves the others with their defaults.
+    // A setting missing or empty takes its default.
     auto read = [](const char* key, const QString& def = QString()) {
-        QString v;
-        try {
-            v = ReadINI(gsIniFile, "PARAM", key);
-        } catch (...) {
-            LogErr("InitGlobal");
-        }
+        const QString v = ReadINI(gsIniFile, "PARAM", key);
         return v.isEmpty() ? def : v;
     };
     gsCustName = read("CustName");

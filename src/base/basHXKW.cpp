@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
 #include "platform/CommaText.h"
@@ -11,7 +12,7 @@
 namespace basHXKW {
 
 bool LoadCSV2FG(const QString& fileName, platform::Grid& fg, int fixedRows) {
-    try {
+    return basBase::GuardValue("basHXKW_LoadCSV2FG", false, [&] {
         if (!basBase::IsFile(fileName)) {
             basBase::gvMsg = QStringLiteral("File Not Found:") + fileName;
             platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly, basBase::gsAppTitle);
@@ -26,10 +27,7 @@ bool LoadCSV2FG(const QString& fileName, platform::Grid& fg, int fixedRows) {
         for (QStringList& cells : platform::CommaText::parse(text, ',')) fg.AddItemCells(std::move(cells));
         fg.setFixedRows(fixedRows);
         return true;
-    } catch (...) {
-        basBase::LogErr("basHXKW_LoadCSV2FG");
-        return false;
-    }
+    });
 }
 
 }  // namespace basHXKW

@@ -1,5 +1,6 @@
 #include "base/fdHX6.h"
 
+#include "base/Guard.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 
@@ -18,7 +19,7 @@ bool getMainPayType(QString& name1, QString& name2, QString& name3, QString* nam
     name2 = QStringLiteral("簽帳");
     name3.clear();
     QString fourth;
-    try {
+    const bool read = basBase::Guard("fdHX6_getMainPayType", [&] {
         basBase::gvSQL = QStringLiteral("SELECT Code, Dscp") + QStringLiteral(" From XXCODE") +
                          QStringLiteral(" WHERE CodeType = 'PayType'") +
                          QStringLiteral("   AND Code in ('1', '2', '3', '4')") +
@@ -36,10 +37,8 @@ bool getMainPayType(QString& name1, QString& name2, QString& name3, QString* nam
             else if (code == QLatin1String("4"))
                 fourth = dscp;
         }
-    } catch (...) {
-        basBase::LogErr("fdHX6_getMainPayType");
-        return false;
-    }
+    });
+    if (!read) return false;
     if (name4) *name4 = fourth;
     return true;
 }

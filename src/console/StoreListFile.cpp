@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "base/basHXKW.h"
 #include "console/fmKWEN.h"
@@ -58,7 +59,7 @@ bool blankRow(const QStringList& cells) {
 
 bool LoadStoreList(platform::Grid* grid) {
     if (!basHXKW::LoadCSV2FG(ReadPath(), *grid, 1)) return false;
-    try {
+    return basBase::GuardValue("LoadStoreList", false, [&] {
         // A line of nothing but blanks is no store: it would take a place among the stores.
         for (int r = grid->Rows() - 1; r >= grid->FixedRows(); --r)
             if (blankRow(grid->rowCells(r))) grid->RemoveItem(r);
@@ -74,10 +75,7 @@ bool LoadStoreList(platform::Grid* grid) {
             grid->setTextMatrix(r, kPwdCol, *plain);
         }
         return true;
-    } catch (...) {
-        basBase::LogErr("LoadStoreList");
-        return false;
-    }
+    });
 }
 
 namespace {
@@ -90,7 +88,7 @@ bool cellRefused(const QString& s) {
 
 bool SaveStoreList(platform::Grid* grid) {
     using platform::ui;
-    try {
+    return basBase::GuardValue("SaveStoreList", false, [&] {
         if (!basBase::ScrambleKeyReady()) {
             basBase::gvMsg = basBase::ScrambleKeyMessage();
             ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation, basBase::gsAppTitle);
@@ -129,10 +127,7 @@ bool SaveStoreList(platform::Grid* grid) {
         if (f.write(text) != text.size()) throw RunError(61, f.errorString());
         if (!f.commit()) throw RunError(75, f.errorString());
         return true;
-    } catch (...) {
-        basBase::LogErr("SaveStoreList");
-        return false;
-    }
+    });
 }
 
 }  // namespace StoreListFile

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Guard.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "console/NumText.h"
@@ -285,7 +286,7 @@ bool LoadSelectResult(const QString& payload, platform::Grid* grid, bool withHea
 
 bool SelectData(const QString& prefix, const QString& sql, platform::Grid* grid, platform::StoreSocket* sock,
                 bool& withHeader, const QString& code) {
-    try {
+    return basBase::GuardValue(QStringLiteral("basSOCKET_SelectData"), false, [&] {
         if (!grid) throw RunError(91, QStringLiteral("Object variable or With block variable not set"));
         // The grid loses its data rows first, so a request left unanswered never leaves the
         // previous store's rows looking current.
@@ -298,15 +299,12 @@ bool SelectData(const QString& prefix, const QString& sql, platform::Grid* grid,
         gbReplyDone = false;
         if (gsReplyBody.isEmpty() || gsReplyStatus != QLatin1String("00")) return false;
         return LoadSelectResult(gsReplyBody, grid, withHeader);
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("basSOCKET_SelectData"));
-        return false;
-    }
+    });
 }
 
 bool SEND_TCPCMD(const QString& prefix, const QString& command, const QString& param, QString& reply,
                  platform::StoreSocket* sock) {
-    try {
+    return basBase::GuardValue(QStringLiteral("basSOCKET_SEND_TCPCMD"), false, [&] {
         gsReplyBody.clear();
         gbReplyDone = false;
         if (!SendRequest(sock, prefix, command, QStringLiteral("00"), param)) return false;
@@ -315,24 +313,18 @@ bool SEND_TCPCMD(const QString& prefix, const QString& command, const QString& p
         if (gsReplyStatus != QLatin1String("00")) return false;
         reply = gsReplyBody;
         return true;
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("basSOCKET_SEND_TCPCMD"));
-        return false;
-    }
+    });
 }
 
 bool UpdateData(const QString& prefix, const QString& sql, platform::Grid* /*grid*/,
                 platform::StoreSocket* sock, const QString& code) {
-    try {
+    return basBase::GuardValue(QStringLiteral("basSOCKET_UpdateData"), false, [&] {
         gbReplyDone = false;
         gsReplyStatus.clear();
         if (!SendRequest(sock, prefix, QStringLiteral("SERVER"), code, sql)) return false;
         if (!WaitReply(sock)) return false;
         return gsReplyStatus == QLatin1String("00");
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("basSOCKET_UpdateData"));
-        return false;
-    }
+    });
 }
 
 // ---- one holder of the link at a time
@@ -360,14 +352,12 @@ void LinkHold::act(const std::function<void()>& f) {
         f();
         return;
     }
-    ++g_acting;
-    try {
-        f();
-    } catch (...) {
-        --g_acting;
-        throw;
-    }
-    --g_acting;
+    // The count goes down again however f ends.
+    struct Acting {
+        Acting() { ++g_acting; }
+        ~Acting() { --g_acting; }
+    } acting;
+    f();
 }
 
 bool LinkBusy() {

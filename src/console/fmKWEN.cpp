@@ -523,7 +523,7 @@ void fmKWEN::showEvent(QShowEvent* e) {
 
 void fmKWEN::Form_Load() {
     m_loaded = true;
-    try {
+    basBase::Guard("Form_Load", [&] {
         if (const QString fileDate = console::ProgramFileDateTip(); !fileDate.isEmpty())
             lblHead[0]->setToolTip(fileDate);
         lblHead[1]->setToolTip(console::VersionTip());
@@ -534,9 +534,7 @@ void fmKWEN::Form_Load() {
         ui().doEvents();
         InitForm();
         showKeyMessageOnce();
-    } catch (...) {
-        basBase::LogErr("Form_Load");
-    }
+    });
 }
 
 // Without the scrambler key no protected password can be read or written: say so once.
@@ -546,158 +544,169 @@ void fmKWEN::showKeyMessageOnce() {
     elaMsg->setCaption(basBase::ScrambleKeyMessage());
 }
 
+// The form's set-up, in order: its display values, the grids, the settings, the pages and the
+// watched stores. An error stops it where it is, and the console starts locked.
 void fmKWEN::InitForm() {
-    using basBase::ReadINI;
-    const QString ini = basBase::gsIniFile;
-    try {
-        // 1. seating values
-        fvTblTop = 350;
-        fvTblLeft = 480;
-        fvTblHStep = 1340;
-        fvTblWStep = 1600;
-        fvColorFree = QColor(192, 255, 255);
-        fvColorOrder = QColor(255, 192, 128);
-        fvColorOrders = QColor(255, 192, 192);
-        fvColorMarked = QColor(192, 192, 255);
-
-        // 2. font size of the store grids and the store text box
-        fvFontSize = console::Val(ReadINI(ini, "PARAM", "FontSize"));
-        if (fvFontSize < 8) fvFontSize = 14;
-        fgList->setFontSize(fvFontSize);
-        fgStore->setFontSize(fvFontSize);
-        QFont f = txtMsg->font();
-        f.setPointSizeF(fvFontSize);
-        txtMsg->setFont(f);
-        fgIP->setFontSize(fvFontSize);
-
-        // 3.-6. seating buttons, pictures, constants, refresh timer
-        for (QPushButton* b : cmdTBL) b->resize(twipsToPx(1100), twipsToPx(950));
-        imgStatus[0]->clear();
-        imgStatus[1]->clear();
-        fvTblFontSize = 14;
-        fvRefreshTicks = 30;
-        Timer1->stop();
-        Timer1->setInterval(0);
-
-        // 7. the common connection password
-        const QString stored = ReadINI(ini, "PARAM", "TCP_VNC_PWD");
-        if (!stored.isEmpty() && basBase::ScrambleKeyReady()) {
-            if (auto plain = basBase::Encrypt(stored, basBase::gsScrambleKey)) fvLinkPWD = *plain;
-        }
-
-        // 8.-9. dates
-        lblHead[2]->setText(QStringLiteral("日期:") + today());
-        txtOPDate->setText(today());
-
-        // 10. the store list into fgIP and fgStore
-        fgIP->setRows(1);
-        fgStore->setRows(1);
-        StoreListFile::LoadStoreList(fgIP);
-        StoreListFile::LoadStoreList(fgStore);
-
-        // 11. fgIP layout and its current row
-        fgIP->setColWidth(0, 2000);
-        fgIP->setColWidth(1, 2500);
-        fgIP->setColWidth(2, 900);
-        if (fgIP->Cols() > 3) fgIP->AutoSize(3, fgIP->Cols() - 1);
-        if (fgIP->Rows() > 1) fgIP->setRow(1);
-
-        // 12.-13. invoice headings, list-box selection
-        fgINV->setFormatString(
-            "序號|作廢|發票號碼|客戶統編|帳單號|發票月份|日期|類別|消費金額|服務費|發票金額|作業人員|"
-            "備註說明|POSID|"
-            "建檔時間|更修時間");
-        for (Grid* g : {fg1, fg3, fgINV}) g->setSelectionMode(Grid::flexSelectionListBox);
-        fgProdRPT->setRows(fgProdRPT->FixedRows());
-        fgProdRPT->setSelectionMode(Grid::flexSelectionListBox);
-
-        // 14. the all-stores result grid
-        fgList->setFormatString("分店名|IP|PWD|目前客數|結帳金額|未買單金額|累計營業額|支出|狀態");
-        for (int c = 0; c < fgList->Cols(); ++c) {
-            fgList->setFixedAlignment(c, Grid::flexAlignCenterCenter);
-            fgList->setColAlignment(c, Grid::flexAlignRightCenter);
-        }
-        fgList->setColAlignment(0, Grid::flexAlignLeftCenter);
-        fgList->setColAlignment(8, Grid::flexAlignLeftCenter);
-        fgList->setColHidden(1, true);
-        fgList->setColHidden(2, true);
-        fgList->AutoSize(0, fgList->Cols() - 1);
-        fgList->setRows(1);
-
-        // 15. the store picker shows the names only
-        for (int c = 1; c < fgStore->Cols(); ++c) fgStore->setColHidden(c, true);
-        fgStore->AutoSize(0);  // whole names, not cut to the default width
-
-        // 16. the link starts closed
-        shpError->show();
-
-        // 17. link settings
-        fvPortNo = ReadINI(ini, "PARAM", "PORTNO");
-        if (fvPortNo.toString().isEmpty()) fvPortNo = QStringLiteral("3501");
-        fvAPID = ReadINI(ini, "PARAM", "APID");
-        if (fvAPID.toString().isEmpty()) fvAPID = QStringLiteral("HX60");
-        // A whole number of seconds; outside 1 to 3276 (the wait's step limit must stay a 16-bit
-        // number) it counts as 60.
-        const double timeout = std::nearbyint(console::Val(ReadINI(ini, "PARAM", "ConnectTimeOut")));
-        basSOCKET::giTimeout = (timeout < 1 || timeout > 3276) ? 60 : static_cast<int>(timeout);
-        basSOCKET::gvETX = QString(QChar(3));
-        basSOCKET::gbReplyDone = false;
-
-        // 18.-19.
-        tabPage->setCurrTab(kSettingsPage);
-        tabPage->setStyle(5);
-        txtVNC_Port->setText("5901");
-
-        // 20. per-user settings
-        using platform::SettingsStore;
-        const QString prog = ProgramName();
-        chkSelectStore->setCheckState(checkValue(SettingsStore::get("HX60", prog, "chkSelectStore", "0")));
-        txtTrySec->setText(SettingsStore::get("HX60", prog, "TrySec", "7"));
-        chkInputVNCPwd->setChecked(SettingsStore::get("HX60", "HX60KW", "chkInputVNCPwd") ==
-                                   QLatin1String("Y"));
-        chkdNotCalcMonthAmt->setCheckState(checkValue(
-            QString::number(console::Val(SettingsStore::get("HX60", prog, "chkdNotCalcMonthAmt")))));
-
-        // 21.
-        fvAutoQuery = ReadINI(ini, "PARAM", "AutoQuery").toUpper();
-
-        // 22. only the set-up and live pages stay available
+    const bool done = basBase::Guard("InitForm", [&] {
+        InitDisplayValues();
+        InitGrids();
+        InitSettings();
+        // Only the set-up and live pages stay available.
         for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11}) tabPage->setTabEnabled(i, false);
-
-        // 23. the five watched stores
-        for (int k = 0; k < kLiveSlots; ++k) {
-            const size_t i = static_cast<size_t>(k);
-            txtSalesAmt[i]->setText("0");
-            txtCustTotal[i]->setText("0");
-            txtMonthAmt[i]->setText("0");
-            txtMessage[i]->hide();
-        }
-        for (int k = 1; k <= kLiveSlots; ++k) {
-            if (k > fgIP->Rows() - 1) break;
-            const size_t i = static_cast<size_t>(k - 1);
-            elaStoreName[i]->setCaption(fgIP->TextMatrix(k, 0));
-            // The panel keeps the store's address as its tag.
-            elaStoreName[i]->setProperty("Tag", fgIP->TextMatrix(k, 1));
-            txtPWD[i]->setText(fgIP->TextMatrix(k, 2));
-        }
-
-        // 24.-25. the live page, locked management
+        InitWatchedStores();
+        // The live page, locked management.
         tabPage->setCurrTab(kLiveMonitorPage);
         MgtSet("LOCK");
-
-        // 26. the order-item window, loaded and hidden
+        // The order-item window, loaded and hidden.
         if (m_orderWindow) m_orderWindow->Load();
-    } catch (...) {
-        basBase::LogErr("InitForm");
-        // The console starts locked whatever stopped the set-up.
-        MgtSet("LOCK");
+    });
+    if (!done) MgtSet("LOCK");
+}
+
+// The seating values, the font size of the store grids, the common connection password and the
+// dates.
+void fmKWEN::InitDisplayValues() {
+    const QString ini = basBase::gsIniFile;
+    // Seating values.
+    fvTblTop = 350;
+    fvTblLeft = 480;
+    fvTblHStep = 1340;
+    fvTblWStep = 1600;
+    fvColorFree = QColor(192, 255, 255);
+    fvColorOrder = QColor(255, 192, 128);
+    fvColorOrders = QColor(255, 192, 192);
+    fvColorMarked = QColor(192, 192, 255);
+
+    // Font size of the store grids and the store text box.
+    fvFontSize = console::Val(basBase::ReadINI(ini, "PARAM", "FontSize"));
+    if (fvFontSize < 8) fvFontSize = 14;
+    fgList->setFontSize(fvFontSize);
+    fgStore->setFontSize(fvFontSize);
+    QFont f = txtMsg->font();
+    f.setPointSizeF(fvFontSize);
+    txtMsg->setFont(f);
+    fgIP->setFontSize(fvFontSize);
+
+    // Seating buttons, pictures, constants, refresh timer.
+    for (QPushButton* b : cmdTBL) b->resize(twipsToPx(1100), twipsToPx(950));
+    imgStatus[0]->clear();
+    imgStatus[1]->clear();
+    fvTblFontSize = 14;
+    fvRefreshTicks = 30;
+    Timer1->stop();
+    Timer1->setInterval(0);
+
+    // The common connection password.
+    const QString stored = basBase::ReadINI(ini, "PARAM", "TCP_VNC_PWD");
+    if (!stored.isEmpty() && basBase::ScrambleKeyReady()) {
+        if (auto plain = basBase::Encrypt(stored, basBase::gsScrambleKey)) fvLinkPWD = *plain;
+    }
+
+    // Dates.
+    lblHead[2]->setText(QStringLiteral("日期:") + today());
+    txtOPDate->setText(today());
+}
+
+// The store list into fgIP and fgStore, and the layout of the store and result grids.
+void fmKWEN::InitGrids() {
+    fgIP->setRows(1);
+    fgStore->setRows(1);
+    StoreListFile::LoadStoreList(fgIP);
+    StoreListFile::LoadStoreList(fgStore);
+
+    // fgIP layout and its current row.
+    fgIP->setColWidth(0, 2000);
+    fgIP->setColWidth(1, 2500);
+    fgIP->setColWidth(2, 900);
+    if (fgIP->Cols() > 3) fgIP->AutoSize(3, fgIP->Cols() - 1);
+    if (fgIP->Rows() > 1) fgIP->setRow(1);
+
+    // Invoice headings, list-box selection.
+    fgINV->setFormatString(
+        "序號|作廢|發票號碼|客戶統編|帳單號|發票月份|日期|類別|消費金額|服務費|發票金額|作業人員|"
+        "備註說明|POSID|"
+        "建檔時間|更修時間");
+    for (Grid* g : {fg1, fg3, fgINV}) g->setSelectionMode(Grid::flexSelectionListBox);
+    fgProdRPT->setRows(fgProdRPT->FixedRows());
+    fgProdRPT->setSelectionMode(Grid::flexSelectionListBox);
+
+    // The all-stores result grid.
+    fgList->setFormatString("分店名|IP|PWD|目前客數|結帳金額|未買單金額|累計營業額|支出|狀態");
+    for (int c = 0; c < fgList->Cols(); ++c) {
+        fgList->setFixedAlignment(c, Grid::flexAlignCenterCenter);
+        fgList->setColAlignment(c, Grid::flexAlignRightCenter);
+    }
+    fgList->setColAlignment(0, Grid::flexAlignLeftCenter);
+    fgList->setColAlignment(8, Grid::flexAlignLeftCenter);
+    fgList->setColHidden(1, true);
+    fgList->setColHidden(2, true);
+    fgList->AutoSize(0, fgList->Cols() - 1);
+    fgList->setRows(1);
+
+    // The store picker shows the names only.
+    for (int c = 1; c < fgStore->Cols(); ++c) fgStore->setColHidden(c, true);
+    fgStore->AutoSize(0);  // whole names, not cut to the default width
+
+    // The link starts closed.
+    shpError->show();
+}
+
+// The link settings of the settings file, the page strip, and the per-user settings.
+void fmKWEN::InitSettings() {
+    using basBase::ReadINI;
+    const QString ini = basBase::gsIniFile;
+    fvPortNo = ReadINI(ini, "PARAM", "PORTNO");
+    if (fvPortNo.toString().isEmpty()) fvPortNo = QStringLiteral("3501");
+    fvAPID = ReadINI(ini, "PARAM", "APID");
+    if (fvAPID.toString().isEmpty()) fvAPID = QStringLiteral("HX60");
+    // A whole number of seconds; outside 1 to 3276 (the wait's step limit must stay a 16-bit
+    // number) it counts as 60.
+    const double timeout = std::nearbyint(console::Val(ReadINI(ini, "PARAM", "ConnectTimeOut")));
+    basSOCKET::giTimeout = (timeout < 1 || timeout > 3276) ? 60 : static_cast<int>(timeout);
+    basSOCKET::gvETX = QString(QChar(3));
+    basSOCKET::gbReplyDone = false;
+
+    // The settings page first, the strip's style, the remote viewer's port.
+    tabPage->setCurrTab(kSettingsPage);
+    tabPage->setStyle(5);
+    txtVNC_Port->setText("5901");
+
+    // Per-user settings.
+    using platform::SettingsStore;
+    const QString prog = ProgramName();
+    chkSelectStore->setCheckState(checkValue(SettingsStore::get("HX60", prog, "chkSelectStore", "0")));
+    txtTrySec->setText(SettingsStore::get("HX60", prog, "TrySec", "7"));
+    chkInputVNCPwd->setChecked(SettingsStore::get("HX60", "HX60KW", "chkInputVNCPwd") == QLatin1String("Y"));
+    chkdNotCalcMonthAmt->setCheckState(
+        checkValue(QString::number(console::Val(SettingsStore::get("HX60", prog, "chkdNotCalcMonthAmt")))));
+
+    // The automatic query on the all-stores page.
+    fvAutoQuery = ReadINI(ini, "PARAM", "AutoQuery").toUpper();
+}
+
+// The five watched stores: the first five rows of the store list, their figures at 0.
+void fmKWEN::InitWatchedStores() {
+    for (int k = 0; k < kLiveSlots; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        txtSalesAmt[i]->setText("0");
+        txtCustTotal[i]->setText("0");
+        txtMonthAmt[i]->setText("0");
+        txtMessage[i]->hide();
+    }
+    for (int k = 1; k <= kLiveSlots; ++k) {
+        if (k > fgIP->Rows() - 1) break;
+        const size_t i = static_cast<size_t>(k - 1);
+        elaStoreName[i]->setCaption(fgIP->TextMatrix(k, 0));
+        // The panel keeps the store's address as its tag.
+        elaStoreName[i]->setProperty("Tag", fgIP->TextMatrix(k, 1));
+        txtPWD[i]->setText(fgIP->TextMatrix(k, 2));
     }
 }
 
 // ---------------------------------------------------------------- management lock
 
 void fmKWEN::MgtSet(const QString& pvMode) {
-    try {
+    basBase::Guard("fmHX60KW_MgtSet", [&] {
         bool open;
         if (pvMode == QLatin1String("OPEN"))
             open = true;
@@ -708,9 +717,7 @@ void fmKWEN::MgtSet(const QString& pvMode) {
         cmdSetPWD->setVisible(open);
         fgIP->setColHidden(1, !open);
         fgIP->setColHidden(2, !open);
-    } catch (...) {
-        basBase::LogErr("fmHX60KW_MgtSet");
-    }
+    });
 }
 
 // ---------------------------------------------------------------- link state and closing the link
@@ -742,15 +749,13 @@ void fmKWEN::ShowLinkState(LinkState state) {
 }
 
 void fmKWEN::cmdClose_Click() {
-    try {
+    basBase::Guard("fmHXKW_cmdClose_Click", [&] {
         Winsock1->Close();
         // Nothing of this connection may complete a frame of the next, and no request stays pending.
         basSOCKET::ResetLink();
         ShowLinkState(LinkState::Closed);
         fvHostIP = QString();
-    } catch (...) {
-        basBase::LogErr("fmHXKW_cmdClose_Click");
-    }
+    });
     ui().setWaitCursor(false);
 }
 
@@ -773,13 +778,9 @@ void fmKWEN::closeEvent(QCloseEvent* e) {
 }
 
 void fmKWEN::cmdExit_Click() {
-    try {
-        if (!console::ConfirmExit(elaMsg)) return;
-        cmdClose_Click();
-        ui().quit(0);
-    } catch (...) {
-        // errors here are ignored
-    }
+    if (!console::ConfirmExit(elaMsg)) return;
+    cmdClose_Click();
+    ui().quit(0);
 }
 
 // ---------------------------------------------------------------- small handlers
@@ -789,43 +790,25 @@ void fmKWEN::elaMsg_Click() {
 }
 
 void fmKWEN::mnuFGReset_Click() {
-    try {
-        elaMsg->setCaption(QString());
-    } catch (...) {
-        basBase::LogErr("mnuFGReset_Click");
-        return;
-    }
-    try {
-        const QString fmt = ProgramFolder() + "/Fg" + ProgramName() + ".Fmt";
-        if (QFileInfo(fmt).isFile()) QFile::remove(fmt);
-    } catch (...) {
-    }
+    elaMsg->setCaption(QString());
+    const QString fmt = ProgramFolder() + "/Fg" + ProgramName() + ".Fmt";
+    if (QFileInfo(fmt).isFile()) QFile::remove(fmt);
     InitForm();
 }
 
 void fmKWEN::chkSelectStore_Click() {
-    try {
-        platform::SettingsStore::save("HX60", ProgramName(), "chkSelectStore",
-                                      chkSelectStore->isChecked() ? "1" : "0");
-    } catch (...) {
-        basBase::LogErr("chkSelectStore_Click");
-    }
+    platform::SettingsStore::save("HX60", ProgramName(), "chkSelectStore",
+                                  chkSelectStore->isChecked() ? "1" : "0");
 }
 
 void fmKWEN::chkdNotCalcMonthAmt_Click() {
-    try {
-        platform::SettingsStore::save("HX60", ProgramName(), "chkdNotCalcMonthAmt",
-                                      chkdNotCalcMonthAmt->isChecked() ? "1" : "0");
-    } catch (...) {
-    }
+    platform::SettingsStore::save("HX60", ProgramName(), "chkdNotCalcMonthAmt",
+                                  chkdNotCalcMonthAmt->isChecked() ? "1" : "0");
 }
 
 void fmKWEN::chkInputVNCPwd_Click() {
-    try {
-        platform::SettingsStore::save("HX60", "HX60KW", "chkInputVNCPwd",
-                                      chkInputVNCPwd->isChecked() ? "Y" : "N");
-    } catch (...) {
-    }
+    platform::SettingsStore::save("HX60", "HX60KW", "chkInputVNCPwd",
+                                  chkInputVNCPwd->isChecked() ? "Y" : "N");
 }
 
 void fmKWEN::txtTrySec_GotFocus() {
@@ -841,17 +824,12 @@ void fmKWEN::txtTrySec_KeyPress(int& keyAscii) {
 }
 
 bool fmKWEN::txtTrySec_Validate() {
-    try {
-        const QString t = txtTrySec->text();
-        if (t.trimmed().isEmpty() || console::IsNumeric(t)) return false;
-        basBase::gvMsg = QStringLiteral("必需為數字");
-        basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
-        basBase::SelAllText(txtTrySec);
-        return true;
-    } catch (...) {
-        basBase::LogErr("txtTrySec_Validate");
-        return false;
-    }
+    const QString t = txtTrySec->text();
+    if (t.trimmed().isEmpty() || console::IsNumeric(t)) return false;
+    basBase::gvMsg = QStringLiteral("必需為數字");
+    basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
+    basBase::SelAllText(txtTrySec);
+    return true;
 }
 
 bool fmKWEN::eventFilter(QObject* o, QEvent* e) {

@@ -1,7 +1,9 @@
 #pragma once
 // fmKWEN: the console's main window — header, the twelve-page tab strip, the status bar, the
-// store list, the store link and the live-monitoring page. The store link's procedures live in
-// fmKWEN_link.cpp; the frame, load and set-up in fmKWEN.cpp.
+// store list, the store link and the live-monitoring page. Its procedures live in fmKWEN.cpp
+// (frame, load, set-up, closing, management lock, link state), fmKWEN_switch.cpp (page switch),
+// fmKWEN_live.cpp (live page), fmKWEN_query.cpp (all-stores query cycle), fmKWEN_link.cpp (store
+// link), fmKWEN_setup.cpp (set-up page handlers) and fmKWEN_paytype.cpp (the pay types' captions).
 #include <QCheckBox>
 #include <QColor>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QVariant>
 #include <array>
 #include <deque>
+#include <optional>
 
 #include "platform/Grid.h"
 #include "platform/StoreSocket.h"
@@ -73,7 +76,6 @@ class fmKWEN : public QMainWindow {
 
     // ---- page switch (fmKWEN_switch.cpp)
     void tabPage_Switch(int oldTab, int newTab, int& cancel);
-    // The login wait's step limit taken from the seconds box (steps of 0.1 second).
 
     // ---- live page timers (fmKWEN_live.cpp)
     void TimerStart_Timer();
@@ -92,12 +94,15 @@ class fmKWEN : public QMainWindow {
     // fgList emptied to its heading, then one row per store of fgStore (only the selected ones
     // when asked): name, address and the login password (the common one, else the store's own).
     void ListStoresToVisit(bool onlySelected);
-    // One one-value SELECT of the statement in gvSQL through fgTmpBatch: true with the text of its
-    // first cell when the store answered with a record. Nothing is sent once a running cycle is
-    // cancelled or the link is no longer open.
-    bool AskFigure(QString& value);
+    // One one-value SELECT of sql through fgTmpBatch: true with the text of its first cell when
+    // the store answered with a record. Nothing is sent once a running cycle is cancelled or the
+    // link is no longer open.
+    bool AskFigure(const QString& sql, QString& value);
     // The store's business date (xxParam OPDate), or today when it gives no date.
     QDate AskBusinessDate(const QDate& today);
+    // The day's takings: the settled checks less the expenses; none when either figure is left
+    // unanswered.
+    std::optional<double> AskTakings();
     int fvAutoQueryTicks = 0;  // TimerAutoQuery's own tick count
     bool fvInCycle = false;    // a query cycle runs (fvBusy is cleared by a cancel before it ends)
     bool fvInPass = false;     // the live pass runs
@@ -273,6 +278,11 @@ class fmKWEN : public QMainWindow {
     bool m_parsing = false;
     bool m_linkReady = false;
 
+    // ---- the steps of one query cycle (fmKWEN_query.cpp)
+    bool VisitStore(int row, int limit, const QDate& today, bool monthSum, double& settledSum);
+    void AddTotals(bool monthSum, double settledSum);
+
+    // ---- the frame's pages and the steps of InitForm, in its order (fmKWEN.cpp)
     void buildFrame();
     void buildSettingsPage();
     void buildStoreStatusPage();
@@ -282,6 +292,10 @@ class fmKWEN : public QMainWindow {
     void buildOperatorsPage();
     void buildLiveMonitorPage();
     void showKeyMessageOnce();
+    void InitDisplayValues();
+    void InitGrids();
+    void InitSettings();
+    void InitWatchedStores();
 
     bool m_loaded = false;
     bool m_keyMessageShown = false;

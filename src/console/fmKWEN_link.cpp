@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "base/Guard.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/basSOCKET.h"
@@ -56,7 +57,7 @@ void fmKWEN::InitLink() {
 }
 
 void fmKWEN::cmdConnect_Click() {
-    try {
+    basBase::Guard(QStringLiteral("fmHXKW_cmdConnect_Click"), [&] {
         if (RefuseUserStart()) {
             dispMsg(*this);
             return;
@@ -72,9 +73,7 @@ void fmKWEN::cmdConnect_Click() {
         fvStoreName = fgIP->TextMatrix(r, 0);
         fvLoginPWD = fvLinkPWD.toString().isEmpty() ? QVariant(fgIP->TextMatrix(r, 2)) : fvLinkPWD;
         startConnection(*this, fvHostIP);
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("fmHXKW_cmdConnect_Click"));
-    }
+    });
 }
 
 void fmKWEN::Winsock1_Connect() {
@@ -87,17 +86,21 @@ void fmKWEN::Winsock1_Connect() {
 }
 
 void fmKWEN::Winsock1_DataArrival(qint64 /*bytesTotal*/) {
-    try {
+    // A failed parse drops what is queued; the flag and the queue are cleared before the error's
+    // box lets a later arrival in.
+    const auto dropQueue = [&] {
+        m_parsing = false;
+        m_frames.clear();
+    };
+    basBase::GuardUndo(QStringLiteral("fmHXKW_Winsock1_DataArrival"), dropQueue, [&] {
         std::vector<QByteArray> frames;
         if (!Assembler().feed(Winsock1->GetData(), frames)) {
             // The store sends without end: it is out of step. The link is closed and the error
             // logged without a box.
-            try {
-                throw RunError(
-                    7, QStringLiteral("TCP reply exceeds %1 bytes without an end mark").arg(kMaxFrameBytes));
-            } catch (...) {
-                basBase::LogErrSilent(QStringLiteral("fmHXKW_Winsock1_DataArrival"));
-            }
+            basBase::LogErrSilent(
+                QStringLiteral("fmHXKW_Winsock1_DataArrival"),
+                ErrInfo{
+                    7, QStringLiteral("TCP reply exceeds %1 bytes without an end mark").arg(kMaxFrameBytes)});
             CloseLink(Winsock1);
             basBase::gvMsg = QStringLiteral("分店回覆資料過大, 已斷線");
             if (elaMsg) elaMsg->setCaption(basBase::gvMsg);
@@ -114,11 +117,7 @@ void fmKWEN::Winsock1_DataArrival(qint64 /*bytesTotal*/) {
             ParseFrame(frame);
         }
         m_parsing = false;
-    } catch (...) {
-        m_parsing = false;
-        m_frames.clear();
-        basBase::LogErr(QStringLiteral("fmHXKW_Winsock1_DataArrival"));
-    }
+    });
 }
 
 void fmKWEN::ParseFrame(const QByteArray& frame) {
@@ -163,20 +162,16 @@ void fmKWEN::ParseFrame(const QByteArray& frame) {
 }
 
 void fmKWEN::Winsock1_Error(int number, const QString& description) {
-    try {
-        basBase::gvMsg = QStringLiteral("WinsockERROR: ") + description + QStringLiteral(", (") +
-                         QString::number(static_cast<qint16>(number)) + QStringLiteral(")");
-        basBase::WriteLog(basBase::gvMsg);
-        // While the connection is still being made (no store logged in), the error ends it: the
-        // closed state as 斷線 shows it, the error text in the status panel, and a wait in
-        // progress returns at once. An error on a logged-in link changes nothing else.
-        if (shpGo && shpGo->isHidden()) {
-            const QString text = basBase::gvMsg;
-            cmdClose_Click();
-            elaMsg->setCaption(text);
-        }
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("fmHXKW_Winsock1_Error"));
+    basBase::gvMsg = QStringLiteral("WinsockERROR: ") + description + QStringLiteral(", (") +
+                     QString::number(static_cast<qint16>(number)) + QStringLiteral(")");
+    basBase::WriteLog(basBase::gvMsg);
+    // While the connection is still being made (no store logged in), the error ends it: the
+    // closed state as 斷線 shows it, the error text in the status panel, and a wait in
+    // progress returns at once. An error on a logged-in link changes nothing else.
+    if (shpGo && shpGo->isHidden()) {
+        const QString text = basBase::gvMsg;
+        cmdClose_Click();
+        elaMsg->setCaption(text);
     }
 }
 
@@ -188,7 +183,7 @@ void fmKWEN::Winsock1_Close() {
 }
 
 void fmKWEN::cmdCancel_Click() {
-    try {
+    basBase::Guard(QStringLiteral("fmHX60KW_cmdCancel_Click"), [&] {
         fvCancel = true;
         cmdClose_Click();
         fvBusy = false;
@@ -198,9 +193,7 @@ void fmKWEN::cmdCancel_Click() {
         }
         platform::ui().doEvents();
         basBase::Wait(0.5f);
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("fmHX60KW_cmdCancel_Click"));
-    }
+    });
 }
 
 bool fmKWEN::WaitLogin(int limit, int* used) {
@@ -221,7 +214,7 @@ bool fmKWEN::ConnectAndWaitLogin(const QVariant& host, int limit, int* used) {
 }
 
 bool fmKWEN::ConnectTCP(const QString& host, const QString& port) {
-    try {
+    return basBase::GuardValue(QStringLiteral("fmHXKW_ConnectTCP"), false, [&] {
         InitLink();
         Winsock1->RemoteHost = host;
         Winsock1->RemotePort = port.trimmed().toInt();
@@ -230,26 +223,20 @@ bool fmKWEN::ConnectTCP(const QString& host, const QString& port) {
         platform::ui().doEvents();
         basBase::Wait(1.0f);
         return true;
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("fmHXKW_ConnectTCP"));
-        return false;
-    }
+    });
 }
 
 bool fmKWEN::DataDisp(const QString& text, platform::Grid* grid) {
-    try {
+    return basBase::GuardValue(QStringLiteral("fmHXKW_DataDisp"), false, [&] {
         const QStringList pieces = text.split(gvETX);
         grid->setRows(grid->FixedRows());
         for (qsizetype i = 0; i + 1 < pieces.size(); ++i) grid->AddItem(pieces[i]);
         return true;
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("fmHXKW_DataDisp"));
-        return false;
-    }
+    });
 }
 
 QVariant fmKWEN::ProcessMsg(const QString& text, int count) {
-    try {
+    return basBase::GuardValue(QStringLiteral("fmHXKW_ProcessMsg"), QVariant(), [&]() -> QVariant {
         const QString kind = fvQueryKind.toString();
         platform::Grid* grid = kind == QLatin1String("Q_OCHECK")    ? fg1
                                : kind == QLatin1String("Q_MCHECK")  ? fg3
@@ -279,8 +266,5 @@ QVariant fmKWEN::ProcessMsg(const QString& text, int count) {
         }
         tabPage->setCurrTab(kSettingsPage);
         return true;
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("fmHXKW_ProcessMsg"));
-        return QVariant();
-    }
+    });
 }

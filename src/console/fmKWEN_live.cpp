@@ -1,7 +1,9 @@
 // fmKWEN: the live-monitoring page's timers: the start delay, the pass timer and the clock, and
 // the pass over the five watched stores (the day's takings, the day's guests, the month's takings).
 #include <QDate>
+#include <optional>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "console/FigureText.h"
 #include "console/NumText.h"
@@ -18,38 +20,26 @@ using namespace console::storeSql;
 // The login wait of one watched store: 5 steps of 0.1 second.
 constexpr int kPassLoginSteps = 5;
 
-// The guests of every order of the open business day: the pass's own statement.
-QString sqlGuests() {
-    return QStringLiteral("SELECT Sum(h.CustTotal) as SumCustTotal ") + QStringLiteral("  FROM ORDERH h ") +
-           QStringLiteral("  Where 1 = 1 ") + QStringLiteral("  AND h.OPDate is NULL ");
-}
-
 }  // namespace
 
 void fmKWEN::TimerStart_Timer() {
-    try {
-        ++fvStartTicks;
-        if (fvStartTicks < 10) return;
-        fvStartTicks = 0;
-        Timer2->start();
-        TimerStart->stop();
-        elaMsg->setCaption(QString());
-    } catch (...) {
-    }
+    ++fvStartTicks;
+    if (fvStartTicks < 10) return;
+    fvStartTicks = 0;
+    Timer2->start();
+    TimerStart->stop();
+    elaMsg->setCaption(QString());
 }
 
 void fmKWEN::Timer2_Timer() {
-    try {
-        ++fvPassTicks;
-        if (fvPassTicks < 2) return;
-        // A pass already running, or another operation holding the link: the pass waits for the
-        // next tick.
-        if (fvInPass || basSOCKET::LinkBusy()) return;
-        GetDataFromStore();
-        Timer2->stop();
-        fvPassTicks = 0;
-    } catch (...) {
-    }
+    ++fvPassTicks;
+    if (fvPassTicks < 2) return;
+    // A pass already running, or another operation holding the link: the pass waits for the
+    // next tick.
+    if (fvInPass || basSOCKET::LinkBusy()) return;
+    GetDataFromStore();
+    Timer2->stop();
+    fvPassTicks = 0;
 }
 
 void fmKWEN::Timer3_Timer() {
@@ -61,14 +51,14 @@ void fmKWEN::GetDataFromStore() {
     basSOCKET::LinkHold hold(QStringLiteral("GetDataFromStore"));
     if (!hold) return;
     fvInPass = true;
-    try {
-        // 1.-2. the pass timer stays off while the pass runs; the common connection password
+    const bool done = basBase::Guard(QStringLiteral("fmHX60KW_GetDataFromStore"), [&] {
+        // The pass timer stays off while the pass runs; the common connection password.
         Timer2->stop();
         basSOCKET::RefreshLinkPWD(fvLinkPWD);
         const QDate today =
             platform::ui().now().date().isValid() ? platform::ui().now().date() : QDate::currentDate();
 
-        // 3. the watched stores in slot order
+        // The watched stores in slot order.
         for (size_t i = 0; i < elaStoreName.size(); ++i) {
             const QString name = elaStoreName[i]->Caption();
             const QString ip = elaStoreName[i]->property("Tag").toString();
@@ -83,18 +73,12 @@ void fmKWEN::GetDataFromStore() {
                     // A refused or empty answer gives its figure no value: the slot shows 0.
                     QString v;
                     const QDate opDate = AskBusinessDate(today);
-                    basBase::gvSQL = sqlExpenses();
-                    const bool hasExpenses = AskFigure(v);
-                    const double expenses = console::Val(v);
-                    basBase::gvSQL = sqlSettled();
-                    const bool hasSettled = AskFigure(v);
-                    const double settled = console::Val(v);
-                    if (hasSettled && hasExpenses)
-                        txtSalesAmt[i]->setText(console::GroupedNumber(settled - expenses));
-                    basBase::gvSQL = sqlGuests();
-                    if (AskFigure(v)) txtCustTotal[i]->setText(console::PlainNumber(console::Val(v)));
-                    basBase::gvSQL = sqlMonthTakings(opDate);
-                    if (AskFigure(v)) txtMonthAmt[i]->setText(console::GroupedNumber(console::Val(v)));
+                    if (const std::optional<double> takings = AskTakings())
+                        txtSalesAmt[i]->setText(console::GroupedNumber(*takings));
+                    if (AskFigure(sqlGuests(), v))
+                        txtCustTotal[i]->setText(console::PlainNumber(console::Val(v)));
+                    if (AskFigure(sqlMonthTakings(opDate), v))
+                        txtMonthAmt[i]->setText(console::GroupedNumber(console::Val(v)));
                 } else {
                     txtMessage[i]->setText(basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed
                                                                             : basSOCKET::gsReplyBody);
@@ -103,12 +87,10 @@ void fmKWEN::GetDataFromStore() {
             }
             cmdClose_Click();
         }
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("fmHX60KW_GetDataFromStore"));
-        // The link never stays open after a store.
-        if (basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
-    }
+    });
+    // The link never stays open after a store.
+    if (!done && basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
     fvInPass = false;
-    // 4. the pass timer's handler stops it again right after the pass
+    // The pass timer's handler stops it again right after the pass.
     Timer2->start();
 }

@@ -5,7 +5,9 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "base/Guard.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/FigureText.h"
@@ -40,23 +42,6 @@ enum ListCol {
 const QString kTotalsName = QStringLiteral("總計");
 const QString kLoggedIn = QStringLiteral("連線成功");
 
-// The statements of one store's visit, exactly as the stores expect them.
-QString sqlOpenGuests() {
-    return QStringLiteral("SELECT Sum(h.CustTotal) as SumCustTotal ") + QStringLiteral("  FROM ORDERH h ") +
-           QStringLiteral("  Where 1 = 1 ") + QStringLiteral("  AND h.OPDate is NULL ") +
-           QStringLiteral("  AND ( h.CheckNo = '' or h.BillTime = '' )");
-}
-QString sqlUnbilled() {
-    return QStringLiteral("SELECT Sum(h.OrderAmt) as SumAmt ") + QStringLiteral("  FROM ORDERH h ") +
-           QStringLiteral("  Where 1 = 1 ") + QStringLiteral("  AND h.OPDate is NULL ") +
-           QStringLiteral("  AND ( h.CheckNo = '' or h.BillTime = '' )");
-}
-QString sqlExpenseItems() {
-    return QStringLiteral("SELECT Sum(i.Amt) as SumAmt ") + QStringLiteral("  FROM ORDERI i ") +
-           QStringLiteral("  Where i.OPDate is NULL ") +
-           QStringLiteral("   And left(i.ItemName, 2)  = '支出' ");
-}
-
 // The login wait of the cycle in seconds: the seconds box's number, where 0 (an empty box, a
 // text without a number) counts as 7.
 double trySeconds(const QString& text) {
@@ -74,20 +59,30 @@ void fmKWEN::InitQueryPage() {
 
 QDate fmKWEN::AskBusinessDate(const QDate& today) {
     QString v;
-    basBase::gvSQL = sqlOPDate();
-    if (AskFigure(v)) {
+    if (AskFigure(sqlOPDate(), v)) {
         if (auto d = basBase::ReadDate(v)) return d->date();
     }
     return today;
 }
 
-bool fmKWEN::AskFigure(QString& value) {
+std::optional<double> fmKWEN::AskTakings() {
+    QString v;
+    const bool hasExpenses = AskFigure(sqlExpenses(), v);
+    const double expenses = console::Val(v);
+    const bool hasSettled = AskFigure(sqlSettled(), v);
+    const double settled = console::Val(v);
+    // The takings need both figures; one left unanswered leaves them without a value.
+    if (!hasSettled || !hasExpenses) return std::nullopt;
+    return settled - expenses;
+}
+
+bool fmKWEN::AskFigure(const QString& sql, QString& value) {
     value.clear();
     if ((fvInCycle && fvCancel) || !Winsock1 || Winsock1->State() != platform::StoreSocket::sckConnected)
         return false;
     basSOCKET::gsReplyStatus.clear();
     bool withHeader = false;
-    if (!basSOCKET::SelectData(fvAPID.toString(), basBase::gvSQL, fgTmpBatch, Winsock1, withHeader,
+    if (!basSOCKET::SelectData(fvAPID.toString(), sql, fgTmpBatch, Winsock1, withHeader,
                                QStringLiteral("00")))
         return false;
     // A refused or empty answer leaves the grid without rows: the figure has no value.
@@ -130,18 +125,18 @@ void fmKWEN::cmdQry_Click() {
         return;
     }
     fvInCycle = true;
-    try {
-        // 1. the month sum
+    basBase::Guard(QStringLiteral("fmHX60KW_cmdQry_Click"), [&] {
+        // The month sum.
         const bool monthSum = chkdNotCalcMonthAmt->checkState() == Qt::Unchecked;
         fgList->setColHidden(kMonth, !monthSum);
 
-        // 2. the common connection password
+        // The common connection password.
         basSOCKET::RefreshLinkPWD(fvLinkPWD);
 
-        // 3. the login wait
+        // The login wait.
         const int limit = SaveTrySec();
 
-        // 4. running
+        // Running.
         fvCancel = false;
         const QDate today = ui().now().date().isValid() ? ui().now().date() : QDate::currentDate();
         fvBusy = true;
@@ -150,127 +145,98 @@ void fmKWEN::cmdQry_Click() {
         cmdQry->setEnabled(false);
         txtDisconnectCnt->setText(QStringLiteral("0"));
 
-        // 5.-7. the rows of the stores to visit
-        if (fgStore->Rows() > 1) {
-            ListStoresToVisit(chkSelectStore->checkState() != Qt::Unchecked);
-
-            // 8. the visits
-            if (fgList->Rows() > 1) {
-                double settledSum = 0;
-                bool cancelled = false;
-                for (int i = 1; i < fgList->Rows() && !cancelled; ++i) {
-                    fvLoginPWD = fgList->TextMatrix(i, kPWD);
-                    const bool in = ConnectAndWaitLogin(fgList->TextMatrix(i, kIP), limit);
-                    if (fvCancel) {
-                        cancelled = true;
-                        break;
-                    }
-                    if (!in) {
-                        fgList->setTextMatrix(
-                            i, kState,
-                            basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed : basSOCKET::gsReplyBody);
-                        txtDisconnectCnt->setText(QString::number(
-                            static_cast<long long>(console::Val(txtDisconnectCnt->text())) + 1));
-                    } else {
-                        fgList->setTextMatrix(i, kState, kLoggedIn);
-                        QString v;
-                        const QDate opDate = AskBusinessDate(today);
-                        basBase::gvSQL = sqlOpenGuests();
-                        if (AskFigure(v))
-                            fgList->setTextMatrix(i, kGuests, console::PlainNumber(console::Val(v)));
-                        basBase::gvSQL = sqlExpenses();
-                        const bool hasExpenses = AskFigure(v);
-                        const double expenses = console::Val(v);
-                        basBase::gvSQL = sqlSettled();
-                        const bool hasSettled = AskFigure(v);
-                        const double settled = console::Val(v);
-                        basBase::gvSQL = sqlUnbilled();
-                        if (AskFigure(v))
-                            fgList->setTextMatrix(i, kUnbilled, console::PlainNumber(console::Val(v)));
-                        // The takings need both figures; one left unanswered leaves the cell empty.
-                        if (hasSettled && hasExpenses) {
-                            fgList->setTextMatrix(i, kSettled, console::GroupedNumber(settled - expenses));
-                            settledSum += settled - expenses;
-                        }
-                        if (monthSum) {
-                            basBase::gvSQL = sqlMonthTakings(opDate);
-                            if (AskFigure(v))
-                                fgList->setTextMatrix(i, kMonth, console::PlainNumber(console::Val(v)));
-                        }
-                        basBase::gvSQL = sqlExpenseItems();
-                        if (AskFigure(v))
-                            fgList->setTextMatrix(i, kExpenses, console::PlainNumber(console::Val(v)));
-                    }
-                    if (fvCancel) {
-                        cancelled = true;
-                        break;
-                    }
-                    fgList->AutoSize(0, fgList->Cols() - 1);
-                    cmdClose_Click();
-                }
-
-                // 9. the totals
-                if (!cancelled) {
-                    const int totals = fgList->Rows();
-                    fgList->setRows(totals + 1);
-                    fgList->setTextMatrix(totals, kName, kTotalsName);
-                    double sums[9] = {};
-                    for (int i = 1; i < totals; ++i) {
-                        for (int c : {kGuests, kUnbilled, kExpenses})
-                            sums[c] += console::Val(fgList->TextMatrix(i, c));
-                        if (monthSum) {
-                            const QString cell = fgList->TextMatrix(i, kMonth);
-                            sums[kMonth] += console::Val(cell);
-                            if (!cell.isEmpty())
-                                fgList->setTextMatrix(i, kMonth, console::GroupedNumber(console::Val(cell)));
-                        }
-                    }
-                    for (int c : {kGuests, kUnbilled, kExpenses})
-                        fgList->setTextMatrix(totals, c, console::PlainNumber(sums[c]));
-                    fgList->setTextMatrix(totals, kSettled, console::GroupedNumber(settledSum));
-                    if (monthSum) fgList->setTextMatrix(totals, kMonth, console::GroupedNumber(sums[kMonth]));
-                    const QDateTime now = ui().now();
-                    txtQryTime->setText(basBase::DBDateDisp(now) + QStringLiteral("  ") +
-                                        now.toString(QStringLiteral("HH:mm")));
-                    fgList->AutoSize(0, fgList->Cols() - 1);
-                }
-            }
-        }
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("fmHX60KW_cmdQry_Click"));
-    }
-    // 10. ending steps; from here errors are ignored. The link never stays open after a store.
-    try {
-        if (basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
-        cmdCancel->hide();
-        cmdQry->setEnabled(true);
-    } catch (...) {
-    }
+        if (fgStore->Rows() <= 1) return;
+        ListStoresToVisit(chkSelectStore->checkState() != Qt::Unchecked);
+        if (fgList->Rows() <= 1) return;
+        double settledSum = 0;
+        for (int i = 1; i < fgList->Rows(); ++i)
+            if (!VisitStore(i, limit, today, monthSum, settledSum)) return;  // cancelled: no totals
+        AddTotals(monthSum, settledSum);
+    });
+    // Ending steps. The link never stays open after a store.
+    if (basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
+    cmdCancel->hide();
+    cmdQry->setEnabled(true);
     fvBusy = false;
     fvInCycle = false;
 }
 
-void fmKWEN::chkAutoQuery_Click() {
-    try {
-        if (chkAutoQuery->isChecked()) {
-            cmdQry->hide();
-            cmdQry_Click();
-            ui().doEvents();
-            TimerAutoQuery->setInterval(1000);
-            TimerAutoQuery->start();
-        } else {
-            cmdQry->show();
-            TimerAutoQuery->stop();
-            TimerAutoQuery->setInterval(0);
-            lblMode->clear();
+// One store's visit: log in, ask its figures into its row, close the link. False when the cycle
+// was cancelled meanwhile.
+bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, double& settledSum) {
+    fvLoginPWD = fgList->TextMatrix(i, kPWD);
+    const bool in = ConnectAndWaitLogin(fgList->TextMatrix(i, kIP), limit);
+    if (fvCancel) return false;
+    if (!in) {
+        fgList->setTextMatrix(i, kState,
+                              basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed : basSOCKET::gsReplyBody);
+        txtDisconnectCnt->setText(
+            QString::number(static_cast<long long>(console::Val(txtDisconnectCnt->text())) + 1));
+    } else {
+        fgList->setTextMatrix(i, kState, kLoggedIn);
+        QString v;
+        const QDate opDate = AskBusinessDate(today);
+        if (AskFigure(sqlOpenGuests(), v))
+            fgList->setTextMatrix(i, kGuests, console::PlainNumber(console::Val(v)));
+        if (const std::optional<double> takings = AskTakings()) {
+            fgList->setTextMatrix(i, kSettled, console::GroupedNumber(*takings));
+            settledSum += *takings;
         }
-    } catch (...) {
+        if (AskFigure(sqlUnbilled(), v))
+            fgList->setTextMatrix(i, kUnbilled, console::PlainNumber(console::Val(v)));
+        if (monthSum && AskFigure(sqlMonthTakings(opDate), v))
+            fgList->setTextMatrix(i, kMonth, console::PlainNumber(console::Val(v)));
+        if (AskFigure(sqlExpenseItems(), v))
+            fgList->setTextMatrix(i, kExpenses, console::PlainNumber(console::Val(v)));
+    }
+    if (fvCancel) return false;
+    fgList->AutoSize(0, fgList->Cols() - 1);
+    cmdClose_Click();
+    return true;
+}
+
+// The "總計" row below the stores, the month figures grouped, and the query time.
+void fmKWEN::AddTotals(bool monthSum, double settledSum) {
+    const int totals = fgList->Rows();
+    fgList->setRows(totals + 1);
+    fgList->setTextMatrix(totals, kName, kTotalsName);
+    double sums[9] = {};
+    for (int i = 1; i < totals; ++i) {
+        for (int c : {kGuests, kUnbilled, kExpenses}) sums[c] += console::Val(fgList->TextMatrix(i, c));
+        if (monthSum) {
+            const QString cell = fgList->TextMatrix(i, kMonth);
+            sums[kMonth] += console::Val(cell);
+            if (!cell.isEmpty()) fgList->setTextMatrix(i, kMonth, console::GroupedNumber(console::Val(cell)));
+        }
+    }
+    for (int c : {kGuests, kUnbilled, kExpenses})
+        fgList->setTextMatrix(totals, c, console::PlainNumber(sums[c]));
+    fgList->setTextMatrix(totals, kSettled, console::GroupedNumber(settledSum));
+    if (monthSum) fgList->setTextMatrix(totals, kMonth, console::GroupedNumber(sums[kMonth]));
+    const QDateTime now = ui().now();
+    txtQryTime->setText(basBase::DBDateDisp(now) + QStringLiteral("  ") +
+                        now.toString(QStringLiteral("HH:mm")));
+    fgList->AutoSize(0, fgList->Cols() - 1);
+}
+
+void fmKWEN::chkAutoQuery_Click() {
+    if (chkAutoQuery->isChecked()) {
+        cmdQry->hide();
+        cmdQry_Click();
+        ui().doEvents();
+        TimerAutoQuery->setInterval(1000);
+        TimerAutoQuery->start();
+    } else {
+        cmdQry->show();
+        TimerAutoQuery->stop();
+        TimerAutoQuery->setInterval(0);
+        lblMode->clear();
     }
 }
 
 void fmKWEN::TimerAutoQuery_Timer() {
     bool stopped = false;
-    try {
+    basBase::Guard(QStringLiteral("fmHX60KW_TimerAutoQuery_Timer"), [&] {
         lblMode->setText(ui().now().toString(QStringLiteral("HH:mm:ss")));
         elaMsg->setCaption(QString());
         ui().doEvents();
@@ -286,15 +252,10 @@ void fmKWEN::TimerAutoQuery_Timer() {
             ui().doEvents();
             cmdQry_Click();
         }
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("fmHX60KW_TimerAutoQuery_Timer"));
-    }
+    });
     if (!stopped) return;
-    try {
-        // A cancel during the cycle set the interval to 0: the timer stays off then.
-        if (TimerAutoQuery->interval() > 0) TimerAutoQuery->start();
-        setEnabled(true);
-        ui().doEvents();
-    } catch (...) {
-    }
+    // A cancel during the cycle set the interval to 0: the timer stays off then.
+    if (TimerAutoQuery->interval() > 0) TimerAutoQuery->start();
+    setEnabled(true);
+    ui().doEvents();
 }

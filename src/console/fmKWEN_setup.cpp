@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include "base/Guard.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/StoreListFile.h"
@@ -146,61 +147,47 @@ void fmKWEN::InitSetupPage() {
 // ---------------------------------------------------------------- store list
 
 void fmKWEN::cmdAddStore_Click() {
-    try {
+    basBase::Guard("fmHXKW_cmdAddStore_Click", [&] {
         fgIP->AddItem(QString());
         const int r = fgIP->Rows() - 1;
         fgIP->setTextMatrix(r, StoreListFile::kPwdCol, defaultStorePWD());
         fgIP->setFocus();
         fgIP->setRow(r);
         fgIP->setCol(kNameCol);
-    } catch (...) {
-        basBase::LogErr("fmHXKW_cmdAddStore_Click");
-    }
+    });
 }
 
 void fmKWEN::cmdDelStore_Click() {
-    try {
+    basBase::Guard("fmHXKW_cmdDelStore_Click", [&] {
         const int r = fgIP->Row();
         if (r >= fgIP->FixedRows() && r <= fgIP->Rows() - 1) fgIP->RemoveItem(r);
-    } catch (...) {
-        basBase::LogErr("fmHXKW_cmdDelStore_Click");
-    }
+    });
 }
 
 // The list is written through a temporary file that replaces the old one only when complete, so
 // a failed save keeps the old file; the store picker is reloaded only after a save that worked.
 void fmKWEN::cmdSave_Click() {
-    try {
+    basBase::Guard("fmHXKW_cmdSave_Click", [&] {
         if (!StoreListFile::SaveStoreList(fgIP)) return;
         StoreListFile::LoadStoreList(fgStore);
         fgStore->AutoSize(0);
-    } catch (...) {
-        basBase::LogErr("fmHXKW_cmdSave_Click");
-    }
+    });
 }
 
 // A click only moves the current row.
-void fmKWEN::fgIP_Click() {
-    try {
-    } catch (...) {
-        basBase::LogErr("fmHXKW_fgIP_Click");
-    }
-}
+void fmKWEN::fgIP_Click() {}
 
 // Enter moves on like Tab: the grid gets a Tab after the Enter.
 void fmKWEN::fgIP_KeyPress(int& keyAscii) {
-    try {
-        if (keyAscii != 13) return;
-        QWidget* target = fgIP->focusProxy() ? fgIP->focusProxy() : fgIP;
-        QApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-    } catch (...) {
-    }
+    if (keyAscii != 13) return;
+    QWidget* target = fgIP->focusProxy() ? fgIP->focusProxy() : fgIP;
+    QApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
 // ---------------------------------------------------------------- address test
 
 void fmKWEN::cmdECHO_Click() {
-    try {
+    basBase::Guard("cmdECHO_Click", [&] {
         if (fgIP->Rows() <= 1) return showMsg(this, QStringLiteral("客戶列表內無客戶"));
         const int r = fgIP->Row();
         if (r <= 0 || r >= fgIP->Rows()) return showMsg(this, QStringLiteral("請選擇一個客戶"));
@@ -243,15 +230,13 @@ void fmKWEN::cmdECHO_Click() {
                                                                         out->moveCursor(QTextCursor::End);
                                                                     });
         if (!res.started) throw RunError(75, QStringLiteral("ping: ") + res.error);
-    } catch (...) {
-        basBase::LogErr("cmdECHO_Click");
-    }
+    });
 }
 
 // ---------------------------------------------------------------- remote viewer
 
 void fmKWEN::cmdVNC_Click() {
-    try {
+    basBase::Guard("fmHX60KW_cmdVNC_Click", [&] {
         const QString stored = basBase::ReadINI(basBase::gsIniFile, "PARAM", "TCP_VNC_PWD");
         if (!stored.isEmpty() && basBase::ScrambleKeyReady()) {
             if (auto plain = basBase::Encrypt(stored, basBase::gsScrambleKey)) fvLinkPWD = *plain;
@@ -280,18 +265,13 @@ void fmKWEN::cmdVNC_Click() {
         if (chkInputVNCPwd->isChecked()) return;
         if (!typeIntoProcessWindow(pid, port))
             showMsg(this, QStringLiteral("請在遠端監控視窗輸入 ") + port + QStringLiteral(" 後按 Enter"));
-    } catch (...) {
-        basBase::LogErr("fmHX60KW_cmdVNC_Click");
-    }
+    });
 }
 
 // ---------------------------------------------------------------- query date
 
 void fmKWEN::txtOPDate_DblClick() {
-    try {
-        dialogs::frmFgDate& cal = dialogs::frmFgDate::instance();
-        if (cal.PickDate()) txtOPDate->setText(basBase::DBDateDisp(cal.DATEPICKED));
-        ui().doEvents();
-    } catch (...) {
-    }
+    dialogs::frmFgDate& cal = dialogs::frmFgDate::instance();
+    if (cal.PickDate()) txtOPDate->setText(basBase::DBDateDisp(cal.DATEPICKED));
+    ui().doEvents();
 }

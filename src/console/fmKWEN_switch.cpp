@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Guard.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/NumText.h"
@@ -17,7 +18,7 @@
 using platform::ui;
 
 void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
-    try {
+    basBase::Guard("tabPage_Switch", [&] {
         Timer1->stop();
         Timer1->setInterval(0);
         Timer3->stop();
@@ -45,7 +46,6 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
                     basBase::gvMsg = QStringLiteral("請先選擇一家分店..");
                     basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
                     cancel = 1;
-                    ui().setWaitCursor(false);
                     return;
                 }
                 // The page holds the link from its login to the end of its load.
@@ -54,7 +54,6 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
                     basBase::gvMsg = basSOCKET::LinkBusyText();
                     basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
                     cancel = 1;
-                    ui().setWaitCursor(false);
                     return;
                 }
                 if (!shpGo->isHidden() && fvHostIP.toString() != fgIP->TextMatrix(r, 1)) {
@@ -66,7 +65,6 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
                     basSOCKET::gsReplyStatus.clear();
                     if (!WaitLogin(limit)) {
                         cancel = 1;
-                        ui().setWaitCursor(false);
                         return;
                     }
                 }
@@ -77,8 +75,6 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
                 if (goOn) elaMsg->setCaption(QString());
             }
         }
-    } catch (...) {
-        basBase::LogErr("tabPage_Switch");
-    }
+    });
     ui().setWaitCursor(false);
 }

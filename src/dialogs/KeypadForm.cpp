@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/ErrInfo.h"
 
@@ -43,6 +44,14 @@ QPushButton* keypadButton(QWidget* parent, const QString& name, const QString& c
     b->setFont(formFont("Times New Roman", points, true));
     b->setStyleSheet(face);
     return b;
+}
+
+void KeypadForm::placeKeys(std::initializer_list<KeyPlace> keys, const QString& face) {
+    for (const KeyPlace& k : keys) {
+        *k.button =
+            keypadButton(this, QString::fromLatin1(k.name), QString::fromUtf8(k.caption), k.points, face);
+        placeTwips(*k.button, k.left, k.top, k.width, k.height);
+    }
 }
 
 void KeypadForm::addDigitKeys(const int lefts[3], const int tops[4], const QString& face,
@@ -86,7 +95,8 @@ bool KeypadForm::EnterPWD(QString& pvInputText, const QVariant& pvDefault) {
 bool KeypadForm::run(keypad::Op op, QString& pvInputText, const QString& header, const QVariant& pvDefault,
                      const char* procName) {
     if (isShowing()) return false;
-    try {
+    // The log name is the form's and the procedure's, e.g. "frmNumKey_ShowInput".
+    return basBase::GuardValue(objectName() + QLatin1String(procName), false, [&] {
         const keypad::Mode m = mode(op, header);
         setWindowTitle(m.caption);
         elaMsg->setText(m.status);
@@ -100,10 +110,7 @@ bool KeypadForm::run(keypad::Op op, QString& pvInputText, const QString& header,
         if (ok) pvInputText = txtDisp->text();
         txtDisp->clear();  // a typed password does not stay in the hidden window
         return ok;
-    } catch (...) {
-        basBase::LogErr(objectName() + QLatin1String(procName));  // e.g. "frmNumKey_ShowInput"
-        return false;
-    }
+    });
 }
 
 void KeypadForm::cmdEnter_Click() {

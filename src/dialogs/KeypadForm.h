@@ -4,6 +4,7 @@
 // and the captions of its operations.
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "dialogs/KeypadCore.h"
@@ -40,6 +41,17 @@ class KeypadForm : public ModalForm {
     // The caption, status and masking of an operation on this keypad.
     virtual keypad::Mode mode(keypad::Op op, const QString& header) const = 0;
 
+    // One key of a keypad's own keys: the member it goes to, its control name, caption (UTF-8),
+    // type size and place in twips.
+    struct KeyPlace {
+        QPushButton** button;
+        const char* name;
+        const char* caption;
+        double points;
+        int left, top, width, height;
+    };
+    // Makes the keys of a keypad's table, in the table's order (the order of the focus chain).
+    void placeKeys(std::initializer_list<KeyPlace> keys, const QString& face);
     // The digit block in three columns and four rows; a click hands the key's caption to onKey.
     void addDigitKeys(const int lefts[3], const int tops[4], const QString& face,
                       const std::function<void(const QString&)>& onKey);

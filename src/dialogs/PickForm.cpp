@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/Grid.h"
 #include "platform/Twips.h"
@@ -43,24 +44,20 @@ void PickForm::makeList(QWidget* parent, double points) {
 
 void PickForm::pickOnEnterOrSpace(std::function<void()> onPick) {
     connect(fgCode, &platform::Grid::KeyDown, this, [onPick](int& keyCode, int) {
-        try {
+        basBase::Guard("fgCode_KeyDown", [&] {
             if (keyCode == platform::vbKeyReturn || keyCode == platform::vbKeySpace) {
                 keyCode = 0;
                 onPick();
             }
-        } catch (...) {
-            basBase::LogErr("fgCode_KeyDown");
-        }
+        });
     });
 }
 
 void PickForm::pickOnClick(std::function<void()> onPick) {
     connect(fgCode, &platform::Grid::Click, this, [this, onPick] {
-        try {
+        basBase::Guard("fgCode_Click", [&] {
             if (fgCode->MouseRow() >= fgCode->FixedRows()) onPick();
-        } catch (...) {
-            basBase::LogErr("fgCode_Click");
-        }
+        });
     });
 }
 
@@ -80,15 +77,13 @@ void PickForm::ensureLoaded() {
 
 void PickForm::Form_Load() {
     m_loaded = true;
-    try {
+    basBase::Guard(QStringLiteral("載入代碼輸入輔助視窗"), [&] {
         setWindowTitle(QStringLiteral("代碼輸入輔助視窗"));
         if (m_codeHeadings) {
             fgCode->setTextMatrix(0, 0, QStringLiteral("代碼"));
             fgCode->setTextMatrix(0, 1, QStringLiteral("說明"));
         }
-    } catch (...) {
-        basBase::LogErr(QStringLiteral("載入代碼輸入輔助視窗"));
-    }
+    });
 }
 
 void PickForm::Form_KeyDown(int& keyCode, int) {

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include "base/Guard.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "platform/Grid.h"
@@ -12,7 +13,8 @@ namespace dialogs {
 
 bool FGLoad_NoRedraw(platform::Grid& pFG, const QString& pvSQL, long* pvRecCount) {
     bool ok = false;
-    try {
+    const auto redraw = [&] { pFG.setRedraw(true); };
+    const bool ran = basBase::GuardUndo(QStringLiteral("FGLoad_NoRedraw\r\npvSQL:") + pvSQL, redraw, [&] {
         QSqlQuery rs = basADODB::Exec(pvSQL);
         pFG.setRows(1);
         if (rs.next()) {
@@ -33,12 +35,8 @@ bool FGLoad_NoRedraw(platform::Grid& pFG, const QString& pvSQL, long* pvRecCount
             pFG.setRedraw(true);
             ok = true;
         }
-    } catch (...) {
-        pFG.setRedraw(true);
-        basBase::LogErr(QStringLiteral("FGLoad_NoRedraw\r\npvSQL:") + pvSQL);
-        ok = false;
-    }
-    return ok;
+    });
+    return ran && ok;
 }
 
 void setControlText(QObject* control, const QString& text) {

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/FontMap.h"
 #include "platform/Grid.h"
@@ -165,60 +166,56 @@ QString PreviewForm::logName(const char* proc) const {
 }
 
 void PreviewForm::Form_Load() {
-    try {
-        setWindowTitle("報表預覽畫面");
-        if (m_variant == Variant::Print) {
-            imgLogo = builtInLogo();
-            try {
+    const bool print = m_variant == Variant::Print;
+    basBase::Guard(
+        print ? "frmPrint_Form_Load" : "Form_Load",
+        [&] {
+            setWindowTitle("報表預覽畫面");
+            if (print) {
+                // The logo file when it holds a picture, else the built-in icon.
+                imgLogo = builtInLogo();
                 if (basBase::IsFile(basBase::gsLogoFile)) {
                     QImage logo(basBase::gsLogoFile);
                     if (!logo.isNull()) imgLogo = logo;
                 }
-            } catch (...) {
-                // the built-in icon stays
+                vsp->setSettingsSwitch(false);
+                vsp->setPreview(true);
+                vsp->setPreviewPage(1);
+                vsp->setTableSeparator("#;");
+                vsp->setLayoutPair(120, 70);
+                vsp->setTableBorderCode(platform::kBorderAll);
+                vsp->setMarginTop(1200);
+                vsp->setMarginBottom(1000);
+                vsp->setFontName("標楷體");
+                vsp->setFontSize(10);
+                vsp->setZoom(80);
+                vsp->setRealSetting(6000);
+                vsp->setZoomMode(3);
+            } else if (m_variant == Variant::VSP7) {
+                vsp->setPreview(true);
+                vsp->setPreviewPage(1);
+            } else {
+                vsp->setPreview(true);
+                vsp->setPreviewPage(1);
+                vsp->setZoom(80);
+                vsp->setRealSetting(6000);
+                vsp->setZoomMode(3);
             }
-            vsp->setSettingsSwitch(false);
-            vsp->setPreview(true);
-            vsp->setPreviewPage(1);
-            vsp->setTableSeparator("#;");
-            vsp->setLayoutPair(120, 70);
-            vsp->setTableBorderCode(7);
-            vsp->setMarginTop(1200);
-            vsp->setMarginBottom(1000);
-            vsp->setFontName("標楷體");
-            vsp->setFontSize(10);
-            vsp->setZoom(80);
-            vsp->setRealSetting(6000);
-            vsp->setZoomMode(3);
-        } else if (m_variant == Variant::VSP7) {
-            vsp->setPreview(true);
-            vsp->setPreviewPage(1);
-        } else {
-            vsp->setPreview(true);
-            vsp->setPreviewPage(1);
-            vsp->setZoom(80);
-            vsp->setRealSetting(6000);
-            vsp->setZoomMode(3);
-        }
-    } catch (...) {
-        if (m_variant == Variant::Print)
-            basBase::LogErr("frmPrint_Form_Load");
-        else
-            basBase::LogErrAsk("Form_Load");
-    }
+        },
+        print ? basBase::ErrReport::Box : basBase::ErrReport::Ask);
 }
 
 // ---- mirror
 
 void PreviewForm::ResetPage(std::optional<int> pvFGCols) {
-    try {
+    basBase::GuardSilent(logName("ResetPage"), [&] {
         const bool plain = m_variant != Variant::Print;
         vsp->setSettingsSwitch(false);
         vsp->setPreview(true);
         vsp->setPreviewPage(1);
         vsp->setTableSeparator(plain ? "|;" : "#;");
         vsp->setLayoutPair(120, 70);
-        vsp->setTableBorderCode(7);
+        vsp->setTableBorderCode(platform::kBorderAll);
         vsp->setMarginTop(1200);
         vsp->setMarginBottom(1000);
         vsp->setFontName(plain ? "細明體" : "標楷體");
@@ -227,7 +224,7 @@ void PreviewForm::ResetPage(std::optional<int> pvFGCols) {
         vsp->setZoom(80);
         vsp->setRealSetting(6000);
         vsp->setZoomMode(3);
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         if (!fgList) return;
         fgList->setClipSeparators(vsp->tableSeparator());
         if (pvFGCols) {
@@ -238,40 +235,34 @@ void PreviewForm::ResetPage(std::optional<int> pvFGCols) {
             cmdSaveDoc->hide();
         }
         fgList->setRows(0);
-    } catch (...) {
-        basBase::LogErrSilent(logName("ResetPage"));
-    }
+    });
 }
 
 QVariant PreviewForm::AddFGLine(const QString& pvLine) {
-    try {
-        if (!fgList) return {};
+    basBase::Guard(logName("AddFGLine"), [&] {
+        if (!fgList) return;
         const QString sep = vsp->tableSeparator();
         fgList->setClipSeparators(sep);
         QString line = pvLine;
         if (!line.isEmpty() && line.endsWith(sep[1])) line.chop(1);
         fgList->AddItem(line);
-    } catch (...) {
-        basBase::LogErr(logName("AddFGLine"));
-    }
+    });
     return {};
 }
 
 QVariant PreviewForm::SaveCSV(const QString& pvPath, const std::optional<QString>& pvFileName) {
-    try {
-        if (!fgList || !basBase::IsDirectory(pvPath)) return {};
+    basBase::Guard(logName("SaveCSV"), [&] {
+        if (!fgList || !basBase::IsDirectory(pvPath)) return;
         const QString name = pvFileName ? *pvFileName : fvHeader.toString();
-        if (name.isEmpty()) return {};
+        if (name.isEmpty()) return;
         fgList->SaveGrid(basBase::AddTrailingSep(pvPath, "/") + name + ".CSV",
                          platform::Grid::flexFileCommaText);
-    } catch (...) {
-        basBase::LogErr(logName("SaveCSV"));
-    }
+    });
     return {};
 }
 
 void PreviewForm::cmdSaveDoc_Click() {
-    try {
+    basBase::Guard(logName("cmdSaveDoc_Click"), [&] {
         if (!fgList) return;
         QString proposed = fvHeader.toString();
         if (proposed.isEmpty()) proposed = programBaseName() + "報表輸出";
@@ -282,9 +273,7 @@ void PreviewForm::cmdSaveDoc_Click() {
         const QString path = QDir(programFolder).absoluteFilePath(*chosen);
         fgList->SaveGrid(path, platform::Grid::flexFileCommaText);
         if (m_variant == Variant::VSPBlank) QDir::setCurrent(programFolder);
-    } catch (...) {
-        basBase::LogErr(logName("cmdSaveDoc_Click"));
-    }
+    });
 }
 
 // ---- printers and prints
@@ -295,7 +284,7 @@ bool PreviewForm::IsPrinterInstalled(const QString& pvPrinter) {
 
 bool PreviewForm::IsPrinterInstalledOn(const platform::PrintControl& control, const QString& pvPrinter) {
     bool found = false;
-    try {
+    basBase::Guard("IsPrinterInstalled", [&] {
         const int n = control.deviceCount();
         for (int i = 0; i < n; ++i) {
             if (control.deviceName(i) == pvPrinter) {
@@ -303,9 +292,7 @@ bool PreviewForm::IsPrinterInstalledOn(const platform::PrintControl& control, co
                 break;
             }
         }
-    } catch (...) {
-        basBase::LogErr("IsPrinterInstalled");
-    }
+    });
     return found;
 }
 
@@ -344,27 +331,23 @@ void PreviewForm::printText(const QString& text, const QString& paperType) {
 }
 
 void PreviewForm::PrintTXT(const QWidget* pTxtCtrl, const QString& pvPaperType) {
-    try {
+    basBase::Guard("PrintTXT", [&] {
         QString text;
         if (auto* e = qobject_cast<const QLineEdit*>(pTxtCtrl)) text = e->text();
         if (auto* e = qobject_cast<const QPlainTextEdit*>(pTxtCtrl)) text = e->toPlainText();
         if (auto* e = qobject_cast<const QTextEdit*>(pTxtCtrl)) text = e->toPlainText();
         printText(text, pvPaperType);
-    } catch (...) {
-        basBase::LogErr("PrintTXT");
-    }
+    });
 }
 
 void PreviewForm::PrintFile(const QString& pvFileName, const QString& pvPaperType) {
-    try {
+    basBase::Guard("PrintFile", [&] {
         vsp->setOrientation(pvPaperType == "Landscape" ? 1 : 0);
         vsp->setFontName("標楷體");
         vsp->setFontSize(10);
         vsp->layoutFile(pvFileName);
         Show(false);
-    } catch (...) {
-        basBase::LogErr("PrintFile");
-    }
+    });
 }
 
 // ---- page decoration
@@ -373,58 +356,52 @@ void PreviewForm::vsp_EndDoc() {
     const char* log = m_variant == Variant::Print  ? "frmPrint_vsp_EndDoc"
                       : m_variant == Variant::VSP7 ? "frmVSP7_vsp_EndDoc"
                                                    : "vsp_EndDoc";
-    try {
+    const auto endOverlay = [&] { vsp->endOverlay(); };
+    basBase::GuardUndo(log, endOverlay, [&] {
         const int count = vsp->pageCount();
         const QString printed = "列印時間: " + generalDateTime();
         for (int i = 1; i <= count; ++i) {
             vsp->startOverlay(i);
             const QString pageNo = QString("頁次:%1/%2").arg(i).arg(count);
             const double footY = vsp->pageHeight() - vsp->marginBottom() + 150;
+            // The heading: the company centred at Y 400, the report's title centred at Y 700.
             vsp->setFontName("標楷體");
+            vsp->setFontSize(12);
+            vsp->setFontBold(false);
+            vsp->setAlignmentCode(platform::kAlignCenterTop);
+            vsp->setCurrentY(400);
+            vsp->text(basBase::gsCustName);
+            vsp->setFontSize(15);
+            vsp->setFontBold(true);
+            vsp->setAlignmentCode(platform::kAlignCenterBaseline);
+            vsp->setCurrentY(700);
+            vsp->setCurrentX(vsp->marginLeft());
+            vsp->text(fvHeader.toString());
+            vsp->setFontSize(8);
             if (m_variant == Variant::VSP7) {
-                vsp->setFontSize(12);
+                // The print time in plain type at the right of the company line; the page
+                // number alone in the footer.
                 vsp->setFontBold(false);
-                vsp->setAlignmentCode(1);
+                vsp->setAlignmentCode(platform::kAlignRightTop);
                 vsp->setCurrentY(400);
-                vsp->text(basBase::gsCustName);
-                vsp->setFontSize(8);
-                vsp->setAlignmentCode(2);
                 vsp->text(printed);
-                vsp->setFontSize(15);
-                vsp->setFontBold(true);
-                vsp->setAlignmentCode(7);
-                vsp->setCurrentY(700);
-                vsp->setCurrentX(vsp->marginLeft());
-                vsp->text(fvHeader.toString());
-                vsp->setFontSize(8);
-                vsp->setFontBold(false);
-                vsp->setAlignmentCode(8);
+                vsp->setAlignmentCode(platform::kAlignRightBaseline);
                 vsp->setCurrentX(vsp->marginLeft());
                 vsp->setCurrentY(footY);
                 vsp->text(pageNo);
             } else {
-                vsp->setFontSize(12);
-                vsp->setFontBold(false);
-                vsp->setAlignmentCode(1);
-                vsp->setCurrentY(400);
-                vsp->text(basBase::gsCustName);
-                vsp->setFontSize(15);
-                vsp->setFontBold(true);
-                vsp->setAlignmentCode(7);
-                vsp->setCurrentY(700);
-                vsp->setCurrentX(vsp->marginLeft());
-                vsp->text(fvHeader.toString());
-                vsp->setFontSize(8);
-                vsp->setAlignmentCode(2);
+                // The print time above the top margin; the footer: program, company, page
+                // number; the logo at the top left.
+                vsp->setAlignmentCode(platform::kAlignRightTop);
                 vsp->setCurrentY(vsp->marginTop() - 300);
                 vsp->text(printed);
-                vsp->setAlignmentCode(6);
+                vsp->setAlignmentCode(platform::kAlignLeftBaseline);
                 vsp->setCurrentX(vsp->marginLeft());
                 vsp->setCurrentY(footY);
                 vsp->text("程式編號:" + fvProgID.toString());
-                vsp->setAlignmentCode(7);
+                vsp->setAlignmentCode(platform::kAlignCenterBaseline);
                 vsp->text(basBase::gsCustName);
-                vsp->setAlignmentCode(8);
+                vsp->setAlignmentCode(platform::kAlignRightBaseline);
                 vsp->text(pageNo);
                 if (m_variant == Variant::Print && !imgLogo.isNull()) {
                     const double w = imgLogo.width() * platform::kTwipsPerPixel;
@@ -434,85 +411,73 @@ void PreviewForm::vsp_EndDoc() {
             }
             vsp->endOverlay();
         }
-    } catch (...) {
-        vsp->endOverlay();
-        basBase::LogErr(log);
-    }
+    });
 }
 
 // ---- buttons
 
 void PreviewForm::cmdFirst_Click() {
-    try {
-        vsp->setPreviewPage(1);
-    } catch (...) {
-        basBase::LogErrAsk("cmdFirst_Click");
-    }
+    basBase::Guard(
+        "cmdFirst_Click", [&] { vsp->setPreviewPage(1); }, basBase::ErrReport::Ask);
 }
 
 void PreviewForm::cmdLast_Click() {
-    try {
-        vsp->setPreviewPage(vsp->pageCount());
-    } catch (...) {
-        basBase::LogErrAsk("cmdLast_Click");
-    }
+    basBase::Guard(
+        "cmdLast_Click", [&] { vsp->setPreviewPage(vsp->pageCount()); }, basBase::ErrReport::Ask);
 }
 
 void PreviewForm::cmdNext_Click() {
-    try {
-        if (vsp->previewPage() >= vsp->pageCount()) return;
-        vsp->setPreviewPage(vsp->previewPage() + 1);
-    } catch (...) {
-        basBase::LogErrAsk("cmdNext_Click");
-    }
+    basBase::Guard(
+        "cmdNext_Click",
+        [&] {
+            if (vsp->previewPage() >= vsp->pageCount()) return;
+            vsp->setPreviewPage(vsp->previewPage() + 1);
+        },
+        basBase::ErrReport::Ask);
 }
 
 void PreviewForm::cmdPrevious_Click() {
-    try {
-        if (vsp->previewPage() <= 1) return;
-        vsp->setPreviewPage(vsp->previewPage() - 1);
-    } catch (...) {
-        basBase::LogErrAsk("cmdPrevious_Click");
-    }
+    basBase::Guard(
+        "cmdPrevious_Click",
+        [&] {
+            if (vsp->previewPage() <= 1) return;
+            vsp->setPreviewPage(vsp->previewPage() - 1);
+        },
+        basBase::ErrReport::Ask);
 }
 
 void PreviewForm::cmdPrint_Click() {
-    try {
-        if (cmdPrint) cmdPrint->setEnabled(false);
-        platform::ui().setWaitCursor(true);
-        vsp->printDoc();
+    // The button and the cursor come back also when the print fails, before its error shows.
+    const auto restore = [this] {
         if (cmdPrint) cmdPrint->setEnabled(true);
         platform::ui().setWaitCursor(false);
-    } catch (...) {
-        if (cmdPrint) cmdPrint->setEnabled(true);
-        platform::ui().setWaitCursor(false);
-        basBase::LogErrAsk("cmdPrint_Click");
-    }
+    };
+    basBase::GuardUndo(
+        "cmdPrint_Click", restore,
+        [&] {
+            if (cmdPrint) cmdPrint->setEnabled(false);
+            platform::ui().setWaitCursor(true);
+            vsp->printDoc();
+            restore();
+        },
+        basBase::ErrReport::Ask);
 }
 
 void PreviewForm::cmdPrintPage_Click() {
-    try {
-        vsp->printDoc(false, vsp->previewPage(), vsp->previewPage());
-    } catch (...) {
-        basBase::LogErr("cmdPrintPage_Click");
-    }
+    basBase::Guard("cmdPrintPage_Click",
+                   [&] { vsp->printDoc(false, vsp->previewPage(), vsp->previewPage()); });
 }
 
 void PreviewForm::cmdSetupPrinter_Click() {
-    try {
+    basBase::Guard("cmdSetupPrinter_Click", [&] {
         if (vsp->pageCount() == 0) return;
         if (vsp->printDialog(2)) vsp->printDoc();
-    } catch (...) {
-        basBase::LogErr("cmdSetupPrinter_Click");
-    }
+    });
 }
 
 void PreviewForm::cmdSetupPage_Click() {
-    try {
-        vsp->printDialog(1);
-    } catch (...) {
-        basBase::LogErrAsk("cmdSetupPage_Click");
-    }
+    basBase::Guard(
+        "cmdSetupPage_Click", [&] { vsp->printDialog(1); }, basBase::ErrReport::Ask);
 }
 
 void PreviewForm::cmdExit_Click() {
@@ -523,11 +488,7 @@ void PreviewForm::cmdExit_Click() {
 }
 
 void PreviewForm::vsFrame_Click() {
-    try {
-        vsp->setZoomMode(vsp->zoomMode() == 0 ? 3 : 0);
-    } catch (...) {
-        // errors of the toggle are ignored
-    }
+    vsp->setZoomMode(vsp->zoomMode() == 0 ? 3 : 0);
 }
 
 bool PreviewForm::eventFilter(QObject* o, QEvent* e) {

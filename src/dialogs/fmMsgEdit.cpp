@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SaveDialog.h"
@@ -111,7 +112,7 @@ void fmMsgEdit::setText(const QString& t) {
 bool fmMsgEdit::ShowForm(QString& pvMsg) {
     if (isShowing()) return false;
     bool result = false;
-    try {
+    const bool ran = basBase::Guard("fmMsgEdit_ShowForm", [&] {
         const QString section = basBase::gsAppTitle;
         setText(platform::SettingsStore::get("HX60", section, "SendMsg"));
         basBase::CenterForm(this);
@@ -123,11 +124,8 @@ bool fmMsgEdit::ShowForm(QString& pvMsg) {
             pvMsg = kept;
             result = true;
         }
-    } catch (...) {
-        basBase::LogErr("fmMsgEdit_ShowForm");
-        return false;
-    }
-    return result;
+    });
+    return ran && result;
 }
 
 void fmMsgEdit::Form_TitleBarClose() {
@@ -136,7 +134,7 @@ void fmMsgEdit::Form_TitleBarClose() {
 
 bool fmMsgEdit::LoadText(const QString& pvTextFile, QString& pvText) {
     if (!basBase::IsFile(pvTextFile)) return false;
-    try {
+    return basBase::GuardValue("fmMsgEdit_LoadText", false, [&] {
         QFile f(pvTextFile);
         if (!f.open(QIODevice::ReadOnly)) throw RunError(75, QStringLiteral("Path/File access error"));
         const QString content = decodeFile(f.readAll());
@@ -154,28 +152,22 @@ bool fmMsgEdit::LoadText(const QString& pvTextFile, QString& pvText) {
         if (out.endsWith(QStringLiteral("\r\n"))) out.chop(2);
         pvText = out;
         return true;
-    } catch (...) {
-        basBase::LogErr("fmMsgEdit_LoadText");
-        return false;
-    }
+    });
 }
 
 bool fmMsgEdit::SaveText(const QString& pvTextFile, const QString& pvText) {
     if (pvTextFile.isEmpty() || pvText.isEmpty()) return false;
-    try {
+    return basBase::GuardValue("fmMsgEdit_SaveText", false, [&] {
         QSaveFile f(pvTextFile);
         if (!f.open(QIODevice::WriteOnly)) throw RunError(75, QStringLiteral("Path/File access error"));
         f.write(platform::AnsiCodec::encode(pvText + QStringLiteral("\r\n")));
         if (!f.commit()) throw RunError(75, QStringLiteral("Path/File access error"));
         return true;
-    } catch (...) {
-        basBase::LogErr("fmMsgEdit_SaveText");
-        return false;
-    }
+    });
 }
 
 void fmMsgEdit::cmdLoad_Click() {
-    try {
+    basBase::Guard("fmMsgEdit_cmdLoad_Click", [&] {
         const std::optional<QString> name =
             CommonDialog1(false, QStringLiteral("開啟訊息檔"), QStringLiteral("訊息檔|*.txt"), m_lastFile);
         if (!name || name->isEmpty()) {
@@ -189,13 +181,11 @@ void fmMsgEdit::cmdLoad_Click() {
         else
             platform::ui().msgBox(QStringLiteral("無法開啟SQL指令檔"), platform::vbCritical,
                                   basBase::gsAppTitle);
-    } catch (...) {
-        basBase::LogErr("fmMsgEdit_cmdLoad_Click");
-    }
+    });
 }
 
 void fmMsgEdit::cmdSave_Click() {
-    try {
+    basBase::Guard("fmMsgEdit_cmdSave_Click", [&] {
         const std::optional<QString> name =
             CommonDialog1(true, QStringLiteral("訊息存檔"), QStringLiteral("訊息檔|*.TXT"), m_lastFile);
         if (!name || name->isEmpty()) {
@@ -206,9 +196,7 @@ void fmMsgEdit::cmdSave_Click() {
         if (!SaveText(*name, text()))
             platform::ui().msgBox(QStringLiteral("SQL指令存檔失敗"), platform::vbCritical,
                                   basBase::gsAppTitle);
-    } catch (...) {
-        basBase::LogErr("fmMsgEdit_cmdSave_Click");
-    }
+    });
 }
 
 }  // namespace dialogs

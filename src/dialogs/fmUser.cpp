@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/Ui.h"
 #include "platform/VbKeys.h"
@@ -74,7 +75,7 @@ fmUser::fmUser() {
 
 bool fmUser::ShowInput(const QString& pvType, QString& pvUserID, QString& pvUserName, QString& pvPWD) {
     if (isShowing()) return false;
-    try {
+    return basBase::GuardValue("fmUser_ShowInput", false, [&] {
         basBase::SetEditMode(this);
         basBase::ClearInputs(this);
         basBase::CenterForm(this);
@@ -102,10 +103,7 @@ bool fmUser::ShowInput(const QString& pvType, QString& pvUserID, QString& pvUser
         }
         txtPWD->clear();  // the password does not stay in the hidden window
         return fvConfirmed;
-    } catch (...) {
-        basBase::LogErr("fmUser_ShowInput");
-        return false;
-    }
+    });
 }
 
 bool fmUser::checksOnLeave(QWidget* box) const {
@@ -114,7 +112,7 @@ bool fmUser::checksOnLeave(QWidget* box) const {
 
 bool fmUser::ValidateBox(QWidget* box) {
     const bool code = box == txtUserID;
-    try {
+    return basBase::GuardValue(code ? "txtUserID_Validate" : "txtUserName_Validate", true, [&] {
         auto* e = static_cast<QLineEdit*>(box);
         if (fitsUserText(e->text())) return true;
         platform::ui().msgBox(code ? QStringLiteral("作業人員代碼不可超過20個字")
@@ -122,10 +120,7 @@ bool fmUser::ValidateBox(QWidget* box) {
                               platform::vbCritical | platform::vbOKOnly, basBase::gsAppTitle);
         basBase::SelAllText(e);
         return false;
-    } catch (...) {
-        basBase::LogErr(code ? "txtUserID_Validate" : "txtUserName_Validate");
-        return true;
-    }
+    });
 }
 
 bool fmUser::controlKeyPress(QWidget* control, QKeyEvent* e) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 
 namespace dialogs {
@@ -55,15 +56,13 @@ frmANumKey::frmANumKey() : KeypadForm("frmANumKey", QStringLiteral("英文數字
     addDigitKeys(lefts, dtops, kKeyFace, [this](const QString& cap) { typeKey(cap); });
     for (QPushButton* b : cmdNum) b->setFocusPolicy(Qt::TabFocus);
 
-    cmdBack = alphaKey(this, "cmdBack", QStringLiteral("←"), 24);
+    placeKeys({{&cmdBack, "cmdBack", "←", 24, 9450, 1080, 1000, 1000},
+               {&cmdExit, "cmdExit", "離開", 18, 9450, 2130, 1000, 1000},
+               {&cmdEnter, "cmdEnter", "確定", 18, 9420, 3180, 1035, 2055},
+               {&cmdDel, "cmdDel", "清除", 18, 8310, 4230, 1000, 1000}},
+              kKeyFace);
+    for (QPushButton* b : {cmdBack, cmdExit, cmdEnter, cmdDel}) b->setFocusPolicy(Qt::TabFocus);
     cmdBack->setToolTip(QStringLiteral("Back"));
-    placeTwips(cmdBack, 9450, 1080, 1000, 1000);
-    cmdExit = alphaKey(this, "cmdExit", QStringLiteral("離開"), 18);
-    placeTwips(cmdExit, 9450, 2130, 1000, 1000);
-    cmdEnter = alphaKey(this, "cmdEnter", QStringLiteral("確定"), 18);
-    placeTwips(cmdEnter, 9420, 3180, 1035, 2055);
-    cmdDel = alphaKey(this, "cmdDel", QStringLiteral("清除"), 18);
-    placeTwips(cmdDel, 8310, 4230, 1000, 1000);
 
     addStatusBar(180, 10155);
 
@@ -95,11 +94,7 @@ void frmANumKey::typeKey(const QString& caption) {
 }
 
 void frmANumKey::cmdBack_Click() {
-    try {
-        txtDisp->setText(keypad::backKey(txtDisp->text()));
-    } catch (...) {
-        basBase::LogErr("frmANumKey_cmdBack_Click");
-    }
+    basBase::Guard("frmANumKey_cmdBack_Click", [&] { txtDisp->setText(keypad::backKey(txtDisp->text())); });
     txtDisp->end(false);
     txtDisp->setFocus();
 }

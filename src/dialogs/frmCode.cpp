@@ -1,5 +1,6 @@
 #include "dialogs/frmCode.h"
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "dialogs/PickLoad.h"
 #include "platform/Grid.h"
@@ -39,7 +40,7 @@ void frmCode::pick() {
 bool frmCode::ShowPick(const QString& pvSQL, QObject* ptxt1, QObject* ptxt2,
                        const std::optional<QString>& pvLabel1, const std::optional<QString>& pvLabel2) {
     if (isShowing()) return false;
-    try {
+    return basBase::GuardValue("ShowPick", false, [&] {
         fvCode.clear();
         ensureLoaded();
         fgCode->setRows(1);
@@ -52,10 +53,7 @@ bool frmCode::ShowPick(const QString& pvSQL, QObject* ptxt1, QObject* ptxt2,
         setHeadings(pvLabel1, pvLabel2);
         showModal();
         return true;
-    } catch (...) {
-        basBase::LogErr("ShowPick");
-        return false;
-    }
+    });
 }
 
 bool frmCode::FGLoad_NoRedraw(platform::Grid& pFG, const QString& pvSQL, long* pvRecCount) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "dialogs/CalendarMonth.h"
 #include "platform/Grid.h"
@@ -90,7 +91,7 @@ bool frmFgDate::PickDate(const QVariant& pvDate) {
 
 bool frmFgDate::pick(const QVariant* pvDate) {
     if (isShowing()) return false;
-    try {
+    return basBase::GuardValue("frmFgDate_PickDate", false, [&] {
         Tag.clear();
         if (!m_loaded) Form_Load();
         if (pvDate) {
@@ -103,14 +104,11 @@ bool frmFgDate::pick(const QVariant* pvDate) {
         if (!picked.isValid()) throw RunError(13, QStringLiteral("Type mismatch"));
         DATEPICKED = picked;
         return true;
-    } catch (...) {
-        basBase::LogErr("frmFgDate_PickDate");
-        return false;
-    }
+    });
 }
 
 void frmFgDate::DoCalendar(const QDate& date) {
-    try {
+    basBase::Guard("DoCalendar", [&] {
         if (!calendar::inRange(date)) throw RunError(5, QStringLiteral("Invalid procedure call or argument"));
         const calendar::MonthLayout m = calendar::layoutMonth(date);
         lblDate->setText(m.dateText);
@@ -131,13 +129,11 @@ void frmFgDate::DoCalendar(const QDate& date) {
         for (int r = 1; r <= 6; ++r) fgCal->setRowHeight(r, rowH);
         for (int c = 0; c < 7; ++c) fgCal->setColWidth(c, colW);
         fgCal->Select(m.selRow, m.selCol);
-    } catch (...) {
-        basBase::LogErr("DoCalendar");
-    }
+    });
 }
 
 void frmFgDate::fgCal_Click() {
-    try {
+    basBase::Guard("fgCal_Click", [&] {
         if (fgCal->MouseRow() < fgCal->FixedRows() || fgCal->Row() < fgCal->FixedRows()) return;
         const QString cell = fgCal->Text().trimmed();
         if (cell.isEmpty()) return;
@@ -145,20 +141,16 @@ void frmFgDate::fgCal_Click() {
         lblDate->setText(fgCal->Tag + QStringLiteral("/") + QStringLiteral("%1").arg(day, 2, 10, QChar('0')));
         Tag = lblDate->text();
         hide();
-    } catch (...) {
-        basBase::LogErr("fgCal_Click");
-    }
+    });
 }
 
 void frmFgDate::stepMonth(int months, const char* logName) {
-    try {
+    basBase::Guard(QString::fromLatin1(logName), [&] {
         const QDate shown = calendar::readDateText(lblDate->text());
         const QDate next = shown.isValid() ? calendar::stepMonth(shown, months) : QDate();
         if (!next.isValid()) throw RunError(5, QStringLiteral("Invalid procedure call or argument"));
         DoCalendar(next);
-    } catch (...) {
-        basBase::LogErr(QString::fromLatin1(logName));
-    }
+    });
 }
 
 void frmFgDate::Form_KeyDown(int& keyCode, int) {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <cmath>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/Twips.h"
 #include "platform/Ui.h"
@@ -91,31 +92,27 @@ void frmMsg::prepare(const QString& pvMsg, const QVariant& pvSeconds) {
 
 void frmMsg::SHOWMSG(const QString& pvMsg, const QVariant& pvSeconds) {
     if (isShowing()) return;  // a message already up: this one is dropped
-    try {
+    basBase::Guard("frmMsg_ShowMsg", [&] {
         if (!m_loaded) Form_Load();
         hide();
         prepare(pvMsg, pvSeconds);
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
         showModal();
-    } catch (...) {
-        basBase::LogErr("frmMsg_ShowMsg");
-    }
+    });
 }
 
 void frmMsg::ShowGo(const QString& pvMsg, const QVariant& pvSeconds) {
     if (isShowing()) return;
-    try {
+    basBase::Guard("frmMsg_ShowGo", [&] {
         if (!m_loaded) Form_Load();
         prepare(pvMsg, pvSeconds);
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
         show();
-    } catch (...) {
-        basBase::LogErr("frmMsg_ShowGo");
-    }
+    });
 }
 
 void frmMsg::Timer1_Timer() {
-    try {
+    basBase::Guard("frmMsg_Timer1_Timer", [&] {
         if (countdown.tick()) {
             Form_Unload();
             return;
@@ -123,9 +120,7 @@ void frmMsg::Timer1_Timer() {
         platform::ui().beep();
         setEnabled(true);
         activateWindow();
-    } catch (...) {
-        basBase::LogErr("frmMsg_Timer1_Timer");
-    }
+    });
 }
 
 void frmMsg::Form_KeyPress(int& keyAscii) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/VbKeys.h"
 
@@ -15,10 +16,6 @@ const QString kKeyFace = QStringLiteral(
     "QPushButton { background: rgb(224,224,224); border: 1px solid gray; }"
     "QPushButton:pressed { background: rgb(160,160,160); }"
     "QPushButton:focus { border: 2px solid black; }");
-
-QPushButton* numKey(QWidget* parent, const QString& name, const QString& caption, double points) {
-    return keypadButton(parent, name, caption, points, kKeyFace);
-}
 }  // namespace
 
 frmNumKey& frmNumKey::instance() {
@@ -36,27 +33,20 @@ frmNumKey::frmNumKey() : KeypadForm("frmNumKey", QStringLiteral("數字輸入視
         txtDisp->setText(keypad::appendKey(txtDisp->text(), cap));
         cmdEnter->setFocus();  // a following Enter or Space confirms
     });
-    cmdDot = numKey(this, "cmdDot", ".", 24);
-    placeTwips(cmdDot, 2520, 4200, 1000, 1000);
-    cmdBack = numKey(this, "cmdBack", QStringLiteral("←"), 18);
-    placeTwips(cmdBack, 3780, 1080, 1000, 795);
-    cmdDel = numKey(this, "cmdDel", QStringLiteral("清除"), 18);
-    placeTwips(cmdDel, 3780, 1950, 1000, 795);
-    cmdExit = numKey(this, "cmdExit", QStringLiteral("離開"), 18);
-    placeTwips(cmdExit, 3780, 2820, 1000, 795);
-    cmdEnter = numKey(this, "cmdEnter", QStringLiteral("確定"), 18);
-    placeTwips(cmdEnter, 3750, 3690, 1035, 1515);
+    placeKeys({{&cmdDot, "cmdDot", ".", 24, 2520, 4200, 1000, 1000},
+               {&cmdBack, "cmdBack", "←", 18, 3780, 1080, 1000, 795},
+               {&cmdDel, "cmdDel", "清除", 18, 3780, 1950, 1000, 795},
+               {&cmdExit, "cmdExit", "離開", 18, 3780, 2820, 1000, 795},
+               {&cmdEnter, "cmdEnter", "確定", 18, 3750, 3690, 1035, 1515}},
+              kKeyFace);
 
     addStatusBar(300, 4290);
 
     connect(cmdDot, &QPushButton::clicked, this,
             [this] { txtDisp->setText(keypad::appendKey(txtDisp->text(), QStringLiteral("."))); });
     connect(cmdBack, &QPushButton::clicked, this, [this] {
-        try {
-            txtDisp->setText(keypad::backKey(txtDisp->text()));
-        } catch (...) {
-            basBase::LogErr("frmNumKey_cmdBack_Click");
-        }
+        basBase::Guard("frmNumKey_cmdBack_Click",
+                       [&] { txtDisp->setText(keypad::backKey(txtDisp->text())); });
     });
     connect(cmdDel, &QPushButton::clicked, this, [this] { txtDisp->clear(); });
     connectExitEnter();
@@ -74,7 +64,7 @@ keypad::Mode frmNumKey::mode(keypad::Op op, const QString& header) const {
 }
 
 void frmNumKey::Form_KeyDown(int& keyCode, int) {
-    try {
+    basBase::Guard("frmNumKey_Form_KeyDown", [&] {
         switch (keyCode) {
             case platform::vbKeyEscape:
                 keyCode = 0;
@@ -91,13 +81,11 @@ void frmNumKey::Form_KeyDown(int& keyCode, int) {
             default:
                 break;
         }
-    } catch (...) {
-        basBase::LogErr("frmNumKey_Form_KeyDown");
-    }
+    });
 }
 
 void frmNumKey::Form_KeyPress(int& keyAscii) {
-    try {
+    basBase::Guard("frmNumKey_Form_KeyPress", [&] {
         const QChar c(keyAscii);
         if (keyAscii == 13) {
             KeypadForm::Form_KeyPress(keyAscii);
@@ -105,9 +93,7 @@ void frmNumKey::Form_KeyPress(int& keyAscii) {
             keyAscii = 0;
             txtDisp->setText(keypad::numericTyped(txtDisp->text(), c));
         }
-    } catch (...) {
-        basBase::LogErr("frmNumKey_Form_KeyPress");
-    }
+    });
 }
 
 }  // namespace dialogs

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "base/Guard.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "dialogs/PickLoad.h"
@@ -71,21 +72,18 @@ bool frmPickF2::showAndTake() {
 
 bool frmPickF2::PickList(const std::optional<QString>& pvColHead1, const std::optional<QString>& pvColHead2) {
     if (isShowing()) return false;
-    try {
+    return basBase::GuardValue("frmPickF2_PickList", false, [&] {
         beginPick();
         fgCode->AutoSize(0, 1);
         setHeadings(pvColHead1, pvColHead2);
         return showAndTake();
-    } catch (...) {
-        basBase::LogErr("frmPickF2_PickList");
-        return false;
-    }
+    });
 }
 
 bool frmPickF2::PickRST(QSqlQuery& pRST, const std::optional<QString>& pvColHead1,
                         const std::optional<QString>& pvColHead2) {
     if (isShowing()) return false;
-    try {
+    return basBase::GuardValue("frmPickF2_PickRST", false, [&] {
         beginPick();
         // An empty result shows an empty list, never the rows of an earlier pick.
         if (!basADOFG::FGLoadRST(*fgCode, pRST)) fgCode->setRows(1);
@@ -96,16 +94,13 @@ bool frmPickF2::PickRST(QSqlQuery& pRST, const std::optional<QString>& pvColHead
         fgCode->AutoSize(0, 1);
         platform::ui().doEvents();
         return showAndTake();
-    } catch (...) {
-        basBase::LogErr("frmPickF2_PickRST");
-        return false;
-    }
+    });
 }
 
 bool frmPickF2::ShowPick(const QString& pvSQL, QObject* ptxt1, QObject* ptxt2,
                          const std::optional<QString>& pvLabel1, const std::optional<QString>& pvLabel2) {
     if (isShowing()) return false;
-    try {
+    return basBase::GuardValue("ShowPick", false, [&] {
         fvCancelPick = true;
         ensureLoaded();
         if (fgCode->Cols() < 2) fgCode->setCols(2);
@@ -118,10 +113,7 @@ bool frmPickF2::ShowPick(const QString& pvSQL, QObject* ptxt1, QObject* ptxt2,
         setControlText(ptxt1, fgCode->TextMatrix(row, 0));
         if (ptxt2) setControlText(ptxt2, fgCode->TextMatrix(row, 1));
         return true;
-    } catch (...) {
-        basBase::LogErr("ShowPick");
-        return false;
-    }
+    });
 }
 
 bool frmPickF2::FGLoad_NoRedraw(platform::Grid& pFG, const QString& pvSQL, long* pvRecCount) {

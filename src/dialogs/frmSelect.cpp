@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "base/Guard.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "platform/Grid.h"
@@ -56,7 +57,7 @@ void frmSelect::beginPick() {
 }
 
 void frmSelect::cmdOK_Click() {
-    try {
+    basBase::Guard("frmSelect_cmdOK_Click", [&] {
         if (onDataRow()) {
             const int row = fgCode->Row();
             fvCancelPick = false;
@@ -66,15 +67,13 @@ void frmSelect::cmdOK_Click() {
         } else {
             platform::ui().msgBox(QStringLiteral("請選擇一筆資料"), platform::vbOKOnly, basBase::gsAppTitle);
         }
-    } catch (...) {
-        basBase::LogErr("frmSelect_cmdOK_Click");
-    }
+    });
 }
 
 bool frmSelect::PickRST(QSqlQuery& pRST, const std::optional<QString>& pvHead,
                         const std::optional<QString>& pvTitle, bool pbSingleButton) {
     if (isShowing()) return false;
-    try {
+    return basBase::GuardValue("frmSelect_PickRST", false, [&] {
         beginPick();
         if (!basADOFG::FGLoadRST(*fgCode, pRST)) return false;
         if (pvHead) fgCode->setFormatString(*pvHead);
@@ -84,15 +83,12 @@ bool frmSelect::PickRST(QSqlQuery& pRST, const std::optional<QString>& pvHead,
         platform::ui().doEvents();
         showModal();
         return !fvCancelPick;
-    } catch (...) {
-        basBase::LogErr("frmSelect_PickRST");
-        return false;
-    }
+    });
 }
 
 bool frmSelect::PickList(const std::optional<QString>& pvHead) {
     if (isShowing()) return false;
-    try {
+    return basBase::GuardValue("frmSelect_PickList", false, [&] {
         beginPick();
         if (!pvHead) {
             if (fgCode->Rows() < 1) fgCode->setRows(1);
@@ -105,21 +101,16 @@ bool frmSelect::PickList(const std::optional<QString>& pvHead) {
         if (fgCode->Cols() > 0) fgCode->AutoSize(0, fgCode->Cols() - 1);
         showModal();
         return !fvCancelPick;
-    } catch (...) {
-        basBase::LogErr("frmSelect_PickList");
-        return false;
-    }
+    });
 }
 
 void frmSelect::AddLine(const QString& pvLine) {
-    try {
+    basBase::Guard("frmSelect_AddLine", [&] {
         ensureLoaded();
         fgCode->setCols(pvLine.isEmpty() ? 0 : static_cast<int>(pvLine.count('\t')) + 1);
         fgCode->AddItem(pvLine);
         if (fgCode->Cols() > 0) fgCode->AutoSize(0, fgCode->Cols() - 1);
-    } catch (...) {
-        basBase::LogErr("frmSelect_AddLine");
-    }
+    });
 }
 
 }  // namespace dialogs

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 
+#include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/Grid.h"
 #include "platform/Twips.h"
@@ -121,15 +122,13 @@ void frmSure::ensureLoaded() {
 
 void frmSure::Form_Load() {
     m_loaded = true;
-    try {
+    basBase::Guard("frmSure_Form_Load", [&] {
         elaMsg->clear();
         fgList->setRows(0);
         fgList->setCols(0);
         fvFormSize = QVariant();
         elaList->hide();
-    } catch (...) {
-        basBase::LogErr("frmSure_Form_Load");
-    }
+    });
 }
 
 void frmSure::Form_TitleBarClose() {
@@ -138,29 +137,25 @@ void frmSure::Form_TitleBarClose() {
 }
 
 void frmSure::AddLine(const QString& pvLine) {
-    try {
+    basBase::Guard("frmSure_AddLine", [&] {
         ensureLoaded();
         fgList->setCols(fieldCount(pvLine));
         fgList->AddItem(pvLine);
         if (fgList->Cols() > 0) fgList->AutoSize(0, fgList->Cols() - 1);
-    } catch (...) {
-        basBase::LogErr("frmSure_AddLine");
-    }
+    });
 }
 
 void frmSure::SetList(int pvFixedCols, int pvFixedRows, double pvFontSize) {
-    try {
+    basBase::Guard("frmSure_SetList", [&] {
         ensureLoaded();
         fgList->setFixedCols(pvFixedCols);
         fgList->setFixedRows(pvFixedRows);
         fgList->setFontSize(pvFontSize);
-    } catch (...) {
-        basBase::LogErr("frmSure_SetList");
-    }
+    });
 }
 
 void frmSure::ClearMsgFrom() {
-    try {
+    basBase::Guard("frmSure_ClearFrom", [&] {
         ensureLoaded();
         elaMsg->clear();
         fgList->setRows(0);
@@ -168,13 +163,11 @@ void frmSure::ClearMsgFrom() {
         fgList->setFixedCols(0);
         fgList->setFixedRows(0);
         fgList->setFontSize(12);
-    } catch (...) {
-        basBase::LogErr("frmSure_ClearFrom");
-    }
+    });
 }
 
 bool frmSure::PickRST(QSqlQuery& pRST) {
-    try {
+    basBase::Guard("frmSure_PickRST", [&] {
         ensureLoaded();
         if (pRST.isActive() && pRST.at() == QSql::BeforeFirstRow) pRST.next();
         const QSqlRecord rec = pRST.record();
@@ -192,9 +185,7 @@ bool frmSure::PickRST(QSqlQuery& pRST) {
             } while (pRST.next());
         }
         fillTransposed(*fgList, names, records);
-    } catch (...) {
-        basBase::LogErr("frmSure_PickRST");
-    }
+    });
     return false;
 }
 
@@ -202,7 +193,7 @@ bool frmSure::SHOWMSG(const QString& pvMsg, const QString& pvTitle, const QStrin
                       const std::optional<QString>& pvButtonOKTitle,
                       const std::optional<QString>& pvButtonCancelTitle, bool pbShortSize) {
     if (isShowing()) return false;
-    try {
+    return basBase::GuardValue("frmSure_ShowMsg", false, [&] {
         platform::ui().doEvents();
         ensureLoaded();
         elaMsg->setText(pvMsg);
@@ -224,10 +215,7 @@ bool frmSure::SHOWMSG(const QString& pvMsg, const QString& pvTitle, const QStrin
         basBase::CenterForm(this);
         showModal();
         return fvConfirmed;
-    } catch (...) {
-        basBase::LogErr("frmSure_ShowMsg");
-        return false;
-    }
+    });
 }
 
 }  // namespace dialogs

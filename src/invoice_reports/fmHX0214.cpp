@@ -109,26 +109,26 @@ QString today() {
 
 InitFormPlan PlanInitForm(const InitFormInput& in) {
     InitFormPlan p;
-    // 1. the entertainment-tax daily list takes the place of the A4 list for "RP420A" only
+    // The entertainment-tax daily list takes the place of the A4 list for "RP420A" only.
     p.showInvListA = in.invPrintType == QLatin1String("RP420A");
     p.showPrint = !p.showInvListA;
-    // 2. the option boxes
+    // The option boxes.
     const auto on = [](const QString& v) { return v == QLatin1String("Y"); };
     p.tickInv3Lmonth = on(in.chkInv3Lmonth);
     p.tickNoPageBreak = on(in.chkNoPageBreak);
     p.tickNoPageNo = on(in.chkNoPageNo);
     p.tickWithCheckNo = on(in.chkWithCheckNo);
-    // 3. card types
+    // Card types.
     p.showCardTypeSum = p.showByPOSID = on(in.useCardType);
-    // 4. reports by register
+    // Reports by register.
     const QString byPOSID = in.shiftReportByPOSID ? in.shiftReportByPOSID->toUpper() : QStringLiteral("N");
     p.showPOSID = byPOSID == QLatin1String("Y");
     if (p.showPOSID) p.posText = in.posID;
-    // 5. the KTV export
+    // The KTV export.
     p.showKTVSaveCSV = on(in.ktvMode);
-    // 6. the heading's business date
+    // The heading's business date.
     p.headDate = QStringLiteral("營業日:") + in.opDate;
-    // 7. the day before the operating date
+    // The day before the operating date.
     if (const auto d = basBase::ReadDate(in.opDate))
         p.defaultDate = basBase::DBDateDisp(QDateTime(d->date().addDays(-1), QTime(0, 0)));
     return p;

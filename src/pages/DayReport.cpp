@@ -91,11 +91,11 @@ void LayDayReport(platform::PrintControl& vsp, const DayReport& report, const QS
     using platform::TableAppend;
     vsp.startDoc();
     vsp.setCurrentY(vsp.currentY() + 200);
-    vsp.setAlignmentCode(6);  // text left
+    vsp.setAlignmentCode(platform::kAlignLeftBaseline);  // text left
     vsp.paragraph(QStringLiteral("  營業日期: ") + procDate);
     vsp.paragraph(QStringLiteral("  統計時間: ") + time);
     vsp.setCurrentY(vsp.currentY() + 300);
-    vsp.setAlignmentCode(7);  // tables centred
+    vsp.setAlignmentCode(platform::kAlignCenterBaseline);  // tables centred
 
     // The heading as the table's first row; the checks continue it, a block of rows per call.
     vsp.addTable(kTableFormat, QString(), kTableHeading);
@@ -111,7 +111,7 @@ void LayDayReport(platform::PrintControl& vsp, const DayReport& report, const QS
     vsp.addTable(kTableFormat, kTableHeading, rowText(report.totals), TableAppend::ContinueLast);
 
     vsp.setCurrentY(vsp.currentY() + 900);
-    vsp.setAlignmentCode(7);
+    vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     vsp.setFontSize(12);
     if (vsp.currentY() > vsp.pageHeight() - 4000 - vsp.marginBottom()) vsp.newPage();
     vsp.setCurrentY(vsp.pageHeight() - vsp.marginBottom() - 3000);

@@ -61,7 +61,7 @@ void LayMonthReport(PreviewForm& p, const MonthReport& report, const QString& st
     const QString storeLine = QStringLiteral("店別 : ") + storeName;
     vsp.paragraph(storeLine);
     p.AddFGLine(basBase::CellText(storeLine, kSeps));
-    vsp.setAlignmentCode(7);  // tables centred
+    vsp.setAlignmentCode(platform::kAlignCenterBaseline);  // tables centred
 
     p.AddFGLine(kHeading);
     vsp.addTable(kHeadingFormat, kHeading, QString(), yellow());

@@ -291,7 +291,7 @@ void PrintControl::lineEnd() {
 void PrintControl::placeText(const QString& s) {
     const double lh = lineHeight();
     const double w = m_measurer->width(s, m_font);
-    const int code = (m_align >= 0 && m_align <= 8) ? m_align : 0;
+    const int code = alignCode();
     const int h = code % 3;
     double x = m_x;
     if (h == 1) x = colLeft() + (colRight() - colLeft() - w) / 2;
@@ -383,7 +383,7 @@ QStringList PrintControl::wrap(const QString& s, double firstWidth, double width
 void PrintControl::paragraph(const QString& s) {
     ensureDoc();
     const double full = colRight() - colLeft();
-    const int h = ((m_align >= 0 && m_align <= 8) ? m_align : 0) % 3;
+    const int h = alignCode() % 3;
     double first = (h == 0) ? colRight() - m_x : full;
     if (h == 0 && m_x > colLeft() && first < m_measurer->width(s.left(1), m_font)) {
         lineEnd();  // no room left on the line begun by a text
@@ -423,13 +423,39 @@ std::vector<QStringList> PrintControl::splitRows(const QString& text) const {
     return rows;
 }
 
+void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
+                            TableAppend append) {
+    addTableImpl(format, heading, body, nullptr, nullptr, append);
+}
+
+void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
+                            const TableShade& headingShade, TableAppend append) {
+    addTableImpl(format, heading, body, &headingShade.color, nullptr, append);
+}
+
+void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
+                            const TableShade& headingShade, const TableShade& bodyShade, TableAppend append) {
+    addTableImpl(format, heading, body, &headingShade.color, &bodyShade.color, append);
+}
+
 // The columns of a table format, parsed once for the rows a list appends one by one with the
-// same format.
+// same format (and the same separators).
 std::vector<PrintControl::TableCol> PrintControl::tableColumns(const QString& format) {
-    if (m_parsedFormat.valid && m_parsedFormat.text == format && m_parsedFormat.sep == m_sep)
-        return m_parsedFormat.cols;
-    // Format: the first row of entries; each entry an optional mark and a width. Unknown marks
-    // and blanks are passed over; an entry without a width takes its widest cell.
+    if (!(m_parsedFormat.valid && m_parsedFormat.text == format && m_parsedFormat.sep == m_sep))
+        m_parsedFormat = ParsedFormat{true, format, m_sep, parseTableFormat(format)};
+    return m_parsedFormat.cols;
+}
+
+// The rows of a heading text, split once for the rows a list appends with the same heading.
+std::vector<QStringList> PrintControl::headingRows(const QString& heading) {
+    if (!(m_parsedHeading.valid && m_parsedHeading.text == heading && m_parsedHeading.sep == m_sep))
+        m_parsedHeading = ParsedHeading{true, heading, m_sep, splitRows(heading)};
+    return m_parsedHeading.rows;
+}
+
+// Format: the first row of entries; each entry an optional mark and a width. Unknown marks and
+// blanks are passed over; an entry without a width takes its widest cell (setTableWidths).
+std::vector<PrintControl::TableCol> PrintControl::parseTableFormat(const QString& format) const {
     QString fmt = format;
     const qsizetype rs = fmt.indexOf(m_sep[1]);
     if (rs >= 0) fmt = fmt.left(rs);
@@ -461,31 +487,164 @@ std::vector<PrintControl::TableCol> PrintControl::tableColumns(const QString& fo
         }
         cols.push_back(c);
     }
-
-    m_parsedFormat = ParsedFormat{true, format, m_sep, cols};
     return cols;
 }
 
-// The rows of a heading text, split once for the rows a list appends with the same heading.
-std::vector<QStringList> PrintControl::headingRows(const QString& heading) {
-    if (!(m_parsedHeading.valid && m_parsedHeading.text == heading && m_parsedHeading.sep == m_sep))
-        m_parsedHeading = ParsedHeading{true, heading, m_sep, splitRows(heading)};
-    return m_parsedHeading.rows;
+// Widths of the columns without one: their widest line, with the padding on both sides.
+void PrintControl::setTableWidths(std::vector<TableCol>& cols, const std::vector<QStringList>& headRows,
+                                  const std::vector<QStringList>& bodyRows) {
+    for (size_t c = 0; c < cols.size(); ++c) {
+        TableCol& col = cols[c];
+        if (col.hasWidth) continue;
+        double w = 0;
+        auto widest = [&](const std::vector<QStringList>& rows) {
+            for (const auto& r : rows)
+                for (const QString& l : splitLines(r[static_cast<qsizetype>(c)]))
+                    w = std::max(w, m_measurer->width(l, m_font));
+        };
+        widest(headRows);
+        widest(bodyRows);
+        col.width = w + 2 * m_padding;
+    }
 }
 
-void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
-                            TableAppend append) {
-    addTableImpl(format, heading, body, nullptr, nullptr, append);
+// The table's left edge in the current column, placed by the alignment code.
+double PrintControl::tableLeft(double tableWidth) const {
+    const double l = colLeft(), r = colRight();
+    double x = l;
+    if (alignCode() % 3 == 1) x = l + (r - l - tableWidth) / 2;
+    if (alignCode() % 3 == 2) x = r - tableWidth;
+    return std::max(x, l);
 }
 
-void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
-                            const TableShade& headingShade, TableAppend append) {
-    addTableImpl(format, heading, body, &headingShade.color, nullptr, append);
+// Lays a row out into ROW, whose lists are reused from row to row.
+void PrintControl::layTableRow(TableRow& row, const QStringList& cells, const TableLayout& t) {
+    const qsizetype n = static_cast<qsizetype>(t.cols.size());
+    row.cells.resize(t.cols.size());
+    row.widths.assign(t.cols.size(), -1.0);
+    int maxLines = 1;
+    for (qsizetype c = 0; c < n; ++c) {
+        const double avail = t.cols[static_cast<size_t>(c)].width - 2 * m_padding;
+        const QString& text = cells[c];
+        QStringList& lines = row.cells[static_cast<size_t>(c)];
+        lines.clear();
+        // One line when it fits; a column too narrow for one character (width 1 hides a
+        // column) is not wrapped either.
+        double tw = -1;
+        bool oneLine = avail <= 0;
+        if (!oneLine && !text.contains('\r') && !text.contains('\n')) {
+            tw = m_measurer->width(text, m_font);
+            oneLine = tw <= avail + 0.01;
+        }
+        if (!oneLine) oneLine = m_measurer->width(text.left(1), m_font) > avail;
+        if (oneLine) {
+            lines << text;
+            row.widths[static_cast<size_t>(c)] = tw;
+        } else {
+            lines = wrap(text, avail, avail, m_font);
+        }
+        maxLines = std::max(maxLines, static_cast<int>(lines.size()));
+    }
+    row.height = 2 * m_padding + maxLines * t.lineH;
 }
 
-void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
-                            const TableShade& headingShade, const TableShade& bodyShade, TableAppend append) {
-    addTableImpl(format, heading, body, &headingShade.color, &bodyShade.color, append);
+PrintControl::TableRow PrintControl::layTableRow(const QStringList& cells, const TableLayout& t) {
+    TableRow row;
+    layTableRow(row, cells, t);
+    return row;
+}
+
+// Draws a row at the current Y (its shading first, then each cell's lines) and moves below it.
+void PrintControl::drawTableRow(const TableRow& row, const TableLayout& t, const QColor* shade, bool isHead,
+                                TablePiece& piece) {
+    const double pad = m_padding;
+    PrintPage& pg = page();
+    double cx = t.left;
+    for (size_t c = 0; c < t.cols.size(); ++c) {
+        const TableCol& col = t.cols[c];
+        if (shade) {
+            PrintItem f;
+            f.kind = PrintItem::Fill;
+            f.x = cx;
+            f.y = m_y;
+            f.w = col.width;
+            f.h = row.height;
+            f.color = shade->rgb();
+            pg.items.push_back(std::move(f));
+        }
+        const QStringList& lines = row.cells[c];
+        for (qsizetype li = 0; li < lines.size(); ++li) {
+            const QString& text = lines[li];
+            if (text.isEmpty()) continue;
+            const double known = row.widths[c];
+            const double tw = known >= 0 ? known : m_measurer->width(text, m_font);
+            double tx = cx + pad;
+            if (col.align == 1) tx = cx + (col.width - tw) / 2;
+            if (col.align == 2) tx = cx + col.width - pad - tw;
+            PrintItem it;
+            it.kind = PrintItem::Text;
+            it.x = tx;
+            it.y = m_y + pad + li * t.lineH;
+            it.w = tw;
+            it.h = t.fontH;
+            it.text = text;
+            it.font = t.font;
+            it.vAlign = t.align / 3;
+            if (tw > col.width - 2 * pad + 0.01) {
+                it.clip = true;
+                it.clipRect = QRectF(cx, m_y, col.width, row.height);
+            }
+            pg.items.push_back(std::move(it));
+        }
+        cx += col.width;
+    }
+    m_y += row.height;
+    piece.rowBottoms.push_back(m_y);
+    if (isHead) piece.headBottom = m_y;
+}
+
+// The border lines of one piece of the table, as the border code draws them. A piece that
+// continues ABOVE (the piece the last table ended with, right above it) lengthens that piece's
+// vertical lines and leaves out its own top line where ABOVE has a bottom line there: the lines
+// show as before, in fewer items. The piece is kept as the one the table ended with.
+void PrintControl::drawTableBorders(const TablePiece& piece, const TableLayout& t, const BorderPiece* above) {
+    if (piece.rowBottoms.empty()) return;
+    const TableBorderLines lines =
+        (m_border >= 0 && m_border < static_cast<int>(std::size(kTableBorderLines)))
+            ? kTableBorderLines[m_border]
+            : kTableBorderLines[kBorderNone];
+    const double b = piece.rowBottoms.back(), l = piece.left, r = piece.left + t.width;
+    if ((lines.above || lines.box) && !(above && (lines.below || lines.box))) drawLine(l, piece.top, r, piece.top);
+    if (lines.below || lines.box) drawLine(l, b, r, b);
+    std::vector<size_t> verticals;
+    auto vertical = [&](double vx) {
+        drawLine(vx, piece.top, vx, b);
+        verticals.push_back(page().items.size() - 1);
+    };
+    if (above) {
+        std::vector<PrintItem>& items = page().items;
+        for (size_t i : above->verticals) items[i].h = b - items[i].y;
+        verticals = above->verticals;
+    } else {
+        if (lines.box) {
+            vertical(l);
+            vertical(r);
+        }
+        if (lines.columns) {
+            double cx = l;
+            for (size_t c = 0; c + 1 < t.cols.size(); ++c) {
+                cx += t.cols[c].width;
+                vertical(cx);
+            }
+        }
+    }
+    if (lines.rows)
+        for (size_t i = 0; i + 1 < piece.rowBottoms.size(); ++i)
+            if (piece.rowBottoms[i] != piece.headBottom)
+                drawLine(l, piece.rowBottoms[i], r, piece.rowBottoms[i]);
+    if (lines.belowHeading && piece.headBottom > 0 && piece.headBottom < b)
+        drawLine(l, piece.headBottom, r, piece.headBottom);
+    if (m_overlayPage < 0) m_last.piece = BorderPiece{m_pageIndex, m_column, m_border, b, l, t.width, verticals};
 }
 
 void PrintControl::addTableImpl(const QString& format, const QString& heading, const QString& body,
@@ -493,8 +652,8 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     ensureDoc();
     if (m_lineMax > 0) lineEnd();  // a table starts below a line begun by a text
 
+    // The columns and the rows, each row cut or filled up to the number of columns.
     std::vector<TableCol> cols = tableColumns(format);
-
     const bool cont = append == TableAppend::ContinueLast && m_last.valid;
     std::vector<QStringList> headRows = headingRows(heading);
     std::vector<QStringList> bodyRows = splitRows(body);
@@ -520,263 +679,94 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     // the top of a continuation page.
     const std::vector<QStringList> noHead;
     const std::vector<QStringList>& firstHead = append == TableAppend::ContinueLast ? noHead : headRows;
+    setTableWidths(cols, headRows, bodyRows);
 
-    // Widths of the columns without one: their widest line.
-    for (qsizetype c = 0; c < n; ++c) {
-        TableCol& col = cols[static_cast<size_t>(c)];
-        if (col.hasWidth) continue;
-        double w = 0;
-        auto widest = [&](const std::vector<QStringList>& rows) {
-            for (const auto& r : rows)
-                for (const QString& l : splitLines(r[c])) w = std::max(w, m_measurer->width(l, m_font));
-        };
-        widest(headRows);
-        widest(bodyRows);
-        col.width = w + 2 * m_padding;
-    }
+    TableLayout t;
+    t.cols = std::move(cols);
+    for (const auto& c : t.cols) t.width += c.width;
+    t.align = alignCode();
+    t.left = tableLeft(t.width);
+    t.lineH = lineHeight();
+    t.fontH = m_measurer->lineHeight(m_font);
+    t.font = fontIdx();
 
-    double tableW = 0;
-    for (const auto& c : cols) tableW += c.width;
-    const int code = (m_align >= 0 && m_align <= 8) ? m_align : 0;
-    auto tableLeft = [&]() {
-        const double l = colLeft(), r = colRight();
-        double x = l;
-        if (code % 3 == 1) x = l + (r - l - tableW) / 2;
-        if (code % 3 == 2) x = r - tableW;
-        return std::max(x, l);
-    };
-    double x = tableLeft();
-    const double lh = lineHeight();
-    const double fontH = m_measurer->lineHeight(m_font);
-    const int fi = fontIdx();
-    const double pad = m_padding;
-
-    // Lines of each cell and the row's height.
-    struct Laid {
-        std::vector<QStringList> cells;
-        std::vector<double> widths;  // a one-line cell's measured width, or -1
-        double height = 0;
-    };
-    // Lays a row out into L, whose lists are reused from row to row.
-    auto layRowInto = [&](Laid& L, const QStringList& r) {
-        L.cells.resize(static_cast<size_t>(n));
-        L.widths.assign(static_cast<size_t>(n), -1.0);
-        int maxLines = 1;
-        for (qsizetype c = 0; c < n; ++c) {
-            const double avail = cols[static_cast<size_t>(c)].width - 2 * pad;
-            const QString& t = r[c];
-            QStringList& lines = L.cells[static_cast<size_t>(c)];
-            lines.clear();
-            // One line when it fits; a column too narrow for one character (width 1 hides a
-            // column) is not wrapped either.
-            double tw = -1;
-            bool oneLine = avail <= 0;
-            if (!oneLine && !t.contains('\r') && !t.contains('\n')) {
-                tw = m_measurer->width(t, m_font);
-                oneLine = tw <= avail + 0.01;
-            }
-            if (!oneLine) oneLine = m_measurer->width(t.left(1), m_font) > avail;
-            if (oneLine) {
-                lines << t;
-                L.widths[static_cast<size_t>(c)] = tw;
-            } else {
-                lines = wrap(t, avail, avail, m_font);
-            }
-            maxLines = std::max(maxLines, static_cast<int>(lines.size()));
-        }
-        L.height = 2 * pad + maxLines * lh;
-    };
-    auto layRow = [&](const QStringList& r) {
-        Laid L;
-        layRowInto(L, r);
-        return L;
-    };
-
-    // Border segments: one per page or column piece of the table.
-    struct Seg {
-        double top = 0, headBottom = -1;
-        std::vector<double> rowBottoms;
-        double left = 0;
-    };
-    Seg seg;
-    // The lines each table border style draws.
-    struct BorderLines {
-        bool top, bottom, box, colLines, rowLines, belowHead;
-    };
-    static constexpr BorderLines kBorderStyles[] = {
-        {false, false, false, false, false, false},  // 0: none
-        {false, true, false, false, false, false},   // 1: below
-        {true, false, false, false, false, false},   // 2: above
-        {true, true, false, false, false, false},    // 3: above and below
-        {false, false, true, false, false, false},   // 4: box
-        {false, false, true, true, false, false},    // 5: box, column lines
-        {true, true, false, false, false, true},     // 6: above, below, under the headings
-        {false, false, true, true, true, true},      // 7: every line
-        {false, false, true, false, true, false},    // 8: box, row lines
-        {false, false, true, true, false, true},     // 9: box, column lines, under the headings
-        {false, false, false, false, false, true},   // 10: under the headings
-    };
-    const BorderLines borders = (m_border >= 0 && m_border < static_cast<int>(std::size(kBorderStyles)))
-                                    ? kBorderStyles[m_border]
-                                    : kBorderStyles[0];
-    const bool top = borders.top, bottom = borders.bottom, box = borders.box, colLines = borders.colLines,
-               rowLines = borders.rowLines, belowHead = borders.belowHead;
-    auto line = [this](double x1, double y1, double x2, double y2) { drawLine(x1, y1, x2, y2); };
     // A continuation that starts right below the piece its table ended with (same page, column,
-    // place and border style) lengthens that piece's vertical lines and leaves out its own top
-    // line where the piece above has a bottom line there: the lines show as before, in fewer items.
+    // place, width and border style) extends that piece.
     const BorderPiece above = std::move(m_last.piece);
     m_last.piece = BorderPiece();
-    const bool canExtend = cont && m_overlayPage < 0 && above.page >= 0 && above.page == m_pageIndex &&
+    const bool extending = cont && m_overlayPage < 0 && above.page >= 0 && above.page == m_pageIndex &&
                            above.column == m_column && above.border == m_border &&
-                           std::abs(above.width - tableW) < 0.01;
-    bool extending = false;  // the piece being laid out continues the one above
-    auto finishSeg = [&]() {
-        if (seg.rowBottoms.empty()) return;
-        const double b = seg.rowBottoms.back(), l = seg.left, r = seg.left + tableW;
-        if ((top || box) && !(extending && (bottom || box))) line(l, seg.top, r, seg.top);
-        if (bottom || box) line(l, b, r, b);
-        std::vector<size_t> verticals;
-        auto vertical = [&](double vx) {
-            line(vx, seg.top, vx, b);
-            verticals.push_back(page().items.size() - 1);
-        };
-        if (extending) {
-            std::vector<PrintItem>& items = page().items;
-            for (size_t i : above.verticals) items[i].h = b - items[i].y;
-            verticals = above.verticals;
-        } else {
-            if (box) {
-                vertical(l);
-                vertical(r);
-            }
-            if (colLines) {
-                double cx = l;
-                for (qsizetype c = 0; c + 1 < n; ++c) {
-                    cx += cols[static_cast<size_t>(c)].width;
-                    vertical(cx);
-                }
-            }
-        }
-        if (rowLines)
-            for (size_t i = 0; i + 1 < seg.rowBottoms.size(); ++i)
-                if (seg.rowBottoms[i] != seg.headBottom) line(l, seg.rowBottoms[i], r, seg.rowBottoms[i]);
-        if (belowHead && seg.headBottom > 0 && seg.headBottom < b) line(l, seg.headBottom, r, seg.headBottom);
-        if (m_overlayPage < 0)
-            m_last.piece = BorderPiece{m_pageIndex, m_column, m_border, b, l, tableW, verticals};
+                           std::abs(above.width - t.width) < 0.01 && std::abs(m_y - above.bottom) < 0.01 &&
+                           std::abs(t.left - above.left) < 0.01;
+    const BorderPiece* extends = extending ? &above : nullptr;  // only the first piece of this table
+
+    // Rows go down the page; at a break the piece above gets its borders and a new one starts.
+    TablePiece piece;
+    auto startPiece = [&] {
+        piece = TablePiece();
+        piece.top = m_y;
+        piece.left = t.left;
     };
-    auto startSeg = [&]() {
-        seg = Seg();
-        seg.top = m_y;
-        seg.left = x;
-        extending = false;
-    };
-    auto draw = [&](const Laid& L, bool isHead, const QColor* shade) {
-        PrintPage& pg = page();
-        double cx = x;
-        for (qsizetype c = 0; c < n; ++c) {
-            const TableCol& col = cols[static_cast<size_t>(c)];
-            if (shade) {
-                PrintItem f;
-                f.kind = PrintItem::Fill;
-                f.x = cx;
-                f.y = m_y;
-                f.w = col.width;
-                f.h = L.height;
-                f.color = shade->rgb();
-                pg.items.push_back(std::move(f));
-            }
-            const QStringList& lines = L.cells[static_cast<size_t>(c)];
-            for (qsizetype li = 0; li < lines.size(); ++li) {
-                const QString& t = lines[li];
-                if (t.isEmpty()) continue;
-                const double known = L.widths[static_cast<size_t>(c)];
-                const double tw = known >= 0 ? known : m_measurer->width(t, m_font);
-                double tx = cx + pad;
-                if (col.align == 1) tx = cx + (col.width - tw) / 2;
-                if (col.align == 2) tx = cx + col.width - pad - tw;
-                PrintItem it;
-                it.kind = PrintItem::Text;
-                it.x = tx;
-                it.y = m_y + pad + li * lh;
-                it.w = tw;
-                it.h = fontH;
-                it.text = t;
-                it.font = fi;
-                it.vAlign = code / 3;
-                if (tw > col.width - 2 * pad + 0.01) {
-                    it.clip = true;
-                    it.clipRect = QRectF(cx, m_y, col.width, L.height);
-                }
-                pg.items.push_back(std::move(it));
-            }
-            cx += col.width;
-        }
-        m_y += L.height;
-        seg.rowBottoms.push_back(m_y);
-        if (isHead) seg.headBottom = m_y;
-    };
-    auto breakTable = [&]() {
-        finishSeg();
+    auto breakTable = [&] {
+        drawTableBorders(piece, t, extends);
+        extends = nullptr;
         breakFlow();
-        x = tableLeft();
-        startSeg();
+        t.left = tableLeft(t.width);
+        startPiece();
+    };
+    auto passesBottom = [&](double height) {
+        return m_overlayPage < 0 && m_y + height > areaBottom() + 0.01 && m_y > areaTop() + 0.01;
     };
 
     // The heading to repeat is laid out when a page break first needs it, so that appending a
     // row to a table never measures its heading again.
-    std::vector<Laid> repeatLaid;
+    std::vector<TableRow> repeatLaid;
     double repeatH = 0;
     bool repeatReady = false;
-    auto layRepeat = [&]() {
+    auto layRepeat = [&] {
         if (repeatReady) return;
-        for (const auto& r : repeatRows) repeatLaid.push_back(layRow(r));
-        for (const auto& L : repeatLaid) repeatH += L.height;
+        for (const auto& r : repeatRows) repeatLaid.push_back(layTableRow(r, t));
+        for (const auto& row : repeatLaid) repeatH += row.height;
         repeatReady = true;
     };
 
-    startSeg();
-    extending = canExtend && std::abs(m_y - above.bottom) < 0.01 && std::abs(x - above.left) < 0.01;
+    startPiece();
     // The heading stays with the first body row.
-    std::vector<Laid> headLaid;
-    for (const auto& r : firstHead) headLaid.push_back(layRow(r));
-    size_t bi = 0;
-    Laid firstBody;
-    bool haveFirst = false;
-    if (!bodyRows.empty()) {
-        firstBody = layRow(bodyRows[0]);
-        haveFirst = true;
-    }
+    std::vector<TableRow> headLaid;
+    for (const auto& r : firstHead) headLaid.push_back(layTableRow(r, t));
+    TableRow firstBody;
+    const bool haveFirst = !bodyRows.empty();
+    if (haveFirst) firstBody = layTableRow(bodyRows[0], t);
     if (!headLaid.empty()) {
         double need = 0;
-        for (const auto& L : headLaid) need += L.height;
+        for (const auto& row : headLaid) need += row.height;
         if (haveFirst) need += firstBody.height;
-        if (m_overlayPage < 0 && m_y + need > areaBottom() + 0.01 && m_y > areaTop() + 0.01) breakTable();
-        for (const auto& L : headLaid) draw(L, true, headShade);
+        if (passesBottom(need)) breakTable();
+        for (const auto& row : headLaid) drawTableRow(row, t, headShade, true, piece);
     }
-    Laid L;
-    for (bi = 0; bi < bodyRows.size(); ++bi) {
+    TableRow row;
+    for (size_t bi = 0; bi < bodyRows.size(); ++bi) {
         if (bi == 0)
-            L = std::move(firstBody);
+            row = std::move(firstBody);
         else
-            layRowInto(L, bodyRows[bi]);
-        if (m_overlayPage < 0 && m_y + L.height > areaBottom() + 0.01 && m_y > areaTop() + 0.01) {
+            layTableRow(row, bodyRows[bi], t);
+        if (passesBottom(row.height)) {
             breakTable();
             layRepeat();
             // A heading repeats only where the rest of the page can take a row below it.
-            if (!repeatLaid.empty() && m_y + repeatH + L.height <= areaBottom() + 0.01)
-                for (const auto& H : repeatLaid) draw(H, true, headShade);
+            if (!repeatLaid.empty() && m_y + repeatH + row.height <= areaBottom() + 0.01)
+                for (const auto& head : repeatLaid) drawTableRow(head, t, headShade, true, piece);
         }
-        draw(L, false, bodyShade);
+        drawTableRow(row, t, bodyShade, false, piece);
     }
-    finishSeg();
+    drawTableBorders(piece, t, extends);
 
     m_x = colLeft();
     m_lineMax = 0;
     m_last.valid = true;
-    m_last.cols = cols;
+    m_last.cols = t.cols;
     m_last.heading = repeatRows;
-    m_last.left = x;
+    m_last.left = t.left;
 }
 
 // ---- graphics

@@ -41,6 +41,52 @@ namespace platform {
 // passed with the flag is never printed above the rows, also when no table came before.
 enum class TableAppend { No, ContinueLast };
 
+// Alignment codes of text, paragraphs and tables (setAlignmentCode): code % 3 the horizontal
+// placement (left, centred, right), code / 3 the vertical group kept on each item (top, bottom,
+// baseline). Other codes act as kAlignLeftTop.
+enum AlignCode : int {
+    kAlignLeftTop = 0,
+    kAlignCenterTop = 1,
+    kAlignRightTop = 2,
+    kAlignLeftBottom = 3,
+    kAlignCenterBottom = 4,
+    kAlignRightBottom = 5,
+    kAlignLeftBaseline = 6,
+    kAlignCenterBaseline = 7,
+    kAlignRightBaseline = 8,
+};
+
+// Table border codes (setTableBorderCode) and the lines each draws. Other codes draw nothing.
+enum TableBorderCode : int {
+    kBorderNone = 0,
+    kBorderBelow = 1,              // a rule below the table
+    kBorderAbove = 2,              // a rule above it
+    kBorderAboveBelow = 3,         // both
+    kBorderBox = 4,                // a box
+    kBorderBoxColumns = 5,         // a box with column lines
+    kBorderAboveBelowHeading = 6,  // rules above and below the table and below its heading
+    kBorderAll = 7,                // every line: box, columns, rows
+    kBorderBoxRows = 8,            // a box with row lines
+    kBorderBoxColumnsHeading = 9,  // a box with column lines and a rule below the heading
+    kBorderBelowHeading = 10,      // a rule below the heading
+};
+struct TableBorderLines {
+    bool above, below, box, columns, rows, belowHeading;
+};
+inline constexpr TableBorderLines kTableBorderLines[] = {
+    /* kBorderNone */ {false, false, false, false, false, false},
+    /* kBorderBelow */ {false, true, false, false, false, false},
+    /* kBorderAbove */ {true, false, false, false, false, false},
+    /* kBorderAboveBelow */ {true, true, false, false, false, false},
+    /* kBorderBox */ {false, false, true, false, false, false},
+    /* kBorderBoxColumns */ {false, false, true, true, false, false},
+    /* kBorderAboveBelowHeading */ {true, true, false, false, false, true},
+    /* kBorderAll */ {false, false, true, true, true, true},
+    /* kBorderBoxRows */ {false, false, true, false, true, false},
+    /* kBorderBoxColumnsHeading */ {false, false, true, true, false, true},
+    /* kBorderBelowHeading */ {false, false, false, false, false, true},
+};
+
 // A shading colour of add table, as the documents give colour numbers (&HBBGGRR).
 struct TableShade {
     explicit TableShade(long colourNumber)
@@ -125,7 +171,7 @@ class PrintControl : public QWidget {
     int textColumns() const { return m_columns; }
     void setCurrentColumn(int c);  // moves to the top of column c
     int currentColumn() const { return m_column; }
-    void setAlignmentCode(int code) { m_align = code; }
+    void setAlignmentCode(int code) { m_align = code; }  // AlignCode
     int alignmentCode() const { return m_align; }
 
     // ---- tables
@@ -138,11 +184,7 @@ class PrintControl : public QWidget {
     void addTable(const QString& format, const QString& heading, const QString& body,
                   const TableShade& headingShade, const TableShade& bodyShade,
                   TableAppend append = TableAppend::No);
-    // Table border codes: 0 none; 1 a rule below the table; 2 a rule above it; 3 both; 4 a box;
-    // 5 a box with column lines; 6 rules above and below the table and below its heading;
-    // 7 every line (box, columns, rows); 8 a box with row lines; 9 a box with column lines and
-    // a rule below the heading; 10 a rule below the heading. Other codes draw nothing.
-    void setTableBorderCode(int code) { m_border = code; }
+    void setTableBorderCode(int code) { m_border = code; }  // TableBorderCode
     int tableBorderCode() const { return m_border; }
     // The layout pair: line spacing in percent, cell padding in twips.
     void setLayoutPair(double lineSpacingPercent, double cellPadding);
@@ -222,6 +264,27 @@ class PrintControl : public QWidget {
         double left = 0;
         BorderPiece piece;
     };
+    // What every row of one table is laid out with.
+    struct TableLayout {
+        std::vector<TableCol> cols;
+        double width = 0;  // of the whole table
+        double left = 0;   // of the current piece
+        double lineH = 0, fontH = 0;
+        int font = 0;
+        int align = 0;
+    };
+    // A row laid out: the lines of each cell and the row's height.
+    struct TableRow {
+        std::vector<QStringList> cells;
+        std::vector<double> widths;  // a one-line cell's measured width, or -1
+        double height = 0;
+    };
+    // The part of a table on one page or text column, which gets its own border lines.
+    struct TablePiece {
+        double top = 0, headBottom = -1;
+        std::vector<double> rowBottoms;
+        double left = 0;
+    };
 
     void setMargin(int side, double t);
     void ensureDoc();
@@ -241,9 +304,19 @@ class PrintControl : public QWidget {
     QStringList wrap(const QString& s, double firstWidth, double width, const PrintFont& f);
     void addTableImpl(const QString& format, const QString& heading, const QString& body,
                       const QColor* headShade, const QColor* bodyShade, TableAppend append);
+    std::vector<TableCol> parseTableFormat(const QString& format) const;
     std::vector<QStringList> splitRows(const QString& text) const;
     std::vector<TableCol> tableColumns(const QString& format);
     std::vector<QStringList> headingRows(const QString& heading);
+    void setTableWidths(std::vector<TableCol>& cols, const std::vector<QStringList>& headRows,
+                        const std::vector<QStringList>& bodyRows);
+    double tableLeft(double tableWidth) const;
+    TableRow layTableRow(const QStringList& cells, const TableLayout& t);
+    void layTableRow(TableRow& row, const QStringList& cells, const TableLayout& t);
+    void drawTableRow(const TableRow& row, const TableLayout& t, const QColor* shade, bool isHead,
+                      TablePiece& piece);
+    void drawTableBorders(const TablePiece& piece, const TableLayout& t, const BorderPiece* above);
+    int alignCode() const { return (m_align >= 0 && m_align <= 8) ? m_align : kAlignLeftTop; }
     int fontIdx();
     void refreshPreview();
 

@@ -6,14 +6,11 @@
 // printer's name, value "width,height" in twips, portrait), so a roll bill printer gets its
 // narrow page; without the setting the printer's own default paper is taken, A4 when unknown.
 //
-// QtPrinterCatalog works on the system's printers (CUPS through QPrinterInfo and QPrinter);
-// ListPrinterCatalog is a fixed list for tests: it records the jobs sent to it and answers the
-// dialogs from a queue, so no test opens a dialog or needs a printer.
+// QtPrinterCatalog works on the system's printers (CUPS through QPrinterInfo and QPrinter); the
+// tests' fixed list is platform/doubles/ListPrinterCatalog.h.
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <deque>
-#include <vector>
 
 class QWidget;
 
@@ -59,41 +56,6 @@ class QtPrinterCatalog : public PrinterCatalog {
   public:
     QStringList printerNames() override;
     QString defaultPrinter() override;
-    bool print(const PrintDoc& doc, const QString& printer, int from, int to) override;
-    bool printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) override;
-    bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation,
-                         double margins[4]) override;
-
-  protected:
-    QSizeF defaultPaper(const QString& printer) override;
-};
-
-class ListPrinterCatalog : public PrinterCatalog {
-  public:
-    struct Printer {
-        QString name;
-        QSizeF paper{kA4WidthTwips, kA4HeightTwips};
-    };
-    struct Job {
-        QString printer;
-        QString jobName;
-        int from = 0, to = 0;
-        int pageCount = 0;  // pages of the document at the time
-    };
-    struct DialogAnswer {
-        bool confirm = false;
-        QString printer;       // printer dialog: the printer chosen (empty: unchanged)
-        int from = 0, to = 0;  // printer dialog: the range chosen (0: unchanged)
-        int orientation = -1;  // page set-up: the orientation chosen (-1: unchanged)
-    };
-    std::vector<Printer> printers;
-    QString defaultName;
-    std::vector<Job> jobs;
-    std::deque<DialogAnswer> answers;  // when empty, a dialog is cancelled
-    int printerDialogs = 0, pageSetupDialogs = 0;
-
-    QStringList printerNames() override;
-    QString defaultPrinter() override { return defaultName; }
     bool print(const PrintDoc& doc, const QString& printer, int from, int to) override;
     bool printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) override;
     bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation,

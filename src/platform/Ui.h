@@ -1,14 +1,11 @@
 #pragma once
 // The user-interface services of the runtime behind one interface: message boxes, the beep, the
 // wait cursor, letting pending events run, the blocking sleep, the clock and ending the program.
-// QtUi shows real boxes; ScriptedUi (for tests) answers from a queue and records every call, so
-// no test blocks on a modal box or sleeps for real.
+// QtUi shows real boxes; the tests' scripted Ui (platform/doubles/ScriptedUi.h) answers from a
+// queue and records every call, so no test blocks on a modal box or sleeps for real.
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
-#include <deque>
 #include <functional>
-#include <vector>
 
 class QWidget;
 
@@ -54,6 +51,10 @@ Ui& ui();
 // Installs a Ui (tests install a ScriptedUi); nullptr goes back to the Qt one. Not owned.
 void setUi(Ui* u);
 
+// Runs events until done() is true or ms real milliseconds have passed (at least once; sleeps
+// while nothing happens); returns done(). The Qt Ui's runEventsFor.
+bool runEventsReal(int ms, const std::function<bool()>& done);
+
 class QtUi : public Ui {
   public:
     int msgBox(const QString& text, int style, const QString& title) override;
@@ -64,37 +65,6 @@ class QtUi : public Ui {
     bool runEventsFor(int ms, const std::function<bool()>& done) override;
     QDateTime now() override;
     void quit(int code) override;
-};
-
-class ScriptedUi : public Ui {
-  public:
-    struct Box {
-        QString text;
-        int style;
-        QString title;
-    };
-    ScriptedUi();
-    ~ScriptedUi() override;  // puts the Qt Ui back when it was the installed one
-
-    // Answers given to message boxes in order; when empty the box answers with its first button.
-    std::deque<int> answers;
-    std::vector<Box> boxes;
-    int beeps = 0;
-    int sleptMs = 0;
-    bool waitCursor = false;
-    int quitCode = -1;
-    QDateTime clock;
-    // Real milliseconds run per requested millisecond in runEventsFor (0: events run once).
-    double realTimeScale = 0.0;
-
-    int msgBox(const QString& text, int style, const QString& title) override;
-    void beep() override { ++beeps; }
-    void setWaitCursor(bool on) override { waitCursor = on; }
-    void doEvents() override;
-    void sleepMs(int ms) override;
-    bool runEventsFor(int ms, const std::function<bool()>& done) override;
-    QDateTime now() override { return clock; }
-    void quit(int code) override { quitCode = code; }
 };
 
 }  // namespace platform

@@ -128,7 +128,7 @@ void frmTM88II::Form_Load() {
 
         vsp->setSettingsSwitch(true);
         vsp->setOrientation(0);
-        vsp->setTableBorderCode(10);
+        vsp->setTableBorderCode(platform::kBorderBelowHeading);
         vsp->setMarginLeft(m_load.fvLeftX);
         vsp->setFontName(QStringLiteral("細明體"));
         vsp->setPreview(false);
@@ -355,7 +355,7 @@ void frmTM88II::FramedDocument(const QString& orderTime, const std::vector<QSqlR
 }
 
 void frmTM88II::TitleLine(double ruleLength) {
-    vsp->setAlignmentCode(0);
+    vsp->setAlignmentCode(platform::kAlignLeftTop);
     vsp->setFontSize(14);
     vsp->setCurrentY(m_load.fvTopY + 100);
     vsp->text(QStringLiteral("     ") + m_obj.fvSlipTitle.toString() + QStringLiteral("\r\n"));

@@ -88,8 +88,8 @@ bool frmTM88II::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, 
             Check_Head();
         };
         const auto rowSettings = [&] {
-            vsp->setTableBorderCode(0);
-            vsp->setAlignmentCode(6);
+            vsp->setTableBorderCode(platform::kBorderNone);
+            vsp->setAlignmentCode(platform::kAlignLeftBaseline);
             vsp->setFontSize(11);
             vsp->setFontBold(false);
         };
@@ -101,7 +101,7 @@ bool frmTM88II::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, 
         Check_Head();
         double deduction = 0;
         vsp->setFontSize(11);
-        vsp->setTableBorderCode(0);
+        vsp->setTableBorderCode(platform::kBorderNone);
 
         const bool skips = m_load.fvPrintCheckSkip == QLatin1String("Y");
         for (const QSqlRecord& row : items) {
@@ -161,8 +161,8 @@ bool frmTM88II::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, 
         vsp->setCurrentY(kTotalsY);
         vsp->setFontSize(10);
         vsp->setFontBold(true);
-        vsp->setTableBorderCode(4);
-        vsp->setAlignmentCode(1);
+        vsp->setTableBorderCode(platform::kBorderBox);
+        vsp->setAlignmentCode(platform::kAlignCenterTop);
         const auto totalsRow = [&](const QString& caption, double amount) {
             vsp->addTable(QStringLiteral(">1200|>1200;"), QString(),
                           caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
@@ -191,12 +191,12 @@ void frmTM88II::Check_Head() {
         vsp->setLayoutPair(100, 0);
         vsp->drawRectangle(x0, y0, x0 + kFrameWidth, y0 + m_load.fvPageHeight);
 
-        vsp->setAlignmentCode(1);
+        vsp->setAlignmentCode(platform::kAlignCenterTop);
         vsp->setFontSize(14);
         vsp->setCurrentY(y0 + 150);
         vsp->text(basBase::gsCustName);
 
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
         vsp->setCurrentY(y0 + 580);
         vsp->setCurrentX(x0 + 100);
@@ -229,7 +229,7 @@ void frmTM88II::Check_Head() {
         const double guests = m_obj.fvCustTotal.toDouble();
         vsp->text("客數:" + (guests == 0 ? QString() : PlainNumber(guests)));
 
-        vsp->setTableBorderCode(6);
+        vsp->setTableBorderCode(platform::kBorderAboveBelowHeading);
         vsp->setCurrentY(y0 + 1500);
         vsp->setFontBold(false);
         vsp->setLayoutPair(120, 70);
@@ -242,7 +242,7 @@ void frmTM88II::Check_Head() {
 void frmTM88II::Check_Tail() {
     basBase::Guard(QStringLiteral("Check_Tail"), [&] {
         vsp->setFontBold(false);
-        vsp->setAlignmentCode(0);
+        vsp->setAlignmentCode(platform::kAlignLeftTop);
         vsp->setFontSize(10);
         vsp->setCurrentY(m_load.fvTopY + m_load.fvPageHeight + 50);
         vsp->setCurrentX(m_load.fvLeftX + 50);

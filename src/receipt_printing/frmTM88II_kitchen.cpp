@@ -46,8 +46,8 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
         const auto layRow = [&](const QSqlRecord& row) {
             const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
             const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
-            vsp->setTableBorderCode(0);
-            vsp->setAlignmentCode(6);
+            vsp->setTableBorderCode(platform::kBorderNone);
+            vsp->setAlignmentCode(platform::kAlignLeftBaseline);
             vsp->setFontSize(12);
             vsp->setFontBold(false);
             const QString name = receipt::ItemLineName(row, receipt::kFramedNames);
@@ -65,10 +65,10 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
 void frmTM88II::KB_Head(receipt::OrderHRecord& rec) {
     basBase::Guard(QStringLiteral("KB_Head"), [&] {
         TitleLine(m_load.fvLineWidth);
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
         vsp->setFontBold(false);
-        vsp->setTableBorderCode(0);
+        vsp->setTableBorderCode(platform::kBorderNone);
         vsp->setLayoutPair(vsp->lineSpacing(), 70);
         const QString format = QStringLiteral(">900|<1200|>900|<800;");
         vsp->addTable(format, QString(),
@@ -78,8 +78,8 @@ void frmTM88II::KB_Head(receipt::OrderHRecord& rec) {
                       QStringLiteral("日 期:|") + basBase::DBDateDisp(rec.OrderDate) + QStringLiteral("|時 間:|") +
                           Cell(m_obj.fvOrderTime.toString()) + QStringLiteral(";"));
         vsp->setCurrentY(vsp->currentY() + 100);
-        vsp->setTableBorderCode(1);
-        vsp->setAlignmentCode(6);
+        vsp->setTableBorderCode(platform::kBorderBelow);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
         vsp->setFontBold(true);
         vsp->addTable(QStringLiteral("^550|<1900|>550|<800;"), QString(), QStringLiteral("項次|品   名|數量|備註;"));

@@ -40,8 +40,8 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
             const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
             const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
             const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
-            vsp->setTableBorderCode(0);
-            vsp->setAlignmentCode(6);
+            vsp->setTableBorderCode(platform::kBorderNone);
+            vsp->setAlignmentCode(platform::kAlignLeftBaseline);
             vsp->setFontSize(10);
             vsp->setFontBold(false);
             const QString name = receipt::ItemLineName(row, receipt::kFramedNames);
@@ -74,10 +74,10 @@ void frmTM88II::Order_Head(receipt::OrderHRecord& rec) {
         vsp->setLayoutPair(100, 50);
         vsp->drawRectangle(x0, y0, x0 + kFrameWidth, y0 + m_load.fvPageHeight);
         TitleLine(kFrameWidth);
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
         vsp->setFontBold(false);
-        vsp->setTableBorderCode(0);
+        vsp->setTableBorderCode(platform::kBorderNone);
         const QString format = QStringLiteral(">850|<1150|>880|<800;");
         vsp->addTable(format, QString(),
                       QStringLiteral("桌 次:|") + Cell(rec.OrderPID.toString()) + QStringLiteral("|人 數:|") +
@@ -89,8 +89,8 @@ void frmTM88II::Order_Head(receipt::OrderHRecord& rec) {
                       QStringLiteral("服務員|") + Cell(basBase::PadRightB(rec.ServID, 9)) + QStringLiteral("|頁 次:|") +
                           basBase::FormatNum(vsp->currentPage(), QStringLiteral("##")) + QStringLiteral(";"));
         vsp->setCurrentY(vsp->currentY() + 100);
-        vsp->setTableBorderCode(6);
-        vsp->setAlignmentCode(6);
+        vsp->setTableBorderCode(platform::kBorderAboveBelowHeading);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
         vsp->addTable(QStringLiteral("^550|<1900|>600|<700;"), QString(), QStringLiteral("項|品   名|數量|備註;"));
     });
@@ -99,7 +99,7 @@ void frmTM88II::Order_Head(receipt::OrderHRecord& rec) {
 void frmTM88II::Order_Tail() {
     basBase::Guard(QStringLiteral("Order_Tail"), [&] {
         vsp->setFontBold(false);
-        vsp->setAlignmentCode(0);
+        vsp->setAlignmentCode(platform::kAlignLeftTop);
         vsp->setFontSize(10);
         vsp->setCurrentY(m_load.fvTopY + m_load.fvPageHeight - 250);
         vsp->setCurrentX(m_load.fvLeftX + 50);

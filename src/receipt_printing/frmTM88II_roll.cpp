@@ -49,7 +49,7 @@ void frmTM88II::RollAmountCaptions(bool hideAmt, const QString& amtFormat) {
     vsp->setCurrentY(vsp->currentY() + 50);
     RuleLine();
     vsp->setFontBold(false);
-    vsp->setTableBorderCode(0);
+    vsp->setTableBorderCode(platform::kBorderNone);
     if (hideAmt)
         RollCaptions(QStringLiteral("<2650|>900"), QStringLiteral("      品名|數量;"));
     else
@@ -60,8 +60,8 @@ void frmTM88II::OrderTotalRow(double total) {
     vsp->setCurrentY(vsp->currentY() + 100);
     vsp->setFontSize(14);
     vsp->setFontBold(true);
-    vsp->setTableBorderCode(0);
-    vsp->setAlignmentCode(6);
+    vsp->setTableBorderCode(platform::kBorderNone);
+    vsp->setAlignmentCode(platform::kAlignLeftBaseline);
     vsp->addTable(QStringLiteral(">1800|<1600;"), QString(),
                   QStringLiteral("點單金額:|") + basBase::FormatAmt(total) + QStringLiteral("元;"),
                   platform::TableAppend::ContinueLast);
@@ -121,7 +121,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
 
         // head
         vsp->startDoc();
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setCurrentY(m_load.fvTopY + 100);
         vsp->setCurrentX(m_load.fvLeftX + 500);
         vsp->setFontName(QStringLiteral("細明體"));
@@ -151,7 +151,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
         // rows
         int lines = 0;
         double total = 0;
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(13);
         vsp->setFontBold(false);
         const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2450|>400|>800");
@@ -202,7 +202,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
             vsp->paragraph(QStringLiteral(" [桌次:") + pvOrderPID + QStringLiteral("]"));
         }
         vsp->setFontBold(true);
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setCurrentX(m_load.fvLeftX + 50);
@@ -210,7 +210,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
         vsp->setFontBold(false);
         vsp->text(QStringLiteral("[") + fdHX6::gsOPDate + QStringLiteral("] ") + kLineEnd);
         vsp->endDoc();
-        vsp->setTableBorderCode(4);
+        vsp->setTableBorderCode(platform::kBorderBox);
         return true;
     });
 }
@@ -256,7 +256,7 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
 
         // head
         vsp->startDoc();
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setCurrentY(m_load.fvTopY + 100);
         vsp->setCurrentX(m_load.fvLeftX + 500);
         vsp->setFontSize(14);
@@ -270,7 +270,7 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
         RollAmountCaptions(hideAmt, QStringLiteral("<2050|^650|>880"));
 
         // rows: a line or a group whose quantity is 0 is left out
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(13);
         vsp->setFontBold(false);
         const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2120|^580|>880");
@@ -299,14 +299,14 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
         RuleLine();
         vsp->setFontSize(12);
         vsp->setFontBold(true);
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setCurrentX(m_load.fvLeftX + 50);
         vsp->text(fdHX6::gsSlipFooter);
         vsp->setFontBold(false);
         vsp->endDoc();
-        vsp->setTableBorderCode(4);
+        vsp->setTableBorderCode(platform::kBorderBox);
         return true;
     });
 }

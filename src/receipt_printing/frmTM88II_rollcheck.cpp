@@ -49,7 +49,7 @@ struct frmTM88II::RollHeadParts {
 void frmTM88II::RollCheckHead(const RollHeadParts& parts) {
     const QString orderPID = m_obj.fvOrderPID.toString();
     vsp->setLayoutPair(110, 50);
-    vsp->setAlignmentCode(6);
+    vsp->setAlignmentCode(platform::kAlignLeftBaseline);
     vsp->setCurrentY(m_load.fvTopY + 100);
     vsp->setCurrentX(m_load.fvLeftX + 200);
     vsp->setFontSize(17);
@@ -83,7 +83,7 @@ void frmTM88II::RollCheckHead(const RollHeadParts& parts) {
     if (parts.invoices) vsp->paragraph("發票號碼: " + *parts.invoices);
 
     RuleLine();
-    if (parts.borderBeforeCaptions) vsp->setTableBorderCode(0);
+    if (parts.borderBeforeCaptions) vsp->setTableBorderCode(platform::kBorderNone);
     RollCaptions(QStringLiteral("<2150|^650|>880"), QStringLiteral("      品名|數量|金額;"));
 }
 
@@ -117,7 +117,7 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
         // ---- item rows
         double deduction = 0;
         vsp->setFontSize(13);
-        vsp->setTableBorderCode(0);
+        vsp->setTableBorderCode(platform::kBorderNone);
         const bool skips = isY(m_load.fvPrintCheckSkip);
         for (const QSqlRecord& row : data->items) {
             const QString itemType = ColText(row, "ItemType");
@@ -168,14 +168,14 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setFontSize(14);
         vsp->setFontBold(true);
-        vsp->setTableBorderCode(0);
-        vsp->setAlignmentCode(6);
+        vsp->setTableBorderCode(platform::kBorderNone);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         const auto F = [](double v) { return basBase::FormatAmt(v); };
         const auto totalsRow = [&](const QString& caption, const QString& amount, bool ruled = false) {
-            if (ruled) vsp->setTableBorderCode(2);
+            if (ruled) vsp->setTableBorderCode(platform::kBorderAbove);
             vsp->addTable(kTotalsFormat, QString(), Cell(caption) + "|" + amount + "元" + ";",
                           platform::TableAppend::ContinueLast);
-            if (ruled) vsp->setTableBorderCode(0);
+            if (ruled) vsp->setTableBorderCode(platform::kBorderNone);
         };
         totalsRow(QStringLiteral("消費額:"), F(b.OrderAmt - deduction));
         if (b.Service > 0) totalsRow(QStringLiteral("服務費:"), F(b.Service));
@@ -205,7 +205,7 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
             vsp->paragraph("(" + *paid + ")");
         }
         vsp->setFontBold(true);
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
         vsp->setCurrentY(vsp->currentY() + 250);
         if (receipt::AsksSignature(b, data->payCap)) vsp->paragraph(" SIGN:[" + b.CustNo + "] ");
@@ -226,7 +226,7 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
         vsp->paragraph(seated + " " + fdHX6::gsSlipFooter);
 
         vsp->endDoc();
-        vsp->setTableBorderCode(4);
+        vsp->setTableBorderCode(platform::kBorderBox);
         return true;
     });
 }

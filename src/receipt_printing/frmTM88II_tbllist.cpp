@@ -17,7 +17,7 @@ bool frmTM88II::PrintTblList(const QString& pvCPrinter, const QString& pvItemDsc
         vsp->setCurrentY(vsp->currentY() + 50);
         vsp->setFontSize(12);
         vsp->setLayoutPair(120, 50);
-        vsp->setTableBorderCode(8);
+        vsp->setTableBorderCode(platform::kBorderBoxRows);
         // the body is the caller's own table text, passed as it is
         vsp->addTable(QStringLiteral("<1400|^680|<800|<800;"), QStringLiteral("點單桌次|數量|代號|時間;"),
                       pvTblList);

@@ -22,7 +22,7 @@ bool frmTM88II::PrintToGo(const QString& pvTblName, const QVariant& pvTblSeq, co
     return FrameRun(Rule(QStringLiteral("PrintToGo")), pvPreview, QString(), [&] {
         vsp->startDoc();
         vsp->setLayoutPair(110, 50);
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setCurrentX(500);
         vsp->setCurrentY(300);
         vsp->setFontSize(12);
@@ -73,7 +73,7 @@ bool frmTM88II::PrintPack(const QString& pvTblName, const QVariant& pvTblSeq, co
         // head
         vsp->startDoc();
         vsp->setLayoutPair(110, 50);
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setCurrentX(500);
         vsp->setFontSize(14);
         vsp->text(QStringLiteral("  <打包單>   ") + kLineEnd);
@@ -91,14 +91,14 @@ bool frmTM88II::PrintPack(const QString& pvTblName, const QVariant& pvTblSeq, co
         vsp->setCurrentY(vsp->currentY() + 50);
         RuleLine();
         vsp->setLayoutPair(110, 70);
-        vsp->setTableBorderCode(0);
+        vsp->setTableBorderCode(platform::kBorderNone);
         RollCaptions(QStringLiteral("<2700|>900"), QStringLiteral("      品名|數量;"));
 
         // rows: every line counts as an item; the portions leave out the notes (T1, TN)
         int itemCount = 0;
         double portions = 0, amount = 0;
         for (const QSqlRecord& row : items) {
-            vsp->setAlignmentCode(6);
+            vsp->setAlignmentCode(platform::kAlignLeftBaseline);
             vsp->setFontSize(14);
             vsp->setFontBold(false);
             ++itemCount;

@@ -45,7 +45,7 @@ class tst_operators : public QObject, admintest::Ground {
         f().tabPage->setTabEnabled(fmKWEN::kOperatorsPage, true);
         f().tabPage->setCurrTab(fmKWEN::kOperatorsPage);
         QVERIFY(!f().shpGo->isHidden());
-        c.admin.cmdQryGroup_Click(f());
+        QTest::mouseClick(f().cmdQryGroup, Qt::LeftButton);
         m_sim.clearReceived(store);
     }
     void clickGroup(int row) { dlgtest::clickCell(f().fgGroup, row, 0); }
@@ -85,7 +85,7 @@ class tst_operators : public QObject, admintest::Ground {
         f().tabPage->setTabEnabled(fmKWEN::kOperatorsPage, true);
         f().tabPage->setCurrTab(fmKWEN::kOperatorsPage);
         m_sim.clearReceived(Op);
-        c.admin.cmdQryGroup_Click(f());
+        QTest::mouseClick(f().cmdQryGroup, Qt::LeftButton);
         QCOMPARE(sent(), QList<QByteArray>{frame("SELECT", "SELECT GrpID, GrpName FROM NV_GRP ORDER BY GrpID")});
         QCOMPARE(gridRows(f().fgGroup), (QStringList{"01|店長", "02|收銀", "03|空組"}));
         QCOMPARE(f().fgGroup->TextMatrix(0, 0), QString("組別代碼"));  // the heading stays
@@ -115,7 +115,7 @@ class tst_operators : public QObject, admintest::Ground {
         // A double-click copies the chosen group's code; with no group chosen it changes nothing.
         QTest::mouseDClick(f().txtGrpID, Qt::LeftButton);
         QCOMPARE(f().txtGrpID->text(), QString("01"));
-        c.admin.cmdQryGroup_Click(f());
+        QTest::mouseClick(f().cmdQryGroup, Qt::LeftButton);
         f().txtGrpID->setText("x");
         QTest::mouseDClick(f().txtGrpID, Qt::LeftButton);
         QCOMPARE(f().txtGrpID->text(), QString("x"));
@@ -289,7 +289,7 @@ class tst_operators : public QObject, admintest::Ground {
 
         // A refused listing leaves only the heading.
         m_sim.scriptPayload(Op, "SELECT", QString(), "", "01");
-        c.admin.cmdQryGroup_Click(f());
+        QTest::mouseClick(f().cmdQryGroup, Qt::LeftButton);
         QCOMPARE(f().fgGroup->Rows(), 1);
     }
 

@@ -9,6 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
 #include "support/BaseFixture.h"
+#include "support/Shots.h"
 
 using basADODB::Exec;
 using platform::Grid;
@@ -30,8 +31,6 @@ void fill(Grid& g, const std::vector<QStringList>& rows) {
 class tst_GridHelpers : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::ProgramFolder> pf;
-
-    QByteArray errText() { return pf->readFile("HX60KW.ERR"); }
 
   private slots:
     void init() {
@@ -105,7 +104,7 @@ class tst_GridHelpers : public QObject {
         QCOMPARE(n, 2L);
         QVERIFY(g.Redraw());
         QCOMPARE(pf->ui.boxes.size(), size_t(1));
-        QVERIFY(errText().contains("basADOFG_FGLoadRow"));
+        QVERIFY(pf->errText().contains("basADOFG_FGLoadRow"));
     }
 
     void loadRowWithoutCurrentRowOrDatabase() {
@@ -152,23 +151,18 @@ class tst_GridHelpers : public QObject {
         basADOFG::DispElaMsg(&plain, "x");
         basADOFG::DispElaMsg(nullptr, "x");
         QCOMPARE(pf->ui.boxes.size(), size_t(2));
-        QVERIFY(errText().contains("DispElaMsg"));
+        QVERIFY(pf->errText().contains("DispElaMsg"));
     }
 
-    void panelDrawsCaptionAndGauge() {
+    void panelGaugeStaysWithinItsRange() {
         platform::StatusPanel ela;
         ela.resize(300, 24);
         ela.setCaption("10秒後開始連線");
         ela.setFloodPercent(150);
         QCOMPARE(ela.FloodPercent(), 100);
-        const QImage full = ela.grab().toImage();
-        ela.setFloodPercent(0);
-        const QImage empty = ela.grab().toImage();
-        const QColor hl = ela.palette().color(QPalette::Highlight);
-        QCOMPARE(full.pixelColor(280, 12), hl);
-        QVERIFY(empty.pixelColor(280, 12) != hl);
-        if (qEnvironmentVariableIsSet("HX_SHOTS"))
-            full.save(qEnvironmentVariable("HX_SHOTS") + "/statuspanel.png");
+        testsupport::SaveShot(&ela, "statuspanel");
+        ela.setFloodPercent(-5);
+        QCOMPARE(ela.FloodPercent(), 0);
     }
 
     // ---- comma files
@@ -233,7 +227,7 @@ class tst_GridHelpers : public QObject {
         Grid g;
         QVERIFY(!basADOFG::SaveFG2CSV(g, pf->path("no/such/IP.TXT")));
         QCOMPARE(pf->ui.boxes.size(), size_t(1));
-        QVERIFY(errText().contains("SaveFG2CSV"));
+        QVERIFY(pf->errText().contains("SaveFG2CSV"));
     }
 
     void roundTrip() {

@@ -55,7 +55,7 @@ class tst_StartUp : public QObject {
         QCOMPARE(fdHX6::gsOPDate, QString("2025/01/08"));
         QCOMPARE(pf.ui.boxes.size(), size_t(1));
         QVERIFY(pf.ui.boxes[0].text.contains("sub_Main"));
-        QVERIFY(platform::AnsiCodec::decode(pf.readFile("HX60KW.ERR")).contains("Out of memory"));
+        QVERIFY(pf.errText().contains("Out of memory"));
     }
 };
 

@@ -21,8 +21,6 @@ class tst_basADODB : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::ProgramFolder> pf;
 
-    QByteArray errText() { return pf->readFile("HX60KW.ERR"); }
-
   private slots:
     void init() {
         pf = std::make_unique<testsupport::ProgramFolder>();
@@ -212,7 +210,7 @@ class tst_basADODB : public QObject {
         QCOMPARE(text, "kept");
         QCOMPARE(no, 7L);
         QCOMPARE(pf->ui.boxes.size(), size_t(1));  // reported through LogErr
-        QVERIFY(errText().contains("getNoNext"));
+        QVERIFY(pf->errText().contains("getNoNext"));
     }
 
     void auditRows_data() {
@@ -275,7 +273,7 @@ class tst_basADODB : public QObject {
         QCOMPARE(NVMSG("FileExist"), QString());
         QCOMPARE(LocalMsg("FileExist", QString("x")), QString());
         QVERIFY(pf->ui.boxes.empty());
-        QVERIFY(errText().contains("NVMSG") && errText().contains("LocalMsg"));
+        QVERIFY(pf->errText().contains("NVMSG") && pf->errText().contains("LocalMsg"));
         QString v;
         QVERIFY(basADODB::getParamValue("OPDate", v));
 
@@ -312,7 +310,7 @@ class tst_basADODB : public QObject {
         // LogErr for codes, pay types and numbers; silent for the rest
         QCOMPARE(pf->ui.boxes.size(), size_t(5));
         for (const char* name : {"getParamValue", "WriteAPLog", "NVMSG", "LocalMsg", "basADODB_OpenLocalDB"})
-            QVERIFY2(errText().contains(name), name);
+            QVERIFY2(pf->errText().contains(name), name);
     }
 
     // The data source a form shows: the SQLite file, or of an ODBC connection text its DSN or

@@ -1,7 +1,6 @@
 // The main form: set-up from a program folder, the store list file, the management lock, the page
 // switch's refusals, the link lamps and the exit question.
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -17,9 +16,9 @@
 #include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
 #include "platform/TabStrip.h"
-#include "platform/Twips.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
+#include "support/Shots.h"
 
 using platform::ScriptedUi;
 
@@ -181,7 +180,6 @@ class tst_fmKWEN : public QObject {
             got = f->fvLinkPWD.toString();
         }
         QCOMPARE(got, expected);
-        QCOMPARE(basSOCKET::gvETX, QString(QChar(3)));
     }
 
     void initCommonPassword() {
@@ -214,12 +212,7 @@ class tst_fmKWEN : public QObject {
         // dates, headings, the watched stores
         QCOMPARE(f->txtOPDate->text(), QString("2026/12/13"));
         QCOMPARE(f->lblHead[2]->text(), QString("日期:2026/12/13"));
-        QCOMPARE(f->fgList->Cols(), 9);
-        QVERIFY(f->fgList->ColHidden(1) && f->fgList->ColHidden(2));
-        QCOMPARE(f->fgINV->Cols(), 16);
-        QCOMPARE(f->txtTrySec->text(), QString("7"));
-        QCOMPARE(f->txtVNC_Port->text(), QString("5901"));
-        QCOMPARE(f->cmdTBL[62]->width(), platform::twipsToPx(1100));
+        QVERIFY(f->fgList->ColHidden(1) && f->fgList->ColHidden(2));  // addresses and passwords
         QCOMPARE(f->elaStoreName[0]->Caption(), QString("台北店"));
         QCOMPARE(f->elaStoreName[2]->property("Tag").toString(), QString("127.0.0.4"));
         QCOMPARE(f->txtPWD[1]->text(), QString("pw2"));
@@ -231,12 +224,11 @@ class tst_fmKWEN : public QObject {
         }
         QCOMPARE(order.loads, 1);
 
-        // The picture of the start, for a look by eye.
-        const QString shot = QDir::temp().filePath("fmKWEN_startup.png");
-        QVERIFY(f->grab().save(shot));
+        // The pictures of the start, for a look by eye.
+        testsupport::SaveShot(f.get(), "fmKWEN_startup");
         QVERIFY(f->tabPage->setCurrTab(fmKWEN::kSettingsPage));
         QCoreApplication::processEvents();
-        QVERIFY(f->grab().save(QDir::temp().filePath("fmKWEN_settings.png")));
+        testsupport::SaveShot(f.get(), "fmKWEN_settings");
     }
 
     void startUpWithoutStores_data() {

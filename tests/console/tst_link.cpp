@@ -9,7 +9,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/StatusPanel.h"
 #include "platform/TabStrip.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/StoreSim.h"
 
 using namespace basSOCKET;

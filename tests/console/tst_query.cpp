@@ -16,8 +16,9 @@
 #include "platform/StatusPanel.h"
 #include "platform/StoreSocket.h"
 #include "platform/TabStrip.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
+#include "support/Shots.h"
 #include "support/StoreSim.h"
 
 using storesim::Faults;
@@ -256,7 +257,7 @@ class tst_query : public QObject {
         QCOMPARE(f->txtSalesAmt[3]->text(), QString("1,000,000"));  // "abc" expenses count 0
         // The reply parser's refusal boxes (the pass is not a busy cycle); no run-time error box.
         QCOMPARE(boxTexts(), (QStringList{"no such table", "連線密碼錯誤"}));
-        QVERIFY(m_pf->readFile("HX60KW.ERR").isEmpty());
+        QVERIFY(m_pf->errText().isEmpty());
     }
 
     void livePassWaitsWhileTheLinkIsHeld() {
@@ -314,7 +315,7 @@ class tst_query : public QObject {
         QCOMPARE(row(2).mid(3), (QStringList{"0", "", "", "5,000", "-250.5", "連線成功"}));
         QCOMPARE(row(3), (QStringList{"總計", "", "", "17", "17,848", "4295", "198,350", "-20.5", ""}));
         QVERIFY(boxTexts().isEmpty());
-        QVERIFY(m_pf->readFile("HX60KW.ERR").isEmpty());
+        QVERIFY(m_pf->errText().isEmpty());
     }
 
     void unansweredRequestClosesTheLinkAndTheCycleGoesOn() {
@@ -373,7 +374,7 @@ class tst_query : public QObject {
         QVERIFY(m_sim.received(Diner).size() <= 1);  // its login at most
         QCOMPARE(m_sim.received(Open).size(), 0);
         QVERIFY(boxTexts().isEmpty());
-        QVERIFY(m_pf->readFile("HX60KW.ERR").isEmpty());
+        QVERIFY(m_pf->errText().isEmpty());
         QVERIFY(f->cmdCancel->isHidden());
         QVERIFY(f->cmdQry->isEnabled());
     }
@@ -552,6 +553,7 @@ class tst_query : public QObject {
     // ---- pictures of the two pages, to be looked at
 
     void screenshots() {
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         m_sim.setFaults(Diner, [] {
             Faults s;
             s.silent = true;
@@ -561,21 +563,19 @@ class tst_query : public QObject {
         f->fvPassTicks = 1;
         f->Timer2_Timer();
         f->Timer3_Timer();
-        const QString out = QDir(QCoreApplication::applicationDirPath()).filePath("screens");
-        QDir().mkpath(out);
         auto settle = [] {
             for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         };
         f->resize(1280, 760);
         f->tabPage->setCurrTab(fmKWEN::kLiveMonitorPage);
         settle();
-        QVERIFY(f->grab().save(QDir(out).filePath("live_page.png")));
+        testsupport::SaveShot(f.get(), "live_page");
         // The all-stores page is unavailable by set-up; it is made current for the picture.
         f->tabPage->setTabEnabled(fmKWEN::kBranchStatusPage, true);
         f->tabPage->setCurrTab(fmKWEN::kBranchStatusPage);
         QCOMPARE(f->tabPage->CurrTab(), int(fmKWEN::kBranchStatusPage));
         settle();
-        QVERIFY(f->grab().save(QDir(out).filePath("all_stores.png")));
+        testsupport::SaveShot(f.get(), "all_stores");
         f->tabPage->setTabEnabled(fmKWEN::kBranchStatusPage, false);
     }
 };

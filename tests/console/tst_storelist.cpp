@@ -20,7 +20,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/StatusPanel.h"
 #include "platform/TabStrip.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "dialogs/CalendarMonth.h"
 #include "dialogs/frmFgDate.h"
 #include "platform/Grid.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using dialogs::frmFgDate;
 namespace cal = dialogs::calendar;

@@ -6,7 +6,7 @@
 #include "base/basBase.h"
 #include "dialogs/Form1.h"
 #include "platform/LiveVideo.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using dialogs::Form1;
 

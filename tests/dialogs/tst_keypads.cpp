@@ -8,7 +8,7 @@
 #include "dialogs/KeypadCore.h"
 #include "dialogs/frmANumKey.h"
 #include "dialogs/frmNumKey.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using dialogs::frmANumKey;
 using dialogs::frmNumKey;

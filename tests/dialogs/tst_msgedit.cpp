@@ -9,7 +9,7 @@
 #include "dialogs/fmMsgEdit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using dialogs::fmMsgEdit;
 

@@ -12,7 +12,7 @@
 #include "dialogs/frmPickF2.h"
 #include "dialogs/frmSelect.h"
 #include "platform/Grid.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using dialogs::frmCode;
 using dialogs::frmPickF2;
@@ -133,8 +133,8 @@ class TestPickLists : public QObject {
     void printerPick() {
         frmPickF2& f = frmPickF2::instance();
         f.fgCode->setRows(1);
-        f.fgCode->AddItem("0\tHP LaserJet");
-        f.fgCode->AddItem("1\tEPSON TM-T88");
+        f.fgCode->AddItem(QStringLiteral("0\t帳單印表機"));
+        f.fgCode->AddItem(QStringLiteral("1\t廚房出單機"));
         QString heading;
         dlgtest::whenShown(&f, [&] {
             heading = f.fgCode->TextMatrix(0, 1);
@@ -147,7 +147,7 @@ class TestPickLists : public QObject {
         QVERIFY(f.fgCode->geometry().bottom() < f.cmdCancel->geometry().top());
         QCOMPARE(heading, QStringLiteral("印表機名稱"));
         QCOMPARE(f.PickCode, QStringLiteral("1"));
-        QCOMPARE(f.PickDscp, QStringLiteral("EPSON TM-T88"));
+        QCOMPARE(f.PickDscp, QStringLiteral("廚房出單機"));
     }
 
     void pickF2Keys() {

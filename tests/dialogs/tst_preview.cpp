@@ -17,7 +17,8 @@
 #include "platform/PrinterCatalog.h"
 #include "platform/SaveDialog.h"
 #include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ListPrinterCatalog.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using namespace platform;
 

@@ -10,7 +10,7 @@
 #include "dialogs/frmSure.h"
 #include "platform/Grid.h"
 #include "platform/Twips.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using dialogs::frmSure;
 

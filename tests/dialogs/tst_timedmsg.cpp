@@ -5,7 +5,7 @@
 #include "DialogTest.h"
 #include "base/basBase.h"
 #include "dialogs/frmMsg.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using dialogs::frmMsg;
 
@@ -16,7 +16,7 @@ class TestTimedMsg : public QObject {
   private slots:
     void initTestCase() {
         platform::setUi(&ui);
-        basBase::gsCustName = QStringLiteral("好樂迪");
+        basBase::gsCustName = QStringLiteral("和風小館");
     }
 
     void countdown_data() {
@@ -57,7 +57,7 @@ class TestTimedMsg : public QObject {
         QVERIFY(!f.Timer1.isActive());
         QVERIFY(!f.isLoaded());
         QCOMPARE(shownText, QStringLiteral("作業完成, 程式將自動結束,\n請重新進入."));  // line breaks kept
-        QCOMPARE(custName, QStringLiteral("好樂迪"));
+        QCOMPARE(custName, QStringLiteral("和風小館"));
     }
 
     // A key or a click on the message closes the box at once.

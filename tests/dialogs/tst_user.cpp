@@ -5,7 +5,7 @@
 
 #include "DialogTest.h"
 #include "dialogs/fmUser.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using dialogs::fmUser;
 

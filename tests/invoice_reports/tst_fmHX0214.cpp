@@ -19,6 +19,7 @@
 #include "platform/StatusPanel.h"
 #include "platform/TabStrip.h"
 #include "support/InvoiceFixture.h"
+#include "support/Shots.h"
 
 using invoice_reports::fmHX0214;
 using invoice_reports::InitFormInput;
@@ -61,7 +62,7 @@ class tst_fmHX0214 : public QObject {
         return *form;
     }
 
-    QString errFile() { return platform::AnsiCodec::decode(fx->folder.readFile("HX60KW.ERR")); }
+    QString errFile() { return fx->folder.errText(); }
 
     // The message boxes shown since a count.
     QStringList boxesSince(size_t from) {
@@ -596,9 +597,7 @@ class tst_fmHX0214 : public QObject {
     // ---------------------------------------------------------------- pictures
 
     void pictures() {
-        const QString dir = qEnvironmentVariable("HX_SHOTS");
-        if (dir.isEmpty()) QSKIP("HX_SHOTS not set");
-        QDir().mkpath(dir);
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         fdHX6::gvUseCardType = "Y";
         fdHX6::gvKTVMode = "Y";
         fdHX6::gsPOSID = "WS01";
@@ -611,7 +610,7 @@ class tst_fmHX0214 : public QObject {
         for (int i = 0; i < 4; ++i) {
             f.tabPage->setCurrTab(i);
             for (int k = 0; k < 5; ++k) QCoreApplication::processEvents();
-            QVERIFY(f.grab().save(QDir(dir).filePath(QString("fmHX0214-page%1.png").arg(i))));
+            QVERIFY(f.grab().save(testsupport::ShotFile(QString("fmHX0214-page%1.png").arg(i))));
         }
     }
 };

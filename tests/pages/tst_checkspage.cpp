@@ -94,7 +94,7 @@ class tst_ChecksPage : public QObject {
         showChecks({});
         f->cmdBottom->click();  // nothing to move to, no error
         QCOMPARE(f->fg1->Row(), -1);
-        QCOMPARE(m_pf->readFile("HX60KW.ERR"), QByteArray());
+        QCOMPARE(m_pf->errText(), QString());
 
         QStringList rows;
         for (int i = 1; i <= 80; ++i) rows << check(QString("C%1").arg(i), "10", "10");

@@ -21,8 +21,9 @@
 #include "platform/StatusPanel.h"
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
+#include "support/Shots.h"
 #include "support/StoreSim.h"
 
 using platform::Grid;
@@ -424,7 +425,7 @@ class tst_PageLoads : public QObject {
         QCOMPARE(f->fgINV->Cols(), 13);
         QCOMPARE(f->elaMsg->Caption(), QString("作業逾時"));
         QVERIFY(f->shpGo->isHidden());
-        QVERIFY(m_pf->readFile("HX60KW.ERR").contains("fmHXKW_Winsock1_DataArrival"));
+        QVERIFY(m_pf->errText().contains("fmHXKW_Winsock1_DataArrival"));
     }
 
     // Another one-store page chosen while a load waits is refused with the busy line.
@@ -539,8 +540,7 @@ class tst_PageLoads : public QObject {
     // Pictures of pages 3, 5 and 6 and of both previews, for a person to look at: only with
     // HX_SHOTS set to a folder.
     void pictures() {
-        const QString shots = qEnvironmentVariable("HX_SHOTS");
-        if (shots.isEmpty()) QSKIP("HX_SHOTS names no folder for the pictures");
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         logOut();
         f->fgIP->setRow(Store1 + 1);
         f->txtOPDate->setText("2025/03/09");
@@ -551,13 +551,13 @@ class tst_PageLoads : public QObject {
             f->tabPage->setTabEnabled(page, true);
             QVERIFY(f->tabPage->setCurrTab(page));
             QTest::qWait(200);
-            QVERIFY(f->grab().save(QDir(shots).filePath(QString(name) + ".png")));
+            QVERIFY(f->grab().save(testsupport::ShotFile(QString(name) + ".png")));
             if (page == fmKWEN::kBillsPage) {
                 f->fg1->setIsSelected(2, true);
                 f->fg1->setIsSelected(4, true);
                 f->cmdCalcChecks->click();
                 QTest::qWait(100);
-                QVERIFY(f->grab().save(QDir(shots).filePath("page3_selection_sums.png")));
+                QVERIFY(f->grab().save(testsupport::ShotFile("page3_selection_sums.png")));
             }
             QPushButton* print = page == fmKWEN::kBillsPage          ? f->cmdPrint
                                  : page == fmKWEN::kMonthClosingPage ? f->cmdPrintDD
@@ -566,8 +566,8 @@ class tst_PageLoads : public QObject {
             print->click();
             frmPrint* p = f->findChildren<frmPrint*>().last();
             QTest::qWait(300);
-            QVERIFY(p->grab().save(QDir(shots).filePath(QString(name) + "_preview.png")));
-            QVERIFY(p->vsp->saveToPdf(QDir(shots).filePath(QString(name) + "_report.pdf")));
+            QVERIFY(p->grab().save(testsupport::ShotFile(QString(name) + "_preview.png")));
+            QVERIFY(p->vsp->saveToPdf(testsupport::ShotFile(QString(name) + "_report.pdf")));
             p->close();
         }
         f->tabPage->setCurrTab(fmKWEN::kSettingsPage);

@@ -16,10 +16,11 @@
 #include "pages/StorePageLoads.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
-#include "platform/PrinterCatalog.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/StatusPanel.h"
 #include "platform/Ui.h"
 #include "support/BaseFixture.h"
+#include "support/Shots.h"
 
 using namespace platform;
 
@@ -307,7 +308,7 @@ class tst_Reports : public QObject {
         auto month = monthReport(fg3, "A");
         QCOMPARE(lineOf(*month->vsp, "2025/02/16").texts, QStringList({"2025/02/16"}));
         QCOMPARE(lineOf(*month->vsp, "合計").texts.size(), 9);
-        QCOMPARE(m_pf->readFile("HX60KW.ERR"), QByteArray());
+        QCOMPARE(m_pf->errText(), QString());
     }
 
     // ---- both reports from their buttons: a new preview each time, shown, rendered to PDF
@@ -348,10 +349,9 @@ class tst_Reports : public QObject {
                 QCOMPARE(lineOf(*p->vsp, "店別 : 嵐音歡唱 禾嵐館").page, 1);
                 QCOMPARE(p->fgList->Rows(), 3);
             }
-            const QString shots = qEnvironmentVariable("HX_SHOTS");
-            if (!shots.isEmpty()) QFile::copy(pdf, QDir(shots).filePath(QFileInfo(pdf).fileName()));
+            if (testsupport::ShotsWanted()) QFile::copy(pdf, testsupport::ShotFile(QFileInfo(pdf).fileName()));
         }
-        QCOMPARE(m_pf->readFile("HX60KW.ERR"), QByteArray());
+        QCOMPARE(m_pf->errText(), QString());
         // a processing date that is no date prints empty
         f.txtProcDate->setText("Text1");
         f.cmdPrint->click();

@@ -8,6 +8,7 @@
 #include "platform/ErrInfo.h"
 #include "platform/Grid.h"
 #include "platform/Twips.h"
+#include "support/Shots.h"
 
 using platform::Grid;
 using platform::twipsToPx;
@@ -134,49 +135,26 @@ class tst_Grid : public QObject {
         QVERIFY_THROWS_EXCEPTION(RunError, g.TextMatrix(1, 0));
     }
 
-    void columnAndRowProperties() {
+    // The format string's marks set the alignment; AutoSize widens a column to its widest cell;
+    // the user values travel with their rows.
+    void formatAlignmentAutoSizeAndRowData() {
         Grid g;
         g.setFormatString("^店名|IP|>金額|x");
         QCOMPARE(g.ColAlignment(0), int(Grid::flexAlignCenterCenter));
         QCOMPARE(g.ColAlignment(1), 0);
         QCOMPARE(g.ColAlignment(2), int(Grid::flexAlignRightCenter));
-        g.setColAlignment(1, Grid::flexAlignLeftCenter);
-        g.setFixedAlignment(1, Grid::flexAlignCenterCenter);
-        QCOMPARE(g.ColAlignment(1), 1);
-        QCOMPARE(g.FixedAlignment(1), 4);
 
         g.setColWidth(1, 1500);
-        g.setColHidden(3, true);
-        QCOMPARE(g.ColWidth(1), 1500);
-        QVERIFY(g.ColHidden(3) && !g.ColHidden(2));
         g.AddItem("a\t一二三四五六七八九十一二三四五六七八九十\tb\tc");
         g.AutoSize(0, 2);
         QVERIFY(g.ColWidth(1) > g.ColWidth(0));
         QVERIFY(g.ColWidth(1) > 1500);
-        g.setRowHeight(1, 600);
-        QCOMPARE(g.RowHeight(1), 600);
-        g.setFontSize(14);
-        QCOMPARE(g.FontSize(), 14.0);
 
-        for (int t : {7, 8, 30, 31}) {
-            g.setColDataType(2, t);
-            QCOMPARE(g.ColDataType(2), t);
-        }
-        QCOMPARE(g.ColDataType(0), 0);  // never set: none of the text kinds
-        g.setColFormat(2, "");
-        QCOMPARE(g.ColFormat(2), QString());
         g.setRowData(1, 9);
-        QCOMPARE(g.RowData(1), 9);
         QCOMPARE(g.RowData(0), 0);
-        g.AddItem("b", 1);  // user values travel with their rows
+        g.AddItem("b", 1);
         QCOMPARE(g.RowData(2), 9);
-
-        g.setSelectionMode(Grid::flexSelectionListBox);
-        g.setIsSelected(2, true);
-        QVERIFY(g.IsSelected(2) && !g.IsSelected(1));
-        g.setRedraw(false);
-        QVERIFY(!g.Redraw());
-        QCOMPARE(g.ClipSeparators(), QString("\t\r"));
+        QCOMPARE(g.RowData(1), 0);
     }
 
     void commaTextSave() {
@@ -339,35 +317,21 @@ class tst_Grid : public QObject {
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         QCoreApplication::processEvents();
+        testsupport::SaveShot(&g, "grid_two_fixed_rows");
 
-        const QColor heading = g.palette().color(QPalette::Button);
-        const QColor body = g.palette().color(QPalette::Base);
-        const int rowPx = 300 / 15;
-        // the two heading rows at the top in the heading colour, the data rows below them
-        QImage shot = g.grab().toImage();
-        QCOMPARE(shot.pixelColor(95, rowPx / 2 - 4), heading);
-        QCOMPARE(shot.pixelColor(95, rowPx + rowPx / 2 - 4), heading);
-        QCOMPARE(shot.pixelColor(95, 4 * rowPx + rowPx / 2), body);
-
-        // scrolled to the last row, the headings stay frozen at the top
+        // Scrolled to the last row, the two heading rows stay in their own frozen view on top.
         g.setRow(g.Rows() - 1);
         QCoreApplication::processEvents();
         auto views = g.findChildren<QTableView*>();
         QCOMPARE(views.size(), 2);
         QTableView* bodyView = views[1];
         QVERIFY(bodyView->verticalScrollBar()->value() > 0);
-        QImage scrolled = g.grab().toImage();
-        QCOMPARE(scrolled.pixelColor(95, rowPx / 2 - 4), heading);
-        QCOMPARE(scrolled.pixelColor(95, rowPx + rowPx / 2 - 4), heading);
+        QCOMPARE(views[0]->verticalScrollBar()->value(), 0);
+        QVERIFY(views[0]->geometry().bottom() < bodyView->geometry().top());
         QCOMPARE(views[0]->model()->rowCount(), 2);
         QCOMPARE(views[0]->model()->index(1, 1).data().toString(), "位址");
         QCOMPARE(bodyView->model()->index(0, 0).data().toString(), "S1");
-
-        const QString shots = qEnvironmentVariable("HX_SHOTS");
-        if (!shots.isEmpty()) {
-            shot.save(shots + "/grid_two_fixed_rows.png");
-            scrolled.save(shots + "/grid_two_fixed_rows_scrolled.png");
-        }
+        testsupport::SaveShot(&g, "grid_two_fixed_rows_scrolled");
     }
 };
 

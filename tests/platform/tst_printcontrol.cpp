@@ -11,6 +11,7 @@
 #include "platform/PrintRender.h"
 #include "platform/PrinterCatalog.h"
 #include "platform/SettingsStore.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 
 using namespace platform;
 

@@ -51,7 +51,6 @@ struct PortEnv : sliptest::Env {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QString errFile() const { return platform::AnsiCodec::decode(folder.readFile("HX60KW.ERR")); }
 };
 
 // A pseudo-terminal pair: the test reads the master, the slave is the port's device. The fixture

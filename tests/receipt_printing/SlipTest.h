@@ -7,15 +7,16 @@
 #include <QtTest>
 #include <memory>
 
-#include "support/BaseFixture.h"
-#include "support/OrderFixture.h"
 #include "base/basBase.h"
-#include "dialogs/DialogTest.h"
 #include "base/fdHX6.h"
+#include "dialogs/DialogTest.h"
 #include "platform/PrintControl.h"
 #include "platform/PrinterCatalog.h"
 #include "platform/SettingsStore.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 #include "receipt_printing/frmTM88II.h"
+#include "support/BaseFixture.h"
+#include "support/OrderFixture.h"
 
 namespace sliptest {
 

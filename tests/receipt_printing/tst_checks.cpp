@@ -2,6 +2,7 @@
 // database with the fixed-advance measurer: heads, item rows, merged tables, skip rules,
 // deductions, complimentary items, totals, pages, the foot; printers, previews and failures.
 #include "SlipTest.h"
+#include "support/Shots.h"
 #include "base/basADODB.h"
 #include "platform/StatusPanel.h"
 
@@ -809,8 +810,7 @@ class tst_checks : public QObject {
     // Pictures to look at (only with HX_SHOTS naming a folder): a two-page framed check and a roll
     // check with a breakdown and remarks, as PDF on a roll-paper printer, with real fonts.
     void pictures() {
-        const QString folder = qEnvironmentVariable("HX_SHOTS");
-        if (folder.isEmpty()) QSKIP("pictures are made only with HX_SHOTS set");
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         env.reset();
         env = std::make_unique<Env>(true);
         env->catalog.printers.push_back(
@@ -858,10 +858,10 @@ class tst_checks : public QObject {
         frmTM88II form;
         QVERIFY(form.PrintCheck("CheckPrinter", "P1", false));
         QCOMPARE(form.vsp->pageCount(), 2);
-        QVERIFY(form.vsp->saveToPdf(QDir(folder).filePath("framed_check.pdf")));
+        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("framed_check.pdf")));
         QVERIFY(form.PrintCheckS1("RollPrinter", "P1", false));
         QCOMPARE(form.vsp->pageCount(), 1);
-        QVERIFY(form.vsp->saveToPdf(QDir(folder).filePath("roll_check.pdf")));
+        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("roll_check.pdf")));
     }
 };
 

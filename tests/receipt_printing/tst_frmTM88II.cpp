@@ -139,8 +139,8 @@ class tst_frmTM88II : public QObject {
         QCOMPARE(form.loadValues().fvCheckInvNo, "Y");  // steps before the error ran
         QCOMPARE(form.loadValues().fvTakeOutNS, "Y");
         QCOMPARE(form.loadValues().fvLeftX, 0.0);
-        QCOMPARE(form.loadValues().fvPrintCheckSkip, QString());  // step 7 not run
-        QVERIFY(form.vsp->fontName() != "細明體");                 // step 6 not run
+        QCOMPARE(form.loadValues().fvPrintCheckSkip, QString());  // the later switches not read
+        QVERIFY(form.vsp->fontName() != "細明體");                 // the slip font not set
         QCOMPARE(form.vsp->marginLeft(), platform::PrintControl::kDefaultMargin);
     }
 

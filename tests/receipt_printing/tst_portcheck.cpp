@@ -324,7 +324,7 @@ class tst_portcheck : public QObject {
         QVERIFY(t.elapsed() < 5000);
         QCOMPARE(env->folder.ui.boxes.size(), size_t(1));
         QVERIFY(env->folder.ui.boxes[0].text.contains("TM_lptCheck"));
-        QVERIFY(env->errFile().contains("TM_lptCheck"));
+        QVERIFY(env->folder.errText().contains("TM_lptCheck"));
         QCOMPARE(openFds(), fds);
         if (what == "closed") QCOMPARE_BYTES(env->bytes(out), QByteArray::fromHex("1b401b6100"));
         if (reader >= 0) ::close(reader);

@@ -93,8 +93,8 @@ class tst_portdocs : public QObject {
         const int fds = openFds();
         QVERIFY(!form.TM_LPTtogo("A12", 3, "12:30:45", "COM3"));
         QVERIFY(env->folder.ui.boxes.empty());
-        QVERIFY(env->errFile().contains("frmTM88II_TM_LPTtogo"));
-        QVERIFY(env->errFile().contains("57"));
+        QVERIFY(env->folder.errText().contains("frmTM88II_TM_LPTtogo"));
+        QVERIFY(env->folder.errText().contains("57"));
         QCOMPARE(env->folder.ui.sleptMs, 0);  // the initialise before the pause failed
         QCOMPARE(openFds(), fds);
     }

@@ -1,15 +1,15 @@
-// Pictures of the receipt-printer form's documents to look at (receipt-screens/ in the working
-// folder): a two-page framed order slip and a kitchen ticket as PDF on roll paper, and the modal
+// Pictures of the receipt-printer form's documents to look at, made only when HX_SHOTS names a
+// folder: a two-page framed order slip and a kitchen ticket as PDF on roll paper, and the modal
 // preview window. Real fonts; the test checks that each picture is written.
 #include <QPixmap>
 
 #include "SlipTest.h"
+#include "support/Shots.h"
 
 using namespace sliptest;
 
 class tst_receipt_screens : public QObject {
     Q_OBJECT
-    QDir out;
 
     void order(Env& env) {
         env.db->header("A12-2", {{"ServID", "王小明"}, {"CustTotal", 6}});
@@ -27,8 +27,7 @@ class tst_receipt_screens : public QObject {
 
   private slots:
     void initTestCase() {
-        out = QDir(QDir::current().filePath("receipt-screens"));
-        out.mkpath(".");
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
     }
 
     void pictures() {
@@ -40,13 +39,13 @@ class tst_receipt_screens : public QObject {
         frmTM88II form;
         QVERIFY(form.PrintOrder("A12-2", "18:42:10", false));
         QCOMPARE(form.vsp->pageCount(), 2);
-        QVERIFY(form.vsp->saveToPdf(out.filePath("order_slip.pdf")));
+        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("order_slip.pdf")));
         QVERIFY(form.PrintKB("A12-2", "18:42:10", "PK", false));
-        QVERIFY(form.vsp->saveToPdf(out.filePath("kitchen_ticket.pdf")));
+        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("kitchen_ticket.pdf")));
         bool grabbed = false;
         whenShown(form, [&] {
             QCoreApplication::processEvents();
-            grabbed = form.grab().save(out.filePath("frmTM88II.png"));
+            grabbed = form.grab().save(testsupport::ShotFile("frmTM88II.png"));
         });
         QVERIFY(form.PrintKB("A12-2", "18:42:10", "PB", true));
         QVERIFY(grabbed);

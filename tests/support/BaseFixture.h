@@ -9,7 +9,7 @@
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/doubles/ScriptedUi.h"
 
 namespace testsupport {
 
@@ -33,6 +33,8 @@ struct ProgramFolder {
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // The records of the ERR file, decoded.
+    QString errText() const { return platform::AnsiCodec::decode(readFile("HX60KW.ERR")); }
     // Writes HX60KW.INI (CP950 bytes as given) and runs the start-up's settings step on it.
     void init(const QByteArray& ini = QByteArray()) {
         if (!ini.isNull()) writeFile("HX60KW.INI", ini);

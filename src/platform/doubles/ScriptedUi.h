@@ -1,0 +1,47 @@
+#pragma once
+// The scripted Ui of the tests, the store simulator and the benchmarks: message boxes answer from
+// a queue (else with their first button) and every call is recorded; the clock is a value the
+// test sets and the waits move on, so no test blocks on a modal box or sleeps for real.
+// Never linked into the console.
+#include <QDateTime>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/Ui.h"
+
+namespace platform {
+
+class ScriptedUi : public Ui {
+  public:
+    struct Box {
+        QString text;
+        int style;
+        QString title;
+    };
+    ScriptedUi();
+    ~ScriptedUi() override;  // puts the Qt Ui back when it was the installed one
+
+    // Answers given to message boxes in order; when empty the box answers with its first button.
+    std::deque<int> answers;
+    std::vector<Box> boxes;
+    int beeps = 0;
+    int sleptMs = 0;
+    bool waitCursor = false;
+    int quitCode = -1;
+    QDateTime clock;
+    // Real milliseconds run per requested millisecond in runEventsFor (0: events run once).
+    double realTimeScale = 0.0;
+
+    int msgBox(const QString& text, int style, const QString& title) override;
+    void beep() override { ++beeps; }
+    void setWaitCursor(bool on) override { waitCursor = on; }
+    void doEvents() override;
+    void sleepMs(int ms) override;
+    bool runEventsFor(int ms, const std::function<bool()>& done) override;
+    QDateTime now() override { return clock; }
+    void quit(int code) override { quitCode = code; }
+};
+
+}  // namespace platform
