@@ -1,12 +1,15 @@
-// The one main of the benchmarks: a Qt application on the offscreen platform (unless another is
-// chosen), freed memory kept for reuse as the console does at its start, then the benchmarks.
+// The one main of the benchmarks: the heap prepared for printing and freed memory kept for reuse
+// as the console does at its start, a Qt application on the offscreen platform (unless another
+// is chosen), then the benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include "platform/Memory.h"
+#include "platform/PrintRender.h"
 
 int main(int argc, char** argv) {
+    platform::PrepareHeapForPrinting();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::KeepFreedMemoryForReuse();

@@ -7,7 +7,6 @@
 //                    with the same ratio for 10× the invoices
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -26,6 +25,18 @@
 #include "platform/SettingsStore.h"
 
 namespace {
+
+// The settings folder, amount format and business day every benchmark here runs with, set once.
+void UseBenchSettings() {
+    static QTemporaryDir settings;
+    static const bool done = [] {
+        platform::SettingsStore::setRoot(settings.path());
+        basBase::gsAmtFmt = QStringLiteral("#,##0");
+        fdHX6::gsOPDate = QStringLiteral("2024/05/02");
+        return true;
+    }();
+    (void)done;
+}
 
 // A local database of count invoices of one business day, attached as gCNT while it lives.
 class InvoiceDb {
@@ -80,6 +91,7 @@ double lookupUntilShown() {
 }
 
 void BM_InvNoLookup(benchmark::State& state) {
+    UseBenchSettings();
     const int n = static_cast<int>(state.range(0));
     double tenth_s = 0, full_s = 0, load_s = 0, fit_s = 0;
     {
@@ -119,6 +131,7 @@ double ktvExport(const InvoiceDb& db) {
 }
 
 void BM_KtvExport(benchmark::State& state) {
+    UseBenchSettings();
     const int n = static_cast<int>(state.range(0));
     double small_s = 0, large_s = 0;
     {
@@ -137,16 +150,3 @@ void BM_KtvExport(benchmark::State& state) {
 BENCHMARK(BM_KtvExport)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir settings;
-    platform::SettingsStore::setRoot(settings.path());
-    basBase::gsAmtFmt = QStringLiteral("#,##0");
-    fdHX6::gsOPDate = QStringLiteral("2024/05/02");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

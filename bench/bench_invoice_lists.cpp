@@ -8,7 +8,6 @@
 //   BM_DetailListRead        the report model read from a local database of the month
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -28,6 +27,17 @@ using invoice_reports::InvDetailList;
 using invoice_reports::InvoiceRecord;
 
 namespace {
+
+// The settings folder and amount format every benchmark here runs with, set once.
+void UseBenchSettings() {
+    static QTemporaryDir settings;
+    static const bool done = [] {
+        platform::SettingsStore::setRoot(settings.path());
+        basBase::gsAmtFmt = QStringLiteral("#,##0");
+        return true;
+    }();
+    (void)done;
+}
 
 // Invoice i of the month: registers WS01 to WS03 in turn of 10,000s, one in 20 void, one in 7
 // three-part, one in 9 with a card note.
@@ -87,6 +97,7 @@ double layOutOneTable(const DailyList& list, frmPrint* on = nullptr) {
 }
 
 void BM_DetailListVsOneTable(benchmark::State& state) {
+    UseBenchSettings();
     platform::setPrinterCatalog(&bench::a4Catalog());
     const DailyList list = detailList(static_cast<int>(state.range(0)));
     double list_s = 0, table_s = 0;
@@ -110,6 +121,7 @@ BENCHMARK(BM_DetailListVsOneTable)
     ->Iterations(3);
 
 void BM_DetailListScaling(benchmark::State& state) {
+    UseBenchSettings();
     platform::setPrinterCatalog(&bench::a4Catalog());
     const DailyList small = detailList(30000);
     const DailyList large = detailList(300000);
@@ -130,6 +142,7 @@ BENCHMARK(BM_DetailListScaling)->UseManualTime()->Unit(benchmark::kMillisecond)-
 // The PDF of the list, and (for comparison, in the same iteration) of the same rows laid out as
 // one table: "oneTable_ms".
 void BM_DetailListPdf(benchmark::State& state) {
+    UseBenchSettings();
     platform::setPrinterCatalog(&bench::a4Catalog());
     const DailyList list = detailList(30000);
     frmPrint f, one;
@@ -154,6 +167,7 @@ void BM_DetailListPdf(benchmark::State& state) {
 BENCHMARK(BM_DetailListPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_DetailListRead(benchmark::State& state) {
+    UseBenchSettings();
     QTemporaryDir dir;
     const QString name = QStringLiteral("bench_invoice_lists");
     {
@@ -184,16 +198,3 @@ void BM_DetailListRead(benchmark::State& state) {
 BENCHMARK(BM_DetailListRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    platform::PrepareHeapForPrinting();  // as the program does at its start
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir settings;
-    platform::SettingsStore::setRoot(settings.path());
-    basBase::gsAmtFmt = QStringLiteral("#,##0");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

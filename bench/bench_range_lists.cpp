@@ -5,7 +5,6 @@
 // 10,000 over the time of 1,000.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
@@ -20,6 +19,8 @@
 #include "platform/PrinterCatalog.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/doubles/ListPrinterCatalog.h"
+#include "platform/doubles/ScriptedUi.h"
 
 using namespace invoice_reports;
 
@@ -129,13 +130,3 @@ void BM_TaxReturnList(benchmark::State& state) {
 BENCHMARK(BM_TaxReturnList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

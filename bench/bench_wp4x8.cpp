@@ -3,7 +3,6 @@
 // preview off, the pages go to a listed 4-inch test printer (no rendering); the scripted Ui.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include "base/basADODB.h"
@@ -12,6 +11,8 @@
 #include "platform/PrinterCatalog.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/doubles/ListPrinterCatalog.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "receipt_printing/frmWP4X8.h"
 #include "support/OrderFixture.h"
 
@@ -78,12 +79,3 @@ void BM_WP4X8Order200(benchmark::State& state) {
 BENCHMARK(BM_WP4X8Order200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

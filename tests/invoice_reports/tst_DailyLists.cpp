@@ -23,6 +23,7 @@
 #include "platform/PrinterCatalog.h"
 #include "platform/SaveDialog.h"
 #include "platform/StatusPanel.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 #include "support/InvoiceFixture.h"
 
 Q_DECLARE_METATYPE(invoice_reports::InvoiceRecord)

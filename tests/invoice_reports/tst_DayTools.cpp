@@ -26,6 +26,8 @@
 #include "platform/SaveDialog.h"
 #include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
+#include "platform/doubles/ListPrinterCatalog.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
 
 using namespace invoice_reports;

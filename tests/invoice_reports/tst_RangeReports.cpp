@@ -19,6 +19,8 @@
 #include "platform/PrintControl.h"
 #include "platform/PrinterCatalog.h"
 #include "platform/SettingsStore.h"
+#include "platform/doubles/ListPrinterCatalog.h"
+#include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
 
 using namespace invoice_reports;

@@ -205,7 +205,7 @@ class tst_portkitchen : public QObject {
         QVERIFY(filled);
         QCOMPARE(ui.boxes.size(), size_t(1));
         QVERIFY(ui.boxes[0].text.contains("frmTM88II_TM_LPTKPortItem"));
-        QVERIFY(env->errFile().contains("frmTM88II_TM_LPTKPortItem"));
+        QVERIFY(env->folder.errText().contains("frmTM88II_TM_LPTKPortItem"));
         QStringList texts;
         for (const QList<QVariant>& c : captions) texts << c[0].toString();
         QVERIFY2(texts.contains("列印錯誤-> 項次[4/3]: (加麵) "), qPrintable(texts.join(" | ")));

@@ -282,8 +282,8 @@ class tst_portorder : public QObject {
         const int fds = openFds();
         QCOMPARE(print([](frmTM88II& f) { return f.TM_LPTpack("外帶", 8, "12:30:00", "COM1"); }, false), QByteArray());
         QVERIFY(env->folder.ui.boxes.empty());
-        QVERIFY(env->errFile().contains("frmTM88II_TM_LPTpack"));
-        QVERIFY(env->errFile().contains("94"));
+        QVERIFY(env->folder.errText().contains("frmTM88II_TM_LPTpack"));
+        QVERIFY(env->folder.errText().contains("94"));
         QCOMPARE(openFds(), fds);
     }
 };

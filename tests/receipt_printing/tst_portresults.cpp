@@ -119,7 +119,7 @@ class tst_portresults : public QObject {
         QVERIFY(!c.call(form));
         QCOMPARE(env->folder.ui.boxes.size(), size_t(c.box ? 1 : 0));
         if (c.box) QVERIFY(env->folder.ui.boxes[0].text.contains(c.logName));
-        QVERIFY2(env->errFile().contains(c.logName), qPrintable(env->errFile()));
+        QVERIFY2(env->folder.errText().contains(c.logName), qPrintable(env->folder.errText()));
         QCOMPARE(openFds(), fds);
         if (!out.isEmpty()) QVERIFY(!env->bytes(out).contains(QByteArray::fromHex("1b6901")));
         if (reader >= 0) ::close(reader);
