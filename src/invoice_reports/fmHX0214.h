@@ -14,7 +14,9 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <QDate>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "invoice_reports/RangeReports.h"
@@ -114,6 +116,10 @@ class fmHX0214 : public QWidget {
     void chkNoPageBreak_Click();
     void chkNoPageNo_Click();
 
+    // ---- the period page's report buttons (fmHX0214_period.cpp)
+    void cmdMonthList_Click();
+    void cmdMonthRpt_Click();
+
     // ---- the range page (fmHX0214_range.cpp)
     // The check of the two number boxes: at the first failure its message in an exclamation box
     // and false.
@@ -193,6 +199,19 @@ class fmHX0214 : public QWidget {
     // The business date of the daily page's buttons: the stored form of txtOpDate; when it is
     // empty, "請選擇營業日期" in the status panel and nothing (the button does nothing else).
     std::optional<QString> DailyBusinessDate();
+
+    // The period of the period page's report buttons: the first and the last day, as dates.
+    struct Period {
+        QDate b, e;
+    };
+    // The period check: txtDateB and txtDateE read as query dates. A box that reads as no date
+    // (the empty box included) raises the conversion error, which the button's guard logs under
+    // the button's name; an end before the start shows "結束日期比開始日期大, 請檢查" in the status
+    // panel (two beeps) and gives no period. The boxes keep their texts in both cases.
+    std::optional<Period> CheckPeriod();
+    // The plain report button of the period page: under logName, the period check, then the
+    // hourglass and report(b, e); the pointer back to the default at the end in every case.
+    void RunPeriodButton(const QString& logName, const std::function<void(const Period&)>& report);
 
     // Date boxes (fmHX0214_inputs.cpp).
     bool isDateBox(QWidget* w) const;

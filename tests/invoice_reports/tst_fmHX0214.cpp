@@ -37,6 +37,14 @@ class RecordingForm : public fmHX0214 {
     }
     void PrintKTVdetail(const QVariant& d) override { calls << "PrintKTVdetail(" + d.toString() + ")"; }
     void PrintInvList(const QVariant& d) override { calls << "PrintInvList(" + d.toString() + ")"; }
+    void PrintMonthRPT(const QVariant& b, const QVariant& e) override { calls << period("PrintMonthRPT", b, e); }
+    void PrintMonthList(const QVariant& b, const QVariant& e) override { calls << period("PrintMonthList", b, e); }
+    void PrintKTVMonthList(const QVariant& b, const QVariant& e) override {
+        calls << period("PrintKTVMonthList", b, e);
+    }
+    static QString period(const QString& name, const QVariant& b, const QVariant& e) {
+        return name + "(" + b.toDate().toString("yyyy/MM/dd") + "," + e.toDate().toString("yyyy/MM/dd") + ")";
+    }
 };
 
 QString errorDateText() {
@@ -449,6 +457,14 @@ class tst_fmHX0214 : public QObject {
         QTest::newRow("empty start") << "InvListDetail" << "" << ",2024/03/01" << "PrintINVDetail(,2024/03/01)"
                                      << "";
         QTest::newRow("both empty") << "InvListDetail" << "" << "," << "PrintINVDetail(,)" << "";
+        QTest::newRow("month list") << "cmdMonthList" << "N" << "2024/03/01,2024/03/31"
+                                    << "PrintMonthList(2024/03/01,2024/03/31)" << "";
+        QTest::newRow("KTV month list") << "cmdMonthList" << "Y" << "2000/12/15,2001/01/14"
+                                        << "PrintKTVMonthList(2000/12/15,2001/01/14)" << "";
+        QTest::newRow("filing statement, one day") << "cmdMonthRpt" << "" << "2024/03/01,2024/03/01"
+                                                   << "PrintMonthRPT(2024/03/01,2024/03/01)" << "";
+        QTest::newRow("filing statement, end a day early") << "cmdMonthRpt" << "" << "2024/03/01,2024/02/29" << ""
+                                                           << "結束日期比開始日期大, 請檢查";
     }
     void dispatch() {
         QFETCH(QString, button);
@@ -460,7 +476,7 @@ class tst_fmHX0214 : public QObject {
         RecordingForm f;
         f.Form_Load();
         f.elaMsg->setCaption("");
-        if (button == "InvListDetail") {
+        if (button == "InvListDetail" || button.startsWith("cmdMonth")) {
             f.txtDateB->setText(dateText.section(',', 0, 0));
             f.txtDateE->setText(dateText.section(',', 1, 1));
         } else {
@@ -470,6 +486,29 @@ class tst_fmHX0214 : public QObject {
         QCOMPARE(f.calls, call.isEmpty() ? QStringList() : QStringList{call});
         QCOMPARE(f.elaMsg->Caption(), message);
         QVERIFY(!ui().waitCursor);
+    }
+
+    // A period box that reads as no date is the button's error: logged under its name, no report,
+    // the pointer back to the default.
+    void periodNotADate_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("dates");
+        QTest::newRow("empty end") << "cmdMonthRpt" << "2024/03/01,";
+        QTest::newRow("empty start") << "cmdMonthList" << ",2024/03/01";
+        QTest::newRow("no such day") << "cmdMonthList" << "2024/02/30,2024/03/01";
+    }
+    void periodNotADate() {
+        QFETCH(QString, button);
+        QFETCH(QString, dates);
+        RecordingForm f;
+        f.Form_Load();
+        f.txtDateB->setText(dates.section(',', 0, 0));
+        f.txtDateE->setText(dates.section(',', 1, 1));
+        f.findChild<QPushButton*>(button)->click();
+        QCOMPARE(f.calls, QStringList());
+        QVERIFY(errFile().contains("fmHX0214_" + button + "_Click"));
+        QVERIFY(!ui().waitCursor);
+        QCOMPARE(f.txtDateB->text(), dates.section(',', 0, 0));
     }
 
     // ---------------------------------------------------------------- month list, keypad, calendar
