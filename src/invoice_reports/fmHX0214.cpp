@@ -167,6 +167,7 @@ fmHX0214::fmHX0214(QWidget* parent) : QWidget(parent, Qt::Window) {
     InitDailyReports();
     InitPeriodReports();
     InitRangeReports();
+    InitRegisterSummaries();
 }
 
 fmHX0214::~fmHX0214() = default;
