@@ -457,9 +457,9 @@ class tst_RegisterSummary : public QObject {
             std::vector<RegisterInvoice> rows;
             for (int i = 0; i < 40 + r * 25; ++i)
                 rows.push_back({i % 4 == 0 ? QStringLiteral("24536806") : QString(), 80.0 + i * 137 % 5000});
-            regs.push_back(RegisterSummary{QStringLiteral("WS0%1").arg(r + 1), QStringLiteral("XY1234%1000").arg(r),
-                                           QStringLiteral("XY1234%1%2").arg(r).arg(40 + r * 25 + 2, 3, 10, QChar('0')),
-                                           SumRegisterInvoices(rows), r});
+            const int first = 12340000 + r * 1000, last = first + int(rows.size()) + r - 1;
+            regs.push_back(RegisterSummary{QStringLiteral("WS0%1").arg(r + 1), QStringLiteral("XY%1").arg(first),
+                                           QStringLiteral("XY%1").arg(last), SumRegisterInvoices(rows), r});
         }
         {
             frmPrint f;
