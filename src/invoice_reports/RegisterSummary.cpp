@@ -105,6 +105,21 @@ void down(PrintControl& vsp, double twips) {
     vsp.setCurrentY(vsp.currentY() + twips);
 }
 
+// The title of a summary: bold, 12 points, centred (alignment code 7, which the range summary
+// keeps to its end).
+void title(PrintControl& vsp, const QString& text) {
+    vsp.setFontBold(true);
+    vsp.setFontSize(12);
+    vsp.setAlignmentCode(7);
+    vsp.paragraph(text);
+}
+
+// The font of everything below the title: 11 points, not bold.
+void bodyFont(PrintControl& vsp) {
+    vsp.setFontSize(11);
+    vsp.setFontBold(false);
+}
+
 // The figures of a register block, in the words both layouts print: indent goes before the
 // lines under 營業人, 非營業人 and 使用份數; gaps adds the empty lines of the range summary after the
 // business tax and after the total amount.
@@ -135,13 +150,9 @@ void LayOutPeriodSummary(PrintControl& vsp, const QString& dateB, const QString&
     vsp.startDoc();
     vsp.setLayoutPair(110, 70);
     vsp.setTableSeparator(QStringLiteral("#;"));
-    vsp.setFontBold(true);
-    vsp.setFontSize(12);
-    vsp.setAlignmentCode(7);
-    vsp.paragraph(QStringLiteral("三聯式收銀機 統一發票彙總表"));
+    title(vsp, QStringLiteral("三聯式收銀機 統一發票彙總表"));
     down(vsp, 150);
-    vsp.setFontSize(11);
-    vsp.setFontBold(false);
+    bodyFont(vsp);
     vsp.setAlignmentCode(6);
     vsp.paragraph(QStringLiteral("日期: ") + dateB + QStringLiteral("-") + dateE);
     down(vsp, 150);
@@ -165,15 +176,11 @@ void LayOutRangeSummary(PrintControl& vsp, const RangeHead& head, const std::vec
     vsp.setMarginTop(700);
     vsp.startDoc();
     vsp.setTableSeparator(QStringLiteral("|;"));
-    vsp.setFontBold(true);
-    vsp.setFontSize(12);
-    vsp.setAlignmentCode(7);
-    vsp.paragraph(QStringLiteral("三聯式發票彙總表"));
+    title(vsp, QStringLiteral("三聯式發票彙總表"));
     down(vsp, 100);
     vsp.paragraph(QStringLiteral("店名: ") + head.storeName);
     down(vsp, 50);
-    vsp.setFontSize(11);
-    vsp.setFontBold(false);
+    bodyFont(vsp);
     PrintSellerBlock(vsp, head.seller, kSellerRange);
     vsp.paragraph(QString());
     const QString seps = vsp.tableSeparator();

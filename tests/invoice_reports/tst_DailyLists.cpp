@@ -25,6 +25,7 @@
 #include "platform/StatusPanel.h"
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "support/InvoiceFixture.h"
+#include "support/OpenPreviews.h"
 
 Q_DECLARE_METATYPE(invoice_reports::InvoiceRecord)
 Q_DECLARE_METATYPE(invoice_reports::BillCard)
@@ -103,10 +104,7 @@ QList<Item> find(const platform::PrintControl& vsp, const QString& text) {
 
 // The previews open on the screen, newest last.
 QList<frmPrint*> previews() {
-    QList<frmPrint*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmPrint*>(w); f && f->isVisible()) out << f;
-    return out;
+    return testsupport::OpenPreviews<frmPrint>();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/OpenPreviews.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -92,10 +93,7 @@ RangeHead head(const QString& start = "AB12345001", const QString& end = "AB1234
 
 // The previews open on the screen.
 QList<frmVSPBlank*> previews() {
-    QList<frmVSPBlank*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmVSPBlank*>(w); f && f->isVisible()) out << f;
-    return out;
+    return testsupport::OpenPreviews<frmVSPBlank>();
 }
 
 }  // namespace

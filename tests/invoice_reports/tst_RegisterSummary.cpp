@@ -22,6 +22,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/OpenPreviews.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -86,14 +87,6 @@ SellerBlock seller() {
     return SellerBlock{"24536806", QStringLiteral("栗霧餐飲股份有限公司"), "351204876"};
 }
 
-template <class Form>
-QList<Form*> previews() {
-    QList<Form*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible()) out << f;
-    return out;
-}
-
 }  // namespace
 
 class tst_RegisterSummary : public QObject {
@@ -138,7 +131,7 @@ class tst_RegisterSummary : public QObject {
     bool pressModal(const std::function<void(frmVSPBlank&)>& check = {}) {
         bool shown = false;
         QTimer::singleShot(0, this, [&] {
-            const QList<frmVSPBlank*> open = previews<frmVSPBlank>();
+            const QList<frmVSPBlank*> open = testsupport::OpenPreviews<frmVSPBlank>();
             if (open.isEmpty()) return;
             shown = true;
             QVERIFY(open.last()->isModal());
@@ -164,7 +157,7 @@ class tst_RegisterSummary : public QObject {
         platform::setDefaultMeasurer(nullptr);
     }
     void cleanup() {
-        for (frmPrint* f : previews<frmPrint>()) delete f;
+        for (frmPrint* f : testsupport::OpenPreviews<frmPrint>()) delete f;
         m_form.reset();
         m_fx.reset();
         fdHX6::gsStoreName.clear();
@@ -354,7 +347,7 @@ class tst_RegisterSummary : public QObject {
         setPeriod("2024/05/01", "2024/05/31");
         form().elaMsg->setCaption("");
         QTest::mouseClick(form().cmdSumList3, Qt::LeftButton);
-        const QList<frmPrint*> open = previews<frmPrint>();
+        const QList<frmPrint*> open = testsupport::OpenPreviews<frmPrint>();
         QCOMPARE(open.size(), 1);
         QVERIFY(!open[0]->isModal());
         const QStringList all = texts(*open[0]->vsp);
@@ -387,7 +380,7 @@ class tst_RegisterSummary : public QObject {
         form().elaMsg->setCaption("");
         if (closed) basADODB::CloseLocalDB();
         form().cmdSumList3_Click();
-        QVERIFY(previews<frmPrint>().isEmpty());
+        QVERIFY(testsupport::OpenPreviews<frmPrint>().isEmpty());
         QCOMPARE(form().elaMsg->Caption(), message);
         QCOMPARE(errFile().contains("fmHX0214_cmdSumList3_Click"), message.isEmpty());
         QCOMPARE(form().txtDateB->text(), dateB);
@@ -411,7 +404,7 @@ class tst_RegisterSummary : public QObject {
                  QStringList({"收銀機編號:WS01", "號碼起: AB12345001", "號碼迄: AB12345004"}) +
                      exampleFigures("    "));
         QVERIFY(ui().boxes.empty());
-        QVERIFY(previews<frmVSPBlank>().isEmpty());
+        QVERIFY(testsupport::OpenPreviews<frmVSPBlank>().isEmpty());
     }
 
     // A refused range and a missing bill printer stop before any preview, with their messages; a
