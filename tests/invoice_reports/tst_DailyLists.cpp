@@ -25,7 +25,7 @@
 #include "platform/StatusPanel.h"
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "support/InvoiceFixture.h"
-#include "support/OpenPreviews.h"
+#include "support/PreviewTexts.h"
 
 Q_DECLARE_METATYPE(invoice_reports::InvoiceRecord)
 Q_DECLARE_METATYPE(invoice_reports::BillCard)

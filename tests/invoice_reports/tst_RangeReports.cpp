@@ -22,7 +22,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
-#include "support/OpenPreviews.h"
+#include "support/PreviewTexts.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;

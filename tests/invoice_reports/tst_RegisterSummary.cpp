@@ -22,7 +22,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
-#include "support/OpenPreviews.h"
+#include "support/PreviewTexts.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -32,19 +32,9 @@ namespace {
 
 constexpr double kRollWidth = 4536;
 
-// The texts laid out on the pages, in order, with their page and horizontal position.
-struct Item {
-    int page = 0;
-    double x = 0, y = 0;
-    QString text;
-};
+using Item = testsupport::LaidText;
 QList<Item> textItems(const platform::PrintControl& vsp) {
-    QList<Item> out;
-    const platform::PrintDoc& d = vsp.document();
-    for (int p = 0; p < d.pageCount(); ++p)
-        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
-            if (it.kind == platform::PrintItem::Text) out << Item{p + 1, it.x, it.y, it.text};
-    return out;
+    return testsupport::LaidTexts(vsp);
 }
 QStringList texts(const platform::PrintControl& vsp) {
     QStringList out;
