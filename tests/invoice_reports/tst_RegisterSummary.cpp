@@ -341,7 +341,8 @@ class tst_RegisterSummary : public QObject {
         QCOMPARE(open.size(), 1);
         QVERIFY(!open[0]->isModal());
         const QStringList all = texts(*open[0]->vsp);
-        QVERIFY(all.contains("栗霧餐飲"));
+        // Missing seller parameters print their captions alone; the leading "." of a name goes.
+        QCOMPARE(slice(all, "  統一編號", 4), (QStringList{"  統一編號", "營業人名稱", "栗霧餐飲", "  稅籍編號"}));
         QCOMPARE(slice(all, "收銀機編號: WS01", 15),
                  QStringList({"收銀機編號: WS01", "發票號碼: AB12345001 - AB12345004"}) + exampleFigures("  "));
         QVERIFY(!ui().waitCursor);
