@@ -26,6 +26,7 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/GoldenBytes.h"
 #include "support/InvoiceFixture.h"
+#include "support/PrintedText.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -34,28 +35,12 @@ namespace {
 
 constexpr double kRollWidth = 4536;
 
-struct Item {
-    int page = 0;
-    double x = 0, y = 0;
-    QString text;
-    double size = 0;
-};
+using Item = testsupport::PrintedText;
+using testsupport::textItems;
 
-QList<Item> textItems(const platform::PrintControl& vsp) {
-    QList<Item> out;
-    const platform::PrintDoc& d = vsp.document();
-    for (int p = 0; p < d.pageCount(); ++p)
-        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
-            if (it.kind == platform::PrintItem::Text)
-                out << Item{p + 1, it.x, it.y, it.text, d.fonts[static_cast<size_t>(it.font)].size};
-    return out;
-}
-
-// The first item of that text; page 0 when there is none.
+// The first text equal to text; page 0 when there is none.
 Item find(const platform::PrintControl& vsp, const QString& text) {
-    for (const Item& i : textItems(vsp))
-        if (i.text == text) return i;
-    return Item{};
+    return testsupport::find(vsp, text).value(0);
 }
 
 QStringList texts(const platform::PrintControl& vsp) {
@@ -141,6 +126,14 @@ class tst_PeriodReports : public QObject {
         return *m_form;
     }
 
+    // The form with a period in its date boxes (December 2000 unless told).
+    fmHX0214& periodForm(const QString& b = "2000/12/01", const QString& e = "2000/12/31") {
+        fmHX0214& f = form();
+        f.txtDateB->setText(b);
+        f.txtDateE->setText(e);
+        return f;
+    }
+
     // Presses the bill-printer button; the modal preview it shows is handed to check, then
     // closed. Returns whether one was shown.
     bool pressBill(const std::function<void(frmVSPBlank&)>& check = {}) {
@@ -189,9 +182,7 @@ class tst_PeriodReports : public QObject {
     // Through its button: WS01 on the first page after the seller block, WS02 on the second with
     // the blank invoices and the grand totals; the comma copy saved byte for byte.
     void filingStatement() {
-        fmHX0214& f = form();
-        f.txtDateB->setText("2000/12/01");
-        f.txtDateE->setText("2000/12/31");
+        fmHX0214& f = periodForm();
         f.txtUnUseNoB->setText("XY00000101");
         f.txtUnUseNoE->setText("XY00000150");
         f.cmdMonthRpt->click();
@@ -278,9 +269,7 @@ class tst_PeriodReports : public QObject {
         QFETCH(QString, taxFreeSetting);
         fdHX6::gvTaxFreeLine = taxFreeSetting;
         fdHX6::gvKTVMode = "";
-        fmHX0214& f = form();
-        f.txtDateB->setText("2000/12/01");
-        f.txtDateE->setText("2000/12/31");
+        fmHX0214& f = periodForm();
         f.cmdMonthList->click();
         const QList<frmPrint*> open = previews<frmPrint>();
         QCOMPARE(open.size(), 1);
@@ -312,9 +301,7 @@ class tst_PeriodReports : public QObject {
     void billMonthList() {
         fdHX6::gvTaxFreeLine = "Y";
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-        fmHX0214& f = form();
-        f.txtDateB->setText("2000/12/01");
-        f.txtDateE->setText("2000/12/31");
+        periodForm();
         QStringList t;
         QList<Item> items;
         QString device;
@@ -347,9 +334,7 @@ class tst_PeriodReports : public QObject {
 
     void billMonthListWithoutTaxFreeLine() {
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-        fmHX0214& f = form();
-        f.txtDateB->setText("2011/05/01");
-        f.txtDateE->setText("2011/05/31");
+        periodForm("2011/05/01", "2011/05/31");
         QStringList t;
         QVERIFY(pressBill([&](frmVSPBlank& p) { t = texts(*p.vsp); }));
         QVERIFY(t.contains("中華民國100年5-5月"));
@@ -363,9 +348,7 @@ class tst_PeriodReports : public QObject {
     // No bill printer: only its message, whatever the dates; the printer installed and the end
     // before the start: the status line with two beeps, no preview.
     void billPrinterFirst() {
-        fmHX0214& f = form();
-        f.txtDateB->setText("2000/12/31");
-        f.txtDateE->setText("2000/12/01");
+        fmHX0214& f = periodForm("2000/12/31", "2000/12/01");
         f.elaMsg->setCaption("");
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "");
         QVERIFY(!pressBill());
@@ -384,9 +367,7 @@ class tst_PeriodReports : public QObject {
 
     void billPeriodNotADate() {
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-        fmHX0214& f = form();
-        f.txtDateB->setText("");
-        f.txtDateE->setText("2000/12/31");
+        periodForm("", "2000/12/31");
         QVERIFY(!pressBill());
         QVERIFY(errFile().contains("fmHX0214_cmdTM88MonthRpt_Click"));
         QVERIFY(!ui().waitCursor);
@@ -404,9 +385,7 @@ class tst_PeriodReports : public QObject {
         QFETCH(QString, logName);
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
         fdHX6::gvKTVMode = "";
-        fmHX0214& f = form();
-        f.txtDateB->setText("2000/12/01");
-        f.txtDateE->setText("2000/12/31");
+        fmHX0214& f = periodForm();
         basADODB::CloseLocalDB();
         if (button == "cmdTM88MonthRpt")
             QVERIFY(!pressBill());
@@ -428,9 +407,7 @@ class tst_PeriodReports : public QObject {
         fdHX6::gvTaxFreeLine = "Y";
         fdHX6::gvKTVMode = "";
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-        fmHX0214& f = form();
-        f.txtDateB->setText("2000/12/01");
-        f.txtDateE->setText("2000/12/31");
+        fmHX0214& f = periodForm();
         f.txtUnUseNoB->setText("XY00000101");
         f.txtUnUseNoE->setText("XY00000150");
         f.cmdMonthRpt->click();

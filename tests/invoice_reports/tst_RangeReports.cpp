@@ -22,6 +22,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/PrintedText.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -31,29 +32,9 @@ namespace {
 
 constexpr double kRollWidth = 4536;
 
-struct Item {
-    int page = 0;
-    double x = 0, y = 0;
-    QString text;
-    double size = 0;
-};
-
-QList<Item> textItems(const platform::PrintControl& vsp) {
-    QList<Item> out;
-    const platform::PrintDoc& d = vsp.document();
-    for (int p = 0; p < d.pageCount(); ++p)
-        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
-            if (it.kind == platform::PrintItem::Text)
-                out << Item{p + 1, it.x, it.y, it.text, d.fonts[static_cast<size_t>(it.font)].size};
-    return out;
-}
-
-QList<Item> find(const platform::PrintControl& vsp, const QString& text) {
-    QList<Item> out;
-    for (const Item& i : textItems(vsp))
-        if (i.text == text) out << i;
-    return out;
-}
+using Item = testsupport::PrintedText;
+using testsupport::find;
+using testsupport::textItems;
 
 // The texts of one page in the order they were laid out.
 QStringList pageTexts(const platform::PrintControl& vsp, int page) {
