@@ -26,6 +26,7 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/GoldenBytes.h"
 #include "support/InvoiceFixture.h"
+#include "support/ModalPreview.h"
 #include "support/PrintedText.h"
 
 using namespace invoice_reports;
@@ -49,17 +50,10 @@ QStringList texts(const platform::PrintControl& vsp) {
     return out;
 }
 
-// The previews of a kind open on the screen.
-template <class Form>
-QList<Form*> previews() {
-    QList<Form*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible()) out << f;
-    return out;
-}
+using testsupport::OpenPreviews;
 
 void closeAll() {
-    for (PreviewForm* f : previews<PreviewForm>()) f->cmdExit->click();
+    for (PreviewForm* f : OpenPreviews<PreviewForm>()) f->cmdExit->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -137,19 +131,7 @@ class tst_PeriodReports : public QObject {
     // Presses the bill-printer button; the modal preview it shows is handed to check, then
     // closed. Returns whether one was shown.
     bool pressBill(const std::function<void(frmVSPBlank&)>& check = {}) {
-        bool shown = false;
-        QTimer::singleShot(0, this, [&] {
-            const QList<frmVSPBlank*> open = previews<frmVSPBlank>();
-            if (open.isEmpty()) return;
-            shown = true;
-            QVERIFY(open.last()->isModal());
-            if (check) check(*open.last());
-            open.last()->cmdExit->click();
-        });
-        QTest::mouseClick(form().cmdTM88MonthRpt, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return shown;
+        return testsupport::PressForModalPreview(form().cmdTM88MonthRpt, check);
     }
 
   private slots:
@@ -187,7 +169,7 @@ class tst_PeriodReports : public QObject {
         f.txtUnUseNoE->setText("XY00000150");
         f.cmdMonthRpt->click();
         QVERIFY(!ui().waitCursor);
-        const QList<frmVSPBlank*> open = previews<frmVSPBlank>();
+        const QList<frmVSPBlank*> open = OpenPreviews<frmVSPBlank>();
         QCOMPARE(open.size(), 1);
         frmVSPBlank& p = *open.first();
         QVERIFY(!p.isModal());
@@ -246,7 +228,7 @@ class tst_PeriodReports : public QObject {
         QFETCH(bool, taxFreeLine);
         fdHX6::gvTaxFreeLine = taxFreeSetting;
         form().PrintMonthRPT(b, e);
-        const QList<frmVSPBlank*> open = previews<frmVSPBlank>();
+        const QList<frmVSPBlank*> open = OpenPreviews<frmVSPBlank>();
         QCOMPARE(open.size(), 1);
         const platform::PrintControl& vsp = *open.first()->vsp;
         QCOMPARE(find(vsp, periodLine).page, 1);
@@ -271,7 +253,7 @@ class tst_PeriodReports : public QObject {
         fdHX6::gvKTVMode = "";
         fmHX0214& f = periodForm();
         f.cmdMonthList->click();
-        const QList<frmPrint*> open = previews<frmPrint>();
+        const QList<frmPrint*> open = OpenPreviews<frmPrint>();
         QCOMPARE(open.size(), 1);
         frmPrint& p = *open.first();
         QCOMPARE(p.fvHeader.toString(), QString("月發票明細表"));
@@ -392,7 +374,7 @@ class tst_PeriodReports : public QObject {
         else
             f.findChild<QPushButton*>(button)->click();
         QVERIFY(errFile().contains(logName));
-        QVERIFY(previews<PreviewForm>().isEmpty());
+        QVERIFY(OpenPreviews<PreviewForm>().isEmpty());
         QVERIFY(!ui().waitCursor);
     }
 
@@ -411,10 +393,10 @@ class tst_PeriodReports : public QObject {
         f.txtUnUseNoB->setText("XY00000101");
         f.txtUnUseNoE->setText("XY00000150");
         f.cmdMonthRpt->click();
-        QVERIFY(previews<frmVSPBlank>().first()->vsp->saveToPdf(dir + "/filing_statement.pdf"));
+        QVERIFY(OpenPreviews<frmVSPBlank>().first()->vsp->saveToPdf(dir + "/filing_statement.pdf"));
         closeAll();
         f.cmdMonthList->click();
-        QVERIFY(previews<frmPrint>().first()->vsp->saveToPdf(dir + "/month_list.pdf"));
+        QVERIFY(OpenPreviews<frmPrint>().first()->vsp->saveToPdf(dir + "/month_list.pdf"));
         closeAll();
         QVERIFY(pressBill([&](frmVSPBlank& p) { QVERIFY(p.vsp->saveToPdf(dir + "/bill_month_list.pdf")); }));
         platform::setDefaultMeasurer(&m_measurer);

@@ -22,6 +22,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/ModalPreview.h"
 #include "support/PrintedText.h"
 
 using namespace invoice_reports;
@@ -73,12 +74,8 @@ RangeHead head(const QString& start = "AB12345001", const QString& end = "AB1234
 
 // The previews open on the screen.
 QList<frmVSPBlank*> previews() {
-    QList<frmVSPBlank*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmVSPBlank*>(w); f && f->isVisible()) out << f;
-    return out;
+    return testsupport::OpenPreviews<frmVSPBlank>();
 }
-
 }  // namespace
 
 class tst_RangeReports : public QObject {
@@ -119,20 +116,7 @@ class tst_RangeReports : public QObject {
     // Presses a report button; the preview it shows is handed to check while it is open, then
     // closed. Returns whether a preview was shown.
     bool press(QPushButton* button, const std::function<void(frmVSPBlank&)>& check = {}) {
-        bool shown = false;
-        QTimer::singleShot(0, this, [&] {
-            const QList<frmVSPBlank*> open = previews();
-            if (open.isEmpty()) return;
-            shown = true;
-            frmVSPBlank* f = open.last();
-            QVERIFY(f->isModal());
-            if (check) check(*f);
-            f->cmdExit->click();
-        });
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();  // the timer of a button that showed nothing
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return shown;
+        return testsupport::PressForModalPreview(button, check);
     }
 
   private slots:
