@@ -119,6 +119,8 @@ class fmHX0214 : public QWidget {
     // ---- the period page's report buttons (fmHX0214_period.cpp)
     void cmdMonthList_Click();
     void cmdMonthRpt_Click();
+    // The monthly list on the bill printer; returns when its preview closes.
+    void cmdTM88MonthRpt_Click();
 
     // ---- the range page (fmHX0214_range.cpp)
     // The check of the two number boxes: at the first failure its message in an exclamation box

@@ -1,0 +1,262 @@
+#include "invoice_reports/PeriodCore.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "base/TextForms.h"
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "console/FigureText.h"
+#include "console/NumText.h"
+#include "invoice_reports/InvoiceRules.h"
+
+namespace invoice_reports {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Runs a statement in the statement buffer on gCNT.
+QSqlQuery run(const QString& sql) {
+    basBase::gvSQL = sql;
+    return basADODB::Exec(basBase::gvSQL);
+}
+
+// "C = d AND POSID = P": the register's invoices of one day by the day column.
+QString dayOfRegister(const QString& day, const QString& posID, DayColumn c) {
+    return DayColumnName(c) + QStringLiteral(" = ") + DateLiteral(day) + QStringLiteral(" AND POSID = ") +
+           basBase::QuotStr(posID);
+}
+
+// A date value as "YYYY/MM/DD" ("" for none).
+QString dayText(const QVariant& v) {
+    const std::optional<QDateTime> d = basBase::ReadDate(v);
+    return d ? basBase::FormatDate(*d, QStringLiteral("YYYY/MM/DD")) : QString();
+}
+
+int countValue(const QVariant& v) {
+    return static_cast<int>(console::Val(RowText(v)));
+}
+
+}  // namespace
+
+QString DayColumnName(DayColumn c) {
+    return c == DayColumn::OPDate ? QStringLiteral("OPDate") : QStringLiteral("InvDate");
+}
+
+// ---------------------------------------------------------------- day groups
+
+QString DayGroupSql(const QVariant& b, const QVariant& e, const DayGroupQuery& q) {
+    QString sql = QStringLiteral(
+        "SELECT POSID, OPDate, Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo, Sum(InvAmt) AS SumInvAmt");
+    if (q.withSCharge) sql += QStringLiteral(", Sum(SCharge) AS SumSCharge");
+    sql += QStringLiteral(" FROM INVOICE WHERE ") + PeriodSql(b, e);
+    if (q.validOnly) sql += QStringLiteral(" AND ") + ValidByEmptyMark();
+    if (!q.onlyPOSID.isEmpty()) sql += QStringLiteral(" AND POSID = ") + basBase::QuotStr(q.onlyPOSID);
+    return sql + QStringLiteral(" GROUP BY POSID, OPDate ORDER BY POSID, OPDate");
+}
+
+std::vector<DayGroup> ReadDayGroups(const QVariant& b, const QVariant& e, const DayGroupQuery& q) {
+    QSqlQuery rs = run(DayGroupSql(b, e, q));
+    std::vector<DayGroup> out;
+    while (rs.next()) {
+        DayGroup g;
+        g.posID = RowText(rs.value(0));
+        g.opDate = dayText(rs.value(1));
+        g.minNo = RowText(rs.value(2));
+        g.maxNo = RowText(rs.value(3));
+        g.gross = console::Val(RowText(rs.value(4)));
+        if (q.withSCharge) g.sCharge = console::Val(RowText(rs.value(5)));
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the queries on gCNT
+
+QString DbPeriodSource::VoidsSql(const QString& day, const QString& posID, DayColumn c) {
+    return QStringLiteral("SELECT InvNo, InvAmt FROM INVOICE WHERE ") + dayOfRegister(day, posID, c) +
+           QStringLiteral(" AND ") + VoidByAnyMark();
+}
+
+QString DbPeriodSource::TaxFreeSql(const QString& day, const QString& posID) {
+    return QStringLiteral(
+               "SELECT Sum(i.Amt) AS SumAmt FROM ORDERI i INNER JOIN ORDERH h ON i.OPDate = h.OPDate AND "
+               "i.OrderPID = h.OrderPID WHERE h.OPDate = ") +
+           DateLiteral(day) + QStringLiteral(" AND h.POSID = ") + basBase::QuotStr(posID) +
+           QStringLiteral(" AND i.ItemType = 'NT'");
+}
+
+QString DbPeriodSource::CountSql(const QString& day, const QString& posID, DayColumn c) {
+    return QStringLiteral("SELECT Count(*) AS CountInv FROM INVOICE WHERE ") + dayOfRegister(day, posID, c);
+}
+
+QString DbPeriodSource::NumbersSql(const QString& day, const QString& posID, DayColumn c) {
+    return QStringLiteral("SELECT InvNo FROM INVOICE WHERE ") + dayOfRegister(day, posID, c) +
+           QStringLiteral(" ORDER BY InvNo");
+}
+
+QString DbPeriodSource::DuplicatesSql(const QString& day, const QString& posID, DayColumn c) {
+    return QStringLiteral("SELECT OPDate, InvNo, Count(InvNo) AS CountInv FROM INVOICE WHERE ") +
+           dayOfRegister(day, posID, c) +
+           QStringLiteral(" GROUP BY OPDate, InvNo HAVING Count(InvNo) > 1");
+}
+
+DayVoids DbPeriodSource::voids(const QString& day, const QString& posID, DayColumn c) {
+    QSqlQuery rs = run(VoidsSql(day, posID, c));
+    DayVoids v;
+    while (rs.next()) {
+        ++v.count;
+        v.amount += console::Val(RowText(rs.value(1)));
+        v.list += RowText(rs.value(0)) + QLatin1Char('.');
+    }
+    return v;
+}
+
+double DbPeriodSource::taxFree(const QString& day, const QString& posID) {
+    QSqlQuery rs = run(TaxFreeSql(day, posID));
+    return rs.next() ? console::Val(RowText(rs.value(0))) : 0;
+}
+
+int DbPeriodSource::invoiceCount(const QString& day, const QString& posID, DayColumn c) {
+    QSqlQuery rs = run(CountSql(day, posID, c));
+    return rs.next() ? countValue(rs.value(0)) : 0;
+}
+
+QStringList DbPeriodSource::orderedNumbers(const QString& day, const QString& posID, DayColumn c) {
+    QSqlQuery rs = run(NumbersSql(day, posID, c));
+    QStringList out;
+    while (rs.next()) out << RowText(rs.value(0));
+    return out;
+}
+
+std::vector<DuplicateNo> DbPeriodSource::duplicates(const QString& day, const QString& posID, DayColumn c) {
+    QSqlQuery rs = run(DuplicatesSql(day, posID, c));
+    std::vector<DuplicateNo> out;
+    while (rs.next()) out.push_back({RowText(rs.value(1)), countValue(rs.value(2))});
+    return out;
+}
+
+// ---------------------------------------------------------------- the range text
+
+double InvNoValue(const QString& invNo) {
+    return console::Val(invNo.mid(2, 8));
+}
+
+QString InvNoSuffix(const QString& invNo, int suffixStart) {
+    const int from = std::max(suffixStart, 1) - 1;
+    return invNo.mid(from, std::max(10 - from, 0));
+}
+
+QString MakeRangeText(const QString& first, const QString& last, int count, const QString& day,
+                      const QString& posID, const RangeOptions& options, PeriodSource& src) {
+    const int s = options.suffixStart;
+    QString text = first + QLatin1Char('-') + InvNoSuffix(last, s);
+
+    if (options.gapRuns) {
+        const QStringList numbers = src.orderedNumbers(day, posID, options.column);
+        const double expected = InvNoValue(last) - InvNoValue(first) + 1;
+        // A number that occurs twice stands next to itself in number order.
+        bool twice = false;
+        for (qsizetype i = 1; i < numbers.size() && !twice; ++i) twice = numbers[i] == numbers[i - 1];
+        if (!numbers.isEmpty() && (count != expected || twice)) {
+            QString prev;
+            for (const QString& cur : numbers) {
+                if (prev.isEmpty())
+                    text = cur + QLatin1Char('-');
+                else if (InvNoValue(cur) - InvNoValue(prev) != 1)
+                    text += InvNoSuffix(prev, s) + kCrLf + cur + QLatin1Char('-');
+                prev = cur;
+            }
+            text += InvNoSuffix(numbers.last(), s);
+        }
+    }
+
+    if (options.duplicateMarks) {
+        for (const DuplicateNo& d : src.duplicates(day, posID, options.column))
+            text += kCrLf + QStringLiteral("重號:") + d.invNo + QLatin1Char('X') + QString::number(d.count) +
+                    QStringLiteral("!!");
+    }
+    return text;
+}
+
+// ---------------------------------------------------------------- the figures of a day group
+
+DayFigures ReadDayFigures(const DayGroup& g, const RangeOptions& options, PeriodSource& src,
+                          const FigureQueries& which) {
+    DayFigures f;
+    if (which.voids) {
+        const DayVoids v = src.voids(g.opDate, g.posID, options.column);
+        f.voidCount = v.count;
+        f.voidAmount = v.amount;
+        f.voidList = v.list;
+    }
+    if (which.voidAmountByOPDate && options.column != DayColumn::OPDate)
+        f.voidAmount = src.voids(g.opDate, g.posID, DayColumn::OPDate).amount;
+    if (which.taxFree) f.taxFree = src.taxFree(g.opDate, g.posID);
+    if (which.count) f.invoiceCount = src.invoiceCount(g.opDate, g.posID, options.column);
+    f.taxable = g.gross - f.voidAmount - f.taxFree;
+    f.rangeText = MakeRangeText(g.minNo, g.maxNo, f.invoiceCount, g.opDate, g.posID, options, src);
+    return f;
+}
+
+// ---------------------------------------------------------------- the day table
+
+const QString kDayTableFormat = QStringLiteral("^550#^2600#>750#>1200#<5450;");
+const QString kDayTableHeadings = QStringLiteral("日#開立發票起迄號碼#免稅#應稅金額#     誤開發票作廢號碼;");
+
+QString DayTableRow(const DayGroup& g, const DayFigures& f, const QString& seps) {
+    const QChar col = seps.at(0), row = seps.at(1);
+    return g.dayText() + col + basBase::CellText(f.rangeText, seps) + col + console::PlainNumber(f.taxFree) +
+           col + basBase::FormatAmt(f.taxable) + col + basBase::CellText(f.voidList, seps) + row;
+}
+
+// ---------------------------------------------------------------- register blocks
+
+void PeriodSums::add(const DayGroup& g, const DayFigures& f) {
+    issued += f.invoiceCount;
+    voids += f.voidCount;
+    gross += g.gross;
+    voidAmount += f.voidAmount;
+    taxFree += f.taxFree;
+    taxable += f.taxable;
+    sCharge += g.sCharge;
+}
+
+PeriodSums WalkRegisterBlocks(const std::vector<DayGroup>& groups, const WalkOptions& options, PeriodSource& src,
+                              PeriodMember& member) {
+    PeriodSums block, grand;
+    bool open = false;
+    QString current;
+    for (const DayGroup& g : groups) {
+        if (!open || g.posID != current) {
+            if (open) member.closeBlock(current, block, false);
+            block = PeriodSums();
+            current = g.posID;
+            open = true;
+            member.openBlock(g);
+        }
+        const DayFigures f = ReadDayFigures(g, options.range, src, options.queries);
+        member.dayRow(g, f);
+        block.add(g, f);
+        grand.add(g, f);
+    }
+    if (open) member.closeBlock(current, block, true);
+    member.closing(grand);
+    return grand;
+}
+
+// ---------------------------------------------------------------- texts of the period
+
+QString TaiwanPeriodLine(const QDate& b, const QDate& e) {
+    return QStringLiteral("中華民國") + basBase::FormatNum(b.year() - 1911, QStringLiteral("00")) +
+           QStringLiteral("年") + QString::number(b.month()) + QLatin1Char('-') + QString::number(e.month()) +
+           QStringLiteral("月");
+}
+
+QDate PeriodDay(const QVariant& v) {
+    const std::optional<QDateTime> d = basBase::ReadDate(v);
+    return d ? d->date() : QDate();
+}
+
+}  // namespace invoice_reports

@@ -1,0 +1,193 @@
+#pragma once
+// The core the monthly invoice reports of the period page share: the invoices of a period
+// grouped by register and operating day (day groups), the figures read for each day group, the
+// text of a day's invoice-number range, the day table, and the walk over the day groups in
+// register blocks with block and grand sums.
+//
+// The per-day figures and the range text come from a PeriodSource: DbPeriodSource runs the
+// queries on gCNT (each built in gvSQL); a test hands in its own. MakeRangeText and
+// WalkRegisterBlocks read nothing else, so they can be checked without a database.
+//
+//   std::vector<DayGroup> groups = ReadDayGroups(b, e);
+//   DbPeriodSource src;
+//   MyReport report;                        // a PeriodMember: heading, rows, totals, closing
+//   WalkRegisterBlocks(groups, options, src, report);
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace invoice_reports {
+
+// The column that says which invoices belong to a day in the per-day queries: the operating
+// day or the issue date.
+enum class DayColumn { OPDate, InvDate };
+QString DayColumnName(DayColumn c);
+
+// ---- day groups
+// What a report adds to the day-group query.
+struct DayGroupQuery {
+    bool withSCharge = false;  // the column Sum(SCharge) named SumSCharge
+    bool validOnly = false;    // only rows whose DelMark is the empty text
+    QString onlyPOSID;         // only this register ("" for every register)
+};
+
+// One register on one operating day. Missing values read as "" and 0.
+struct DayGroup {
+    QString posID;
+    QString opDate;  // "YYYY/MM/DD"
+    QString minNo, maxNo;
+    double gross = 0;    // SumInvAmt: the number its text begins with
+    double sCharge = 0;  // SumSCharge, when the query selected it
+    // The day of the month, two digits (the last two characters of opDate).
+    QString dayText() const { return opDate.right(2); }
+    // The track of the day's first number.
+    QString track() const { return minNo.left(2); }
+};
+
+// The invoices with OPDate from b to e (OPDate not NULL), grouped by POSID and OPDate and
+// ordered by both.
+QString DayGroupSql(const QVariant& b, const QVariant& e, const DayGroupQuery& q = {});
+// Runs the query in gvSQL on gCNT.
+std::vector<DayGroup> ReadDayGroups(const QVariant& b, const QVariant& e, const DayGroupQuery& q = {});
+
+// ---- the source of the per-day figures
+struct DayVoids {
+    int count = 0;
+    double amount = 0;
+    QString list;  // each number followed by ".", in the order read
+};
+struct DuplicateNo {
+    QString invNo;
+    int count = 0;
+};
+
+// Each query selects the register's invoices of one day (day "YYYY/MM/DD") by a day column.
+class PeriodSource {
+  public:
+    virtual ~PeriodSource() = default;
+    // The void invoices (DelMark not empty; NULL is no void).
+    virtual DayVoids voids(const QString& day, const QString& posID, DayColumn c) = 0;
+    // Sum of Amt of the NT items of the register's orders of that operating day (0 when none).
+    virtual double taxFree(const QString& day, const QString& posID) = 0;
+    // The number of invoices, void ones included.
+    virtual int invoiceCount(const QString& day, const QString& posID, DayColumn c) = 0;
+    // The invoice numbers, void ones included, in number order.
+    virtual QStringList orderedNumbers(const QString& day, const QString& posID, DayColumn c) = 0;
+    // The numbers that occur more than once, with their counts.
+    virtual std::vector<DuplicateNo> duplicates(const QString& day, const QString& posID, DayColumn c) = 0;
+};
+
+// The queries on gCNT, each built in gvSQL.
+class DbPeriodSource : public PeriodSource {
+  public:
+    DayVoids voids(const QString& day, const QString& posID, DayColumn c) override;
+    double taxFree(const QString& day, const QString& posID) override;
+    int invoiceCount(const QString& day, const QString& posID, DayColumn c) override;
+    QStringList orderedNumbers(const QString& day, const QString& posID, DayColumn c) override;
+    std::vector<DuplicateNo> duplicates(const QString& day, const QString& posID, DayColumn c) override;
+
+    static QString VoidsSql(const QString& day, const QString& posID, DayColumn c);
+    static QString TaxFreeSql(const QString& day, const QString& posID);
+    static QString CountSql(const QString& day, const QString& posID, DayColumn c);
+    static QString NumbersSql(const QString& day, const QString& posID, DayColumn c);
+    static QString DuplicatesSql(const QString& day, const QString& posID, DayColumn c);
+};
+
+// ---- the range text
+struct RangeOptions {
+    int suffixStart = 3;          // S: the suffix of a number is its characters S to 10
+    bool gapRuns = true;          // one line per unbroken run of numbers
+    bool duplicateMarks = false;  // a "重號:" line for each number issued twice or more
+    DayColumn column = DayColumn::OPDate;
+};
+
+// The eight-digit value of a number (characters 3 to 10, the number they begin with).
+double InvNoValue(const QString& invNo);
+// The suffix of a number: characters S to 10.
+QString InvNoSuffix(const QString& invNo, int suffixStart);
+
+// The range text of one day group: first & "-" & suffix of last. With gap runs, the day's
+// ordered numbers are read and, when they are not one unbroken run (count differs from the span
+// of first to last, or a number occurs twice), the text is one line per run (CR LF between
+// lines). With duplicate marks, a line "重號:" number "X" count "!!" for each number issued more
+// than once.
+QString MakeRangeText(const QString& first, const QString& last, int count, const QString& day,
+                      const QString& posID, const RangeOptions& options, PeriodSource& src);
+
+// ---- the figures of one day group
+struct DayFigures {
+    int voidCount = 0;
+    double voidAmount = 0;
+    QString voidList;
+    double taxFree = 0;
+    int invoiceCount = 0;
+    double taxable = 0;  // gross − void amount − tax-free amount
+    QString rangeText;
+};
+
+// Which per-day queries a report runs (the range text is always made).
+struct FigureQueries {
+    bool voids = true;
+    bool taxFree = true;
+    bool count = true;
+    // With the issue date as day column: the void amount taken off the day group's gross is that
+    // of the voids of its operating day (the voids the gross holds), read by a second void query;
+    // the void count and list stay by issue date.
+    bool voidAmountByOPDate = false;
+};
+
+// The per-day queries in their order (voids, the operating day's void amount when asked for,
+// tax-free, count), the taxable amount and the range text.
+DayFigures ReadDayFigures(const DayGroup& g, const RangeOptions& options, PeriodSource& src,
+                          const FigureQueries& which = {});
+
+// ---- the day table of the filing statement and the monthly list ("#" and ";" separators)
+extern const QString kDayTableFormat;    // "^550#^2600#>750#>1200#<5450;"
+extern const QString kDayTableHeadings;  // "日#開立發票起迄號碼#免稅#應稅金額#     誤開發票作廢號碼;"
+// One day's row: day, range text, tax-free (plain number), taxable (amount format), void list;
+// the store texts as cells of the separators seps.
+QString DayTableRow(const DayGroup& g, const DayFigures& f, const QString& seps = QStringLiteral("#;"));
+
+// ---- register blocks
+// The sums a walk keeps; a report prints the ones it needs.
+struct PeriodSums {
+    int issued = 0;  // invoice counts, voids included
+    int voids = 0;
+    double gross = 0, voidAmount = 0, taxFree = 0, taxable = 0, sCharge = 0;
+    void add(const DayGroup& g, const DayFigures& f);
+};
+
+// What a report prints at each step of the walk.
+class PeriodMember {
+  public:
+    virtual ~PeriodMember() = default;
+    // A block opens at the first day group of a register (the block sums are 0).
+    virtual void openBlock(const DayGroup& first) = 0;
+    // One day group, before its figures are added to the sums.
+    virtual void dayRow(const DayGroup& g, const DayFigures& f) = 0;
+    // A block closes: last is true for the block closed after the last day group.
+    virtual void closeBlock(const QString& posID, const PeriodSums& block, bool last) = 0;
+    // After everything (also when no block was opened).
+    virtual void closing(const PeriodSums& grand) = 0;
+};
+
+struct WalkOptions {
+    RangeOptions range;
+    FigureQueries queries;
+};
+
+// Walks the day groups in order: a change of register closes the open block and opens another;
+// each day group gets its figures (from src), its row, and is added to the block and grand sums;
+// the last block is closed, then the closing. Returns the grand sums.
+PeriodSums WalkRegisterBlocks(const std::vector<DayGroup>& groups, const WalkOptions& options, PeriodSource& src,
+                              PeriodMember& member);
+
+// ---- texts of the period
+// "中華民國" year of b − 1911 ("00") "年" month of b "-" month of e "月".
+QString TaiwanPeriodLine(const QDate& b, const QDate& e);
+// A period argument as a day (a date, or a text that reads as one); an invalid date for none.
+QDate PeriodDay(const QVariant& v);
+
+}  // namespace invoice_reports

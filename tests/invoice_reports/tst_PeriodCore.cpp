@@ -1,0 +1,342 @@
+// The core of the monthly invoice reports: the range text against a source of a day's numbers,
+// the walk in register blocks with its sums and the order of the per-day queries, and the day
+// groups and per-day queries on a local database with bad rows (NULL register, number and
+// amounts, an amount as text, marks NULL, "x" and "X", NT items with NULL amounts, a closed
+// connection).
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "invoice_reports/PeriodCore.h"
+#include "platform/ErrInfo.h"
+#include "support/InvoiceFixture.h"
+
+using namespace invoice_reports;
+using testsupport::InvoiceFixture;
+
+namespace {
+
+// A day's numbers as a list; the duplicates are the numbers it holds more than once. Every call
+// is noted.
+class ListSource : public PeriodSource {
+  public:
+    QStringList numbers;
+    DayVoids voidsGiven;
+    std::optional<double> opDateVoidAmount;  // the amount of the voids read by operating day
+    double taxFreeGiven = 0;
+    int countGiven = 0;
+    QStringList calls;
+
+    DayVoids voids(const QString& day, const QString& posID, DayColumn c) override {
+        calls << "voids " + day + " " + posID + " " + DayColumnName(c);
+        DayVoids v = voidsGiven;
+        if (c == DayColumn::OPDate && opDateVoidAmount) v.amount = *opDateVoidAmount;
+        return v;
+    }
+    double taxFree(const QString& day, const QString& posID) override {
+        calls << "taxFree " + day + " " + posID;
+        return taxFreeGiven;
+    }
+    int invoiceCount(const QString& day, const QString& posID, DayColumn c) override {
+        calls << "count " + day + " " + posID + " " + DayColumnName(c);
+        return countGiven;
+    }
+    QStringList orderedNumbers(const QString& day, const QString& posID, DayColumn c) override {
+        calls << "numbers " + day + " " + posID + " " + DayColumnName(c);
+        QStringList sorted = numbers;
+        sorted.sort();
+        return sorted;
+    }
+    std::vector<DuplicateNo> duplicates(const QString& day, const QString& posID, DayColumn c) override {
+        calls << "duplicates " + day + " " + posID + " " + DayColumnName(c);
+        std::vector<DuplicateNo> out;
+        QStringList seen;
+        for (const QString& n : numbers) {
+            if (seen.contains(n)) continue;
+            seen << n;
+            if (numbers.count(n) > 1) out.push_back({n, static_cast<int>(numbers.count(n))});
+        }
+        return out;
+    }
+};
+
+// "XY" and the numbers given, eight digits each.
+QStringList nos(std::initializer_list<int> values) {
+    QStringList out;
+    for (int v : values) out << QStringLiteral("XY%1").arg(v, 8, 10, QLatin1Char('0'));
+    return out;
+}
+QStringList run(int from, int to) {
+    QStringList out;
+    for (int v = from; v <= to; ++v) out << QStringLiteral("XY%1").arg(v, 8, 10, QLatin1Char('0'));
+    return out;
+}
+
+// Notes what the walk asks the report to print.
+class RecordingMember : public PeriodMember {
+  public:
+    QStringList events;
+    void openBlock(const DayGroup& first) override { events << "open " + first.posID + " " + first.track(); }
+    void dayRow(const DayGroup& g, const DayFigures& f) override {
+        events << "row " + g.dayText() + " " + QString::number(f.taxable);
+    }
+    void closeBlock(const QString& posID, const PeriodSums& s, bool last) override {
+        events << QStringLiteral("close %1 issued=%2 voids=%3 taxable=%4 last=%5")
+                      .arg(posID)
+                      .arg(s.issued)
+                      .arg(s.voids)
+                      .arg(s.taxable)
+                      .arg(last);
+    }
+    void closing(const PeriodSums& g) override {
+        events << QStringLiteral("closing voids=%1 taxFree=%2 taxable=%3").arg(g.voids).arg(g.taxFree).arg(g.taxable);
+    }
+};
+
+DayGroup group(const QString& posID, const QString& day, const QString& minNo, const QString& maxNo, double gross) {
+    DayGroup g;
+    g.posID = posID;
+    g.opDate = day;
+    g.minNo = minNo;
+    g.maxNo = maxNo;
+    g.gross = gross;
+    return g;
+}
+
+}  // namespace
+
+class tst_PeriodCore : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // ---------------------------------------------------------------- range text
+
+    void rangeText_data() {
+        QTest::addColumn<QStringList>("numbers");  // the day's numbers (first and last from them)
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("s");
+        QTest::addColumn<bool>("gaps");
+        QTest::addColumn<bool>("dups");
+        QTest::addColumn<QString>("expected");  // lines joined by "|"
+
+        QTest::newRow("one run, S=3") << run(1, 50) << 50 << 3 << true << true << "XY00000001-00000050";
+        QTest::newRow("one run, S=7") << run(1, 50) << 50 << 7 << true << true << "XY00000001-0050";
+        QTest::newRow("gap, S=3") << run(1, 5) + run(8, 10) << 8 << 3 << true << false
+                                  << "XY00000001-00000005|XY00000008-00000010";
+        QTest::newRow("gap, S=7") << run(1, 5) + run(8, 10) << 8 << 7 << true << true
+                                  << "XY00000001-0005|XY00000008-0010";
+        QTest::newRow("gap, runs off") << run(1, 5) + run(8, 10) << 8 << 3 << false << false
+                                       << "XY00000001-00000010";
+        QTest::newRow("03 twice") << run(1, 3) + nos({3}) << 4 << 3 << true << true
+                                  << "XY00000001-00000003|XY00000003-00000003|重號:XY00000003X2!!";
+        QTest::newRow("03 twice, S=7") << run(1, 3) + nos({3}) << 4 << 7 << true << true
+                                       << "XY00000001-0003|XY00000003-0003|重號:XY00000003X2!!";
+        // A gap and a duplicate offsetting each other: still rebuilt, so the gap shows.
+        QTest::newRow("offset") << nos({1, 2, 3, 5, 5}) << 5 << 3 << true << false
+                                << "XY00000001-00000003|XY00000005-00000005|XY00000005-00000005";
+        QTest::newRow("offset, marks") << nos({1, 2, 3, 5, 5}) << 5 << 3 << true << true
+                                       << "XY00000001-00000003|XY00000005-00000005|XY00000005-00000005|"
+                                          "重號:XY00000005X2!!";
+        QTest::newRow("marks, runs off") << run(1, 10) + nos({5}) << 11 << 3 << false << true
+                                         << "XY00000001-00000010|重號:XY00000005X2!!";
+        QTest::newRow("single") << nos({7}) << 1 << 3 << true << true << "XY00000007-00000007";
+        QTest::newRow("single, S=7") << nos({7}) << 1 << 7 << true << false << "XY00000007-0007";
+        QTest::newRow("ten runs, S=7") << nos({1, 3, 5, 7, 9, 11, 13, 15, 17, 19}) << 10 << 7 << true << false
+                                       << "XY00000001-0001|XY00000003-0003|XY00000005-0005|XY00000007-0007|"
+                                          "XY00000009-0009|XY00000011-0011|XY00000013-0013|XY00000015-0015|"
+                                          "XY00000017-0017|XY00000019-0019";
+        QTest::newRow("three times") << nos({1, 2, 2, 2, 3}) << 5 << 3 << true << true
+                                     << "XY00000001-00000002|XY00000002-00000002|XY00000002-00000003|"
+                                        "重號:XY00000002X3!!";
+    }
+    void rangeText() {
+        QFETCH(QStringList, numbers);
+        QFETCH(int, count);
+        QFETCH(int, s);
+        QFETCH(bool, gaps);
+        QFETCH(bool, dups);
+        QFETCH(QString, expected);
+        ListSource src;
+        src.numbers = numbers;
+        QStringList sorted = numbers;
+        sorted.sort();
+        const RangeOptions o{s, gaps, dups, DayColumn::OPDate};
+        const QString text = MakeRangeText(sorted.first(), sorted.last(), count, "2024/03/01", "WS01", o, src);
+        QCOMPARE(text.split("\r\n").join('|'), expected);
+        // The number query runs on every day with gap runs on, and only then.
+        QCOMPARE(src.calls.contains("numbers 2024/03/01 WS01 OPDate"), gaps);
+        QCOMPARE(src.calls.contains("duplicates 2024/03/01 WS01 OPDate"), dups);
+    }
+
+    // A count that differs from the span, but no number read by the day column (an invoice
+    // issued after midnight, read by issue date): the single line stays.
+    void rangeTextWithoutNumbers() {
+        ListSource src;
+        const RangeOptions o{3, true, false, DayColumn::InvDate};
+        QCOMPARE(MakeRangeText("XY00000001", "XY00000009", 0, "2024/03/01", "WS01", o, src),
+                 QString("XY00000001-00000009"));
+        QCOMPARE(src.calls, QStringList{"numbers 2024/03/01 WS01 InvDate"});
+    }
+
+    // ---------------------------------------------------------------- walk
+
+    void walkInBlocks() {
+        ListSource src;
+        src.numbers = nos({1});
+        src.countGiven = 1;
+        src.voidsGiven = DayVoids{1, 30, "XY00000001."};
+        src.taxFreeGiven = 20;
+        const std::vector<DayGroup> groups{group("WS01", "2024/03/01", "XY00000001", "XY00000001", 100),
+                                           group("WS01", "2024/03/02", "XY00000001", "XY00000001", 200),
+                                           group("WS02", "2024/03/01", "ZA00000001", "ZA00000001", 50)};
+        RecordingMember m;
+        const PeriodSums grand = WalkRegisterBlocks(groups, WalkOptions{}, src, m);
+        QCOMPARE(m.events, (QStringList{"open WS01 XY", "row 01 50", "row 02 150",
+                                        "close WS01 issued=2 voids=2 taxable=200 last=0", "open WS02 ZA",
+                                        "row 01 0", "close WS02 issued=1 voids=1 taxable=0 last=1",
+                                        "closing voids=3 taxFree=60 taxable=200"}));
+        QCOMPARE(grand.gross, 350.0);
+        // The per-day queries in their order, then the range text's.
+        QCOMPARE(src.calls.mid(0, 4), (QStringList{"voids 2024/03/01 WS01 OPDate", "taxFree 2024/03/01 WS01",
+                                                   "count 2024/03/01 WS01 OPDate",
+                                                   "numbers 2024/03/01 WS01 OPDate"}));
+    }
+
+    void walkWithoutGroups() {
+        ListSource src;
+        RecordingMember m;
+        WalkRegisterBlocks({}, WalkOptions{}, src, m);
+        QCOMPARE(m.events, QStringList{"closing voids=0 taxFree=0 taxable=0"});
+        QVERIFY(src.calls.isEmpty());
+    }
+
+    // A report that reads only the voids (by issue date) and makes the single-line range.
+    void walkWithFewerQueries() {
+        ListSource src;
+        src.voidsGiven = DayVoids{2, 0, "A.B."};
+        RecordingMember m;
+        WalkOptions o;
+        o.range = RangeOptions{3, false, false, DayColumn::InvDate};
+        o.queries = FigureQueries{true, false, false};
+        WalkRegisterBlocks({group("WS01", "2024/03/01", "XY00000001", "XY00000009", 10)}, o, src, m);
+        QCOMPARE(src.calls, QStringList{"voids 2024/03/01 WS01 InvDate"});
+    }
+
+    // The monthly list's choice: count and list by issue date, the amount by operating day.
+    void voidAmountByOperatingDay() {
+        ListSource src;
+        src.voidsGiven = DayVoids{1, 30, "XY00000002."};
+        src.opDateVoidAmount = 70;
+        src.taxFreeGiven = 5;
+        FigureQueries q;
+        q.voidAmountByOPDate = true;
+        const DayFigures f = ReadDayFigures(group("WS01", "2024/03/01", "XY00000001", "XY00000002", 100),
+                                            RangeOptions{3, true, false, DayColumn::InvDate}, src, q);
+        QCOMPARE(f.voidCount, 1);
+        QCOMPARE(f.voidList, QString("XY00000002."));
+        QCOMPARE(f.voidAmount, 70.0);
+        QCOMPARE(f.taxable, 25.0);
+        QCOMPARE(src.calls.mid(0, 2),
+                 (QStringList{"voids 2024/03/01 WS01 InvDate", "voids 2024/03/01 WS01 OPDate"}));
+    }
+
+    void periodLine_data() {
+        QTest::addColumn<QDate>("b");
+        QTest::addColumn<QDate>("e");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one month") << QDate(2000, 12, 1) << QDate(2000, 12, 31) << "中華民國89年12-12月";
+        QTest::newRow("over the new year") << QDate(2000, 12, 15) << QDate(2001, 1, 14) << "中華民國89年12-1月";
+        QTest::newRow("three digits") << QDate(2011, 1, 1) << QDate(2011, 2, 28) << "中華民國100年1-2月";
+        QTest::newRow("two-digit year kept") << QDate(1912, 3, 1) << QDate(1912, 3, 31) << "中華民國01年3-3月";
+    }
+    void periodLine() {
+        QFETCH(QDate, b);
+        QFETCH(QDate, e);
+        QFETCH(QString, line);
+        QCOMPARE(TaiwanPeriodLine(b, e), line);
+    }
+
+    // ---------------------------------------------------------------- on the local database
+
+    void dayGroupsAndQueries() {
+        InvoiceFixture fx;
+        const QString d1 = "2024/03/01", d2 = "2024/03/02";
+        fx.exec("BEGIN");
+        fx.invoice({.invNo = "XY00000001", .opDate = d1, .invAmt = 100});
+        fx.invoice({.invNo = "XY00000002", .opDate = d1, .invAmt = 200, .delMark = "X"});
+        fx.invoice({.invNo = "XY00000003", .opDate = d1, .invAmt = 300, .delMark = "x"});
+        fx.invoice({.invNo = "XY00000004", .opDate = d1, .invAmt = 400, .delMark = std::nullopt});
+        fx.invoice({.invNo = "XY00000005", .opDate = d1, .invDate = d2, .invAmt = 500});  // after midnight
+        fx.invoice({.invNo = "XY00000006", .opDate = d2, .invAmt = std::nullopt});
+        fx.invoice({.invNo = "XY00000007", .opDate = std::nullopt, .invAmt = 70});  // the open day
+        fx.invoice({.invNo = "", .opDate = d2, .posID = std::nullopt, .invAmt = 9});
+        fx.exec("INSERT INTO INVOICE (OPDate, InvDate, InvNo, POSID, InvAmt, DelMark) VALUES "
+                "('2024/03/02 00:00:00', '2024/03/02 00:00:00', NULL, 'WS09', 'abc', '')");
+        fx.exec("INSERT INTO INVOICE (OPDate, InvDate, InvNo, POSID, InvAmt, DelMark) VALUES "
+                "('2024/03/02 00:00:00', '2024/03/02 00:00:00', 'XY00000008', 'WS01', '12 x', 'X')");
+        fx.exec("INSERT INTO ORDERH (OrderPID, OrderDate, OPDate, POSID) VALUES "
+                "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'WS01'), "
+                "('A1-2', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'WS02')");
+        fx.exec("INSERT INTO ORDERI (OrderPID, OrderDate, OPDate, ItemType, Amt) VALUES "
+                "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT', 30), "
+                "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT', NULL), "
+                "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'S1', 500), "
+                "('A1-2', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT', NULL)");
+        fx.exec("COMMIT");
+
+        const std::vector<DayGroup> g = ReadDayGroups(QDate(2024, 3, 1), QDate(2024, 3, 2));
+        QStringList rows;
+        for (const DayGroup& x : g)
+            rows << QStringList{x.posID, x.opDate, x.minNo, x.maxNo, QString::number(x.gross)}.join(',');
+        QCOMPARE(rows, (QStringList{",2024/03/02,,,9", "WS01,2024/03/01,XY00000001,XY00000005,1500",
+                                    "WS01,2024/03/02,XY00000006,XY00000008,12", "WS09,2024/03/02,,,0"}));
+
+        DbPeriodSource src;
+        // "X" and "x" are voids, NULL is not; by issue date the after-midnight invoice is not in d1.
+        const DayVoids v = src.voids(d1, "WS01", DayColumn::OPDate);
+        QCOMPARE(v.count, 2);
+        QCOMPARE(v.amount, 500.0);
+        QCOMPARE(v.list, QString("XY00000002.XY00000003."));
+        QCOMPARE(src.voids(d2, "WS01", DayColumn::OPDate).amount, 12.0);  // "12 x" reads 12
+        QCOMPARE(src.taxFree(d1, "WS01"), 30.0);
+        QCOMPARE(src.taxFree(d1, "WS02"), 0.0);  // only NULL amounts
+        QCOMPARE(src.taxFree(d2, "WS01"), 0.0);  // no row
+        QCOMPARE(src.invoiceCount(d1, "WS01", DayColumn::OPDate), 5);
+        QCOMPARE(src.invoiceCount(d1, "WS01", DayColumn::InvDate), 4);
+        QCOMPARE(src.invoiceCount(d2, "WS01", DayColumn::InvDate), 3);
+        QCOMPARE(src.orderedNumbers(d2, "WS01", DayColumn::InvDate),
+                 (QStringList{"XY00000005", "XY00000006", "XY00000008"}));
+        QVERIFY(src.duplicates(d1, "WS01", DayColumn::OPDate).empty());
+
+        // The KTV and entertainment-tax variations of the day-group query.
+        DayGroupQuery q;
+        q.withSCharge = true;
+        q.validOnly = true;
+        q.onlyPOSID = "WS01";
+        const std::vector<DayGroup> valid = ReadDayGroups(QDate(2024, 3, 1), QDate(2024, 3, 1), q);
+        QCOMPARE(valid.size(), size_t(1));
+        QCOMPARE(valid[0].gross, 600.0);  // 100 and 500; the NULL mark is not '' either
+    }
+
+    void duplicatesOnTheDatabase() {
+        InvoiceFixture fx;
+        fx.invoice({.invNo = "XY00000003", .opDate = "2024/03/01", .invAmt = 1})
+            .invoice({.invNo = "XY00000003", .opDate = "2024/03/01", .invAmt = 1})
+            .invoice({.invNo = "XY00000004", .opDate = "2024/03/01", .invAmt = 1});
+        DbPeriodSource src;
+        const std::vector<DuplicateNo> d = src.duplicates("2024/03/01", "WS01", DayColumn::OPDate);
+        QCOMPARE(d.size(), size_t(1));
+        QCOMPARE(d[0].invNo, QString("XY00000003"));
+        QCOMPARE(d[0].count, 2);
+    }
+
+    void closedConnectionRaises() {
+        InvoiceFixture fx;
+        basADODB::CloseLocalDB();
+        QVERIFY_THROWS_EXCEPTION(RunError, ReadDayGroups(QDate(2024, 3, 1), QDate(2024, 3, 2)));
+    }
+};
+
+QTEST_MAIN(tst_PeriodCore)
+#include "tst_PeriodCore.moc"
