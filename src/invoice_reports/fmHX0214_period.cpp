@@ -66,7 +66,4 @@ void fmHX0214::PrintMonthList(const QVariant&, const QVariant&) {}
 // The monthly invoice list of a KTV store.
 void fmHX0214::PrintKTVMonthList(const QVariant&, const QVariant&) {}
 
-// The card-type summary of the period.
-void fmHX0214::PrintCardTypeSum(const QVariant&, const QVariant&) {}
-
 }  // namespace invoice_reports

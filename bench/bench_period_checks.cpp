@@ -1,0 +1,117 @@
+// The bill and invoice check of the period page over the first 1,000 and the first 10,000 bills
+// of a generated store (tests/fixtures/make_store.py --sqlite, a void rate of 0.2 so that a bill
+// has about 1.2 invoices): the bill query, one invoice query per bill (and the second one for
+// the listed bills), and the layout on an A4 page in two columns with the Qt font metrics (no
+// rendering). Both sizes run in the same iteration: "ratio" is the time of 10,000 over the time
+// of 1,000.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "invoice_reports/PeriodChecks.h"
+#include "platform/PrintControl.h"
+#include "platform/PrinterCatalog.h"
+#include "platform/SettingsStore.h"
+#include "platform/Ui.h"
+#include "platform/doubles/ListPrinterCatalog.h"
+#include "platform/doubles/ScriptedUi.h"
+
+using namespace invoice_reports;
+
+namespace {
+
+const QDate kFirstDay(2025, 3, 1);
+
+class CheckBench {
+  public:
+    CheckBench() {
+        platform::SettingsStore::setRoot(m_dir.filePath("settings"));
+        basBase::gsIniFile = m_dir.filePath("HX60KW.INI");
+        basBase::gsLogFile = m_dir.filePath("HX60KW.LOG");
+        basBase::gsErrFile = m_dir.filePath("HX60KW.ERR");
+        platform::setUi(&m_ui);
+        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}};
+        m_catalog.defaultName = "A4";
+        platform::setPrinterCatalog(&m_catalog);
+
+        const QString db = m_dir.filePath("store.db");
+        const int rc = QProcess::execute(
+            "python3", {HX_FIXTURES_DIR "/make_store.py", "--sqlite", db, "--registers", "2", "--invoices-per-day",
+                        "1000", "--days", "12", "--from", kFirstDay.toString("yyyy/MM/dd"), "--void-rate", "0.2",
+                        "--tables", "40"});
+        if (rc != 0 || !basADODB::OpenLocalDB(db, QString(), m_dir.path())) qFatal("no generated store");
+        QSqlQuery rs = basADODB::Exec(QStringLiteral("SELECT Count(*) FROM INVOICE WHERE CheckNo <> ''"));
+        rs.next();
+        const double invoices = rs.value(0).toDouble();
+        rs = basADODB::Exec(QStringLiteral("SELECT Count(*) FROM OCHECK"));
+        rs.next();
+        m_invoicesPerBill = invoices / rs.value(0).toDouble();
+    }
+    ~CheckBench() {
+        basADODB::CloseLocalDB();
+        platform::setPrinterCatalog(nullptr);
+        platform::SettingsStore::setRoot(QString());
+    }
+
+    // The last day of the shortest period from the first day that holds at least n bills.
+    QDate periodEndFor(int n) const {
+        for (QDate e = kFirstDay;; e = e.addDays(1)) {
+            if (static_cast<int>(ReadBills(kFirstDay, e).size()) >= n) return e;
+            if (e > kFirstDay.addDays(40)) qFatal("too few bills");
+        }
+    }
+    double invoicesPerBill() const { return m_invoicesPerBill; }
+
+  private:
+    QTemporaryDir m_dir;
+    platform::ScriptedUi m_ui;
+    platform::ListPrinterCatalog m_catalog;
+    double m_invoicesPerBill = 0;
+};
+
+CheckBench& ground() {
+    static CheckBench b;
+    return b;
+}
+
+// The check of the first n bills of the period up to e: seconds, and the pages.
+double run(int n, const QDate& e, int& pages) {
+    QElapsedTimer t;
+    t.start();
+    platform::PrintControl vsp;
+    std::vector<BillAmount> bills = ReadBills(kFirstDay, e);
+    bills.resize(std::min(bills.size(), static_cast<size_t>(n)));
+    LayOutInvCheck(vsp, QStringLiteral("2025/03/01"), e.toString("yyyy/MM/dd"), bills);
+    const double s = t.nsecsElapsed() / 1e9;
+    pages = vsp.pageCount();
+    return s;
+}
+
+void BM_InvCheck(benchmark::State& state) {
+    const QDate smallEnd = ground().periodEndFor(1000), largeEnd = ground().periodEndFor(10000);
+    double smallS = 0, largeS = 0;
+    int smallPages = 0, largePages = 0;
+    for (auto _ : state) {
+        smallS += run(1000, smallEnd, smallPages);
+        const double l = run(10000, largeEnd, largePages);
+        largeS += l;
+        state.SetIterationTime(l);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms_1000"] = smallS / n * 1e3;
+    state.counters["ms_10000"] = largeS / n * 1e3;
+    state.counters["ratio"] = largeS / smallS;
+    state.counters["pages_10000"] = largePages;
+    state.counters["inv_per_bill"] = ground().invoicesPerBill();
+    state.counters["cores"] = QThread::idealThreadCount();
+}
+
+}  // namespace
+
+BENCHMARK(BM_InvCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
