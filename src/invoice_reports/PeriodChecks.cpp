@@ -50,6 +50,10 @@ void LayOutVoidList(PrintControl& vsp, const QString& storeName, const QDate& b,
     vsp.setMarginTop(700);
     vsp.startDoc();
     vsp.setTableSeparator(QStringLiteral("|;"));
+    // The list's font: the plain preview's own, whose narrow Latin letters keep a date and an
+    // invoice number on one line of their 1350- and 1450-twip cells (the control's starting sans
+    // face does not).
+    vsp.setFontName(QStringLiteral("細明體"));
     vsp.setFontBold(true);
     vsp.setFontSize(12);
     vsp.setAlignmentCode(platform::kAlignCenterTop);

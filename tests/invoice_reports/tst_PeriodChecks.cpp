@@ -495,13 +495,13 @@ class tst_PeriodChecks : public QObject {
         dir.mkpath(".");
         platform::setDefaultMeasurer(nullptr);
         m_fx->code("CardType", "V1", "0.02").code("CardType", "M2", "0.015").code("CardType", "JC", "");
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 400; ++i) {
             const QString no = QString("XY%1").arg(10000100 + i, 8, 10, QChar('0'));
             const QString day = QString("2024/03/%1").arg(1 + i % 9, 2, 10, QChar('0'));
             const QString check = QString("24030%1%2").arg(1 + i % 9).arg(i, 4, 10, QChar('0'));
             const QString card = QStringList{"V1", "M2", "JC", ""}[i % 4];
-            inv(no, day, 120.0 + 37 * i, i % 11 ? "" : "X", check, card);
-            bill(check, i % 7 ? 120.0 + 37 * i : 100.0 + 37 * i, day);
+            if (i % 5) inv(no, day, 120.0 + 37 * i, i % 11 ? "" : "X", check, card);
+            bill(check, i % 3 ? 120.0 + 37 * i : 100.0 + 37 * i, day);
         }
         fmHX0214& f = form("2024/03/01", "2024/03/09");
 
