@@ -2,14 +2,12 @@
 // of a generated store (tests/fixtures/make_store.py --sqlite, a void rate of 0.2 so that a bill
 // has about 1.2 invoices): the bill query, one invoice query per bill (and the second one for
 // the listed bills), and the layout on an A4 page in two columns with the Qt font metrics (no
-// rendering). Both sizes run in the same iteration: "ratio" is the time of 10,000 over the time
-// of 1,000.
+// rendering), once as generated and once with every bill listed. Both sizes run in the same
+// iteration: "ratio" is the time of 10,000 over the time of 1,000.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include "base/basADODB.h"
@@ -17,10 +15,8 @@
 #include "invoice_reports/PeriodChecks.h"
 #include "platform/PrintControl.h"
 #include "platform/PrinterCatalog.h"
-#include "platform/SettingsStore.h"
-#include "platform/Ui.h"
-#include "platform/doubles/ListPrinterCatalog.h"
-#include "platform/doubles/ScriptedUi.h"
+
+#include "GeneratedStore.h"
 
 using namespace invoice_reports;
 
@@ -30,33 +26,16 @@ const QDate kFirstDay(2025, 3, 1);
 
 class CheckBench {
   public:
-    CheckBench() {
-        platform::SettingsStore::setRoot(m_dir.filePath("settings"));
-        basBase::gsIniFile = m_dir.filePath("HX60KW.INI");
-        basBase::gsLogFile = m_dir.filePath("HX60KW.LOG");
-        basBase::gsErrFile = m_dir.filePath("HX60KW.ERR");
-        platform::setUi(&m_ui);
-        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}};
-        m_catalog.defaultName = "A4";
-        platform::setPrinterCatalog(&m_catalog);
-
-        const QString db = m_dir.filePath("store.db");
-        const int rc = QProcess::execute(
-            "python3", {HX_FIXTURES_DIR "/make_store.py", "--sqlite", db, "--registers", "2", "--invoices-per-day",
-                        "1000", "--days", "12", "--from", kFirstDay.toString("yyyy/MM/dd"), "--void-rate", "0.2",
-                        "--tables", "40"});
-        if (rc != 0 || !basADODB::OpenLocalDB(db, QString(), m_dir.path())) qFatal("no generated store");
+    CheckBench()
+        : m_store({{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}},
+                  {"--registers", "2", "--invoices-per-day", "1000", "--days", "12", "--from",
+                   kFirstDay.toString("yyyy/MM/dd"), "--void-rate", "0.2", "--tables", "40"}) {
         QSqlQuery rs = basADODB::Exec(QStringLiteral("SELECT Count(*) FROM INVOICE WHERE CheckNo <> ''"));
         rs.next();
         const double invoices = rs.value(0).toDouble();
         rs = basADODB::Exec(QStringLiteral("SELECT Count(*) FROM OCHECK"));
         rs.next();
         m_invoicesPerBill = invoices / rs.value(0).toDouble();
-    }
-    ~CheckBench() {
-        basADODB::CloseLocalDB();
-        platform::setPrinterCatalog(nullptr);
-        platform::SettingsStore::setRoot(QString());
     }
 
     // The last day of the shortest period from the first day that holds at least n bills.
@@ -69,9 +48,7 @@ class CheckBench {
     double invoicesPerBill() const { return m_invoicesPerBill; }
 
   private:
-    QTemporaryDir m_dir;
-    platform::ScriptedUi m_ui;
-    platform::ListPrinterCatalog m_catalog;
+    GeneratedStore m_store;
     double m_invoicesPerBill = 0;
 };
 
@@ -80,13 +57,16 @@ CheckBench& ground() {
     return b;
 }
 
-// The check of the first n bills of the period up to e: seconds, and the pages.
-double run(int n, const QDate& e, int& pages) {
+// The check of the first n bills of the period up to e: seconds, and the pages. With allListed
+// every bill's amount is taken one higher, so that every bill differs and prints its two lines.
+double run(int n, const QDate& e, bool allListed, int& pages) {
     QElapsedTimer t;
     t.start();
     platform::PrintControl vsp;
     std::vector<BillAmount> bills = ReadBills(kFirstDay, e);
     bills.resize(std::min(bills.size(), static_cast<size_t>(n)));
+    if (allListed)
+        for (BillAmount& b : bills) b.amount += 1;
     LayOutInvCheck(vsp, QStringLiteral("2025/03/01"), e.toString("yyyy/MM/dd"), bills);
     const double s = t.nsecsElapsed() / 1e9;
     pages = vsp.pageCount();
@@ -98,8 +78,9 @@ void BM_InvCheck(benchmark::State& state) {
     double smallS = 0, largeS = 0;
     int smallPages = 0, largePages = 0;
     for (auto _ : state) {
-        smallS += run(1000, smallEnd, smallPages);
-        const double l = run(10000, largeEnd, largePages);
+        const bool allListed = state.range(0) != 0;
+        smallS += run(1000, smallEnd, allListed, smallPages);
+        const double l = run(10000, largeEnd, allListed, largePages);
         largeS += l;
         state.SetIterationTime(l);
     }
@@ -114,4 +95,6 @@ void BM_InvCheck(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_InvCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Argument 0: the generated bills as they are (their valid invoices add up, few are listed);
+// 1: every bill listed.
+BENCHMARK(BM_InvCheck)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
