@@ -2,10 +2,13 @@
 // The ground of the benchmarks over a large generated store: settings, LOG and ERR in a folder of
 // their own, the scripted Ui, a fixed list of printers (the first is the default) and a store
 // written by tests/fixtures/make_store.py --sqlite with the given options, open as gCNT while the
-// ground lives.
+// ground lives. TimeSmallAndLarge times a report at two sizes in the same iterations.
+#include <benchmark/benchmark.h>
+
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <vector>
 
 #include "base/basADODB.h"
@@ -47,3 +50,25 @@ class GeneratedStore {
     platform::ScriptedUi m_ui;
     platform::ListPrinterCatalog m_catalog;
 };
+
+// Runs run(false) (the small size) and run(true) (the large one) in every iteration; each gives
+// its seconds and sets the pages it laid out. The iteration's time is the large run's; the
+// counters give both means in ms, "ratio" (large over small), the large run's pages and the
+// machine's cores.
+template <class Run>
+void TimeSmallAndLarge(benchmark::State& state, Run run) {
+    double smallS = 0, largeS = 0;
+    int smallPages = 0, largePages = 0;
+    for (auto _ : state) {
+        smallS += run(false, smallPages);
+        const double l = run(true, largePages);
+        largeS += l;
+        state.SetIterationTime(l);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms_1000"] = smallS / n * 1e3;
+    state.counters["ms_10000"] = largeS / n * 1e3;
+    state.counters["ratio"] = largeS / smallS;
+    state.counters["pages_10000"] = largePages;
+    state.counters["cores"] = QThread::idealThreadCount();
+}

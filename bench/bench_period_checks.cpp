@@ -75,22 +75,11 @@ double run(int n, const QDate& e, bool allListed, int& pages) {
 
 void BM_InvCheck(benchmark::State& state) {
     const QDate smallEnd = ground().periodEndFor(1000), largeEnd = ground().periodEndFor(10000);
-    double smallS = 0, largeS = 0;
-    int smallPages = 0, largePages = 0;
-    for (auto _ : state) {
-        const bool allListed = state.range(0) != 0;
-        smallS += run(1000, smallEnd, allListed, smallPages);
-        const double l = run(10000, largeEnd, allListed, largePages);
-        largeS += l;
-        state.SetIterationTime(l);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ms_1000"] = smallS / n * 1e3;
-    state.counters["ms_10000"] = largeS / n * 1e3;
-    state.counters["ratio"] = largeS / smallS;
-    state.counters["pages_10000"] = largePages;
+    const bool allListed = state.range(0) != 0;
+    TimeSmallAndLarge(state, [&](bool large, int& pages) {
+        return large ? run(10000, largeEnd, allListed, pages) : run(1000, smallEnd, allListed, pages);
+    });
     state.counters["inv_per_bill"] = ground().invoicesPerBill();
-    state.counters["cores"] = QThread::idealThreadCount();
 }
 
 }  // namespace

@@ -76,20 +76,7 @@ double run(LayOut layOut, const RangeHead& head, int& pages) {
 
 void scaling(benchmark::State& state, LayOut layOut) {
     const RangeHead small = ground().head(1000), large = ground().head(10000);
-    double smallS = 0, largeS = 0;
-    int smallPages = 0, largePages = 0;
-    for (auto _ : state) {
-        smallS += run(layOut, small, smallPages);
-        const double l = run(layOut, large, largePages);
-        largeS += l;
-        state.SetIterationTime(l);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ms_1000"] = smallS / n * 1e3;
-    state.counters["ms_10000"] = largeS / n * 1e3;
-    state.counters["ratio"] = largeS / smallS;
-    state.counters["pages_10000"] = largePages;
-    state.counters["cores"] = QThread::idealThreadCount();
+    TimeSmallAndLarge(state, [&](bool isLarge, int& pages) { return run(layOut, isLarge ? large : small, pages); });
 }
 
 void BM_Inv3Lmonth(benchmark::State& state) {
