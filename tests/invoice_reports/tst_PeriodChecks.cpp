@@ -26,6 +26,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/PreviewTexts.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -40,18 +41,14 @@ struct Line {
 
 // The document's texts, one entry per page and height.
 QList<Line> lines(const platform::PrintControl& vsp) {
+    std::map<std::pair<int, double>, std::vector<testsupport::LaidText>> byLine;
+    for (const testsupport::LaidText& t : testsupport::LaidTexts(vsp)) byLine[{t.page, t.y}].push_back(t);
     QList<Line> out;
-    const platform::PrintDoc& d = vsp.document();
-    for (size_t p = 0; p < d.pages.size(); ++p) {
-        std::map<double, std::vector<const platform::PrintItem*>> byY;
-        for (const platform::PrintItem& it : d.pages[p].items)
-            if (it.kind == platform::PrintItem::Text) byY[it.y].push_back(&it);
-        for (auto& [y, items] : byY) {
-            std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->x < b->x; });
-            QStringList texts;
-            for (auto* it : items) texts << it->text;
-            out << Line{int(p) + 1, y, d.fonts[size_t(items.front()->font)].size, texts.join('#')};
-        }
+    for (auto& [at, items] : byLine) {
+        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        QStringList texts;
+        for (const auto& it : items) texts << it.text;
+        out << Line{at.first, at.second, items.front().size, texts.join('#')};
     }
     return out;
 }
@@ -64,9 +61,7 @@ QStringList texts(const platform::PrintControl& vsp) {
 
 template <class Form>
 Form* shownForm() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible()) return f;
-    return nullptr;
+    return testsupport::OpenPreviews<Form>().value(0);
 }
 
 }  // namespace
