@@ -1,4 +1,4 @@
-// fmHX0214: the reports of the period page (monthly lists, filing statement, card-type summary)
+// fmHX0214: the reports of the period page (monthly lists, filing statement)
 // and the handlers of the page's report buttons.
 #include <QLineEdit>
 #include <QPushButton>
