@@ -26,6 +26,7 @@
 #include "platform/PrintControl.h"
 #include "platform/SaveDialog.h"
 #include "platform/SettingsStore.h"
+#include "platform/SharedText.h"
 #include "platform/Twips.h"
 #include "platform/Ui.h"
 
@@ -245,7 +246,10 @@ QVariant PreviewForm::AddFGLine(const QString& pvLine) {
         fgList->setClipSeparators(sep);
         QString line = pvLine;
         if (!line.isEmpty() && line.endsWith(sep[1])) line.chop(1);
-        fgList->AddItem(line);
+        // The cells share their texts with the printed rows' cells.
+        QStringList cells = line.split(sep[0]);
+        for (QString& cell : cells) platform::ShareText(cell);
+        fgList->AddItemCells(std::move(cells));
     });
     return {};
 }

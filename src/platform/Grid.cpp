@@ -222,6 +222,15 @@ void Grid::AddItemCells(QStringList cells, int index) {
     if (index < -1 || index > Rows()) subscriptError();
     if (cells.size() > m_cols) cells.erase(cells.begin() + m_cols, cells.end());
     while (cells.size() < m_cols) cells.append(QString());
+    // A cell equal to the one above it shares that cell's text: a long list that repeats a value
+    // down a column (a date, a register, a store) holds it once.
+    const int at = index < 0 ? Rows() : index;
+    if (at > 0) {
+        const QStringList& above = m_cells[static_cast<size_t>(at - 1)];
+        const qsizetype n = std::min(cells.size(), above.size());
+        for (qsizetype c = 0; c < n; ++c)
+            if (!cells[c].isEmpty() && cells[c] == above[c]) cells[c] = above[c];
+    }
     if (index < 0 || index == Rows()) {
         m_cells.push_back(std::move(cells));
         m_rowInfo.push_back({});

@@ -14,6 +14,7 @@
 #include "platform/ErrInfo.h"
 #include "platform/PrintRender.h"
 #include "platform/PrinterCatalog.h"
+#include "platform/SharedText.h"
 #include "platform/Twips.h"
 
 namespace platform {
@@ -217,15 +218,24 @@ void PrintControl::newPage() {
 void PrintControl::startNextPage() {
     m_doc.pages.emplace_back();
     m_pageIndex = pageCount() - 1;
-    // A page is laid out much like the one before it (a long table): room for as many items.
-    if (m_pageIndex > 0)
-        m_doc.pages.back().items.reserve(m_doc.pages[static_cast<size_t>(m_pageIndex - 1)].items.size());
+    // A page is laid out much like the one before it (a long table): room for as many items, a
+    // few more rows and what the preview writes on every page when the document ends.
+    if (m_pageIndex > 0) {
+        const size_t before = m_doc.pages[static_cast<size_t>(m_pageIndex - 1)].items.size();
+        m_doc.pages.back().items.reserve(before + before / 16 + kPageItemsSpare);
+    }
     m_column = 1;
     m_columnTop = m_margin[1];
     m_x = colLeft();
     m_y = m_margin[1];
     m_lineMax = 0;
     emit NewPageEvent();
+}
+
+void PrintControl::addItem(PrintPage& page, PrintItem&& item) {
+    std::vector<PrintItem>& items = page.items;
+    if (items.size() == items.capacity()) items.reserve(items.size() + items.size() / 4 + kPageItemsSpare);
+    items.push_back(std::move(item));
 }
 
 double PrintControl::areaTop() const {
@@ -305,7 +315,7 @@ void PrintControl::placeText(const QString& s) {
     it.text = s;
     it.font = fontIdx();
     it.vAlign = code / 3;
-    page().items.push_back(std::move(it));
+    addItem(page(), std::move(it));
     m_x = x + w;
     m_lineMax = std::max(m_lineMax, lh);
 }
@@ -570,7 +580,7 @@ void PrintControl::drawTableRow(const TableRow& row, const TableLayout& t, const
             f.w = col.width;
             f.h = row.height;
             f.color = shade->rgb();
-            pg.items.push_back(std::move(f));
+            addItem(pg, std::move(f));
         }
         const QStringList& lines = row.cells[c];
         for (qsizetype li = 0; li < lines.size(); ++li) {
@@ -588,13 +598,14 @@ void PrintControl::drawTableRow(const TableRow& row, const TableLayout& t, const
             it.w = tw;
             it.h = t.fontH;
             it.text = text;
+            ShareText(it.text);  // repeated values held once, and with the comma copy's cells
             it.font = t.font;
             it.vAlign = t.align / 3;
             if (tw > col.width - 2 * pad + 0.01) {
                 it.clip = true;
                 it.clipRect = QRectF(cx, m_y, col.width, row.height);
             }
-            pg.items.push_back(std::move(it));
+            addItem(pg, std::move(it));
         }
         cx += col.width;
     }
@@ -779,7 +790,7 @@ void PrintControl::drawLine(double x1, double y1, double x2, double y2) {
     it.y = y1;
     it.w = x2 - x1;
     it.h = y2 - y1;
-    page().items.push_back(std::move(it));
+    addItem(page(), std::move(it));
 }
 
 void PrintControl::drawRectangle(double x1, double y1, double x2, double y2) {
@@ -790,7 +801,7 @@ void PrintControl::drawRectangle(double x1, double y1, double x2, double y2) {
     it.y = std::min(y1, y2);
     it.w = std::abs(x2 - x1);
     it.h = std::abs(y2 - y1);
-    page().items.push_back(std::move(it));
+    addItem(page(), std::move(it));
 }
 
 void PrintControl::drawPicture(const QImage& picture, double left, double top, double right, double bottom) {
@@ -804,7 +815,7 @@ void PrintControl::drawPicture(const QImage& picture, double left, double top, d
     it.w = std::abs(right - left);
     it.h = std::abs(bottom - top);
     it.picture = static_cast<int>(m_doc.pictures.size()) - 1;
-    page().items.push_back(std::move(it));
+    addItem(page(), std::move(it));
 }
 
 // ---- overlays

@@ -299,6 +299,10 @@ class PrintControl : public QWidget {
     void breakFlow();
     // Appends a page, makes it the current one and puts the flow at the top of its first column.
     void startNextPage();
+    // Adds an item to a page. A full page grows by a quarter, not twice its size: a long report
+    // holds thousands of pages, and the preview adds a few items to each when the document ends.
+    static void addItem(PrintPage& page, PrintItem&& item);
+    static constexpr size_t kPageItemsSpare = 16;
     void lineEnd();
     void placeText(const QString& s);
     QStringList wrap(const QString& s, double firstWidth, double width, const PrintFont& f);

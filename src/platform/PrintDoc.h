@@ -19,19 +19,21 @@ struct PrintFont {
     bool operator==(const PrintFont& o) const { return name == o.name && size == o.size && bold == o.bold; }
 };
 
+// A long report holds millions of items: the members are ordered so that no padding sits
+// between them.
 struct PrintItem {
     enum Kind : unsigned char { Text, Line, Rect, Fill, Picture };
-    Kind kind = Text;
     // Text: the top-left of its line box and its measured width and line height. Line: from (x, y)
     // to (x + w, y + h). Rect, Fill, Picture: the box.
     double x = 0, y = 0, w = 0, h = 0;
     QString text;
+    QRectF clipRect;
     int font = -1;     // index into PrintDoc::fonts (texts)
     int picture = -1;  // index into PrintDoc::pictures
     int vAlign = 0;    // texts: 0 top, 1 bottom, 2 baseline group of the alignment code
     QRgb color = 0xff000000;
+    Kind kind = Text;
     bool clip = false;  // texts of table cells are clipped to their cell
-    QRectF clipRect;
 };
 
 struct PrintPage {
