@@ -119,6 +119,8 @@ class fmHX0214 : public QWidget {
     // ---- the period page's report buttons (fmHX0214_period.cpp)
     void cmdMonthList_Click();
     void cmdMonthRpt_Click();
+    // "月發票明細表(娛樂稅)": the entertainment-tax application form (fmHX0214_ktv.cpp).
+    void cmdMonthRpt2_Click();
 
     // ---- the range page (fmHX0214_range.cpp)
     // The check of the two number boxes: at the first failure its message in an exclamation box
@@ -192,6 +194,7 @@ class fmHX0214 : public QWidget {
     // The handlers of each page's report buttons (in the page's file), connected once by the frame.
     void InitDailyReports();
     void InitPeriodReports();
+    void InitTaxFormReports();
     void InitRangeReports();
     void InitDailyTools();
     void PrintDaySummary(bool shortForm);

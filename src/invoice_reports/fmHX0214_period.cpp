@@ -63,9 +63,6 @@ void fmHX0214::PrintMonthRPT(const QVariant&, const QVariant&) {}
 // The monthly invoice list of the period.
 void fmHX0214::PrintMonthList(const QVariant&, const QVariant&) {}
 
-// The monthly invoice list of a KTV store.
-void fmHX0214::PrintKTVMonthList(const QVariant&, const QVariant&) {}
-
 // The card-type summary of the period.
 void fmHX0214::PrintCardTypeSum(const QVariant&, const QVariant&) {}
 
