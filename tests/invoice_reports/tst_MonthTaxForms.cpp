@@ -261,7 +261,9 @@ class tst_MonthTaxForms : public QObject {
         QVERIFY(!p2.contains("XZ00000102"));
         QVERIFY(p2.contains("合計:|0|2000|2100"));
         QVERIFY(p2.contains("作廢張數|0|WS02總金額|2,100"));
-        QVERIFY(p2.endsWith("作廢總張數|1|合計總金額|4,360"));
+        // The closing line after the last block, before the page decoration.
+        QVERIFY(p2.contains("WS02總金額|2,100|作廢總張數|1|合計總金額|4,360|月發票明細表"));
+        QVERIFY(!p1.contains("作廢總張數"));
     }
 
     // A period without valid invoices: no block, the closing line with 0 and 0.
@@ -270,7 +272,8 @@ class tst_MonthTaxForms : public QObject {
         form();
         frmPrint* f = pressKtvList();
         QVERIFY(f);
-        QCOMPARE(allTexts(*f->vsp), QString("作廢總張數|0|合計總金額|0"));
+        QCOMPARE(f->vsp->pageCount(), 1);
+        QVERIFY(allTexts(*f->vsp).startsWith("作廢總張數|0|合計總金額|0|月發票明細表"));
     }
 
     // ---------------------------------------------------------------- the entertainment-tax form
