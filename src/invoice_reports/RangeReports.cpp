@@ -139,12 +139,17 @@ SellerBlock GetSellerBlock() {
     return b;
 }
 
-void PrintSellerBlock(PrintControl& vsp, const SellerBlock& seller, const SellerStyle& style) {
-    const QString seps = vsp.tableSeparator();
+QStringList SellerBodies(const SellerBlock& seller, const SellerStyle& style, const QString& seps) {
     const QString end = seps.mid(1, 1);
     const QString values[3] = {seller.number, seller.name, seller.taxNo};
-    for (int i = 0; i < 3; ++i)
-        vsp.addTable(style.format, QString(), style.captions[i] + CellText(values[i], seps) + end);
+    QStringList out;
+    for (int i = 0; i < 3; ++i) out << style.captions[i] + CellText(values[i], seps) + end;
+    return out;
+}
+
+void PrintSellerBlock(PrintControl& vsp, const SellerBlock& seller, const SellerStyle& style) {
+    for (const QString& body : SellerBodies(seller, style, vsp.tableSeparator()))
+        vsp.addTable(style.format, QString(), body);
 }
 
 // ---------------------------------------------------------------- bill printer

@@ -17,6 +17,7 @@
 //                                           title and a filing block on every block page
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -95,6 +96,8 @@ extern const SellerStyle kSellerRegisterSum;  // the three-part summary by regis
 // Three one-row tables without a heading, in the order number, name, tax number; the values as
 // cell texts of the separators in force.
 void PrintSellerBlock(platform::PrintControl& vsp, const SellerBlock& seller, const SellerStyle& style);
+// The three bodies PrintSellerBlock adds, for the separators seps (a report's comma copy takes them too).
+QStringList SellerBodies(const SellerBlock& seller, const SellerStyle& style, const QString& seps);
 
 // ---- the bill printer
 // A new plain preview printing on the store's bill printer; none (after the message) when that

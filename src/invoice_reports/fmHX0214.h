@@ -119,6 +119,8 @@ class fmHX0214 : public QWidget {
     // ---- the period page's report buttons (fmHX0214_period.cpp)
     void cmdMonthList_Click();
     void cmdMonthRpt_Click();
+    // The monthly list on the bill printer; returns when its preview closes.
+    void cmdTM88MonthRpt_Click();
     // "月發票明細表(娛樂稅)": the entertainment-tax application form (fmHX0214_ktv.cpp).
     void cmdMonthRpt2_Click();
 

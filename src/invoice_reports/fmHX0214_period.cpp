@@ -7,6 +7,8 @@
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
+#include "dialogs/PreviewForm.h"
+#include "invoice_reports/PeriodReports.h"
 #include "invoice_reports/fmHX0214.h"
 #include "platform/ErrInfo.h"
 #include "platform/StatusPanel.h"
@@ -18,7 +20,21 @@ namespace invoice_reports {
 void fmHX0214::InitPeriodReports() {
     connect(cmdMonthList, &QPushButton::clicked, this, [this] { cmdMonthList_Click(); });
     connect(cmdMonthRpt, &QPushButton::clicked, this, [this] { cmdMonthRpt_Click(); });
+    connect(cmdTM88MonthRpt, &QPushButton::clicked, this, [this] { cmdTM88MonthRpt_Click(); });
 }
+
+namespace {
+
+PeriodHead periodHead(const QVariant& pvDateB, const QVariant& pvDateE) {
+    PeriodHead h;
+    h.b = PeriodDay(pvDateB);
+    h.e = PeriodDay(pvDateE);
+    if (!h.b.isValid() || !h.e.isValid()) throw RunError(13, QStringLiteral("Type mismatch"));
+    h.taxFreeLine = fdHX6::IsOn(fdHX6::gvTaxFreeLine);
+    return h;
+}
+
+}  // namespace
 
 std::optional<fmHX0214::Period> fmHX0214::CheckPeriod() {
     const std::optional<QDate> b = basBase::QueryDate(txtDateB->text());
@@ -57,11 +73,55 @@ void fmHX0214::cmdMonthRpt_Click() {
     RunPeriodButton(QStringLiteral("fmHX0214_cmdMonthRpt_Click"), [this](const Period& p) { PrintMonthRPT(p.b, p.e); });
 }
 
-// The filing statement of the register invoices of the period.
-void fmHX0214::PrintMonthRPT(const QVariant&, const QVariant&) {}
+// The filing statement of the register invoices of the period, on a plain preview with its
+// comma copy, shown without waiting.
+void fmHX0214::PrintMonthRPT(const QVariant& pvDateB, const QVariant& pvDateE) {
+    basBase::Guard(QStringLiteral("fmHX0214_PrintMonthRPT"), [&] {
+        const PeriodHead head = periodHead(pvDateB, pvDateE);
+        auto form = std::make_unique<frmVSPBlank>();
+        form->ResetPage(5);
+        const std::vector<DayGroup> groups = ReadDayGroups(head.b, head.e);
+        DbPeriodSource src;
+        const BlankInvoices blanks{txtUnUseNoB->text(), txtUnUseNoE->text()};
+        LayOutFilingStatement(*form, head, GetSellerBlock(), blanks, groups, src);
+        form.release()->Show(false);
+    });
+}
 
-// The monthly invoice list of the period.
-void fmHX0214::PrintMonthList(const QVariant&, const QVariant&) {}
+// The monthly invoice list of the period, on a decorated preview shown without waiting.
+void fmHX0214::PrintMonthList(const QVariant& pvDateB, const QVariant& pvDateE) {
+    basBase::Guard(QStringLiteral("fmHX0214_PrintMonthList"), [&] {
+        const PeriodHead head = periodHead(pvDateB, pvDateE);
+        auto form = std::make_unique<frmPrint>();
+        form->fvHeader = QStringLiteral("月發票明細表");
+        form->fvProgID = QStringLiteral("HX0214A");
+        const std::vector<DayGroup> groups = ReadDayGroups(head.b, head.e);
+        DbPeriodSource src;
+        LayOutMonthList(*form->vsp, head, groups, src);
+        form.release()->Show(false);
+    });
+}
+
+// "月發票明細表(TM88格式)": the bill printer first, then the period; the list laid out on the
+// bill printer's preview, shown modally.
+void fmHX0214::cmdTM88MonthRpt_Click() {
+    bool waiting = false;
+    basBase::Guard(QStringLiteral("fmHX0214_cmdTM88MonthRpt_Click"), [&] {
+        std::unique_ptr<frmVSPBlank> form = SelectBillPrinter();
+        if (!form) return;
+        const std::optional<Period> p = CheckPeriod();
+        if (!p) return;
+        platform::ui().setWaitCursor(true);
+        waiting = true;
+        PeriodHead head = periodHead(p->b, p->e);
+        const std::vector<DayGroup> groups = ReadDayGroups(head.b, head.e);
+        DbPeriodSource src;
+        LayOutBillMonthList(*form->vsp, head, GetSellerBlock(), groups, src);
+        platform::ui().setWaitCursor(false);
+        form.release()->Show(true);
+    });
+    if (waiting) platform::ui().setWaitCursor(false);
+}
 
 // The card-type summary of the period.
 void fmHX0214::PrintCardTypeSum(const QVariant&, const QVariant&) {}

@@ -1,0 +1,448 @@
+// The monthly reports of the period page on a local database of December 2000 with two
+// registers, a gap, a duplicate, voids, NT items, a void issued after midnight of the last night
+// and an invoice of the open day: the filing statement (laid-out items, page per register, its
+// comma copy against a golden file), the monthly list (pages, sizes, the tax-free line, the void
+// amount by operating day) and the list on the bill printer (one run of blocks, sizes, void rows,
+// four-digit suffixes), each through its button or public operation as the user runs it; the
+// refusals (end before start, a box that is no date, no bill printer, a closed connection).
+// With HX_SHOTS set to a folder, the three reports are written there as PDF files, laid out with
+// the real font metrics.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "dialogs/PreviewForm.h"
+#include "invoice_reports/PeriodReports.h"
+#include "invoice_reports/fmHX0214.h"
+#include "platform/AnsiCodec.h"
+#include "platform/PrintControl.h"
+#include "platform/PrinterCatalog.h"
+#include "platform/SettingsStore.h"
+#include "platform/StatusPanel.h"
+#include "platform/doubles/ListPrinterCatalog.h"
+#include "platform/doubles/ScriptedUi.h"
+#include "support/GoldenBytes.h"
+#include "support/InvoiceFixture.h"
+
+using namespace invoice_reports;
+using testsupport::InvoiceFixture;
+
+namespace {
+
+constexpr double kRollWidth = 4536;
+
+struct Item {
+    int page = 0;
+    double x = 0, y = 0;
+    QString text;
+    double size = 0;
+};
+
+QList<Item> textItems(const platform::PrintControl& vsp) {
+    QList<Item> out;
+    const platform::PrintDoc& d = vsp.document();
+    for (int p = 0; p < d.pageCount(); ++p)
+        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
+            if (it.kind == platform::PrintItem::Text)
+                out << Item{p + 1, it.x, it.y, it.text, d.fonts[static_cast<size_t>(it.font)].size};
+    return out;
+}
+
+// The first item of that text; page 0 when there is none.
+Item find(const platform::PrintControl& vsp, const QString& text) {
+    for (const Item& i : textItems(vsp))
+        if (i.text == text) return i;
+    return Item{};
+}
+
+QStringList texts(const platform::PrintControl& vsp) {
+    QStringList out;
+    for (const Item& i : textItems(vsp)) out << i.text;
+    return out;
+}
+
+// The previews of a kind open on the screen.
+template <class Form>
+QList<Form*> previews() {
+    QList<Form*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible()) out << f;
+    return out;
+}
+
+void closeAll() {
+    for (PreviewForm* f : previews<PreviewForm>()) f->cmdExit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const QDate kB(2000, 12, 1), kE(2000, 12, 31);
+
+}  // namespace
+
+class tst_PeriodReports : public QObject {
+    Q_OBJECT
+    platform::FixedAdvanceMeasurer m_measurer{10, 24};
+    platform::ListPrinterCatalog m_catalog;
+    std::unique_ptr<InvoiceFixture> m_fx;
+    std::unique_ptr<fmHX0214> m_form;
+
+    platform::ScriptedUi& ui() { return m_fx->folder.ui; }
+    QString errFile() { return platform::AnsiCodec::decode(m_fx->folder.readFile("HX60KW.ERR")); }
+
+    // December 2000 of two registers (amounts in brackets are voids):
+    //   WS01 12/01  XY00000001 100, XY00000002 (200), XY00000003 300, XY00000005 500; NT items 50
+    //               and NULL: a gap before 05
+    //   WS01 12/02  XY00000006 100, XY00000007 100 twice: a duplicate
+    //   WS01 12/31  XY00000009 100, XY00000010 (400) issued 2001/01/01 after midnight
+    //   WS02 12/01  ZA00000001 1000, ZA00000002 500 (as text)
+    //   the open day: XY00000011 (OPDate NULL); November: XY00000000
+    void december() {
+        InvoiceFixture& fx = *m_fx;
+        fx.exec("BEGIN");
+        auto inv = [&](const QString& no, const QString& day, double amt, const QString& mark = "",
+                       const QString& pos = "WS01") {
+            fx.invoice({.invNo = no, .opDate = day, .posID = pos, .invAmt = amt, .delMark = mark});
+        };
+        inv("XY00000001", "2000/12/01", 100);
+        inv("XY00000002", "2000/12/01", 200, "X");
+        inv("XY00000003", "2000/12/01", 300);
+        inv("XY00000005", "2000/12/01", 500);
+        inv("XY00000006", "2000/12/02", 100);
+        inv("XY00000007", "2000/12/02", 100);
+        inv("XY00000007", "2000/12/02", 100);
+        inv("XY00000009", "2000/12/31", 100);
+        fx.invoice({.invNo = "XY00000010", .opDate = "2000/12/31", .invDate = "2001/01/01", .invAmt = 400,
+                    .delMark = "X"});
+        inv("ZA00000001", "2000/12/01", 1000, "", "WS02");
+        fx.exec("INSERT INTO INVOICE (OPDate, InvDate, InvNo, POSID, InvAmt, DelMark) VALUES "
+                "('2000/12/01 00:00:00', '2000/12/01 00:00:00', 'ZA00000002', 'WS02', '500', '')");
+        fx.invoice({.invNo = "XY00000011", .opDate = std::nullopt, .invDate = "2001/01/02", .invAmt = 70});
+        inv("XY00000000", "2000/11/30", 90);
+        fx.exec("INSERT INTO ORDERH (OrderPID, OrderDate, OPDate, POSID) VALUES "
+                "('A1-1', '2000/12/01 00:00:00', '2000/12/01 00:00:00', 'WS01')");
+        fx.exec("INSERT INTO ORDERI (OrderPID, OrderDate, OPDate, ItemType, Amt) VALUES "
+                "('A1-1', '2000/12/01 00:00:00', '2000/12/01 00:00:00', 'NT', 50), "
+                "('A1-1', '2000/12/01 00:00:00', '2000/12/01 00:00:00', 'NT', NULL), "
+                "('A1-1', '2000/12/01 00:00:00', '2000/12/01 00:00:00', 'S1', 700)");
+        fx.param("InvHead1", QStringLiteral(".24536806"))
+            .param("InvHead0", QStringLiteral("栗霧餐飲有限公司"))
+            .param("InvTaxNo", QStringLiteral("351204876"));
+        fx.exec("COMMIT");
+    }
+
+    fmHX0214& form() {
+        if (!m_form) {
+            m_form = std::make_unique<fmHX0214>();
+            m_form->Form_Load();
+        }
+        return *m_form;
+    }
+
+    // Presses the bill-printer button; the modal preview it shows is handed to check, then
+    // closed. Returns whether one was shown.
+    bool pressBill(const std::function<void(frmVSPBlank&)>& check = {}) {
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            const QList<frmVSPBlank*> open = previews<frmVSPBlank>();
+            if (open.isEmpty()) return;
+            shown = true;
+            QVERIFY(open.last()->isModal());
+            if (check) check(*open.last());
+            open.last()->cmdExit->click();
+        });
+        QTest::mouseClick(form().cmdTM88MonthRpt, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shown;
+    }
+
+  private slots:
+    void initTestCase() {
+        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
+                              {"Bill", QSizeF(kRollWidth, 60000)}};
+        m_catalog.defaultName = "A4";
+        platform::setPrinterCatalog(&m_catalog);
+        platform::setDefaultMeasurer(&m_measurer);
+    }
+    void cleanupTestCase() {
+        platform::setPrinterCatalog(nullptr);
+        platform::setDefaultMeasurer(nullptr);
+    }
+    void init() {
+        m_fx = std::make_unique<InvoiceFixture>();
+        m_fx->folder.ui.clock = QDateTime(QDate(2001, 1, 2), QTime(10, 0));
+        fdHX6::gsOPDate = QStringLiteral("2001/01/02");  // put back by the fixture
+        december();
+    }
+    void cleanup() {
+        closeAll();
+        m_form.reset();
+        m_fx.reset();
+        fdHX6::gvTaxFreeLine = QVariant();
+    }
+
+    // ---------------------------------------------------------------- filing statement
+
+    // Through its button: WS01 on the first page after the seller block, WS02 on the second with
+    // the blank invoices and the grand totals; the comma copy saved byte for byte.
+    void filingStatement() {
+        fmHX0214& f = form();
+        f.txtDateB->setText("2000/12/01");
+        f.txtDateE->setText("2000/12/31");
+        f.txtUnUseNoB->setText("XY00000101");
+        f.txtUnUseNoE->setText("XY00000150");
+        f.cmdMonthRpt->click();
+        QVERIFY(!ui().waitCursor);
+        const QList<frmVSPBlank*> open = previews<frmVSPBlank>();
+        QCOMPARE(open.size(), 1);
+        frmVSPBlank& p = *open.first();
+        QVERIFY(!p.isModal());
+        const platform::PrintControl& vsp = *p.vsp;
+        QCOMPARE(vsp.pageCount(), 2);
+        QCOMPARE(find(vsp, "營業人使用二聯式收銀機統一發票明細表").size, 12.0);
+        QCOMPARE(find(vsp, "中華民國89年12-12月").size, 10.0);
+        QCOMPARE(find(vsp, "24536806").page, 1);
+        QCOMPARE(find(vsp, "收銀機編號: WS01  發票字軌: XY").page, 1);
+        QCOMPARE(find(vsp, "收銀機編號: WS02  發票字軌: ZA").page, 2);
+        QCOMPARE(find(vsp, "WS01總金額").size, 13.0);
+        QCOMPARE(find(vsp, "WS01總金額").page, 1);
+        QCOMPARE(find(vsp, "  開立張數").page, 1);  // printed captions keep their blanks
+        QCOMPARE(find(vsp, "WS02總金額").size, 12.0);
+        QCOMPARE(find(vsp, "空白發票").page, 2);
+        QCOMPARE(find(vsp, "免稅合計").size, 14.0);
+        QCOMPARE(find(vsp, "2,800").page, 2);
+        // A range of several lines stays in its cell: one text per line.
+        QVERIFY(find(vsp, "重號:XY00000007X2!!").page == 1);
+        // The day table is 10,550 twips on a text area of 10,506: it is laid out all the same.
+        QCOMPARE(vsp.pageWidth() - vsp.marginLeft() - vsp.marginRight(), 10506.0);
+
+        QTemporaryDir dir;
+        p.SaveCSV(dir.path(), QStringLiteral("filing"));
+        QFile csv(dir.filePath("filing.CSV"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArray got = csv.readAll();
+        const QByteArray want =
+            testsupport::GoldenFile(QStringLiteral(HX_SOURCE_DIR "/tests/invoice_reports/golden/filing_2000_12.csv"));
+        QVERIFY2(got == want, qPrintable(testsupport::ByteDiff(got, want)));
+    }
+
+    // The period line takes the year of b and the months of both ends; the tax-free line follows
+    // the total and the store setting; a period without invoices prints no block.
+    void filingStatementVariants_data() {
+        QTest::addColumn<QDate>("b");
+        QTest::addColumn<QDate>("e");
+        QTest::addColumn<QString>("taxFreeSetting");
+        QTest::addColumn<QString>("periodLine");
+        QTest::addColumn<bool>("blocks");
+        QTest::addColumn<bool>("taxFreeLine");
+        QTest::newRow("over the new year") << QDate(2000, 12, 15) << QDate(2001, 1, 14) << "" << "中華民國89年12-1月"
+                                           << true << false;
+        QTest::newRow("no invoices, setting Y") << QDate(2011, 3, 1) << QDate(2011, 3, 31) << "Y"
+                                                << "中華民國100年3-3月" << false << true;
+        QTest::newRow("no invoices") << QDate(2012, 3, 1) << QDate(2012, 3, 1) << "" << "中華民國101年3-3月" << false
+                                     << false;
+        QTest::newRow("tax-free above 0") << kB << kB << "N" << "中華民國89年12-12月" << true << true;
+    }
+    void filingStatementVariants() {
+        QFETCH(QDate, b);
+        QFETCH(QDate, e);
+        QFETCH(QString, taxFreeSetting);
+        QFETCH(QString, periodLine);
+        QFETCH(bool, blocks);
+        QFETCH(bool, taxFreeLine);
+        fdHX6::gvTaxFreeLine = taxFreeSetting;
+        form().PrintMonthRPT(b, e);
+        const QList<frmVSPBlank*> open = previews<frmVSPBlank>();
+        QCOMPARE(open.size(), 1);
+        const platform::PrintControl& vsp = *open.first()->vsp;
+        QCOMPARE(find(vsp, periodLine).page, 1);
+        QCOMPARE(find(vsp, "  開立張數").page != 0, blocks);
+        QCOMPARE(find(vsp, "免稅合計").page != 0, taxFreeLine);
+        QVERIFY(find(vsp, "作廢總張數").page != 0);
+        QCOMPARE(find(vsp, "營業人名稱").page, 1);
+    }
+
+    // ---------------------------------------------------------------- monthly list
+
+    void monthList_data() {
+        QTest::addColumn<QString>("taxFreeSetting");
+        QTest::newRow("setting empty") << "";
+        QTest::newRow("setting Y") << "Y";
+    }
+    // A page per register; the voids counted and listed by issue date, their amount taken off by
+    // operating day: the grand amount is the sum of the valid invoices of the period.
+    void monthList() {
+        QFETCH(QString, taxFreeSetting);
+        fdHX6::gvTaxFreeLine = taxFreeSetting;
+        fdHX6::gvKTVMode = "";
+        fmHX0214& f = form();
+        f.txtDateB->setText("2000/12/01");
+        f.txtDateE->setText("2000/12/31");
+        f.cmdMonthList->click();
+        const QList<frmPrint*> open = previews<frmPrint>();
+        QCOMPARE(open.size(), 1);
+        frmPrint& p = *open.first();
+        QCOMPARE(p.fvHeader.toString(), QString("月發票明細表"));
+        QCOMPARE(p.fvProgID.toString(), QString("HX0214A"));
+        const platform::PrintControl& vsp = *p.vsp;
+        QCOMPARE(vsp.pageCount(), 2);
+        QCOMPARE(find(vsp, "收銀機編號: WS01   發票字軌: XY").page, 1);
+        QCOMPARE(find(vsp, "收銀機編號: WS02   發票字軌: ZA").page, 2);
+        QCOMPARE(find(vsp, "日期: 2000/12/01 - 2000/12/31").size, 11.0);
+        QCOMPARE(find(vsp, "WS01總金額").size, 14.0);
+        QCOMPARE(find(vsp, "WS02總金額").size, 12.0);
+        const QStringList t = texts(vsp);
+        // 12/31 by issue date holds XY00000009 only: the range is rebuilt from it, no void listed;
+        // the void's 400 is taken off the day's 500 all the same.
+        QVERIFY(t.contains("XY00000009-00000009"));
+        QVERIFY(!t.contains("XY00000010."));
+        QVERIFY(t.contains("XY00000007-00000007"));  // the duplicate breaks the run
+        QVERIFY(!t.contains("重號:XY00000007X2!!"));
+        QVERIFY(t.contains("1,250"));  // WS01: 850 + 300 + 100
+        QCOMPARE(find(vsp, "2,800").page, 2);
+        QCOMPARE(find(vsp, "作廢總張數").size, 14.0);
+        QCOMPARE(find(vsp, "免稅合計").page != 0, taxFreeSetting == "Y");
+    }
+
+    // ---------------------------------------------------------------- bill printer
+
+    void billMonthList() {
+        fdHX6::gvTaxFreeLine = "Y";
+        platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
+        fmHX0214& f = form();
+        f.txtDateB->setText("2000/12/01");
+        f.txtDateE->setText("2000/12/31");
+        QStringList t;
+        QList<Item> items;
+        QString device;
+        QVERIFY(pressBill([&](frmVSPBlank& p) {
+            device = p.vsp->device();
+            t = texts(*p.vsp);
+            items = textItems(*p.vsp);
+        }));
+        QCOMPARE(device, QString("Bill"));
+        QVERIFY(!ui().waitCursor);
+        auto at = [&](const QString& text) {
+            for (const Item& i : items)
+                if (i.text == text) return i;
+            return Item{};
+        };
+        QCOMPARE(at("二聯式發票明細表").size, 12.0);
+        QCOMPARE(at("中華民國89年12-12月").size, 10.0);
+        QCOMPARE(at("營業人名稱").page, 1);
+        QCOMPARE(at("收銀機編號: WS02  發票字軌: ZA").page, 1);  // no new page
+        QCOMPARE(at("WS01總金額").size, 13.0);
+        QCOMPARE(at("WS02總金額").size, 12.0);
+        QVERIFY(at("WS01總金額").y < at("收銀機編號: WS02  發票字軌: ZA").y);
+        for (const char* s : {"XY00000001-0003", "XY00000005-0005", "XY00000006-0007", "XY00000007-0007",
+                                 "重號:XY00000007X2!!", "XY00000009-0010", "作廢", "XY00000002.", "XY00000010.",
+                                 "免稅合計", "50", "應稅合計", "2,750", "合計金額", "2,800", "1,250", "850"})
+            QVERIFY2(t.contains(QString::fromUtf8(s)), s);
+        QCOMPARE(at("作廢張數").size, 13.0);
+        QCOMPARE(t.count("  作廢張數"), 2);
+    }
+
+    void billMonthListWithoutTaxFreeLine() {
+        platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
+        fmHX0214& f = form();
+        f.txtDateB->setText("2011/05/01");
+        f.txtDateE->setText("2011/05/31");
+        QStringList t;
+        QVERIFY(pressBill([&](frmVSPBlank& p) { t = texts(*p.vsp); }));
+        QVERIFY(t.contains("中華民國100年5-5月"));
+        QVERIFY(!t.contains("免稅合計"));
+        QVERIFY(!t.contains("  開立張數"));
+        QVERIFY(t.contains("作廢張數") && t.contains("合計金額"));
+    }
+
+    // ---------------------------------------------------------------- refusals
+
+    // No bill printer: only its message, whatever the dates; the printer installed and the end
+    // before the start: the status line with two beeps, no preview.
+    void billPrinterFirst() {
+        fmHX0214& f = form();
+        f.txtDateB->setText("2000/12/31");
+        f.txtDateE->setText("2000/12/01");
+        f.elaMsg->setCaption("");
+        platform::SettingsStore::save("HX6", "KP", "CPrinter", "");
+        QVERIFY(!pressBill());
+        QCOMPARE(ui().boxes.size(), size_t(1));
+        QCOMPARE(ui().boxes[0].text, QString("帳單印表機未安裝:"));
+        QCOMPARE(f.elaMsg->Caption(), QString());
+        QCOMPARE(ui().beeps, 0);
+
+        platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
+        QVERIFY(!pressBill());
+        QCOMPARE(ui().boxes.size(), size_t(1));
+        QCOMPARE(f.elaMsg->Caption(), QString("結束日期比開始日期大, 請檢查"));
+        QCOMPARE(ui().beeps, 2);
+        QVERIFY(!ui().waitCursor);
+    }
+
+    void billPeriodNotADate() {
+        platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
+        fmHX0214& f = form();
+        f.txtDateB->setText("");
+        f.txtDateE->setText("2000/12/31");
+        QVERIFY(!pressBill());
+        QVERIFY(errFile().contains("fmHX0214_cmdTM88MonthRpt_Click"));
+        QVERIFY(!ui().waitCursor);
+    }
+
+    void closedConnection_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("logName");
+        QTest::newRow("filing statement") << "cmdMonthRpt" << "fmHX0214_PrintMonthRPT";
+        QTest::newRow("monthly list") << "cmdMonthList" << "fmHX0214_PrintMonthList";
+        QTest::newRow("bill printer") << "cmdTM88MonthRpt" << "fmHX0214_cmdTM88MonthRpt_Click";
+    }
+    void closedConnection() {
+        QFETCH(QString, button);
+        QFETCH(QString, logName);
+        platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
+        fdHX6::gvKTVMode = "";
+        fmHX0214& f = form();
+        f.txtDateB->setText("2000/12/01");
+        f.txtDateE->setText("2000/12/31");
+        basADODB::CloseLocalDB();
+        if (button == "cmdTM88MonthRpt")
+            QVERIFY(!pressBill());
+        else
+            f.findChild<QPushButton*>(button)->click();
+        QVERIFY(errFile().contains(logName));
+        QVERIFY(previews<PreviewForm>().isEmpty());
+        QVERIFY(!ui().waitCursor);
+    }
+
+    // ---------------------------------------------------------------- pictures
+
+    void pictures() {
+        const QString dir = qEnvironmentVariable("HX_SHOTS");
+        if (dir.isEmpty()) QSKIP("HX_SHOTS not set");
+        QDir().mkpath(dir);
+        platform::QtTextMeasurer real;
+        platform::setDefaultMeasurer(&real);
+        fdHX6::gvTaxFreeLine = "Y";
+        fdHX6::gvKTVMode = "";
+        platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
+        fmHX0214& f = form();
+        f.txtDateB->setText("2000/12/01");
+        f.txtDateE->setText("2000/12/31");
+        f.txtUnUseNoB->setText("XY00000101");
+        f.txtUnUseNoE->setText("XY00000150");
+        f.cmdMonthRpt->click();
+        QVERIFY(previews<frmVSPBlank>().first()->vsp->saveToPdf(dir + "/filing_statement.pdf"));
+        closeAll();
+        f.cmdMonthList->click();
+        QVERIFY(previews<frmPrint>().first()->vsp->saveToPdf(dir + "/month_list.pdf"));
+        closeAll();
+        QVERIFY(pressBill([&](frmVSPBlank& p) { QVERIFY(p.vsp->saveToPdf(dir + "/bill_month_list.pdf")); }));
+        platform::setDefaultMeasurer(&m_measurer);
+    }
+};
+
+QTEST_MAIN(tst_PeriodReports)
+#include "tst_PeriodReports.moc"
