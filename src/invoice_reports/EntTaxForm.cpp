@@ -85,13 +85,12 @@ class Member : public PeriodMember {
         m_vsp.addTable(kTotalsFormat, QString(), QStringLiteral("應繳娛樂稅") + col + basBase::FormatAmt(due.due) + row);
         down(m_vsp, 200);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
-        if (!m_in.blankStart.isEmpty() && !m_in.blankEnd.isEmpty()) {
+        if (m_in.blanks.shown()) {
             const QString seps = m_vsp.tableSeparator();
             m_vsp.addTable(kBlankFormat, QString(),
-                           QStringLiteral("空白發票") + col + basBase::CellText(m_in.blankStart, seps) +
-                               QStringLiteral(" - ") + basBase::CellText(m_in.blankEnd, seps) + col +
-                               QStringLiteral("張數") + col +
-                               console::PlainNumber(BlankCount(m_in.blankStart, m_in.blankEnd)) + row);
+                           QStringLiteral("空白發票") + col + basBase::CellText(m_in.blanks.first, seps) +
+                               QStringLiteral(" - ") + basBase::CellText(m_in.blanks.last, seps) + col +
+                               QStringLiteral("張數") + col + console::PlainNumber(m_in.blanks.count()) + row);
         }
     }
 
@@ -135,10 +134,7 @@ DayGroupQuery Query() {
 
 WalkOptions Walk() {
     WalkOptions w;
-    w.range.suffixStart = 3;
-    w.range.gapRuns = false;
-    w.range.duplicateMarks = false;
-    w.range.column = DayColumn::InvDate;
+    w.range = RangeOptions{3, false, false, DayColumn::InvDate};
     w.queries.voidAmountByOPDate = true;
     return w;
 }
@@ -153,10 +149,6 @@ TaxDue TaxDueOf(double taxBaseTotal) {
     d.reward = basBase::IntFloor(kRewardRate * d.tax + 0.5);
     d.due = d.tax - d.reward;
     return d;
-}
-
-double BlankCount(const QString& start, const QString& end) {
-    return InvNoValue(end) - InvNoValue(start) + 1;
 }
 
 QString DayRow(const DayGroup& g, const DayFigures& f, const QString& seps) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "invoice_reports/PeriodCore.h"
+#include "invoice_reports/PeriodReports.h"
 #include "invoice_reports/RangeReports.h"
 
 namespace platform {
@@ -46,10 +47,6 @@ struct TaxDue {
 };
 TaxDue TaxDueOf(double taxBaseTotal);
 
-// The number of blank invoices from start to end: the numbers their characters 3 to 10 begin
-// with (0 when none), end − start + 1. The texts are not checked.
-double BlankCount(const QString& start, const QString& end);
-
 // The day rows' heading and format.
 extern const QString kFormat;    // ">600#^2600#>600#>1400#>1400#<4100;"
 extern const QString kHeadings;  // "日#開立發票起迄號碼#張數#總銷售淨額#娛樂稅淨額#     誤開發票作廢號碼;"
@@ -62,7 +59,7 @@ QString DayRow(const DayGroup& g, const DayFigures& f, const QString& seps = QSt
 struct Input {
     QDate b, e;
     SellerBlock seller;
-    QString blankStart, blankEnd;  // the settings page's boxes, as typed
+    BlankInvoices blanks;  // the settings page's boxes, as typed (not checked)
 };
 
 // The whole form on vsp: its page set-up, the document from start to end.

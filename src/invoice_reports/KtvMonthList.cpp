@@ -94,13 +94,8 @@ DayGroupQuery Query() {
 
 WalkOptions Walk() {
     WalkOptions w;
-    w.range.suffixStart = 3;
-    w.range.gapRuns = false;
-    w.range.duplicateMarks = false;
-    w.range.column = DayColumn::InvDate;
-    w.queries.voids = true;
-    w.queries.taxFree = false;
-    w.queries.count = false;
+    w.range = RangeOptions{3, false, false, DayColumn::InvDate};
+    w.queries = FigureQueries{true, false, false, false};
     return w;
 }
 

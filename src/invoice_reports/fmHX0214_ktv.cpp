@@ -41,8 +41,7 @@ void fmHX0214::cmdMonthRpt2_Click() {
         in.b = p.b;
         in.e = p.e;
         in.seller = GetSellerBlock();
-        in.blankStart = txtUnUseNoB->text();
-        in.blankEnd = txtUnUseNoE->text();
+        in.blanks = BlankInvoices{txtUnUseNoB->text(), txtUnUseNoE->text()};
         DbPeriodSource src;
         EntTaxForm::LayOut(*preview->vsp, in, groups, src);
         platform::ui().setWaitCursor(false);

@@ -227,7 +227,7 @@ class tst_MonthTaxForms : public QObject {
     void blankCount() {
         QFETCH(QString, start);
         QFETCH(QString, end);
-        QTEST(EntTaxForm::BlankCount(start, end), "count");
+        QTEST((BlankInvoices{start, end}.count()), "count");
     }
 
     // ---------------------------------------------------------------- the KTV list
@@ -410,7 +410,7 @@ class tst_MonthTaxForms : public QObject {
             groups.resize(31);
             EntTaxForm::Input in{QDate(2024, 5, 1), QDate(2024, 5, 31),
                                  SellerBlock{"24536806", QStringLiteral("嵐音歡唱股份有限公司"), "351204876"},
-                                 "XY00009001", "XY00009050"};
+                                 BlankInvoices{"XY00009001", "XY00009050"}};
             EntTaxForm::LayOut(*f.vsp, in, groups, src);
             QVERIFY(f.vsp->saveToPdf(dir + "/ent_tax_form.pdf"));
         }
