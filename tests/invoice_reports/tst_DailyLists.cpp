@@ -25,6 +25,7 @@
 #include "platform/StatusPanel.h"
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "support/InvoiceFixture.h"
+#include "support/PrintedText.h"
 
 Q_DECLARE_METATYPE(invoice_reports::InvoiceRecord)
 Q_DECLARE_METATYPE(invoice_reports::BillCard)
@@ -79,27 +80,9 @@ QStringList footerLines(const DailyList& l) {
     return out;
 }
 
-struct Item {
-    int page = 0;
-    double x = 0, y = 0;
-    QString text;
-};
-
-QList<Item> textItems(const platform::PrintControl& vsp) {
-    QList<Item> out;
-    const platform::PrintDoc& d = vsp.document();
-    for (int p = 0; p < d.pageCount(); ++p)
-        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
-            if (it.kind == platform::PrintItem::Text) out << Item{p + 1, it.x, it.y, it.text};
-    return out;
-}
-
-QList<Item> find(const platform::PrintControl& vsp, const QString& text) {
-    QList<Item> out;
-    for (const Item& i : textItems(vsp))
-        if (i.text == text) out << i;
-    return out;
-}
+using Item = testsupport::PrintedText;
+using testsupport::find;
+using testsupport::textItems;
 
 // The previews open on the screen, newest last.
 QList<frmPrint*> previews() {

@@ -26,6 +26,8 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/GoldenBytes.h"
 #include "support/InvoiceFixture.h"
+#include "support/ModalPreview.h"
+#include "support/PrintedText.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -34,28 +36,12 @@ namespace {
 
 constexpr double kRollWidth = 4536;
 
-struct Item {
-    int page = 0;
-    double x = 0, y = 0;
-    QString text;
-    double size = 0;
-};
+using Item = testsupport::PrintedText;
+using testsupport::textItems;
 
-QList<Item> textItems(const platform::PrintControl& vsp) {
-    QList<Item> out;
-    const platform::PrintDoc& d = vsp.document();
-    for (int p = 0; p < d.pageCount(); ++p)
-        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
-            if (it.kind == platform::PrintItem::Text)
-                out << Item{p + 1, it.x, it.y, it.text, d.fonts[static_cast<size_t>(it.font)].size};
-    return out;
-}
-
-// The first item of that text; page 0 when there is none.
+// The first text equal to text; page 0 when there is none.
 Item find(const platform::PrintControl& vsp, const QString& text) {
-    for (const Item& i : textItems(vsp))
-        if (i.text == text) return i;
-    return Item{};
+    return testsupport::find(vsp, text).value(0);
 }
 
 QStringList texts(const platform::PrintControl& vsp) {
@@ -64,17 +50,10 @@ QStringList texts(const platform::PrintControl& vsp) {
     return out;
 }
 
-// The previews of a kind open on the screen.
-template <class Form>
-QList<Form*> previews() {
-    QList<Form*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible()) out << f;
-    return out;
-}
+using testsupport::OpenPreviews;
 
 void closeAll() {
-    for (PreviewForm* f : previews<PreviewForm>()) f->cmdExit->click();
+    for (PreviewForm* f : OpenPreviews<PreviewForm>()) f->cmdExit->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -141,22 +120,18 @@ class tst_PeriodReports : public QObject {
         return *m_form;
     }
 
+    // The form with a period in its date boxes (December 2000 unless told).
+    fmHX0214& periodForm(const QString& b = "2000/12/01", const QString& e = "2000/12/31") {
+        fmHX0214& f = form();
+        f.txtDateB->setText(b);
+        f.txtDateE->setText(e);
+        return f;
+    }
+
     // Presses the bill-printer button; the modal preview it shows is handed to check, then
     // closed. Returns whether one was shown.
     bool pressBill(const std::function<void(frmVSPBlank&)>& check = {}) {
-        bool shown = false;
-        QTimer::singleShot(0, this, [&] {
-            const QList<frmVSPBlank*> open = previews<frmVSPBlank>();
-            if (open.isEmpty()) return;
-            shown = true;
-            QVERIFY(open.last()->isModal());
-            if (check) check(*open.last());
-            open.last()->cmdExit->click();
-        });
-        QTest::mouseClick(form().cmdTM88MonthRpt, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return shown;
+        return testsupport::PressForModalPreview(form().cmdTM88MonthRpt, check);
     }
 
   private slots:
@@ -189,14 +164,12 @@ class tst_PeriodReports : public QObject {
     // Through its button: WS01 on the first page after the seller block, WS02 on the second with
     // the blank invoices and the grand totals; the comma copy saved byte for byte.
     void filingStatement() {
-        fmHX0214& f = form();
-        f.txtDateB->setText("2000/12/01");
-        f.txtDateE->setText("2000/12/31");
+        fmHX0214& f = periodForm();
         f.txtUnUseNoB->setText("XY00000101");
         f.txtUnUseNoE->setText("XY00000150");
         f.cmdMonthRpt->click();
         QVERIFY(!ui().waitCursor);
-        const QList<frmVSPBlank*> open = previews<frmVSPBlank>();
+        const QList<frmVSPBlank*> open = OpenPreviews<frmVSPBlank>();
         QCOMPARE(open.size(), 1);
         frmVSPBlank& p = *open.first();
         QVERIFY(!p.isModal());
@@ -255,7 +228,7 @@ class tst_PeriodReports : public QObject {
         QFETCH(bool, taxFreeLine);
         fdHX6::gvTaxFreeLine = taxFreeSetting;
         form().PrintMonthRPT(b, e);
-        const QList<frmVSPBlank*> open = previews<frmVSPBlank>();
+        const QList<frmVSPBlank*> open = OpenPreviews<frmVSPBlank>();
         QCOMPARE(open.size(), 1);
         const platform::PrintControl& vsp = *open.first()->vsp;
         QCOMPARE(find(vsp, periodLine).page, 1);
@@ -278,11 +251,9 @@ class tst_PeriodReports : public QObject {
         QFETCH(QString, taxFreeSetting);
         fdHX6::gvTaxFreeLine = taxFreeSetting;
         fdHX6::gvKTVMode = "";
-        fmHX0214& f = form();
-        f.txtDateB->setText("2000/12/01");
-        f.txtDateE->setText("2000/12/31");
+        fmHX0214& f = periodForm();
         f.cmdMonthList->click();
-        const QList<frmPrint*> open = previews<frmPrint>();
+        const QList<frmPrint*> open = OpenPreviews<frmPrint>();
         QCOMPARE(open.size(), 1);
         frmPrint& p = *open.first();
         QCOMPARE(p.fvHeader.toString(), QString("月發票明細表"));
@@ -312,9 +283,7 @@ class tst_PeriodReports : public QObject {
     void billMonthList() {
         fdHX6::gvTaxFreeLine = "Y";
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-        fmHX0214& f = form();
-        f.txtDateB->setText("2000/12/01");
-        f.txtDateE->setText("2000/12/31");
+        periodForm();
         QStringList t;
         QList<Item> items;
         QString device;
@@ -347,9 +316,7 @@ class tst_PeriodReports : public QObject {
 
     void billMonthListWithoutTaxFreeLine() {
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-        fmHX0214& f = form();
-        f.txtDateB->setText("2011/05/01");
-        f.txtDateE->setText("2011/05/31");
+        periodForm("2011/05/01", "2011/05/31");
         QStringList t;
         QVERIFY(pressBill([&](frmVSPBlank& p) { t = texts(*p.vsp); }));
         QVERIFY(t.contains("中華民國100年5-5月"));
@@ -363,9 +330,7 @@ class tst_PeriodReports : public QObject {
     // No bill printer: only its message, whatever the dates; the printer installed and the end
     // before the start: the status line with two beeps, no preview.
     void billPrinterFirst() {
-        fmHX0214& f = form();
-        f.txtDateB->setText("2000/12/31");
-        f.txtDateE->setText("2000/12/01");
+        fmHX0214& f = periodForm("2000/12/31", "2000/12/01");
         f.elaMsg->setCaption("");
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "");
         QVERIFY(!pressBill());
@@ -384,9 +349,7 @@ class tst_PeriodReports : public QObject {
 
     void billPeriodNotADate() {
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-        fmHX0214& f = form();
-        f.txtDateB->setText("");
-        f.txtDateE->setText("2000/12/31");
+        periodForm("", "2000/12/31");
         QVERIFY(!pressBill());
         QVERIFY(errFile().contains("fmHX0214_cmdTM88MonthRpt_Click"));
         QVERIFY(!ui().waitCursor);
@@ -404,16 +367,14 @@ class tst_PeriodReports : public QObject {
         QFETCH(QString, logName);
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
         fdHX6::gvKTVMode = "";
-        fmHX0214& f = form();
-        f.txtDateB->setText("2000/12/01");
-        f.txtDateE->setText("2000/12/31");
+        fmHX0214& f = periodForm();
         basADODB::CloseLocalDB();
         if (button == "cmdTM88MonthRpt")
             QVERIFY(!pressBill());
         else
             f.findChild<QPushButton*>(button)->click();
         QVERIFY(errFile().contains(logName));
-        QVERIFY(previews<PreviewForm>().isEmpty());
+        QVERIFY(OpenPreviews<PreviewForm>().isEmpty());
         QVERIFY(!ui().waitCursor);
     }
 
@@ -428,16 +389,14 @@ class tst_PeriodReports : public QObject {
         fdHX6::gvTaxFreeLine = "Y";
         fdHX6::gvKTVMode = "";
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-        fmHX0214& f = form();
-        f.txtDateB->setText("2000/12/01");
-        f.txtDateE->setText("2000/12/31");
+        fmHX0214& f = periodForm();
         f.txtUnUseNoB->setText("XY00000101");
         f.txtUnUseNoE->setText("XY00000150");
         f.cmdMonthRpt->click();
-        QVERIFY(previews<frmVSPBlank>().first()->vsp->saveToPdf(dir + "/filing_statement.pdf"));
+        QVERIFY(OpenPreviews<frmVSPBlank>().first()->vsp->saveToPdf(dir + "/filing_statement.pdf"));
         closeAll();
         f.cmdMonthList->click();
-        QVERIFY(previews<frmPrint>().first()->vsp->saveToPdf(dir + "/month_list.pdf"));
+        QVERIFY(OpenPreviews<frmPrint>().first()->vsp->saveToPdf(dir + "/month_list.pdf"));
         closeAll();
         QVERIFY(pressBill([&](frmVSPBlank& p) { QVERIFY(p.vsp->saveToPdf(dir + "/bill_month_list.pdf")); }));
         platform::setDefaultMeasurer(&m_measurer);

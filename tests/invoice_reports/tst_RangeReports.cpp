@@ -22,6 +22,8 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/ModalPreview.h"
+#include "support/PrintedText.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -31,29 +33,9 @@ namespace {
 
 constexpr double kRollWidth = 4536;
 
-struct Item {
-    int page = 0;
-    double x = 0, y = 0;
-    QString text;
-    double size = 0;
-};
-
-QList<Item> textItems(const platform::PrintControl& vsp) {
-    QList<Item> out;
-    const platform::PrintDoc& d = vsp.document();
-    for (int p = 0; p < d.pageCount(); ++p)
-        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
-            if (it.kind == platform::PrintItem::Text)
-                out << Item{p + 1, it.x, it.y, it.text, d.fonts[static_cast<size_t>(it.font)].size};
-    return out;
-}
-
-QList<Item> find(const platform::PrintControl& vsp, const QString& text) {
-    QList<Item> out;
-    for (const Item& i : textItems(vsp))
-        if (i.text == text) out << i;
-    return out;
-}
+using Item = testsupport::PrintedText;
+using testsupport::find;
+using testsupport::textItems;
 
 // The texts of one page in the order they were laid out.
 QStringList pageTexts(const platform::PrintControl& vsp, int page) {
@@ -92,12 +74,8 @@ RangeHead head(const QString& start = "AB12345001", const QString& end = "AB1234
 
 // The previews open on the screen.
 QList<frmVSPBlank*> previews() {
-    QList<frmVSPBlank*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmVSPBlank*>(w); f && f->isVisible()) out << f;
-    return out;
+    return testsupport::OpenPreviews<frmVSPBlank>();
 }
-
 }  // namespace
 
 class tst_RangeReports : public QObject {
@@ -138,20 +116,7 @@ class tst_RangeReports : public QObject {
     // Presses a report button; the preview it shows is handed to check while it is open, then
     // closed. Returns whether a preview was shown.
     bool press(QPushButton* button, const std::function<void(frmVSPBlank&)>& check = {}) {
-        bool shown = false;
-        QTimer::singleShot(0, this, [&] {
-            const QList<frmVSPBlank*> open = previews();
-            if (open.isEmpty()) return;
-            shown = true;
-            frmVSPBlank* f = open.last();
-            QVERIFY(f->isModal());
-            if (check) check(*f);
-            f->cmdExit->click();
-        });
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();  // the timer of a button that showed nothing
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return shown;
+        return testsupport::PressForModalPreview(button, check);
     }
 
   private slots:
