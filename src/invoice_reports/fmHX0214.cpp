@@ -168,6 +168,7 @@ fmHX0214::fmHX0214(QWidget* parent) : QWidget(parent, Qt::Window) {
     InitPeriodReports();
     InitTaxFormReports();
     InitRangeReports();
+    InitRegisterSummaries();
 }
 
 fmHX0214::~fmHX0214() = default;

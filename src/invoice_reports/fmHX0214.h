@@ -133,6 +133,12 @@ class fmHX0214 : public QWidget {
     void cmdSumInv3_Click();
     void cmdSumInv4_Click();
 
+    // ---- the three-part summaries by register (fmHX0214_summary.cpp)
+    // The period's summary on a decorated preview, shown without waiting.
+    void cmdSumList3_Click();
+    // The number range's summary on the bill printer, shown modally.
+    void cmdSumInv2_Click();
+
     enum Page { kDailyPage = 0, kPeriodPage, kRangePage, kSettingsPage, kPageCount };
 
     // ---- frame
@@ -198,6 +204,7 @@ class fmHX0214 : public QWidget {
     void InitPeriodReports();
     void InitTaxFormReports();
     void InitRangeReports();
+    void InitRegisterSummaries();
     void InitDailyTools();
     void PrintDaySummary(bool shortForm);
 

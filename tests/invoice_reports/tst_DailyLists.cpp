@@ -25,6 +25,7 @@
 #include "platform/StatusPanel.h"
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "support/InvoiceFixture.h"
+#include "support/PreviewTexts.h"
 #include "support/PrintedText.h"
 
 Q_DECLARE_METATYPE(invoice_reports::InvoiceRecord)
@@ -86,10 +87,7 @@ using testsupport::textItems;
 
 // The previews open on the screen, newest last.
 QList<frmPrint*> previews() {
-    QList<frmPrint*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmPrint*>(w); f && f->isVisible()) out << f;
-    return out;
+    return testsupport::OpenPreviews<frmPrint>();
 }
 
 }  // namespace

@@ -20,31 +20,21 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/ModalPreview.h"
+#include "support/PreviewTexts.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
 
 namespace {
 
-struct Item {
-    int page = 0;
-    double x = 0, y = 0;
-    QString text;
-};
-
-QList<Item> textItems(const platform::PrintControl& vsp) {
-    QList<Item> out;
-    const platform::PrintDoc& d = vsp.document();
-    for (int p = 0; p < d.pageCount(); ++p)
-        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
-            if (it.kind == platform::PrintItem::Text) out << Item{p + 1, it.x, it.y, it.text};
-    return out;
-}
+using Item = testsupport::LaidText;
+using testsupport::OpenPreviews;
 
 // The texts of one page in the order they were laid out.
 QStringList pageTexts(const platform::PrintControl& vsp, int page) {
     QStringList out;
-    for (const Item& i : textItems(vsp))
+    for (const Item& i : testsupport::LaidTexts(vsp))
         if (i.page == page) out << i.text;
     return out;
 }
@@ -52,16 +42,8 @@ QStringList pageTexts(const platform::PrintControl& vsp, int page) {
 // The texts of all pages, one string, "|" between texts: a laid-out row reads as its cells.
 QString allTexts(const platform::PrintControl& vsp) {
     QStringList out;
-    for (const Item& i : textItems(vsp)) out << i.text;
+    for (const Item& i : testsupport::LaidTexts(vsp)) out << i.text;
     return out.join('|');
-}
-
-template <class Form>
-QList<Form*> openPreviews() {
-    QList<Form*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible()) out << f;
-    return out;
 }
 
 DayGroup group(const QString& pos, const QString& day, const QString& first, const QString& last, double gross,
@@ -105,27 +87,14 @@ class tst_MonthTaxForms : public QObject {
     // Presses the entertainment-tax button; its modal preview is handed to check while it is
     // open, then closed. Returns whether a preview was shown.
     bool pressTaxForm(const std::function<void(frmVSPBlank&)>& check = {}) {
-        bool shown = false;
-        QTimer::singleShot(0, this, [&] {
-            const QList<frmVSPBlank*> open = openPreviews<frmVSPBlank>();
-            if (open.isEmpty()) return;
-            shown = true;
-            frmVSPBlank* f = open.last();
-            QVERIFY(f->isModal());
-            if (check) check(*f);
-            f->cmdExit->click();
-        });
-        QTest::mouseClick(m_form->cmdMonthRpt2, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return shown;
+        return testsupport::PressForModalPreview(m_form->cmdMonthRpt2, check);
     }
 
     // Presses the list button in a KTV store; the modeless preview it left open, or none.
     frmPrint* pressKtvList() {
         fdHX6::gvKTVMode = "Y";  // put back by the fixture
         QTest::mouseClick(m_form->cmdMonthList, Qt::LeftButton);
-        const QList<frmPrint*> open = openPreviews<frmPrint>();
+        const QList<frmPrint*> open = OpenPreviews<frmPrint>();
         return open.isEmpty() ? nullptr : open.last();
     }
 
@@ -156,7 +125,7 @@ class tst_MonthTaxForms : public QObject {
         platform::setDefaultMeasurer(nullptr);
     }
     void cleanup() {
-        for (frmPrint* f : openPreviews<frmPrint>()) f->cmdExit->click();
+        for (frmPrint* f : OpenPreviews<frmPrint>()) f->cmdExit->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_form.reset();
         m_fx.reset();
@@ -310,7 +279,7 @@ class tst_MonthTaxForms : public QObject {
             QVERIFY(!all.contains("XZ0"));
             QVERIFY(!all.contains("WS02"));
             // The register line stands on the date's line, at its right.
-            const QList<Item> items = textItems(vsp);
+            const QList<Item> items = testsupport::LaidTexts(vsp);
             auto at = [&](const QString& t) {
                 for (const Item& i : items)
                     if (i.text.startsWith(t)) return i;

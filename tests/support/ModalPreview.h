@@ -8,17 +8,9 @@
 #include <functional>
 
 #include "dialogs/PreviewForm.h"
+#include "support/PreviewTexts.h"  // OpenPreviews
 
 namespace testsupport {
-
-// The previews of a kind that are visible, newest last.
-template <class Form>
-QList<Form*> OpenPreviews() {
-    QList<Form*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible()) out << f;
-    return out;
-}
 
 // Clicks button; a plain preview it shows is checked to be modal, handed to check and closed.
 // Returns whether one was shown.

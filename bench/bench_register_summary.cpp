@@ -1,0 +1,95 @@
+// The three-part summary by register of a period, on a generated store of a year (three
+// registers, 300 invoices a day: tests/fixtures/make_store.py --sqlite): the register, invoice
+// and void queries on the local database and the layout on the decorated preview with the Qt font
+// metrics (no rendering). A month and the whole year run in the same iteration: "ratio" is the
+// time of the year over the time of the month.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "dialogs/PreviewForm.h"
+#include "invoice_reports/RangeReports.h"
+#include "invoice_reports/RegisterSummary.h"
+#include "platform/PrintControl.h"
+#include "platform/PrinterCatalog.h"
+#include "platform/SettingsStore.h"
+#include "platform/Ui.h"
+#include "platform/doubles/ListPrinterCatalog.h"
+#include "platform/doubles/ScriptedUi.h"
+
+using namespace invoice_reports;
+
+namespace {
+
+// A folder with the program's files and the generated store of 2025 on the local database.
+class SummaryBench {
+  public:
+    SummaryBench() {
+        platform::SettingsStore::setRoot(m_dir.filePath("settings"));
+        basBase::gsIniFile = m_dir.filePath("HX60KW.INI");
+        basBase::gsLogFile = m_dir.filePath("HX60KW.LOG");
+        basBase::gsErrFile = m_dir.filePath("HX60KW.ERR");
+        platform::setUi(&m_ui);
+        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}};
+        m_catalog.defaultName = "A4";
+        platform::setPrinterCatalog(&m_catalog);
+
+        const QString db = m_dir.filePath("store.db");
+        const int rc = QProcess::execute(
+            "python3", {HX_FIXTURES_DIR "/make_store.py", "--sqlite", db, "--registers", "3", "--invoices-per-day",
+                        "300", "--from", "2025/01/01", "--days", "365", "--tables", "40"});
+        if (rc != 0 || !basADODB::OpenLocalDB(db, QString(), m_dir.path())) qFatal("no generated store");
+    }
+    ~SummaryBench() {
+        basADODB::CloseLocalDB();
+        platform::setPrinterCatalog(nullptr);
+        platform::SettingsStore::setRoot(QString());
+    }
+
+  private:
+    QTemporaryDir m_dir;
+    platform::ScriptedUi m_ui;
+    platform::ListPrinterCatalog m_catalog;
+};
+
+SummaryBench& ground() {
+    static SummaryBench b;
+    return b;
+}
+
+// The queries and the layout of the summary of b to e on a new preview; seconds.
+double run(const QDate& b, const QDate& e) {
+    QElapsedTimer t;
+    t.start();
+    frmPrint f;
+    const std::vector<RegisterSummary> regs = ReadRegisterSummaries(PeriodSelection(b, e));
+    LayOutPeriodSummary(*f.vsp, b.toString("yyyy/MM/dd"), e.toString("yyyy/MM/dd"), GetSellerBlock(), regs);
+    const double s = t.nsecsElapsed() / 1e9;
+    if (regs.size() != 3) qFatal("three registers expected");
+    return s;
+}
+
+void BM_SumList3MonthAndYear(benchmark::State& state) {
+    ground();
+    const QDate first(2025, 1, 1);
+    double monthS = 0, yearS = 0;
+    for (auto _ : state) {
+        monthS += run(first, QDate(2025, 1, 31));
+        const double y = run(first, QDate(2025, 12, 31));
+        yearS += y;
+        state.SetIterationTime(y);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms_month"] = monthS / n * 1e3;
+    state.counters["ms_year"] = yearS / n * 1e3;
+    state.counters["ratio"] = yearS / monthS;
+    state.counters["cores"] = QThread::idealThreadCount();
+}
+BENCHMARK(BM_SumList3MonthAndYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// What the report tests read back from a preview: the previews of one kind (frmPrint,
+// frmVSPBlank, ...) open on the screen, and the texts a print control laid out.
+#include <QApplication>
+#include <QList>
+#include <QWidget>
+
+#include "platform/PrintControl.h"
+
+namespace testsupport {
+
+// The open previews of one kind, oldest first.
+template <class Form>
+QList<Form*> OpenPreviews() {
+    QList<Form*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible()) out << f;
+    return out;
+}
+
+// One text item of a laid-out document: its page (first is 1), position in twips and font size.
+struct LaidText {
+    int page = 0;
+    double x = 0, y = 0;
+    QString text;
+    double size = 0;
+};
+
+// Every text item of the document, page by page in the order it was laid out.
+inline QList<LaidText> LaidTexts(const platform::PrintControl& vsp) {
+    QList<LaidText> out;
+    const platform::PrintDoc& d = vsp.document();
+    for (int p = 0; p < d.pageCount(); ++p)
+        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
+            if (it.kind == platform::PrintItem::Text)
+                out << LaidText{p + 1, it.x, it.y, it.text, d.fonts[static_cast<size_t>(it.font)].size};
+    return out;
+}
+
+}  // namespace testsupport
