@@ -6,9 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include "base/basADODB.h"
@@ -18,9 +16,9 @@
 #include "platform/PrintControl.h"
 #include "platform/PrinterCatalog.h"
 #include "platform/SettingsStore.h"
-#include "platform/Ui.h"
 #include "platform/doubles/ListPrinterCatalog.h"
-#include "platform/doubles/ScriptedUi.h"
+
+#include "GeneratedStore.h"
 
 using namespace invoice_reports;
 
@@ -30,29 +28,11 @@ namespace {
 // the local database.
 class RangeBench {
   public:
-    RangeBench() {
-        platform::SettingsStore::setRoot(m_dir.filePath("settings"));
-        basBase::gsIniFile = m_dir.filePath("HX60KW.INI");
-        basBase::gsLogFile = m_dir.filePath("HX60KW.LOG");
-        basBase::gsErrFile = m_dir.filePath("HX60KW.ERR");
-        platform::setUi(&m_ui);
-        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
-                              {"Bill", QSizeF(4536, 30000)}};
-        m_catalog.defaultName = "A4";
-        platform::setPrinterCatalog(&m_catalog);
+    RangeBench()
+        : m_store({{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}, {"Bill", QSizeF(4536, 30000)}},
+                  {"--registers", "2", "--invoices-per-day", "1000", "--days", "11", "--tables", "40"}) {
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-
-        const QString db = m_dir.filePath("store.db");
-        const int rc = QProcess::execute(
-            "python3", {HX_FIXTURES_DIR "/make_store.py", "--sqlite", db, "--registers", "2",
-                        "--invoices-per-day", "1000", "--days", "11", "--tables", "40"});
-        if (rc != 0 || !basADODB::OpenLocalDB(db, QString(), m_dir.path())) qFatal("no generated store");
         m_first = bound(0);
-    }
-    ~RangeBench() {
-        basADODB::CloseLocalDB();
-        platform::setPrinterCatalog(nullptr);
-        platform::SettingsStore::setRoot(QString());
     }
 
     // The range of the first n invoice numbers.
@@ -71,9 +51,7 @@ class RangeBench {
         return rs.value(0).toString();
     }
 
-    QTemporaryDir m_dir;
-    platform::ScriptedUi m_ui;
-    platform::ListPrinterCatalog m_catalog;
+    GeneratedStore m_store;
     QString m_first;
 };
 
@@ -98,20 +76,7 @@ double run(LayOut layOut, const RangeHead& head, int& pages) {
 
 void scaling(benchmark::State& state, LayOut layOut) {
     const RangeHead small = ground().head(1000), large = ground().head(10000);
-    double smallS = 0, largeS = 0;
-    int smallPages = 0, largePages = 0;
-    for (auto _ : state) {
-        smallS += run(layOut, small, smallPages);
-        const double l = run(layOut, large, largePages);
-        largeS += l;
-        state.SetIterationTime(l);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ms_1000"] = smallS / n * 1e3;
-    state.counters["ms_10000"] = largeS / n * 1e3;
-    state.counters["ratio"] = largeS / smallS;
-    state.counters["pages_10000"] = largePages;
-    state.counters["cores"] = QThread::idealThreadCount();
+    TimeSmallAndLarge(state, [&](bool isLarge, int& pages) { return run(layOut, isLarge ? large : small, pages); });
 }
 
 void BM_Inv3Lmonth(benchmark::State& state) {

@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include "base/basADODB.h"
@@ -17,10 +15,8 @@
 #include "invoice_reports/RegisterSummary.h"
 #include "platform/PrintControl.h"
 #include "platform/PrinterCatalog.h"
-#include "platform/SettingsStore.h"
-#include "platform/Ui.h"
-#include "platform/doubles/ListPrinterCatalog.h"
-#include "platform/doubles/ScriptedUi.h"
+
+#include "GeneratedStore.h"
 
 using namespace invoice_reports;
 
@@ -29,32 +25,13 @@ namespace {
 // A folder with the program's files and the generated store of 2025 on the local database.
 class SummaryBench {
   public:
-    SummaryBench() {
-        platform::SettingsStore::setRoot(m_dir.filePath("settings"));
-        basBase::gsIniFile = m_dir.filePath("HX60KW.INI");
-        basBase::gsLogFile = m_dir.filePath("HX60KW.LOG");
-        basBase::gsErrFile = m_dir.filePath("HX60KW.ERR");
-        platform::setUi(&m_ui);
-        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}};
-        m_catalog.defaultName = "A4";
-        platform::setPrinterCatalog(&m_catalog);
-
-        const QString db = m_dir.filePath("store.db");
-        const int rc = QProcess::execute(
-            "python3", {HX_FIXTURES_DIR "/make_store.py", "--sqlite", db, "--registers", "3", "--invoices-per-day",
-                        "300", "--from", "2025/01/01", "--days", "365", "--tables", "40"});
-        if (rc != 0 || !basADODB::OpenLocalDB(db, QString(), m_dir.path())) qFatal("no generated store");
-    }
-    ~SummaryBench() {
-        basADODB::CloseLocalDB();
-        platform::setPrinterCatalog(nullptr);
-        platform::SettingsStore::setRoot(QString());
-    }
+    SummaryBench()
+        : m_store({{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}},
+                  {"--registers", "3", "--invoices-per-day", "300", "--from", "2025/01/01", "--days", "365",
+                   "--tables", "40"}) {}
 
   private:
-    QTemporaryDir m_dir;
-    platform::ScriptedUi m_ui;
-    platform::ListPrinterCatalog m_catalog;
+    GeneratedStore m_store;
 };
 
 SummaryBench& ground() {

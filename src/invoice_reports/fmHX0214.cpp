@@ -167,6 +167,7 @@ fmHX0214::fmHX0214(QWidget* parent) : QWidget(parent, Qt::Window) {
     InitDailyReports();
     InitPeriodReports();
     InitTaxFormReports();
+    InitPeriodTools();
     InitRangeReports();
     InitRegisterSummaries();
 }

@@ -5,7 +5,8 @@
 //
 // Its files: fmHX0214.cpp the frame, load, set-up, exit and the buttons that hand over to a
 // report; fmHX0214_inputs.cpp the date, number and option boxes; fmHX0214_daily.cpp,
-// fmHX0214_period.cpp and fmHX0214_range.cpp the reports of each page.
+// fmHX0214_period.cpp and fmHX0214_range.cpp the reports of each page; fmHX0214_periodtools.cpp
+// the period page's void list, card-type summary and bill check.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -124,6 +125,11 @@ class fmHX0214 : public QWidget {
     // "月發票明細表(娛樂稅)": the entertainment-tax application form (fmHX0214_ktv.cpp).
     void cmdMonthRpt2_Click();
 
+    // ---- the period page's void list, card-type summary and bill check (fmHX0214_periodtools.cpp)
+    void cmdVoidList_Click();
+    void cmdCardTypeSum_Click();
+    void cmdInvCheck_Click();
+
     // ---- the range page (fmHX0214_range.cpp)
     // The check of the two number boxes: at the first failure its message in an exclamation box
     // and false.
@@ -203,6 +209,7 @@ class fmHX0214 : public QWidget {
     void InitDailyReports();
     void InitPeriodReports();
     void InitTaxFormReports();
+    void InitPeriodTools();
     void InitRangeReports();
     void InitRegisterSummaries();
     void InitDailyTools();

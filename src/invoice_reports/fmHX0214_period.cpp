@@ -1,4 +1,4 @@
-// fmHX0214: the reports of the period page (monthly lists, filing statement, card-type summary)
+// fmHX0214: the reports of the period page (monthly lists, filing statement)
 // and the handlers of the page's report buttons.
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,8 +122,5 @@ void fmHX0214::cmdTM88MonthRpt_Click() {
     });
     if (waiting) platform::ui().setWaitCursor(false);
 }
-
-// The card-type summary of the period.
-void fmHX0214::PrintCardTypeSum(const QVariant&, const QVariant&) {}
 
 }  // namespace invoice_reports

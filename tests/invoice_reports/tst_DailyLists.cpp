@@ -26,7 +26,6 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "support/InvoiceFixture.h"
 #include "support/PreviewTexts.h"
-#include "support/PrintedText.h"
 
 Q_DECLARE_METATYPE(invoice_reports::InvoiceRecord)
 Q_DECLARE_METATYPE(invoice_reports::BillCard)
@@ -81,9 +80,9 @@ QStringList footerLines(const DailyList& l) {
     return out;
 }
 
-using Item = testsupport::PrintedText;
-using testsupport::find;
-using testsupport::textItems;
+using Item = testsupport::LaidText;
+using testsupport::FindTexts;
+using testsupport::LaidTexts;
 
 // The previews open on the screen, newest last.
 QList<frmPrint*> previews() {
@@ -482,30 +481,30 @@ class tst_DailyLists : public QObject {
         QCOMPARE(f.fvHeader.toString(), "發票明細表");
         QCOMPARE(f.fvProgID.toString(), "HX0214");
 
-        const auto dateLine = find(vsp, "  營業日期: 2024/05/01");
+        const auto dateLine = FindTexts(vsp, "  營業日期: 2024/05/01");
         QCOMPARE(dateLine.size(), 1);
         QCOMPARE(dateLine[0].y, 1400.0);
         QCOMPARE(dateLine[0].x, vsp.marginLeft());
-        const auto heads = find(vsp, "發票號碼");
+        const auto heads = FindTexts(vsp, "發票號碼");
         QCOMPARE(heads[0].y, 1864.0 + 70);
-        QCOMPARE(find(vsp, "A1")[0].y, 2268.0 + 70);
-        const Item last = find(vsp, QString("A%1").arg(rows))[0];
+        QCOMPARE(FindTexts(vsp, "A1")[0].y, 2268.0 + 70);
+        const Item last = FindTexts(vsp, QString("A%1").arg(rows))[0];
         if (rows <= 33) {
             QCOMPARE(last.y, 2268.0 + (rows - 1) * 404 + 70);
         } else {
-            QCOMPARE(find(vsp, "A34")[0].page, 2);
-            QCOMPARE(find(vsp, "A34")[0].y, 1200.0 + 404 + 70);
+            QCOMPARE(FindTexts(vsp, "A34")[0].page, 2);
+            QCOMPARE(FindTexts(vsp, "A34")[0].y, 1200.0 + 404 + 70);
         }
         // A page the table continues to begins with the heading; a page only the footer moved to
         // does not.
         QCOMPARE(heads.size(), rows > 33 ? 2 : 1);
         if (heads.size() == 2) QCOMPARE(heads[1].y, 1200.0 + 70);
 
-        const auto counts = find(vsp, "  開立張數");
+        const auto counts = FindTexts(vsp, "  開立張數");
         QCOMPARE(counts.size(), 1);
         QCOMPARE(counts[0].page, footerPage);
         QCOMPARE(counts[0].y, 13238.0 + 70);
-        QCOMPARE(find(vsp, "  總計金額")[0].page, footerPage);
+        QCOMPARE(FindTexts(vsp, "  總計金額")[0].page, footerPage);
         QCOMPARE(vsp.pageCount(), footerPage);
     }
 
@@ -523,22 +522,22 @@ class tst_DailyLists : public QObject {
         QCOMPARE(vsp.marginTop(), 1100.0);
         QCOMPARE(vsp.marginBottom(), 500.0);
         QCOMPARE(vsp.lineSpacing(), 100.0);
-        QVERIFY(find(vsp, "  營業日期: ").isEmpty());
-        const auto heads = find(vsp, "發票號碼");
+        QVERIFY(FindTexts(vsp, "  營業日期: ").isEmpty());
+        const auto heads = FindTexts(vsp, "發票號碼");
         QCOMPARE(heads.size(), 2);
         QCOMPARE(heads[0].y, 1100.0 + 70);
-        QCOMPARE(find(vsp, "A3")[0].y, 1438.0 + 2 * 338 + 70);
+        QCOMPARE(FindTexts(vsp, "A3")[0].y, 1438.0 + 2 * 338 + 70);
         QCOMPARE(heads[1].page, 2);
         QCOMPARE(heads[1].y, 1100.0 + 70);
-        QCOMPARE(find(vsp, "B1")[0].page, 2);
-        QCOMPARE(find(vsp, "B1")[0].y, 1438.0 + 70);
+        QCOMPARE(FindTexts(vsp, "B1")[0].page, 2);
+        QCOMPARE(FindTexts(vsp, "B1")[0].y, 1438.0 + 70);
         // The bill-number column of 1 twip has no heading: eight heading cells print.
         int headCells = 0;
-        for (const Item& i : textItems(vsp)) headCells += i.page == 1 && i.y == 1170.0;
+        for (const Item& i : LaidTexts(vsp)) headCells += i.page == 1 && i.y == 1170.0;
         QCOMPARE(headCells, 8);
 
-        const Item company = find(vsp, "公司銷售")[0], counts = find(vsp, "  開立張數")[0],
-                   cash = find(vsp, "現金  金額")[0];
+        const Item company = FindTexts(vsp, "公司銷售")[0], counts = FindTexts(vsp, "  開立張數")[0],
+                   cash = FindTexts(vsp, "現金  金額")[0];
         for (const Item& i : {company, counts, cash}) {
             QCOMPARE(i.page, 2);
             QCOMPARE(i.y, 13738.0 + 70);
@@ -606,9 +605,9 @@ class tst_DailyLists : public QObject {
         QVERIFY(p);
         QCOMPARE(p->fvHeader.toString(), title);
         QCOMPARE(p->vsp->pageCount(), 1);
-        QCOMPARE(find(*p->vsp, "發票號碼").size(), 1);
-        QCOMPARE(find(*p->vsp, "  總計金額")[0].page, 1);
-        const auto zeros = find(*p->vsp, "0");
+        QCOMPARE(FindTexts(*p->vsp, "發票號碼").size(), 1);
+        QCOMPARE(FindTexts(*p->vsp, "  總計金額")[0].page, 1);
+        const auto zeros = FindTexts(*p->vsp, "0");
         QVERIFY(zeros.size() >= 5);
         QVERIFY(db().folder.ui.boxes.empty());
     }
@@ -669,9 +668,9 @@ class tst_DailyLists : public QObject {
         frmPrint* p = onlyPreview();
         QVERIFY(p);
         QCOMPARE(p->fvProgID.toString(), "HX0214");
-        QCOMPARE(find(*p->vsp, "  營業日期: " + kDay).size(), 1);
-        QCOMPARE(find(*p->vsp, "帳單號碼").size(), 2);  // WS02 starts a page with the heading
-        QCOMPARE(find(*p->vsp, "AA00000004")[0].page, 2);
+        QCOMPARE(FindTexts(*p->vsp, "  營業日期: " + kDay).size(), 1);
+        QCOMPARE(FindTexts(*p->vsp, "帳單號碼").size(), 2);  // WS02 starts a page with the heading
+        QCOMPARE(FindTexts(*p->vsp, "AA00000004")[0].page, 2);
         QVERIFY(p->cmdSaveDoc->isHidden());
         QVERIFY(!db().folder.ui.waitCursor);
     }
@@ -686,13 +685,13 @@ class tst_DailyLists : public QObject {
         frmPrint* p = onlyPreview();
         QVERIFY(p);
         QCOMPARE(p->fvProgID.toString(), "HX0214KA");
-        QCOMPARE(find(*p->vsp, "總計:").size(), 1);
+        QCOMPARE(FindTexts(*p->vsp, "總計:").size(), 1);
         delete p;
         f.cmdPrintInv_Click();
         p = onlyPreview();
         QVERIFY(p);
         QCOMPARE(p->fvProgID.toString(), "HX0214C");
-        QCOMPARE(find(*p->vsp, "  實際開立").size(), 1);
+        QCOMPARE(FindTexts(*p->vsp, "  實際開立").size(), 1);
     }
 
     // ---------------------------------------------------------------- pictures

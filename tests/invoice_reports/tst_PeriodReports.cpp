@@ -27,7 +27,7 @@
 #include "support/GoldenBytes.h"
 #include "support/InvoiceFixture.h"
 #include "support/ModalPreview.h"
-#include "support/PrintedText.h"
+#include "support/PreviewTexts.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -36,17 +36,17 @@ namespace {
 
 constexpr double kRollWidth = 4536;
 
-using Item = testsupport::PrintedText;
-using testsupport::textItems;
+using Item = testsupport::LaidText;
+using testsupport::LaidTexts;
 
 // The first text equal to text; page 0 when there is none.
 Item find(const platform::PrintControl& vsp, const QString& text) {
-    return testsupport::find(vsp, text).value(0);
+    return testsupport::FindTexts(vsp, text).value(0);
 }
 
 QStringList texts(const platform::PrintControl& vsp) {
     QStringList out;
-    for (const Item& i : textItems(vsp)) out << i.text;
+    for (const Item& i : LaidTexts(vsp)) out << i.text;
     return out;
 }
 
@@ -290,7 +290,7 @@ class tst_PeriodReports : public QObject {
         QVERIFY(pressBill([&](frmVSPBlank& p) {
             device = p.vsp->device();
             t = texts(*p.vsp);
-            items = textItems(*p.vsp);
+            items = LaidTexts(*p.vsp);
         }));
         QCOMPARE(device, QString("Bill"));
         QVERIFY(!ui().waitCursor);

@@ -22,8 +22,8 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/PreviewTexts.h"
 #include "support/ModalPreview.h"
-#include "support/PrintedText.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -33,14 +33,14 @@ namespace {
 
 constexpr double kRollWidth = 4536;
 
-using Item = testsupport::PrintedText;
-using testsupport::find;
-using testsupport::textItems;
+using Item = testsupport::LaidText;
+using testsupport::FindTexts;
+using testsupport::LaidTexts;
 
 // The texts of one page in the order they were laid out.
 QStringList pageTexts(const platform::PrintControl& vsp, int page) {
     QStringList out;
-    for (const Item& i : textItems(vsp))
+    for (const Item& i : LaidTexts(vsp))
         if (i.page == page) out << i.text;
     return out;
 }
@@ -455,8 +455,8 @@ class tst_RangeReports : public QObject {
                                       "作廢張數: 1"};
         QCOMPARE(t, expected);
         QCOMPARE(vsp.marginLeft(), 350.0);
-        QCOMPARE(find(vsp, "三聯式發票明細表").first().size, 12.0);
-        QCOMPARE(find(vsp, "001").first().size, 10.0);
+        QCOMPARE(FindTexts(vsp, "三聯式發票明細表").first().size, 12.0);
+        QCOMPARE(FindTexts(vsp, "001").first().size, 10.0);
     }
 
     void detailListLongRangeNoHeadingAfterBreak() {
@@ -465,11 +465,11 @@ class tst_RangeReports : public QObject {
         rows.push_back(inv("AB12346000", 20990, "12345678"));
         LayOutDetailList(*f->vsp, head(), listSource(rows));
         QVERIFY(f->vsp->pageCount() > 1);
-        QCOMPARE(find(*f->vsp, "號碼").size(), 1);
-        QCOMPARE(find(*f->vsp, "總張數: 201").size(), 1);
-        QCOMPARE(find(*f->vsp, "作廢張數: 20").size(), 1);
-        QVERIFY(!find(*f->vsp, "19,990").isEmpty());
-        QVERIFY(!find(*f->vsp, "1000").isEmpty());  // the tax without grouping
+        QCOMPARE(FindTexts(*f->vsp, "號碼").size(), 1);
+        QCOMPARE(FindTexts(*f->vsp, "總張數: 201").size(), 1);
+        QCOMPARE(FindTexts(*f->vsp, "作廢張數: 20").size(), 1);
+        QVERIFY(!FindTexts(*f->vsp, "19,990").isEmpty());
+        QVERIFY(!FindTexts(*f->vsp, "1000").isEmpty());  // the tax without grouping
     }
 
     void detailListEmpty() {
@@ -504,7 +504,7 @@ class tst_RangeReports : public QObject {
         const platform::PrintControl& vsp = *f->vsp;
         QCOMPARE(vsp.pageCount(), pages);
         QStringList got;
-        for (const Item& i : textItems(vsp))
+        for (const Item& i : LaidTexts(vsp))
             if (i.text.startsWith("總計: ")) got << i.text;
         QCOMPARE(got, totals);
         for (int p = 1; p <= pages; ++p) {
@@ -512,9 +512,9 @@ class tst_RangeReports : public QObject {
             QVERIFY(t.contains("號碼"));  // the heading row on each page
             if (p > 1) QCOMPARE(t.first(), QString("號碼"));
         }
-        QCOMPARE(find(vsp, "三聯式發票明細表").size(), 1);
-        QVERIFY(find(vsp, "店名: 栗霧小館").isEmpty());
-        QVERIFY(find(vsp, "統一編號").isEmpty());
+        QCOMPARE(FindTexts(vsp, "三聯式發票明細表").size(), 1);
+        QVERIFY(FindTexts(vsp, "店名: 栗霧小館").isEmpty());
+        QVERIFY(FindTexts(vsp, "統一編號").isEmpty());
     }
 
     void fiftyRowPageTotalWithVoid() {
@@ -522,7 +522,7 @@ class tst_RangeReports : public QObject {
         LayOutFiftyRowList(
             *f->vsp, head(),
             listSource({inv("AB12345001", 1050, "12345678"), inv("AB12345002", 500, "", true)}));
-        QCOMPARE(find(*f->vsp, "總計: 1550  作廢: 1張").size(), 1);
+        QCOMPARE(FindTexts(*f->vsp, "總計: 1550  作廢: 1張").size(), 1);
     }
 
     // ---------------------------------------------------------------- old-format list
@@ -544,13 +544,13 @@ class tst_RangeReports : public QObject {
         LayOutOldFormatList(*f->vsp, head(), listSource(invoices(count)));
         const platform::PrintControl& vsp = *f->vsp;
         QCOMPARE(vsp.pageCount(), pages);
-        QCOMPARE(find(vsp, "三聯式").size(), summaries + 1);  // block summaries, then the grand totals
-        QCOMPARE(find(vsp, "總   計").size(), 1);
-        QCOMPARE(find(vsp, ".").size(), 7 * (summaries + 1));  // feed rows
-        QCOMPARE(find(vsp, "店名: 栗霧小館").size(), 1);
-        QCOMPARE(find(vsp, "統一編號").size(), pages);  // the head repeated on each block page
-        QCOMPARE(find(vsp, "號碼").size(), pages);
-        QCOMPARE(find(vsp, "總   計").first().page, pages);
+        QCOMPARE(FindTexts(vsp, "三聯式").size(), summaries + 1);  // block summaries, then the grand totals
+        QCOMPARE(FindTexts(vsp, "總   計").size(), 1);
+        QCOMPARE(FindTexts(vsp, ".").size(), 7 * (summaries + 1));  // feed rows
+        QCOMPARE(FindTexts(vsp, "店名: 栗霧小館").size(), 1);
+        QCOMPARE(FindTexts(vsp, "統一編號").size(), pages);  // the head repeated on each block page
+        QCOMPARE(FindTexts(vsp, "號碼").size(), pages);
+        QCOMPARE(FindTexts(vsp, "總   計").first().page, pages);
         if (count == 0) {
             // the grand totals at once, every figure 0
             const QStringList t = pageTexts(vsp, 1);
@@ -581,7 +581,7 @@ class tst_RangeReports : public QObject {
         QCOMPARE(t.mid(block + 4, 3), QStringList({"1", "21,000", "1,050"}));
         QCOMPARE(t.mid(block + 11, 4), QStringList({"1", "1,234", "0", "  作廢: 1張"}));
         // the cell's two lines one above the other
-        const Item from = find(*f->vsp, "起:XY12345").first(), to = find(*f->vsp, "迄:XY12346").first();
+        const Item from = FindTexts(*f->vsp, "起:XY12345").first(), to = FindTexts(*f->vsp, "迄:XY12346").first();
         QCOMPARE(from.x, to.x);
         QVERIFY(to.y > from.y);
     }
@@ -636,26 +636,26 @@ class tst_RangeReports : public QObject {
             (vsp.pageWidth() - vsp.marginLeft() - vsp.marginRight() + platform::PrintControl::kColumnGap) / 2;
         for (int p = 1; p <= pages; ++p) {
             QList<Item> onPage;
-            for (const Item& i : find(vsp, "申報單位"))
+            for (const Item& i : FindTexts(vsp, "申報單位"))
                 if (i.page == p) onPage << i;
             QCOMPARE(onPage.size(), 1);  // one filing block on every page
             QVERIFY(onPage.first().x >= secondColumn - 1);
-            const QList<Item> title = find(vsp, "中華民國95年3月份");
+            const QList<Item> title = FindTexts(vsp, "中華民國95年3月份");
             QCOMPARE(title.at(p - 1).page, p);
             // the list begins below the title, in the first column
-            const Item seller = find(vsp, "統一編號").at(p - 1);
+            const Item seller = FindTexts(vsp, "統一編號").at(p - 1);
             QVERIFY(seller.y > title.at(p - 1).y);
             QVERIFY(seller.x < secondColumn);
             QVERIFY(onPage.first().y > title.at(p - 1).y);
         }
-        QCOMPARE(find(vsp, "總   計").size(), 1);
-        QVERIFY(find(vsp, ".").isEmpty());  // no feed rows
-        QVERIFY(find(vsp, "店名: 栗霧小館").isEmpty());
-        QCOMPARE(find(vsp, "號碼").first().size, 10.0);
+        QCOMPARE(FindTexts(vsp, "總   計").size(), 1);
+        QVERIFY(FindTexts(vsp, ".").isEmpty());  // no feed rows
+        QVERIFY(FindTexts(vsp, "店名: 栗霧小館").isEmpty());
+        QCOMPARE(FindTexts(vsp, "號碼").first().size, 10.0);
         if (pages == 2) {
-            QCOMPARE(find(vsp, "號碼").at(1).size, 11.0);  // the repeated heading row at 11 points
-            QCOMPARE(find(vsp, "051").first().size, 10.0);
-            QCOMPARE(find(vsp, "051").first().page, 2);
+            QCOMPARE(FindTexts(vsp, "號碼").at(1).size, 11.0);  // the repeated heading row at 11 points
+            QCOMPARE(FindTexts(vsp, "051").first().size, 10.0);
+            QCOMPARE(FindTexts(vsp, "051").first().page, 2);
         }
     }
 
@@ -746,7 +746,7 @@ class tst_RangeReports : public QObject {
         QString device, found;
         QVERIFY(press(f.findChild<QPushButton*>(button), [&](frmVSPBlank& p) {
             device = p.vsp->device();
-            if (!find(*p.vsp, marker).isEmpty()) found = marker;
+            if (!FindTexts(*p.vsp, marker).isEmpty()) found = marker;
         }));
         QCOMPARE(device, printer);
         QCOMPARE(found, marker);

@@ -33,12 +33,12 @@ namespace {
 constexpr double kRollWidth = 4536;
 
 using Item = testsupport::LaidText;
-QList<Item> textItems(const platform::PrintControl& vsp) {
+QList<Item> LaidTexts(const platform::PrintControl& vsp) {
     return testsupport::LaidTexts(vsp);
 }
 QStringList texts(const platform::PrintControl& vsp) {
     QStringList out;
-    for (const Item& i : textItems(vsp)) out << i.text;
+    for (const Item& i : LaidTexts(vsp)) out << i.text;
     return out;
 }
 // The texts from the first one equal to from, n of them.
@@ -68,7 +68,7 @@ QStringList exampleFigures(const QString& indent) {
 double linesBetween(const platform::PrintControl& vsp, const QString& upper, const QString& lower,
                     const QString& line1, const QString& line2) {
     QHash<QString, double> y;
-    for (const Item& i : textItems(vsp))
+    for (const Item& i : LaidTexts(vsp))
         if (!y.contains(i.text)) y[i.text] = i.y;
     return (y[lower] - y[upper]) / (y[line2] - y[line1]);
 }
@@ -285,7 +285,7 @@ class tst_RegisterSummary : public QObject {
                               "  營業人: 0, 非營業人: 1", "  作廢 : 0"}));
         QCOMPARE(linesBetween(*f.vsp, "  應稅稅額: 50", "非營業人", "非營業人", "  應稅銷售額: 19"), 1.0);
         // The title centred, the rest from the left margin; no title or program code on the page.
-        const QList<Item> items = textItems(*f.vsp);
+        const QList<Item> items = LaidTexts(*f.vsp);
         const auto at = [&](const QString& t) {
             for (const Item& i : items)
                 if (i.text == t) return i.x;
@@ -322,7 +322,7 @@ class tst_RegisterSummary : public QObject {
         QCOMPARE(all.count("收銀機編號:WS01"), 2);  // the second register from 0: the same figures
         QCOMPARE(all.mid(all.lastIndexOf("收銀機編號:WS01")), block);
         // Alignment code 7 throughout: every line centred on the roll.
-        for (const Item& i : textItems(*f.vsp))
+        for (const Item& i : LaidTexts(*f.vsp))
             if (i.text.startsWith("營業人:") || i.text == "營業人") QVERIFY2(i.x > f.vsp->marginLeft(), qPrintable(i.text));
         QCOMPARE(f.vsp->marginLeft(), 350.0);
         QCOMPARE(f.vsp->marginTop(), 700.0);

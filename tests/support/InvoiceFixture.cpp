@@ -42,10 +42,10 @@ InvoiceFixture& InvoiceFixture::invoice(const InvoiceRow& r) {
     const QVariant issued = day(r.invDate ? r.invDate : r.opDate);
     exec(
         QStringLiteral("INSERT INTO INVOICE (OPDate, InvDate, InvNo, InvMonth, InvType, POSID, StoreID, BNo, "
-                       "CheckNo, InvAmt, SCharge, DelMark, Remark, UserID, FileDate, UpdDate) "
-                       "VALUES (?, ?, ?, '11303', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'U01', ?, ?)"),
+                       "CheckNo, InvAmt, SCharge, DelMark, Remark, CardType, UserID, FileDate, UpdDate) "
+                       "VALUES (?, ?, ?, '11303', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'U01', ?, ?)"),
         {day(r.opDate), issued, r.invNo, text(r.invType), text(r.posID), text(r.storeID), text(r.bNo),
-         text(r.checkNo), amount(r.invAmt), amount(r.sCharge), text(r.delMark), text(r.remark), issued,
+         text(r.checkNo), amount(r.invAmt), amount(r.sCharge), text(r.delMark), text(r.remark), text(r.cardType), issued,
          issued});
     return *this;
 }

@@ -31,6 +31,7 @@ struct InvoiceRow {
     Text remark = QStringLiteral("");
     Text invType = QStringLiteral("2");
     Text storeID = QStringLiteral("S01");
+    Text cardType = QStringLiteral("");
 };
 
 // One row of OCHECK (the view VIEWOCHECK shows it with its pay type's caption).

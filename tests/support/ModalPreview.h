@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "dialogs/PreviewForm.h"
-#include "support/PreviewTexts.h"  // OpenPreviews
+#include "support/PreviewTexts.h"
 
 namespace testsupport {
 

@@ -20,7 +20,7 @@ QList<Form*> OpenPreviews() {
 
 // One text item of a laid-out document: its page (first is 1), position in twips and font size.
 struct LaidText {
-    int page = 0;
+    int page = 0;  // 0: no such text (the default of a search that found none)
     double x = 0, y = 0;
     QString text;
     double size = 0;
@@ -34,6 +34,14 @@ inline QList<LaidText> LaidTexts(const platform::PrintControl& vsp) {
         for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
             if (it.kind == platform::PrintItem::Text)
                 out << LaidText{p + 1, it.x, it.y, it.text, d.fonts[static_cast<size_t>(it.font)].size};
+    return out;
+}
+
+// Every laid-out text equal to text.
+inline QList<LaidText> FindTexts(const platform::PrintControl& vsp, const QString& text) {
+    QList<LaidText> out;
+    for (const LaidText& i : LaidTexts(vsp))
+        if (i.text == text) out << i;
     return out;
 }
 
