@@ -1,8 +1,8 @@
-// The filing statement of a month and of a year of a generated store (tests/fixtures/make_store.py
-// --sqlite: three registers, 300 invoices a day, the whole of 2025), from the day-group query and
-// every per-day query (the day's ordered numbers included) on the local database to the end of
-// the layout with its comma copy, with the Qt font metrics (no rendering). Both periods run in
-// the same iteration: "ratio" is the year's time over the month's.
+// The filing statement and the KTV monthly list of a month and of a year of a generated store
+// (tests/fixtures/make_store.py --sqlite: three registers, 300 invoices a day, the whole of 2025),
+// from the day-group query and every per-day query each report runs on the local database to the
+// end of the layout (the statement with its comma copy), with the Qt font metrics (no rendering).
+// Both periods run in the same iteration: "ratio" is the year's time over the month's.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -13,6 +13,7 @@
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "dialogs/PreviewForm.h"
+#include "invoice_reports/KtvMonthList.h"
 #include "invoice_reports/PeriodReports.h"
 #include "platform/PrintControl.h"
 #include "platform/PrinterCatalog.h"
@@ -80,13 +81,28 @@ double statement(const QDate& b, const QDate& e, int& pages) {
     return s;
 }
 
-void BM_FilingStatementMonthAndYear(benchmark::State& state) {
+// The KTV monthly list of the period as PrintKTVMonthList makes it, short of showing it; seconds.
+double ktvList(const QDate& b, const QDate& e, int& pages) {
+    QElapsedTimer t;
+    t.start();
+    frmPrint f;
+    const std::vector<DayGroup> groups = ReadDayGroups(b, e, KtvMonthList::Query());
+    DbPeriodSource src;
+    KtvMonthList::LayOut(*f.vsp, b, e, groups, src);
+    const double s = t.nsecsElapsed() / 1e9;
+    pages = f.vsp->pageCount();
+    return s;
+}
+
+// A report of March 2025 and of the whole year in each iteration; the year's time is the
+// iteration's.
+void monthAndYear(benchmark::State& state, double (*report)(const QDate&, const QDate&, int&)) {
     ground();
     double monthS = 0, yearS = 0;
     int monthPages = 0, yearPages = 0;
     for (auto _ : state) {
-        monthS += statement(QDate(2025, 3, 1), QDate(2025, 3, 31), monthPages);
-        const double y = statement(QDate(2025, 1, 1), QDate(2025, 12, 31), yearPages);
+        monthS += report(QDate(2025, 3, 1), QDate(2025, 3, 31), monthPages);
+        const double y = report(QDate(2025, 1, 1), QDate(2025, 12, 31), yearPages);
         yearS += y;
         state.SetIterationTime(y);
     }
@@ -98,6 +114,15 @@ void BM_FilingStatementMonthAndYear(benchmark::State& state) {
     state.counters["pages_year"] = yearPages;
     state.counters["cores"] = QThread::idealThreadCount();
 }
+
+void BM_FilingStatementMonthAndYear(benchmark::State& state) {
+    monthAndYear(state, statement);
+}
 BENCHMARK(BM_FilingStatementMonthAndYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_KtvMonthListMonthAndYear(benchmark::State& state) {
+    monthAndYear(state, ktvList);
+}
+BENCHMARK(BM_KtvMonthListMonthAndYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

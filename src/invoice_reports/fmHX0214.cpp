@@ -166,6 +166,7 @@ fmHX0214::fmHX0214(QWidget* parent) : QWidget(parent, Qt::Window) {
     InitInputs();
     InitDailyReports();
     InitPeriodReports();
+    InitTaxFormReports();
     InitPeriodTools();
     InitRangeReports();
     InitRegisterSummaries();

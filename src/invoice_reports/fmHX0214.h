@@ -122,6 +122,8 @@ class fmHX0214 : public QWidget {
     void cmdMonthRpt_Click();
     // The monthly list on the bill printer; returns when its preview closes.
     void cmdTM88MonthRpt_Click();
+    // "月發票明細表(娛樂稅)": the entertainment-tax application form (fmHX0214_ktv.cpp).
+    void cmdMonthRpt2_Click();
 
     // ---- the period page's void list, card-type summary and bill check (fmHX0214_periodtools.cpp)
     void cmdVoidList_Click();
@@ -206,6 +208,7 @@ class fmHX0214 : public QWidget {
     // The handlers of each page's report buttons (in the page's file), connected once by the frame.
     void InitDailyReports();
     void InitPeriodReports();
+    void InitTaxFormReports();
     void InitPeriodTools();
     void InitRangeReports();
     void InitRegisterSummaries();

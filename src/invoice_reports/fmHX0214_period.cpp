@@ -123,7 +123,4 @@ void fmHX0214::cmdTM88MonthRpt_Click() {
     if (waiting) platform::ui().setWaitCursor(false);
 }
 
-// The monthly invoice list of a KTV store.
-void fmHX0214::PrintKTVMonthList(const QVariant&, const QVariant&) {}
-
 }  // namespace invoice_reports
