@@ -23,6 +23,7 @@
 #include "platform/Twips.h"
 #include "platform/Ui.h"
 #include "support/BaseFixture.h"
+#include "support/SimConsole.h"
 #include "support/StoreSim.h"
 
 using pages::SeatingPage;
@@ -179,26 +180,15 @@ class tst_Seating : public QObject {
         m_sim.addStore({"big", "", kPwd, "SQL", "", bigStore(), true});
         QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
 
-        m_pf = std::make_unique<testsupport::ProgramFolder>();
-        platform::setUi(m_ui);
-        m_ui->realTimeScale = 1.0;  // the waits run events for real, until the answer is in
-        basSOCKET::SetStepMs(20);
-        QStringList addresses, passwords;
-        for (int i = 0; i < kStores; ++i) {
-            addresses << m_sim.address(i);
-            passwords << kPwd;
-        }
-        m_pf->initStores(m_sim.port(),
-                         {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "座位店", "空店", "大店"},
-                         addresses, passwords);
+        m_pf = testsupport::SimProgramFolder(
+            m_sim, {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "座位店", "空店", "大店"},
+            [](int) { return QString(kPwd); }, m_ui);
 
         f = std::make_unique<fmKWEN>();
         w = new pages::fmOrderI(f.get());
         f->setOrderWindow(w);
         seat = pages::InstallStorePageLoads(*f, w)->seating();
-        for (QTimer* t : {f->TimerStart, f->Timer2, f->Timer3}) t->setInterval(3600 * 1000);
-        f->resize(1600, 900);
-        f->show();
+        testsupport::ShowWithTimersParked(*f, QSize(1600, 900));
         QCOMPARE(f->fgIP->Rows(), kStores + 1);
         f->tabPage->setTabEnabled(fmKWEN::kSeatingPage, true);
         f->tabPage->setTabEnabled(fmKWEN::kBillsPage, true);
@@ -217,9 +207,7 @@ class tst_Seating : public QObject {
         f->elaMsg->setCaption(QString());
     }
     void cleanup() {
-        for (int i = 0; i < kStores; ++i)
-            for (const QByteArray& fr : m_sim.received(i)) QVERIFY(!fr.startsWith("HX60SERVER"));
-        QVERIFY(!basSOCKET::LinkBusy());
+        testsupport::VerifyNothingWritten(m_sim);
         QVERIFY(!w->isVisible());
         delete m_poll;
     }
