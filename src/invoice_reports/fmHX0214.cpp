@@ -171,7 +171,11 @@ fmHX0214::fmHX0214(QWidget* parent) : QWidget(parent, Qt::Window) {
     InitRegisterSummaries();
 }
 
-fmHX0214::~fmHX0214() = default;
+// The focus check goes first: the controls that the base class tears down later still move the
+// focus, and the check's callbacks read this form.
+fmHX0214::~fmHX0214() {
+    delete m_validation;
+}
 
 void fmHX0214::buildFrame() {
     auto* v = new QVBoxLayout(this);
