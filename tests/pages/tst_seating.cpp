@@ -171,6 +171,15 @@ class tst_Seating : public QObject {
                 w->lblTblName->text(), w->lblOrderTime->text(), w->txtOrderAmt->text(),
                 w->lblHead[2]->text(), w->elaMsg->Caption()};
     }
+    // The seat store, its frames cleared, answers each request 150 ms late, and the waits step in
+    // 60 ms: a redraw is still waiting when a timer of 50 ms comes round.
+    void answerSlowly() {
+        m_sim.clearReceived(Seat);
+        Faults slow;
+        slow.delayMs = 150;
+        m_sim.setFaults(Seat, slow);
+        basSOCKET::SetStepMs(60);
+    }
     int errRecords(const char* name) const { return m_pf->readFile("HX60KW.ERR").count(name); }
 
   private slots:
@@ -512,11 +521,7 @@ class tst_Seating : public QObject {
     // redraw once more, and a due tick does not nest another redraw.
     void clicksWhileRedrawWaits() {
         QCOMPARE(load(Seat), 0);
-        m_sim.clearReceived(Seat);
-        Faults slow;
-        slow.delayMs = 150;
-        m_sim.setFaults(Seat, slow);
-        basSOCKET::SetStepMs(60);
+        answerSlowly();
         QString busyLine;
         int sentMeanwhile = -1;
         QTimer::singleShot(50, this, [&] {
@@ -544,11 +549,7 @@ class tst_Seating : public QObject {
     // A second tab chosen while the first tab's redraw waits: the strip and the buttons end on it.
     void tabWhileTabRedraws() {
         QCOMPARE(load(Seat), 0);
-        m_sim.clearReceived(Seat);
-        Faults slow;
-        slow.delayMs = 150;
-        m_sim.setFaults(Seat, slow);
-        basSOCKET::SetStepMs(60);
+        answerSlowly();
         QTimer::singleShot(50, this, [&] { f->tabArea->setCurrTab(0); });
         f->tabArea->setCurrTab(1);
         basSOCKET::SetStepMs(20);
