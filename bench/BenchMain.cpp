@@ -1,18 +1,15 @@
-// The one main of the benchmarks: the heap prepared for printing and freed memory kept for reuse
-// as the console does at its start, a Qt application on the offscreen platform (unless another
-// is chosen), then the benchmarks.
+// The one main of the benchmarks: the heap set up as the console does at its start, a Qt
+// application on the offscreen platform (unless another is chosen), then the benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include "platform/Memory.h"
-#include "platform/PrintRender.h"
 
 int main(int argc, char** argv) {
-    platform::PrepareHeapForPrinting();
+    platform::SetUpHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::KeepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

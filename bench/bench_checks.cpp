@@ -4,30 +4,17 @@
 // printer (no rendering).
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
-#include "base/basADODB.h"
-#include "base/fdHX6.h"
+#include "SlipStore.h"
 #include "platform/PrintControl.h"
-#include "platform/doubles/ListPrinterCatalog.h"
-#include "platform/SettingsStore.h"
 #include "receipt_printing/frmTM88II.h"
-#include "support/OrderFixture.h"
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    platform::ListPrinterCatalog catalog;
-    Store() {
-        platform::SettingsStore::setRoot(dir.filePath("settings"));
-        catalog.printers = {{"CheckPrinter", QSizeF(4536, 8700)}, {"RollPrinter", QSizeF(4536, 200000)}};
-        catalog.defaultName = "CheckPrinter";
-        platform::setPrinterCatalog(&catalog);
-        fdHX6::gsSlipFooter = "謝謝光臨";
-        fdHX6::gvGroupCheckItems = "Y";
-        {
-            testsupport::OrderFixture db(dir.path());
+SlipStore& store() {
+    static SlipStore s(
+        {{"CheckPrinter", QSizeF(4536, 8700)}, {"RollPrinter", QSizeF(4536, 200000)}},
+        [](testsupport::OrderFixture& db) {
+            fdHX6::gvGroupCheckItems = "Y";
             db.check("B1", {{"BillTime", "20:10:00"},
                             {"OrderAmt", 30000},
                             {"Service", 3000},
@@ -42,17 +29,7 @@ struct Store {
                 if (i % 30 == 0) cols.insert({{"Amt", 0}, {"DelMark", "F"}});
                 db.item(table, "18:42:10", QString("紅燒牛肉麵%1").arg(i % 25 == 0 ? 0 : i), cols);
             }
-        }
-        basADODB::OpenLocalDB(QString(), QString(), dir.path());
-    }
-    ~Store() {
-        basADODB::CloseLocalDB();
-        platform::setPrinterCatalog(nullptr);
-    }
-};
-
-Store& store() {
-    static Store s;
+        });
     return s;
 }
 

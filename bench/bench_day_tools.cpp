@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "ReportSettings.h"
 #include "base/basADODB.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
@@ -26,16 +27,10 @@
 
 namespace {
 
-// The settings folder, amount format and business day every benchmark here runs with, set once.
+// The report settings and the business day every benchmark here runs with.
 void UseBenchSettings() {
-    static QTemporaryDir settings;
-    static const bool done = [] {
-        platform::SettingsStore::setRoot(settings.path());
-        basBase::gsAmtFmt = QStringLiteral("#,##0");
-        fdHX6::gsOPDate = QStringLiteral("2024/05/02");
-        return true;
-    }();
-    (void)done;
+    bench::UseReportSettings();
+    fdHX6::gsOPDate = QStringLiteral("2024/05/02");
 }
 
 // A local database of count invoices of one business day, attached as gCNT while it lives.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "BenchPrinters.h"
+#include "ReportSettings.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "dialogs/PreviewForm.h"
@@ -28,16 +29,6 @@ using invoice_reports::InvoiceRecord;
 
 namespace {
 
-// The settings folder and amount format every benchmark here runs with, set once.
-void UseBenchSettings() {
-    static QTemporaryDir settings;
-    static const bool done = [] {
-        platform::SettingsStore::setRoot(settings.path());
-        basBase::gsAmtFmt = QStringLiteral("#,##0");
-        return true;
-    }();
-    (void)done;
-}
 
 // Invoice i of the month: registers WS01 to WS03 in turn of 10,000s, one in 20 void, one in 7
 // three-part, one in 9 with a card note.
@@ -97,7 +88,7 @@ double layOutOneTable(const DailyList& list, frmPrint* on = nullptr) {
 }
 
 void BM_DetailListVsOneTable(benchmark::State& state) {
-    UseBenchSettings();
+    bench::UseReportSettings();
     platform::setPrinterCatalog(&bench::a4Catalog());
     const DailyList list = detailList(static_cast<int>(state.range(0)));
     double list_s = 0, table_s = 0;
@@ -121,7 +112,7 @@ BENCHMARK(BM_DetailListVsOneTable)
     ->Iterations(3);
 
 void BM_DetailListScaling(benchmark::State& state) {
-    UseBenchSettings();
+    bench::UseReportSettings();
     platform::setPrinterCatalog(&bench::a4Catalog());
     const DailyList small = detailList(30000);
     const DailyList large = detailList(300000);
@@ -142,7 +133,7 @@ BENCHMARK(BM_DetailListScaling)->UseManualTime()->Unit(benchmark::kMillisecond)-
 // The PDF of the list, and (for comparison, in the same iteration) of the same rows laid out as
 // one table: "oneTable_ms".
 void BM_DetailListPdf(benchmark::State& state) {
-    UseBenchSettings();
+    bench::UseReportSettings();
     platform::setPrinterCatalog(&bench::a4Catalog());
     const DailyList list = detailList(30000);
     frmPrint f, one;
@@ -167,7 +158,7 @@ void BM_DetailListPdf(benchmark::State& state) {
 BENCHMARK(BM_DetailListPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_DetailListRead(benchmark::State& state) {
-    UseBenchSettings();
+    bench::UseReportSettings();
     QTemporaryDir dir;
     const QString name = QStringLiteral("bench_invoice_lists");
     {

@@ -5,65 +5,38 @@
 // test printer (no rendering).
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
-#include "base/basADODB.h"
-#include "base/fdHX6.h"
+#include "SlipStore.h"
 #include "platform/PrintControl.h"
-#include "platform/PrinterCatalog.h"
-#include "platform/SettingsStore.h"
-#include "platform/doubles/ListPrinterCatalog.h"
 #include "receipt_printing/frmTM88II.h"
-#include "support/OrderFixture.h"
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    platform::ListPrinterCatalog catalog;
-    Store() {
-        platform::SettingsStore::setRoot(dir.filePath("settings"));
+SlipStore& store() {
+    static SlipStore s({{"OrderPrinter"}, {"KitchenPrinter"}}, [](testsupport::OrderFixture& db) {
         platform::SettingsStore::save("HX6", "KP", "OPrinter", "OrderPrinter");
         platform::SettingsStore::save("HX6", "KP", "KPrinter", "KitchenPrinter");
-        catalog.printers = {{"OrderPrinter"}, {"KitchenPrinter"}};
-        catalog.defaultName = "OrderPrinter";
-        platform::setPrinterCatalog(&catalog);
-        fdHX6::gvNoBy = "A";
-        fdHX6::gsSlipFooter = "謝謝光臨";
-        fdHX6::gsOPDate = "2025/03/10";
         platform::SettingsStore::save("HX6", "KP", "chkPrintOrderListAll", "Y");
         platform::SettingsStore::save("HX6", "KP", "chkPrintOrderTotal", "Y");
-        {
-            testsupport::OrderFixture db(dir.path());
-            db.header("A12-1", {{"CustTotal", 6}});
-            for (int i = 1; i <= 300; ++i)
-                db.item("A12-1", "18:42:10", QString("紅燒牛肉麵%1").arg(i),
-                        {{"Remark", i % 10 == 0 ? QVariant("少辣") : QVariant("")},
-                         {"ItemType", i % 4 == 0 ? "A1" : "S1"}});
-            db.header("B12-1", {{"CustTotal", 6}});
-            const char* batches[] = {"18:20:00", "18:42:10", "19:05:30"};
-            for (int i = 1; i <= 300; ++i)
-                db.item("B12-1", batches[(i - 1) / 100], QString("紅燒牛肉麵%1").arg(i % 40),
-                        {{"Remark", i % 10 == 0 ? QVariant("少辣") : QVariant("")},
-                         {"ItemType", i % 4 == 0 ? "A1" : "S1"},
-                         {"ServType", i % 7 == 0 ? "外帶" : ""}});
-        }
-        // the store database as the program opens it: every draw of a number written through
-        basADODB::OpenLocalDB(QString(), QString(), dir.path());
-    }
-    ~Store() {
-        basADODB::CloseLocalDB();
-        platform::setPrinterCatalog(nullptr);
-    }
-};
-
-Store& store() {
-    static Store s;
+        fdHX6::gvNoBy = "A";
+        fdHX6::gsOPDate = "2025/03/10";
+        db.header("A12-1", {{"CustTotal", 6}});
+        for (int i = 1; i <= 300; ++i)
+            db.item("A12-1", "18:42:10", QString("紅燒牛肉麵%1").arg(i),
+                    {{"Remark", i % 10 == 0 ? QVariant("少辣") : QVariant("")},
+                     {"ItemType", i % 4 == 0 ? "A1" : "S1"}});
+        db.header("B12-1", {{"CustTotal", 6}});
+        const char* batches[] = {"18:20:00", "18:42:10", "19:05:30"};
+        for (int i = 1; i <= 300; ++i)
+            db.item("B12-1", batches[(i - 1) / 100], QString("紅燒牛肉麵%1").arg(i % 40),
+                    {{"Remark", i % 10 == 0 ? QVariant("少辣") : QVariant("")},
+                     {"ItemType", i % 4 == 0 ? "A1" : "S1"},
+                     {"ServType", i % 7 == 0 ? "外帶" : ""}});
+    });
     return s;
 }
 
 void BM_PrintOrder300(benchmark::State& state) {
-    Store& s = store();
+    SlipStore& s = store();
     frmTM88II form;
     form.Load();
     for (auto _ : state) {

@@ -3,52 +3,32 @@
 // preview off, the pages go to a listed 4-inch test printer (no rendering); the scripted Ui.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
-#include "base/basADODB.h"
-#include "base/fdHX6.h"
+#include "SlipStore.h"
 #include "platform/PrintControl.h"
-#include "platform/PrinterCatalog.h"
-#include "platform/SettingsStore.h"
 #include "platform/Ui.h"
-#include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "receipt_printing/frmWP4X8.h"
-#include "support/OrderFixture.h"
 
 namespace {
 
 struct Store {
-    QTemporaryDir dir;
-    platform::ListPrinterCatalog catalog;
     platform::ScriptedUi ui;  // the status beeps and pending events of the order slip take no time
-    Store() {
-        platform::setUi(&ui);
-        platform::SettingsStore::setRoot(dir.filePath("settings"));
-        catalog.printers = {{"Slip4X8", QSizeF(5760, 11520)}};
-        catalog.defaultName = "Slip4X8";
-        platform::setPrinterCatalog(&catalog);
-        platform::SettingsStore::save("HX6", "KP", "OPrinter", "Slip4X8");
-        fdHX6::gsSlipFooter = "謝謝光臨";
-        fdHX6::gvNoBy = "A";
-        {
-            testsupport::OrderFixture db(dir.path());
+    SlipStore bench{
+        {{"Slip4X8", QSizeF(5760, 11520)}}, [](testsupport::OrderFixture& db) {
+            platform::SettingsStore::save("HX6", "KP", "OPrinter", "Slip4X8");
+            fdHX6::gvNoBy = "A";
             db.check("B1", {{"OrderAmt", 30000}, {"Service", 3000}, {"CheckAmt", 33000}});
             db.header("R1-1", {{"CustTotal", 6}});
             const char* tables[] = {"A12-1", "A15-1", "B03-1"};
             for (int i = 1; i <= 200; ++i) {
                 db.item(tables[i % 3], "18:42:10", QString("紅燒牛肉麵%1").arg(i),
                         {{"RefCheckNo", "B1"}, {"CustTotal", 4}, {"ItemType", i % 7 == 0 ? "S2" : "S1"}});
-                db.item("R1-1", "19:05:00", QString("宮保雞丁%1").arg(i), {{"Remark", i % 5 == 0 ? "少辣" : ""}});
+                db.item("R1-1", "19:05:00", QString("宮保雞丁%1").arg(i),
+                        {{"Remark", i % 5 == 0 ? "少辣" : ""}});
             }
-        }
-        basADODB::OpenLocalDB(QString(), QString(), dir.path());
-    }
-    ~Store() {
-        basADODB::CloseLocalDB();
-        platform::setPrinterCatalog(nullptr);
-        platform::setUi(nullptr);
-    }
+        }};
+    Store() { platform::setUi(&ui); }
+    ~Store() { platform::setUi(nullptr); }
 };
 
 Store& store() {
@@ -72,7 +52,8 @@ void BM_WP4X8Order200(benchmark::State& state) {
     frmWP4X8 form;
     form.Load();
     for (auto _ : state) {
-        if (!form.PrintOrder("R1-1", "19:05:00", false, QString("Y"))) state.SkipWithError("PrintOrder failed");
+        if (!form.PrintOrder("R1-1", "19:05:00", false, QString("Y")))
+            state.SkipWithError("PrintOrder failed");
     }
     state.counters["pages"] = form.vsp->pageCount();
 }

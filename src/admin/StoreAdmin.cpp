@@ -29,11 +29,12 @@ void StoreAdmin::Attach(fmKWEN& f) {
     on(f.cmdSetPassword, &StoreAdmin::cmdSetPassword_Click);
     on(f.cmdUPDNV_User, &StoreAdmin::cmdUPDNV_User_Click);
     connect(f.fgGroup, &platform::Grid::Click, this, [this, &f] { fgGroup_Click(f); });
+    m_grpIdBox = f.txtGrpID;
     f.txtGrpID->installEventFilter(this);
 }
 
 bool StoreAdmin::eventFilter(QObject* o, QEvent* e) {
-    if (m_form && o == m_form->txtGrpID && e->type() == QEvent::MouseButtonDblClick) {
+    if (o == m_grpIdBox && e->type() == QEvent::MouseButtonDblClick && m_form) {
         txtGrpID_DblClick(*m_form);
         return true;
     }

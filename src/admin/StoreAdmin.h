@@ -43,6 +43,9 @@ class StoreAdmin : public QObject, public console::ManagementLock, public consol
 
   private:
     fmKWEN* m_form = nullptr;
+    // The group box the filter watches, only compared: while the form is torn down its box still
+    // sends events, and the form may no longer be read then.
+    const QObject* m_grpIdBox = nullptr;
 };
 
 // ---- texts and request parts shared by the handlers (tests read them too)

@@ -7,10 +7,10 @@
 #include "invoice_reports/DetailedListService.h"
 #include "pages/OrderItems.h"
 #include "pages/StorePageLoads.h"
-#include "platform/PrintRender.h"
+#include "platform/Memory.h"
 
 int main(int argc, char** argv) {
-    platform::PrepareHeapForPrinting();
+    platform::SetUpHeap();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));

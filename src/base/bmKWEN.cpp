@@ -7,7 +7,6 @@
 #include "base/Guard.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "platform/Memory.h"
 #include "platform/SingleInstance.h"
 #include "platform/Ui.h"
 
@@ -17,7 +16,6 @@ int Main(const std::function<QWidget*()>& createMainForm) {
     const QString program = QCoreApplication::applicationFilePath();
     platform::SingleInstance instance(program);
     if (!instance.acquire()) return 0;  // another copy runs: end at once, silently
-    platform::KeepFreedMemoryForReuse();
     if (!StartUp(program, createMainForm)) return 1;
     return QApplication::exec();
 }

@@ -74,6 +74,13 @@ bool ConfirmExit(platform::StatusPanel* elaMsg) {
                                  basBase::gsAppTitle) == platform::vbYes;
 }
 
+bool CloseThroughExit(platform::StatusPanel* elaMsg, const QPushButton* cmdExit, const std::function<void()>& exit) {
+    elaMsg->setCaption(QString());
+    if (!cmdExit->isEnabled()) return false;
+    exit();
+    return true;
+}
+
 QString ProgramFileDateTip() {
     const QFileInfo self(QCoreApplication::applicationFilePath());
     if (!self.isFile()) return QString();

@@ -2,15 +2,15 @@
 // The frame that the console's forms share: the heading panel elaHead with its three labels
 // lblHead(0) to lblHead(2), the status bar elaSBar with lblMode, the status panel elaMsg, lblStatus
 // and the exit button cmdExit, and the program facts their loads show.
+#include <QPushButton>
 #include <QString>
 #include <array>
+#include <functional>
+
+#include "platform/StatusPanel.h"
 
 class QLabel;
-class QPushButton;
 class QWidget;
-namespace platform {
-class StatusPanel;
-}
 
 namespace console {
 
@@ -28,10 +28,28 @@ struct StatusBar {
     QPushButton* cmdExit = nullptr;
 };
 StatusBar BuildStatusBar(QWidget* parent, const QString& exitCaption);
+// Puts the bar into the form's members elaSBar, lblMode, elaMsg, lblStatus and cmdExit, and
+// connects a click on the status panel to the form's elaMsg_Click and the exit button to its
+// cmdExit_Click.
+template <class Form>
+void TakeStatusBar(Form& form, const StatusBar& bar) {
+    form.elaSBar = bar.elaSBar;
+    form.lblMode = bar.lblMode;
+    form.elaMsg = bar.elaMsg;
+    form.lblStatus = bar.lblStatus;
+    form.cmdExit = bar.cmdExit;
+    QObject::connect(bar.elaMsg, &platform::StatusPanel::Click, &form, [&form] { form.elaMsg_Click(); });
+    QObject::connect(bar.cmdExit, &QPushButton::clicked, &form, [&form] { form.cmdExit_Click(); });
+}
 
 // The exit question of a form: empties its status panel and asks "確定要離開嗎?" (Yes and No, the
 // information icon, the program's title); true for Yes.
 bool ConfirmExit(platform::StatusPanel* elaMsg);
+
+// The close box of a form with the status bar: empties the status panel; while the exit button is
+// enabled, the close goes through exit (its question, and the quit on Yes) and is refused here
+// (true); with the button disabled the form closes (false).
+bool CloseThroughExit(platform::StatusPanel* elaMsg, const QPushButton* cmdExit, const std::function<void()>& exit);
 
 // "檔案日期:" and the date and time of the running program's file; "" when it has no file.
 QString ProgramFileDateTip();

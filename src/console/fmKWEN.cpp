@@ -164,19 +164,11 @@ void fmKWEN::buildFrame() {
             [this](int oldTab, int newTab, int& cancel) { tabPage_Switch(oldTab, newTab, cancel); });
     v->addWidget(tabPage, 1);
 
-    const console::StatusBar bar = console::BuildStatusBar(central, QStringLiteral("結束"));
-    elaSBar = bar.elaSBar;
-    lblMode = bar.lblMode;
-    elaMsg = bar.elaMsg;
-    lblStatus = bar.lblStatus;
-    cmdExit = bar.cmdExit;
+    console::TakeStatusBar(*this, console::BuildStatusBar(central, QStringLiteral("結束")));
     auto* exitKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Z), this);
     connect(exitKey, &QShortcut::activated, cmdExit, &QPushButton::click);
     v->addWidget(elaSBar);
     setCentralWidget(central);
-
-    connect(elaMsg, &platform::StatusPanel::Click, this, [this] { elaMsg_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 
     buildSettingsPage();
     buildStoreStatusPage();
@@ -762,19 +754,11 @@ void fmKWEN::cmdClose_Click() {
 // ---------------------------------------------------------------- closing the console
 
 bool fmKWEN::Form_QueryUnload() {
-    elaMsg->setCaption(QString());
-    if (cmdExit->isEnabled()) {
-        cmdExit_Click();
-        return true;
-    }
-    return false;
+    return console::CloseThroughExit(elaMsg, cmdExit, [this] { cmdExit_Click(); });
 }
 
 void fmKWEN::closeEvent(QCloseEvent* e) {
-    if (Form_QueryUnload())
-        e->ignore();
-    else
-        e->accept();
+    e->setAccepted(!Form_QueryUnload());
 }
 
 void fmKWEN::cmdExit_Click() {

@@ -12,14 +12,12 @@ namespace {
 constexpr double kHeadingLineGap = 200;  // above and below the heading line
 constexpr double kFooterGap = 900;       // below the last row, at the least
 constexpr double kFooterHeight = 2600;   // the footer anchor stands this far above the bottom margin
-constexpr int kAlignLeft = 0;
-constexpr int kAlignCentredBaseline = 7;  // tables centred on the page
 }  // namespace
 
 FooterBlock CountsBlock(int issued, int voids, const QString& thirdLabel, double taxTotal,
                         double amountTotal) {
     FooterBlock b;
-    b.align = kAlignCentredBaseline;
+    b.align = platform::kAlignCenterBaseline;
     b.fontSize = 14;
     b.format = QStringLiteral("<2100#>1700;");
     b.lines = {QStringLiteral("  開立張數#%1;").arg(issued), QStringLiteral("  作廢張數#%1;").arg(voids),
@@ -45,15 +43,15 @@ void LayOutDailyList(frmPrint& preview, const DailyList& list) {
 
     if (list.headingDate) {
         vsp.setCurrentY(vsp.currentY() + kHeadingLineGap);
-        vsp.setAlignmentCode(kAlignLeft);
+        vsp.setAlignmentCode(platform::kAlignLeftTop);
         vsp.paragraph(QStringLiteral("  營業日期: ") + *list.headingDate);
         vsp.setCurrentY(vsp.currentY() + kHeadingLineGap);
     }
     if (pg.rowFontSize) {
-        vsp.setAlignmentCode(kAlignLeft);
+        vsp.setAlignmentCode(platform::kAlignLeftTop);
         vsp.setFontSize(*pg.rowFontSize);
     }
-    vsp.setAlignmentCode(kAlignCentredBaseline);
+    vsp.setAlignmentCode(platform::kAlignCenterBaseline);  // tables centred on the page
 
     // The heading row opens the table; every row continues it, the heading handed over so that
     // an automatic page break repeats it. A page begun for a new register starts with it too.

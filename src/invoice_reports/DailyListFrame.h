@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/PrintControl.h"
+
 class frmPrint;
 
 namespace invoice_reports {
@@ -25,7 +27,7 @@ struct DailyRow {
 
 // A block of footer lines, each a one-row table "label#value;" with an empty header.
 struct FooterBlock {
-    int align = 7;  // text alignment code of the block
+    int align = platform::kAlignCenterBaseline;  // text alignment code of the block
     double fontSize = 14;
     QString format;
     QStringList lines;

@@ -229,7 +229,7 @@ DailyList InvDetailList::list() const {
     const double personalTax = this->personalTax();
     const auto plain = [](double v) { return console::PlainNumber(v); };
     FooterBlock left;
-    left.align = 6;
+    left.align = platform::kAlignLeftBaseline;
     left.fontSize = 12;
     left.format = QStringLiteral(">1400#>1200;");
     left.lines = {footerLine(QStringLiteral("公司銷售#"), plain(m_fig.companySales - m_fig.companyTax)),
@@ -237,7 +237,7 @@ DailyList InvDetailList::list() const {
                   footerLine(QStringLiteral("個人銷售#"), plain(m_fig.personalSales - personalTax)),
                   footerLine(QStringLiteral("    稅額#"), plain(personalTax))};
     FooterBlock right;
-    right.align = 8;
+    right.align = platform::kAlignRightBaseline;
     right.fontSize = 12;
     right.format = QStringLiteral("<1500#>1300   ;");
     right.lines = {

@@ -58,9 +58,9 @@ void LayDaySummary(platform::PrintControl& vsp, const DaySummary& s, const QStri
     vsp.startDoc();
     vsp.setFontBold(true);
     vsp.setFontSize(12);
-    vsp.setAlignmentCode(7);
+    vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     line(QStringLiteral("發 票 彙 總 表"), 100);
-    vsp.setAlignmentCode(0);
+    vsp.setAlignmentCode(platform::kAlignLeftTop);
     line(QStringLiteral("店名: ") + fdHX6::gsStoreName, 50);
     line(QStringLiteral("營業日期: ") + d, 100);
     line(QStringLiteral("起迄號碼: "), 0);

@@ -316,9 +316,9 @@ void grandTotals(PrintControl& vsp, const BlockFigures& g) {
 
 // Seven borderless rows of one "." that feed the roll past the cutter.
 void feedRows(PrintControl& vsp) {
-    vsp.setTableBorderCode(0);
+    vsp.setTableBorderCode(platform::kBorderNone);
     for (int i = 0; i < 7; ++i) vsp.addTable(QStringLiteral("<3450;"), QString(), QStringLiteral("."));
-    vsp.setTableBorderCode(7);
+    vsp.setTableBorderCode(platform::kBorderAll);
 }
 
 }  // namespace
@@ -326,7 +326,7 @@ void feedRows(PrintControl& vsp) {
 void LayOutDetailList(PrintControl& vsp, const RangeHead& head, const InvoiceSource& next) {
     billPage(vsp);
     font(vsp, 12, true);
-    vsp.setAlignmentCode(7);
+    vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     vsp.paragraph(QStringLiteral("三聯式發票明細表"));
     down(vsp, 100);
     vsp.paragraph(QStringLiteral("店名: ") + head.storeName);
@@ -362,7 +362,7 @@ void LayOutDetailList(PrintControl& vsp, const RangeHead& head, const InvoiceSou
 void LayOutFiftyRowList(PrintControl& vsp, const RangeHead& head, const InvoiceSource& next) {
     billPage(vsp);
     font(vsp, 12, true);
-    vsp.setAlignmentCode(7);
+    vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     vsp.paragraph(QStringLiteral("三聯式發票明細表"));
     down(vsp, 200);
     rangeParagraphs(vsp, head);
@@ -406,7 +406,7 @@ BlockFigures oldFormatBody(PrintControl& vsp, const RangeHead& head, const Invoi
                            const std::function<void(bool more)>& closeBlock,
                            const std::function<void()>& nextPage) {
     font(vsp, 11, false);
-    vsp.setAlignmentCode(7);
+    vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     oldFormatHead(vsp, head);
     down(vsp, 100);
     font(vsp, 10, false);
@@ -442,7 +442,7 @@ void LayOutOldFormatList(PrintControl& vsp, const RangeHead& head, const Invoice
         vsp, head, next, [&](bool) { feedRows(vsp); },
         [&] {
             vsp.newPage();
-            vsp.setAlignmentCode(7);
+            vsp.setAlignmentCode(platform::kAlignCenterBaseline);
             oldFormatHead(vsp, head);
             headingRow(vsp, QStringLiteral("銷售額"));
         });
@@ -463,7 +463,7 @@ namespace {
 void taxReturnTitle(PrintControl& vsp, const QString& period) {
     vsp.setTextColumns(1);
     vsp.setFontSize(12);
-    vsp.setAlignmentCode(7);
+    vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     vsp.paragraph(QStringLiteral("營業人使用三聯式收銀機發票明細表"));
     vsp.paragraph(period);
     vsp.setMarginTop(vsp.currentY());
@@ -475,7 +475,7 @@ void taxReturnTitle(PrintControl& vsp, const QString& period) {
 // unit with room for the seal, filing date, the tax office's page number, the sheet count.
 void filingBlock(PrintControl& vsp) {
     if (vsp.currentColumn() == 1) vsp.setCurrentColumn(2);
-    vsp.setAlignmentCode(6);
+    vsp.setAlignmentCode(platform::kAlignLeftBaseline);
     down(vsp, 300);
     vsp.paragraph(QStringLiteral("申報單位"));
     down(vsp, 1000);
@@ -507,7 +507,7 @@ void LayOutTaxReturnList(PrintControl& vsp, const RangeHead& head, const QDate& 
             vsp.setCurrentY(vsp.marginTop());
             taxReturnTitle(vsp, period);
             font(vsp, 11, false);
-            vsp.setAlignmentCode(7);
+            vsp.setAlignmentCode(platform::kAlignCenterBaseline);
             oldFormatHead(vsp, head);
             down(vsp, 100);
             headingRow(vsp, QStringLiteral("銷售額"));  // at 11 points, as the head

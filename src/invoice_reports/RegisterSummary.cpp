@@ -110,7 +110,7 @@ void down(PrintControl& vsp, double twips) {
 void title(PrintControl& vsp, const QString& text) {
     vsp.setFontBold(true);
     vsp.setFontSize(12);
-    vsp.setAlignmentCode(7);
+    vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     vsp.paragraph(text);
 }
 
@@ -153,10 +153,10 @@ void LayOutPeriodSummary(PrintControl& vsp, const QString& dateB, const QString&
     title(vsp, QStringLiteral("三聯式收銀機 統一發票彙總表"));
     down(vsp, 150);
     bodyFont(vsp);
-    vsp.setAlignmentCode(6);
+    vsp.setAlignmentCode(platform::kAlignLeftBaseline);
     vsp.paragraph(QStringLiteral("日期: ") + dateB + QStringLiteral("-") + dateE);
     down(vsp, 150);
-    vsp.setAlignmentCode(6);
+    vsp.setAlignmentCode(platform::kAlignLeftBaseline);
     PrintSellerBlock(vsp, seller, kSellerRegisterSum);
 
     for (const RegisterSummary& r : registers) {
@@ -165,7 +165,7 @@ void LayOutPeriodSummary(PrintControl& vsp, const QString& dateB, const QString&
         vsp.paragraph(QStringLiteral("收銀機編號: ") + r.posID);
         down(vsp, 50);
         vsp.paragraph(QStringLiteral("發票號碼: ") + r.first + QStringLiteral(" - ") + r.last);
-        vsp.setAlignmentCode(0);
+        vsp.setAlignmentCode(platform::kAlignLeftTop);
         summaryLines(vsp, r, QStringLiteral("  "), false);
     }
     vsp.endDoc();

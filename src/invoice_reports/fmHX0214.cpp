@@ -172,7 +172,11 @@ fmHX0214::fmHX0214(QWidget* parent) : QWidget(parent, Qt::Window) {
     InitRegisterSummaries();
 }
 
-fmHX0214::~fmHX0214() = default;
+// The focus check goes first: the controls that the base class tears down later still move the
+// focus, and the check's callbacks read this form.
+fmHX0214::~fmHX0214() {
+    delete m_validation;
+}
 
 void fmHX0214::buildFrame() {
     auto* v = new QVBoxLayout(this);
@@ -195,16 +199,9 @@ void fmHX0214::buildFrame() {
             [this](int, int newTab, int&) { tabPage_Switch(newTab); });
     v->addWidget(tabPage, 1);
 
-    const console::StatusBar bar = console::BuildStatusBar(this, QStringLiteral("&Z結束"));
-    elaSBar = bar.elaSBar;
-    lblMode = bar.lblMode;
-    elaMsg = bar.elaMsg;
-    lblStatus = bar.lblStatus;
-    cmdExit = bar.cmdExit;
+    console::TakeStatusBar(*this, console::BuildStatusBar(this, QStringLiteral("&Z結束")));
     v->addWidget(elaSBar);
 
-    connect(elaMsg, &platform::StatusPanel::Click, this, [this] { elaMsg_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdPrintInv, &QPushButton::clicked, this, [this] { cmdPrintInv_Click(); });
     connect(InvListDetail, &QPushButton::clicked, this, [this] { InvListDetail_Click(); });
@@ -404,17 +401,11 @@ void fmHX0214::InitForm() {
 // ---------------------------------------------------------------- closing
 
 bool fmHX0214::Form_QueryUnload() {
-    elaMsg->setCaption(QString());
-    if (!cmdExit->isEnabled()) return false;
-    cmdExit_Click();
-    return true;
+    return console::CloseThroughExit(elaMsg, cmdExit, [this] { cmdExit_Click(); });
 }
 
 void fmHX0214::closeEvent(QCloseEvent* e) {
-    if (Form_QueryUnload())
-        e->ignore();
-    else
-        e->accept();
+    e->setAccepted(!Form_QueryUnload());
 }
 
 void fmHX0214::cmdExit_Click() {

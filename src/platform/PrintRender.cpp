@@ -12,10 +12,6 @@
 
 #include "platform/FontMap.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace platform {
 
 QFont twipsFont(const PrintFont& f) {
@@ -129,12 +125,6 @@ void renderPage(QPainter& p, const PrintDoc& doc, int pageIndex) {
                 break;
         }
     }
-}
-
-void PrepareHeapForPrinting() {
-#ifdef __GLIBC__
-    mallopt(M_TOP_PAD, 64 << 20);
-#endif
 }
 
 namespace {

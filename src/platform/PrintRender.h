@@ -19,11 +19,4 @@ bool renderToPdf(const PrintDoc& doc, const QString& path, int from = 1, int to 
 // Pages from..to to a printer (a PDF QPrinter included); false when the printer is not valid.
 bool renderToPrinter(const PrintDoc& doc, QPrinter& printer, int from, int to);
 
-// Sets the C library's heap up for long documents, once at the program's start. Qt's PDF engine
-// (PDF files, and printing through CUPS) takes and frees buffers of megabytes for every page it
-// writes; unless the heap keeps a pad at its top, the memory goes back to the system and is
-// faulted in again page after page, which takes about half the time of a document of hundreds
-// of pages. Nothing else changes.
-void PrepareHeapForPrinting();
-
 }  // namespace platform

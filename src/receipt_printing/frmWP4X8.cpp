@@ -77,7 +77,7 @@ void frmWP4X8::Form_Load() {
 
         vsp->setOrientation(0);
         vsp->setSettingsSwitch(true);
-        vsp->setTableBorderCode(10);
+        vsp->setTableBorderCode(platform::kBorderBelowHeading);
         vsp->setMarginLeft(fvLeftX);
         // tables fill exactly the line width between the margins of a 4-inch page
         vsp->setMarginRight(kPageWidth - vsp->marginLeft() - fvLineWidth);
@@ -113,7 +113,7 @@ void frmWP4X8::Finish(const QString& notedDevice) {
 
 void frmWP4X8::PageFoot() {
     vsp->setFontBold(false);
-    vsp->setAlignmentCode(0);
+    vsp->setAlignmentCode(platform::kAlignLeftTop);
     vsp->setFontName(QStringLiteral("標楷體"));
     vsp->setFontSize(10);
     vsp->setCurrentY(fvTopY + fvPageHeight - 250);

@@ -65,7 +65,7 @@ bool frmWP4X8::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, c
         vsp->startDoc();
         Check_Head();
         vsp->setFontSize(11);
-        vsp->setTableBorderCode(0);
+        vsp->setTableBorderCode(platform::kBorderNone);
         const bool skips = fvPrintCheckSkip.toString() == QLatin1String("Y");
         for (const QSqlRecord& row : items) {
             const QString orderPID = ColText(row, "OrderPID");
@@ -78,8 +78,8 @@ bool frmWP4X8::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, c
                 vsp->addTable(kItemFormat, QString(), QStringLiteral("   <續次頁>"));
                 pageBreak();
             }
-            vsp->setTableBorderCode(0);
-            vsp->setAlignmentCode(6);
+            vsp->setTableBorderCode(platform::kBorderNone);
+            vsp->setAlignmentCode(platform::kAlignLeftBaseline);
             vsp->setFontBold(false);
             const QString type = ColText(row, "ItemType");
             const bool skippable = type == QLatin1String("S2") || type == QLatin1String("A1") || type == QLatin1String("T1");
@@ -94,7 +94,7 @@ bool frmWP4X8::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, c
         vsp->setCurrentY(kTotalsY);
         vsp->setFontSize(12);
         vsp->setFontBold(true);
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         // the totals rows (added with the flag) lie without cell padding, so that all five stay
         // inside the frame and above the foot line
         vsp->setLayoutPair(vsp->lineSpacing(), 0);
@@ -119,7 +119,7 @@ void frmWP4X8::Check_Head() {
     basBase::Guard(QStringLiteral("Check_Head"), [&] {
         vsp->setLayoutPair(100, 0);
         vsp->drawRectangle(fvLeftX, fvTopY, fvLeftX + fvLineWidth, fvTopY + fvPageHeight);
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontName(QStringLiteral("標楷體"));
         vsp->setFontSize(14);
         vsp->setCurrentY(fvTopY + 100);
@@ -127,7 +127,7 @@ void frmWP4X8::Check_Head() {
         vsp->text(basBase::gsCustName + QChar(10));
 
         vsp->setCurrentY(vsp->currentY() + 150);
-        vsp->setAlignmentCode(3);
+        vsp->setAlignmentCode(platform::kAlignLeftBottom);
         vsp->setFontSize(11);
         const QString billTime = fvBillTime.toString();
         vsp->addTable(QStringLiteral("<2250|>2000"), QString(),
@@ -137,7 +137,7 @@ void frmWP4X8::Check_Head() {
         vsp->drawLine(fvLeftX, vsp->currentY(), fvLeftX + fvLineWidth, vsp->currentY());
 
         vsp->setCurrentY(vsp->currentY() + 150);
-        vsp->setTableBorderCode(10);
+        vsp->setTableBorderCode(platform::kBorderBelowHeading);
         vsp->setFontBold(true);
         vsp->addTable(kHeadFormat, QString(),
                       QStringLiteral("結帳單:|") + Cell(fvCheckNo.toString()) +
@@ -149,9 +149,9 @@ void frmWP4X8::Check_Head() {
                       QStringLiteral("桌  次:|") + Cell(fvOrderPID.toString()) + QStringLiteral("|人數:|") +
                           (guests == 0 ? QString() : PlainNumber(guests)) + ";");
 
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setCurrentY(vsp->currentY() + 150);
-        vsp->setTableBorderCode(6);
+        vsp->setTableBorderCode(platform::kBorderAboveBelowHeading);
         vsp->setFontBold(true);
         vsp->setLayoutPair(120, 70);
         vsp->addTable(kItemFormat, QString(), QStringLiteral("      品名|數量|金額 ;"));

@@ -81,8 +81,8 @@ bool frmWP4X8::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime,
                 vsp->newPage();
                 Order_Head(rec);
             }
-            vsp->setTableBorderCode(0);
-            vsp->setAlignmentCode(6);
+            vsp->setTableBorderCode(platform::kBorderNone);
+            vsp->setAlignmentCode(platform::kAlignLeftBaseline);
             vsp->setFontSize(11);
             vsp->setFontBold(false);
             vsp->addTable(kItemFormat, QString(),
@@ -104,7 +104,7 @@ bool frmWP4X8::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime,
 void frmWP4X8::Order_Head(receipt::OrderHRecord& rec) {
     basBase::Guard(QStringLiteral("Order_Head"), [&] {
         vsp->drawRectangle(fvLeftX, fvTopY, fvLeftX + fvLineWidth, fvTopY + fvPageHeight);
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontName(QStringLiteral("標楷體"));
         vsp->setFontSize(14);
         vsp->setCurrentY(fvTopY + 100);
@@ -112,10 +112,10 @@ void frmWP4X8::Order_Head(receipt::OrderHRecord& rec) {
         vsp->text(fvSlipTitle.toString() + QStringLiteral("\r\n"));
         vsp->drawLine(fvLeftX, vsp->currentY(), fvLeftX + fvLineWidth, vsp->currentY());
 
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
         vsp->setFontBold(false);
-        vsp->setTableBorderCode(0);
+        vsp->setTableBorderCode(platform::kBorderNone);
         vsp->setLayoutPair(vsp->lineSpacing(), 70);
         vsp->addTable(kHeadFormat, QString(),
                       QStringLiteral("桌 次:|") + Cell(rec.OrderPID.toString()) + QStringLiteral("|人 數:|") +
@@ -128,10 +128,10 @@ void frmWP4X8::Order_Head(receipt::OrderHRecord& rec) {
                           QStringLiteral("|頁 次:|") + basBase::FormatNum(vsp->currentPage(), QStringLiteral("##")) +
                           ";");
         vsp->setCurrentY(vsp->currentY() + 100);
-        vsp->setTableBorderCode(6);
+        vsp->setTableBorderCode(platform::kBorderAboveBelowHeading);
         vsp->setFontBold(true);
         vsp->addTable(QStringLiteral("650|2000|^700|^900 "), QString(), QStringLiteral("項次|品   名|數量|備註;"));
-        vsp->setAlignmentCode(6);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontBold(false);
     });
 }

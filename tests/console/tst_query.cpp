@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <memory>
 
 #include "base/basBase.h"
@@ -19,6 +20,7 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
 #include "support/Shots.h"
+#include "support/SimConsole.h"
 #include "support/StoreSim.h"
 
 using storesim::Faults;
@@ -133,26 +135,15 @@ class tst_query : public QObject {
         m_sim.setFaults(Unreachable, refuse);
         QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
 
-        m_pf = std::make_unique<testsupport::ProgramFolder>();
+        m_pf = testsupport::SimProgramFolder(m_sim,
+                                             {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "霧峰分店",
+                                              "錯誤密碼店", "無回應店", "未開機店"},
+                                             [](int i) { return QString(i == Refusing ? "wrong" : kPwd); });
         m_ui = &m_pf->ui;
-        m_ui->realTimeScale = 1.0;  // steps wait for real, but only until the answer is in
         m_ui->clock = QDateTime(QDate(2025, 3, 12), QTime(10, 0, 0));
-        basSOCKET::SetStepMs(20);
-        QStringList addresses, passwords;
-        for (int i = 0; i < kStores; ++i) {
-            addresses << m_sim.address(i);
-            passwords << (i == Refusing ? "wrong" : kPwd);
-        }
-        m_pf->initStores(m_sim.port(),
-                         {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "霧峰分店", "錯誤密碼店",
-                          "無回應店", "未開機店"},
-                         addresses, passwords);
 
         f = std::make_unique<fmKWEN>();
-        // The ticks are driven by the tests: the real timers never come round.
-        for (QTimer* t : {f->TimerStart, f->Timer2, f->Timer3}) t->setInterval(3600 * 1000);
-        f->resize(1400, 800);
-        f->show();
+        testsupport::ShowWithTimersParked(*f, QSize(1400, 800));
         QCOMPARE(f->fgStore->Rows(), kStores + 1);
         QCOMPARE(f->fgList->Cols(), 9);
     }
@@ -527,7 +518,12 @@ class tst_query : public QObject {
     }
 
     void fiveHundredStores() {
-        // Every row names the store with open orders; the visits are quick on loopback.
+        // Every row names the store with open orders; the visits are quick on loopback, but one
+        // may outlast the short test wait (ten steps) on a slow build (the sanitizers' on a busy
+        // machine): this test waits longer.
+        const int keptTimeout = basSOCKET::giTimeout;
+        const auto restore = qScopeGuard([&] { basSOCKET::giTimeout = keptTimeout; });
+        basSOCKET::giTimeout = 30;
         std::vector<QStringList> keep;
         for (int r = 1; r < f->fgStore->Rows(); ++r) {
             QStringList cells;

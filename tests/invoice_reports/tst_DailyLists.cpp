@@ -6,7 +6,6 @@
 // point wide, a wide one 20).
 // With HX_SHOTS set to a folder, each list of the planted day is written there as a PDF, laid out
 // with the real font metrics.
-#include <QDir>
 #include <QtTest>
 #include <functional>
 
@@ -25,6 +24,8 @@
 #include "platform/StatusPanel.h"
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "support/InvoiceFixture.h"
+#include "support/InvoiceReportTest.h"
+#include "support/Shots.h"
 #include "support/PreviewTexts.h"
 
 Q_DECLARE_METATYPE(invoice_reports::InvoiceRecord)
@@ -93,32 +94,19 @@ QList<frmPrint*> previews() {
 
 class tst_DailyLists : public QObject {
     Q_OBJECT
-    platform::FixedAdvanceMeasurer m_measurer{10, 22};
-    platform::ListPrinterCatalog m_catalog;
-    platform::ScriptedSaveDialog m_saveDialog;
-    std::unique_ptr<InvoiceFixture> m_fx;
-    std::unique_ptr<fmHX0214> m_form;
-
-    // A local database with the planted day (made on first use in a test).
-    InvoiceFixture& db() {
-        if (!m_fx) {
-            m_fx = std::make_unique<InvoiceFixture>();
-            m_fx->planted();
-            m_fx->folder.ui.clock = QDateTime(QDate(2024, 3, 2), QTime(10, 0));
-        }
-        return *m_fx;
-    }
-    // The invoice form on the planted database, its options cleared.
-    fmHX0214& form() {
-        db();
-        if (!m_form) {
-            m_form = std::make_unique<fmHX0214>();
-            m_form->Form_Load();
-            m_form->chkWithCheckNo->setChecked(false);
-            m_form->chkNoPageBreak->setChecked(false);
-        }
-        return *m_form;
-    }
+    testsupport::ReportDevices m_devices{22, {{"A4"}}};
+    // A local database with the planted day, and the invoice form on it with its options cleared
+    // (each made on first use in a test).
+    testsupport::InvoiceFormCase<> m_case{[](InvoiceFixture& fx) {
+                                              fx.planted();
+                                              fx.folder.ui.clock = QDateTime(QDate(2024, 3, 2), QTime(10, 0));
+                                          },
+                                          [](fmHX0214& f) {
+                                              f.chkWithCheckNo->setChecked(false);
+                                              f.chkNoPageBreak->setChecked(false);
+                                          }};
+    InvoiceFixture& db() { return m_case.db(); }
+    fmHX0214& form() { return m_case.form(); }
     // The one preview a list opened.
     frmPrint* onlyPreview() {
         const QList<frmPrint*> open = previews();
@@ -127,23 +115,12 @@ class tst_DailyLists : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        platform::setDefaultMeasurer(&m_measurer);
-        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}};
-        m_catalog.defaultName = "A4";
-        platform::setPrinterCatalog(&m_catalog);
-        platform::setSaveDialog(&m_saveDialog);
-    }
-    void cleanupTestCase() {
-        platform::setSaveDialog(nullptr);
-        platform::setPrinterCatalog(nullptr);
-        platform::setDefaultMeasurer(nullptr);
-    }
+    void initTestCase() { m_devices.install(); }
+    void cleanupTestCase() { m_devices.uninstall(); }
     void init() { basBase::gsAmtFmt = "#,##0"; }
     void cleanup() {
         for (frmPrint* f : previews()) delete f;
-        m_form.reset();
-        m_fx.reset();
+        m_case.reset();
     }
 
     // ---------------------------------------------------------------- models
@@ -570,11 +547,11 @@ class tst_DailyLists : public QObject {
         QCOMPARE(fg.TextMatrix(2, 3), "");
         QVERIFY(!p->cmdSaveDoc->isHidden());
         // Saved, "1,250" stays one field.
-        m_saveDialog.answers = {db().folder.path("list.csv")};
+        m_devices.saveDialog.answers = {db().folder.path("list.csv")};
         p->cmdSaveDoc_Click();
         const QString csv = platform::AnsiCodec::decode(db().folder.readFile("list.csv"));
         QVERIFY2(csv.contains("01,AA00000009,,,0,\"1,250\",\"1,250\",,"), qPrintable(csv));
-        QCOMPARE(m_saveDialog.calls.back().proposed, "20240301發票明細表");
+        QCOMPARE(m_devices.saveDialog.calls.back().proposed, "20240301發票明細表");
     }
 
     // A day without invoices, a box text that is no date and an empty start: one page with the
@@ -697,10 +674,8 @@ class tst_DailyLists : public QObject {
     // ---------------------------------------------------------------- pictures
 
     void pictures() {
-        const QString dir = qEnvironmentVariable("HX_SHOTS");
-        if (dir.isEmpty()) QSKIP("HX_SHOTS not set");
-        QDir().mkpath(dir);
-        platform::setDefaultMeasurer(nullptr);  // the fonts' own metrics
+        if (!testsupport::ShotsWanted()) QSKIP("HX_SHOTS not set");
+        m_devices.measureReal();
         using namespace planted;
         fmHX0214& f = form();
         InvoiceFixture& fx = db();
@@ -728,10 +703,10 @@ class tst_DailyLists : public QObject {
             print();
             frmPrint* p = onlyPreview();
             QVERIFY(p);
-            QVERIFY(platform::renderToPdf(p->vsp->document(), QDir(dir).filePath(name + ".pdf")));
+            QVERIFY(platform::renderToPdf(p->vsp->document(), testsupport::ShotFile(name + ".pdf")));
             delete p;
         }
-        platform::setDefaultMeasurer(&m_measurer);
+        m_devices.measureFixed();
     }
 };
 

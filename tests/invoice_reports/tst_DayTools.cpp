@@ -5,7 +5,6 @@
 // message when none is found).
 // With HX_SHOTS set to a folder, both summaries of a day are written there as PDFs laid out with
 // the real font metrics on a narrow roll.
-#include <QDir>
 #include <QtTest>
 
 #include "base/basADODB.h"
@@ -29,6 +28,8 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/InvoiceReportTest.h"
+#include "support/Shots.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -38,52 +39,28 @@ namespace {
 const QString kDay = QStringLiteral("2024/02/20");  // a closed business day of the tests' own invoices
 const QString kOpDate = testsupport::planted::kOpDate;
 
-struct Line {
-    double x, y, size;
-    bool bold;
-    QString text;
-};
-
-QList<Line> lines(const platform::PrintControl& vsp) {
-    QList<Line> out;
-    const platform::PrintDoc& d = vsp.document();
-    for (const platform::PrintPage& p : d.pages)
-        for (const platform::PrintItem& it : p.items)
-            if (it.kind == platform::PrintItem::Text) {
-                const platform::PrintFont& f = d.fonts[static_cast<size_t>(it.font)];
-                out << Line{it.x, it.y, f.size, f.bold, it.text};
-            }
-    return out;
+using Line = testsupport::LaidText;
+QList<Line> textItems(const platform::PrintControl& vsp) {
+    return testsupport::LaidTexts(vsp);
 }
 
 frmVSPBlank* openSummary() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmVSPBlank*>(w); f && f->isVisible()) return f;
-    return nullptr;
+    return testsupport::OpenPreviews<frmVSPBlank>().value(0);
 }
 
 }  // namespace
 
 class tst_DayTools : public QObject {
     Q_OBJECT
-    platform::FixedAdvanceMeasurer m_measurer{10, 22};
-    platform::ListPrinterCatalog m_catalog;
-    platform::ScriptedSaveDialog m_saveDialog;
-    std::unique_ptr<InvoiceFixture> m_fx;
-    std::unique_ptr<fmHX0214> m_form;
-
-    platform::ScriptedUi& ui() { return m_fx->folder.ui; }
-    QString errFile() { return platform::AnsiCodec::decode(m_fx->folder.readFile("HX60KW.ERR")); }
-    fmHX0214& form() {
-        if (!m_form) {
-            m_form = std::make_unique<fmHX0214>();
-            m_form->Form_Load();
-        }
-        return *m_form;
-    }
+    testsupport::ReportDevices m_devices{22, {{"A4"}, {"Roll 80", QSizeF(4536, 30000)}}};
+    testsupport::InvoiceFormCase<> m_case;
+    InvoiceFixture& db() { return m_case.db(); }
+    platform::ScriptedUi& ui() { return m_case.ui(); }
+    QString errFile() { return m_case.errText(); }
+    fmHX0214& form() { return m_case.form(); }
     void inv(const QString& no, const testsupport::Text& opDate, double amt, const QString& delMark = "",
              double sCharge = 0, const QString& remark = "", const QString& bNo = "") {
-        m_fx->invoice({.invNo = no,
+        db().invoice({.invNo = no,
                        .opDate = opDate,
                        .checkNo = "C" + no.right(3),
                        .invAmt = amt,
@@ -94,30 +71,18 @@ class tst_DayTools : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        platform::setDefaultMeasurer(&m_measurer);
-        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
-                              {"Roll 80", QSizeF(4536, 30000)}};
-        m_catalog.defaultName = "A4";
-        platform::setPrinterCatalog(&m_catalog);
-        platform::setSaveDialog(&m_saveDialog);
-    }
-    void cleanupTestCase() {
-        platform::setSaveDialog(nullptr);
-        platform::setPrinterCatalog(nullptr);
-        platform::setDefaultMeasurer(nullptr);
-    }
+    void initTestCase() { m_devices.install(); }
+    void cleanupTestCase() { m_devices.uninstall(); }
     void init() {
-        m_fx = std::make_unique<InvoiceFixture>();
+        db();
         fdHX6::gsOPDate = kOpDate;
         ui().clock = QDateTime(QDate(2024, 3, 2), QTime(9, 5, 30));
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Roll 80");
-        m_saveDialog.answers.clear();
-        m_saveDialog.calls.clear();
+        m_devices.saveDialog.answers.clear();
+        m_devices.saveDialog.calls.clear();
     }
     void cleanup() {
-        m_form.reset();
-        m_fx.reset();
+        m_case.reset();
         fdHX6::gsStoreName.clear();
     }
 
@@ -197,7 +162,7 @@ class tst_DayTools : public QObject {
         vsp.setDevice("A4");  // wide enough for every line (the roll wraps the count line)
         LayDaySummary(vsp, s, kDay, shortForm, ui().now());
         QStringList got;
-        for (const Line& l : lines(vsp))
+        for (const Line& l : textItems(vsp))
             got << QString("%1,%2,%3,%4,%5").arg(l.x).arg(l.y).arg(l.size).arg(int(l.bold)).arg(l.text);
         QCOMPARE(got, expected);
         QCOMPARE(vsp.pageCount(), 1);
@@ -252,7 +217,7 @@ class tst_DayTools : public QObject {
             frmVSPBlank* p = openSummary();
             QVERIFY(p);
             seen << p->vsp->device();
-            for (const Line& l : lines(*p->vsp)) seen << l.text;
+            for (const Line& l : textItems(*p->vsp)) seen << l.text;
             p->cmdExit->click();
         });
         f.cmdPrintTM_S->click();
@@ -303,19 +268,19 @@ class tst_DayTools : public QObject {
         inv("AB00000004", "2024/02/21", 50);
         fmHX0214& f = form();
         f.txtOpDate->setText(kDay);
-        const QString file = m_fx->folder.path("ktv.xls");
-        m_saveDialog.answers = {file};
+        const QString file = db().folder.path("ktv.xls");
+        m_devices.saveDialog.answers = {file};
         f.cmdKTVSaveCSV->click();
         const QByteArray expected = platform::AnsiCodec::encode(QStringLiteral(
             "發票號碼\t客戶統編\t帳單號碼\t餐飲費\t包廂費\t稅額\t發票金額\t作廢\t備註\t\r\n"
             "AB00000001\t24536806\tC001\t1,190\t0\t60\t1,250\t\t\"C/N:12\t34\"\t\r\n"
             "AB00000002\t\tC002\t100\t100\t10\t210\t作廢\t\t\r\n"
             "AB00000003\t\tC003\t667\t286\t47\t1,000\t\t\t\r\n"));
-        QCOMPARE(m_fx->folder.readFile("ktv.xls"), expected);
+        QCOMPARE(db().folder.readFile("ktv.xls"), expected);
         QCOMPARE(f.fglist->TextMatrix(1, 8), "C/N:12\t34");
         QCOMPARE(f.fglist->TextMatrix(1, 9), "");
         QCOMPARE(f.fglist->FixedRows(), 1);
-        QCOMPARE(m_saveDialog.calls.at(0).filter, "EXCEL檔案(*.xls)|*.xls|");
+        QCOMPARE(m_devices.saveDialog.calls.at(0).filter, "EXCEL檔案(*.xls)|*.xls|");
         QCOMPARE(ui().boxes.back().text, "存入.csv - EXCEL資料檔: " + file);
     }
 
@@ -325,20 +290,20 @@ class tst_DayTools : public QObject {
     void ktvExportDialog() {
         fmHX0214& f = form();
         f.txtOpDate->setText("2024/02/22");
-        const QString file = m_fx->folder.path("day.xls");
-        m_saveDialog.answers = {file, QString(), "", m_fx->folder.path("nowhere/day.xls")};
+        const QString file = db().folder.path("day.xls");
+        m_devices.saveDialog.answers = {file, QString(), "", db().folder.path("nowhere/day.xls")};
         f.cmdKTVSaveCSV->click();
-        QCOMPARE(m_fx->folder.readFile("day.xls"),
+        QCOMPARE(db().folder.readFile("day.xls"),
                  platform::AnsiCodec::encode("發票號碼\t客戶統編\t帳單號碼\t餐飲費\t包廂費\t稅額\t發票金額\t作廢\t備註\t\r\n"));
         const size_t boxes = ui().boxes.size();
         f.cmdKTVSaveCSV->click();  // cancelled
         f.cmdKTVSaveCSV->click();  // empty name
         QCOMPARE(ui().boxes.size(), boxes);
         f.cmdKTVSaveCSV->click();  // no such folder
-        QCOMPARE(m_saveDialog.calls.size(), size_t(4));
-        QCOMPARE(m_saveDialog.calls[0].proposed, "");
-        QCOMPARE(m_saveDialog.calls[1].proposed, file);
-        QCOMPARE(m_saveDialog.calls[3].proposed, file);
+        QCOMPARE(m_devices.saveDialog.calls.size(), size_t(4));
+        QCOMPARE(m_devices.saveDialog.calls[0].proposed, "");
+        QCOMPARE(m_devices.saveDialog.calls[1].proposed, file);
+        QCOMPARE(m_devices.saveDialog.calls[3].proposed, file);
         QVERIFY(errFile().contains("fmHX0214_cmdKTVSaveCSV_Click"));
         QVERIFY(!ui().boxes.back().text.startsWith("存入"));
         QCOMPARE(f.fglist->FixedRows(), 1);
@@ -424,10 +389,8 @@ class tst_DayTools : public QObject {
     // ---------------------------------------------------------------- pictures
 
     void pictures() {
-        const QString dir = qEnvironmentVariable("HX_SHOTS");
-        if (dir.isEmpty()) QSKIP("HX_SHOTS not set");
-        QDir().mkpath(dir);
-        platform::setDefaultMeasurer(nullptr);
+        if (!testsupport::ShotsWanted()) QSKIP("HX_SHOTS not set");
+        m_devices.measureReal();
         fdHX6::gsStoreName = "松林小館";
         inv("AA00000010", kDay, 500, "X");
         for (int i = 11; i < 40; ++i) inv(QString("AA000000%1").arg(i), kDay, 100.0 * i, i % 9 ? "" : "X");
@@ -438,9 +401,9 @@ class tst_DayTools : public QObject {
             vsp.setDevice("Roll 80");
             LayDaySummary(vsp, s, kDay, shortForm, ui().now());
             QVERIFY(platform::renderToPdf(vsp.document(),
-                                          QDir(dir).filePath(shortForm ? "summary-short.pdf" : "summary-full.pdf")));
+                                          testsupport::ShotFile(shortForm ? "summary-short.pdf" : "summary-full.pdf")));
         }
-        platform::setDefaultMeasurer(&m_measurer);
+        m_devices.measureFixed();
     }
 };
 

@@ -5,7 +5,6 @@
 // preview).
 // With HX_SHOTS set to a folder, the old-format list on the roll and the tax-return list on A4
 // are written there as PDF files, laid out with the real font metrics.
-#include <QDir>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -22,6 +21,8 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/InvoiceReportTest.h"
+#include "support/Shots.h"
 #include "support/PreviewTexts.h"
 #include "support/ModalPreview.h"
 
@@ -80,35 +81,21 @@ QList<frmVSPBlank*> previews() {
 
 class tst_RangeReports : public QObject {
     Q_OBJECT
-    platform::FixedAdvanceMeasurer m_measurer{10, 24};
-    platform::ListPrinterCatalog m_catalog;
-    std::unique_ptr<InvoiceFixture> m_fx;
-    std::unique_ptr<fmHX0214> m_form;
-
-    InvoiceFixture& db() {
-        if (!m_fx) {
-            m_fx = std::make_unique<InvoiceFixture>();
-            m_fx->folder.ui.clock = QDateTime(QDate(2024, 5, 20), QTime(10, 0));
-            fdHX6::gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
-        }
-        return *m_fx;
-    }
-    platform::ScriptedUi& ui() { return db().folder.ui; }
-    fmHX0214& form() {
-        db();
-        if (!m_form) {
-            m_form = std::make_unique<fmHX0214>();
-            m_form->Form_Load();
-            m_form->chkInv3Lmonth->setChecked(false);
-        }
-        return *m_form;
-    }
-    QString errFile() { return platform::AnsiCodec::decode(db().folder.readFile("HX60KW.ERR")); }
+    testsupport::ReportDevices m_devices{24, {{"A4"}, {"Bill", QSizeF(kRollWidth, 60000)}}};
+    testsupport::InvoiceFormCase<> m_case{[](InvoiceFixture& fx) {
+                                              fx.folder.ui.clock = QDateTime(QDate(2024, 5, 20), QTime(10, 0));
+                                              fdHX6::gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
+                                          },
+                                          [](fmHX0214& f) { f.chkInv3Lmonth->setChecked(false); }};
+    InvoiceFixture& db() { return m_case.db(); }
+    platform::ScriptedUi& ui() { return m_case.ui(); }
+    fmHX0214& form() { return m_case.form(); }
+    QString errFile() { return m_case.errText(); }
 
     // A plain preview on the roll printer (or A4), measured with the fixed advance.
     std::unique_ptr<frmVSPBlank> preview(const QString& printer = "Bill") {
         auto f = std::make_unique<frmVSPBlank>();
-        f->vsp->setMeasurer(&m_measurer);
+        f->vsp->setMeasurer(&m_devices.measurer);
         f->vsp->setDevice(printer);
         return f;
     }
@@ -120,20 +107,10 @@ class tst_RangeReports : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
-                              {"Bill", QSizeF(kRollWidth, 60000)}};
-        m_catalog.defaultName = "A4";
-        platform::setPrinterCatalog(&m_catalog);
-        platform::setDefaultMeasurer(&m_measurer);
-    }
-    void cleanupTestCase() {
-        platform::setPrinterCatalog(nullptr);
-        platform::setDefaultMeasurer(nullptr);
-    }
+    void initTestCase() { m_devices.install(); }
+    void cleanupTestCase() { m_devices.uninstall(); }
     void cleanup() {
-        m_form.reset();
-        m_fx.reset();
+        m_case.reset();
         basBase::gsCalendar = "YYYY/MM/DD";
         fdHX6::gsStoreName.clear();
     }
@@ -798,9 +775,7 @@ class tst_RangeReports : public QObject {
     // ---------------------------------------------------------------- pictures
 
     void pictures() {
-        const QString dir = qEnvironmentVariable("HX_SHOTS");
-        if (dir.isEmpty()) QSKIP("HX_SHOTS not set");
-        QDir().mkpath(dir);
+        if (!testsupport::ShotsWanted()) QSKIP("HX_SHOTS not set");
         platform::QtTextMeasurer real;
         RangeHead h = head("XY12345990", "XY12346060");
         h.storeName = QStringLiteral("栗霧小館 汐鈴店");
@@ -814,14 +789,14 @@ class tst_RangeReports : public QObject {
             f.vsp->setMeasurer(&real);
             f.vsp->setDevice("Bill");
             LayOutOldFormatList(*f.vsp, h, listSource(rows));
-            QVERIFY(f.vsp->saveToPdf(dir + "/old_format_roll.pdf"));
+            QVERIFY(f.vsp->saveToPdf(testsupport::ShotFile("old_format_roll.pdf")));
         }
         {
             frmVSPBlank f;
             f.vsp->setMeasurer(&real);
             f.vsp->setDevice("A4");
             LayOutTaxReturnList(*f.vsp, h, QDate(2024, 5, 1), listSource(rows));
-            QVERIFY(f.vsp->saveToPdf(dir + "/tax_return_a4.pdf"));
+            QVERIFY(f.vsp->saveToPdf(testsupport::ShotFile("tax_return_a4.pdf")));
         }
     }
 };

@@ -24,6 +24,7 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
 #include "support/Shots.h"
+#include "support/SimConsole.h"
 #include "support/StoreSim.h"
 
 using platform::Grid;
@@ -131,25 +132,15 @@ class tst_PageLoads : public QObject {
                         true});
         QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
 
-        m_pf = std::make_unique<testsupport::ProgramFolder>();
+        m_pf = testsupport::SimProgramFolder(m_sim, {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "代碼店"},
+                                             [](int) { return QString(kPwd); });
         m_ui = &m_pf->ui;
-        m_ui->realTimeScale = 1.0;  // the waits run events for real, until the answer is in
         m_ui->clock = QDateTime(QDate(2025, 3, 10), QTime(10, 0, 0));
-        basSOCKET::SetStepMs(20);
-        QStringList addresses, passwords;
-        for (int i = 0; i < kStores; ++i) {
-            addresses << m_sim.address(i);
-            passwords << kPwd;
-        }
-        m_pf->initStores(m_sim.port(), {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "代碼店"},
-                         addresses, passwords);
 
         f = std::make_unique<fmKWEN>();
         pages::InstallStorePageLoads(*f);
         f->setOperatorListing(&m_listing);
-        for (QTimer* t : {f->TimerStart, f->Timer2, f->Timer3}) t->setInterval(3600 * 1000);
-        f->resize(1400, 800);
-        f->show();
+        testsupport::ShowWithTimersParked(*f, QSize(1400, 800));
         QCOMPARE(f->fgIP->Rows(), kStores + 1);
     }
     void cleanupTestCase() {
@@ -163,10 +154,7 @@ class tst_PageLoads : public QObject {
         f->elaMsg->setCaption(QString());
     }
     void cleanup() {
-        // nothing is ever written at a store
-        for (int i = 0; i < kStores; ++i)
-            for (const QByteArray& fr : m_sim.received(i)) QVERIFY(!fr.startsWith("HX60SERVER"));
-        QVERIFY(!basSOCKET::LinkBusy());
+        testsupport::VerifyNothingWritten(m_sim);
         QVERIFY(!m_ui->waitCursor);
     }
 

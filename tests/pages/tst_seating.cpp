@@ -3,6 +3,7 @@
 // window in bill and table mode with its marks and its closing.
 #include <QDir>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -23,6 +24,7 @@
 #include "platform/Twips.h"
 #include "platform/Ui.h"
 #include "support/BaseFixture.h"
+#include "support/SimConsole.h"
 #include "support/StoreSim.h"
 
 using pages::SeatingPage;
@@ -169,6 +171,15 @@ class tst_Seating : public QObject {
                 w->lblTblName->text(), w->lblOrderTime->text(), w->txtOrderAmt->text(),
                 w->lblHead[2]->text(), w->elaMsg->Caption()};
     }
+    // The seat store, its frames cleared, answers each request 150 ms late, and the waits step in
+    // 60 ms: a redraw is still waiting when a timer of 50 ms comes round.
+    void answerSlowly() {
+        m_sim.clearReceived(Seat);
+        Faults slow;
+        slow.delayMs = 150;
+        m_sim.setFaults(Seat, slow);
+        basSOCKET::SetStepMs(60);
+    }
     int errRecords(const char* name) const { return m_pf->readFile("HX60KW.ERR").count(name); }
 
   private slots:
@@ -179,26 +190,15 @@ class tst_Seating : public QObject {
         m_sim.addStore({"big", "", kPwd, "SQL", "", bigStore(), true});
         QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
 
-        m_pf = std::make_unique<testsupport::ProgramFolder>();
-        platform::setUi(m_ui);
-        m_ui->realTimeScale = 1.0;  // the waits run events for real, until the answer is in
-        basSOCKET::SetStepMs(20);
-        QStringList addresses, passwords;
-        for (int i = 0; i < kStores; ++i) {
-            addresses << m_sim.address(i);
-            passwords << kPwd;
-        }
-        m_pf->initStores(m_sim.port(),
-                         {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "座位店", "空店", "大店"},
-                         addresses, passwords);
+        m_pf = testsupport::SimProgramFolder(
+            m_sim, {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "座位店", "空店", "大店"},
+            [](int) { return QString(kPwd); }, m_ui);
 
         f = std::make_unique<fmKWEN>();
         w = new pages::fmOrderI(f.get());
         f->setOrderWindow(w);
         seat = pages::InstallStorePageLoads(*f, w)->seating();
-        for (QTimer* t : {f->TimerStart, f->Timer2, f->Timer3}) t->setInterval(3600 * 1000);
-        f->resize(1600, 900);
-        f->show();
+        testsupport::ShowWithTimersParked(*f, QSize(1600, 900));
         QCOMPARE(f->fgIP->Rows(), kStores + 1);
         f->tabPage->setTabEnabled(fmKWEN::kSeatingPage, true);
         f->tabPage->setTabEnabled(fmKWEN::kBillsPage, true);
@@ -217,9 +217,7 @@ class tst_Seating : public QObject {
         f->elaMsg->setCaption(QString());
     }
     void cleanup() {
-        for (int i = 0; i < kStores; ++i)
-            for (const QByteArray& fr : m_sim.received(i)) QVERIFY(!fr.startsWith("HX60SERVER"));
-        QVERIFY(!basSOCKET::LinkBusy());
+        testsupport::VerifyNothingWritten(m_sim);
         QVERIFY(!w->isVisible());
         delete m_poll;
     }
@@ -523,11 +521,7 @@ class tst_Seating : public QObject {
     // redraw once more, and a due tick does not nest another redraw.
     void clicksWhileRedrawWaits() {
         QCOMPARE(load(Seat), 0);
-        m_sim.clearReceived(Seat);
-        Faults slow;
-        slow.delayMs = 150;
-        m_sim.setFaults(Seat, slow);
-        basSOCKET::SetStepMs(60);
+        answerSlowly();
         QString busyLine;
         int sentMeanwhile = -1;
         QTimer::singleShot(50, this, [&] {
@@ -555,11 +549,7 @@ class tst_Seating : public QObject {
     // A second tab chosen while the first tab's redraw waits: the strip and the buttons end on it.
     void tabWhileTabRedraws() {
         QCOMPARE(load(Seat), 0);
-        m_sim.clearReceived(Seat);
-        Faults slow;
-        slow.delayMs = 150;
-        m_sim.setFaults(Seat, slow);
-        basSOCKET::SetStepMs(60);
+        answerSlowly();
         QTimer::singleShot(50, this, [&] { f->tabArea->setCurrTab(0); });
         f->tabArea->setCurrTab(1);
         basSOCKET::SetStepMs(20);
@@ -678,6 +668,11 @@ class tst_Seating : public QObject {
         QFETCH(QString, checkNo);
         QFETCH(QString, sum);
         QFETCH(int, count);
+        // The short test wait (ten steps) may end before a large answer is in on a slow build
+        // (the sanitizers' on a busy machine): this test waits longer.
+        const int keptTimeout = basSOCKET::giTimeout;
+        const auto restore = qScopeGuard([&] { basSOCKET::giTimeout = keptTimeout; });
+        basSOCKET::giTimeout = 30;
         QCOMPARE(load(Seat), 0);  // logged in to the store
         Grid* g = f->fg1;
         g->setRows(1);

@@ -75,6 +75,13 @@ inline QList<QStringList> rowsBetween(const platform::PrintDoc& d, const QString
     return out;
 }
 
+// The data of a test run once with a switch off and once on: one column, two rows.
+inline void switchRows(const char* column, const char* offTag, const char* onTag) {
+    QTest::addColumn<bool>(column);
+    QTest::newRow(offTag) << false;
+    QTest::newRow(onTag) << true;
+}
+
 inline int count(const platform::PrintDoc& d, int page, platform::PrintItem::Kind kind) {
     int n = 0;
     for (const platform::PrintItem& it : d.pages[static_cast<size_t>(page - 1)].items) n += it.kind == kind;

@@ -39,6 +39,13 @@ class tst_checks : public QObject {
                 if (it.kind == PrintItem::Text) out << it.text;
         return out;
     }
+    // The names of the deduction rows (vouchers and expenses), in the order printed.
+    static QStringList deductionNames(const platform::PrintDoc& d) {
+        QStringList out;
+        for (const QString& t : texts(d))
+            if (t.startsWith("折價券") || t.startsWith("支出")) out << t;
+        return out;
+    }
     static double fontSize(const platform::PrintDoc& d, const QString& text) {
         for (const platform::PrintPage& p : d.pages)
             for (const PrintItem& it : p.items)
@@ -217,11 +224,7 @@ class tst_checks : public QObject {
 
     // Tables T1 and T2: no row for T1; the further-table row before T2's first item, at the foot
     // of a full page, and the head of the next page names T2 with the guests of its first row.
-    void framedMergedTables_data() {
-        QTest::addColumn<bool>("grouped");
-        QTest::newRow("plain") << false;
-        QTest::newRow("grouped") << true;
-    }
+    void framedMergedTables_data() { switchRows("grouped", "plain", "grouped"); }
     void framedMergedTables() {
         QFETCH(bool, grouped);
         if (grouped) fdHX6::gvGroupCheckItems = "Y";
@@ -405,10 +408,7 @@ class tst_checks : public QObject {
         frmTM88II form;
         QVERIFY(form.PrintCheck("CheckPrinter", "C1", false));
         const platform::PrintDoc& d = doc(form);
-        QStringList got;
-        for (const QString& t : texts(d))
-            if (t.startsWith("折價券") || t.startsWith("支出")) got << t;
-        QCOMPARE(got, names);
+        QCOMPARE(deductionNames(d), names);
         if (grouped) {
             QCOMPARE(rowOf(d, "原消費額:"), (QStringList{"原消費額:", before}));
             QCOMPARE(rowOf(d, "抵扣金額:"), (QStringList{"抵扣金額:", deducted}));
@@ -565,10 +565,7 @@ class tst_checks : public QObject {
         frmTM88II form;
         QVERIFY(form.PrintCheckS1("CheckPrinter", "R1", false));
         const platform::PrintDoc& d = doc(form);
-        QStringList got;
-        for (const QString& t : texts(d))
-            if (t.startsWith("折價券") || t.startsWith("支出")) got << t;
-        QCOMPARE(got, names);
+        QCOMPARE(deductionNames(d), names);
         QCOMPARE(rowOf(d, "消費額:"), (QStringList{"消費額:", "1,000元"}));
         QCOMPARE(rowOf(d, "抵扣額:"), (QStringList{"抵扣額:", "-100元"}));
     }
@@ -696,11 +693,7 @@ class tst_checks : public QObject {
 
     // A check without rows shows no table of the check printed before; without items the first
     // order head by OrderPID names the table; the rule and the totals still print.
-    void noTableOfAnotherCheck_data() {
-        QTest::addColumn<bool>("roll");
-        QTest::newRow("framed") << false;
-        QTest::newRow("roll") << true;
-    }
+    void noTableOfAnotherCheck_data() { switchRows("roll", "framed", "roll"); }
     void noTableOfAnotherCheck() {
         QFETCH(bool, roll);
         env->db->check("C1").check("C2").check("C3");

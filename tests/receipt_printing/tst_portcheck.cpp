@@ -128,11 +128,7 @@ class tst_portcheck : public QObject {
     }
 
     // Null in every column of the bill and of an item: texts empty, numbers 0, the check complete.
-    void nullColumns_data() {
-        QTest::addColumn<bool>("grouped");
-        QTest::newRow("plain") << false;
-        QTest::newRow("grouped") << true;
-    }
+    void nullColumns_data() { sliptest::switchRows("grouped", "plain", "grouped"); }
     void nullColumns() {
         QFETCH(bool, grouped);
         if (grouped) fdHX6::gvGroupCheckItems = "Y";

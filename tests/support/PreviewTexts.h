@@ -18,12 +18,14 @@ QList<Form*> OpenPreviews() {
     return out;
 }
 
-// One text item of a laid-out document: its page (first is 1), position in twips and font size.
+// One text item of a laid-out document: its page (first is 1), position in twips, font size and
+// weight.
 struct LaidText {
     int page = 0;  // 0: no such text (the default of a search that found none)
     double x = 0, y = 0;
     QString text;
     double size = 0;
+    bool bold = false;
 };
 
 // Every text item of the document, page by page in the order it was laid out.
@@ -32,8 +34,10 @@ inline QList<LaidText> LaidTexts(const platform::PrintControl& vsp) {
     const platform::PrintDoc& d = vsp.document();
     for (int p = 0; p < d.pageCount(); ++p)
         for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items)
-            if (it.kind == platform::PrintItem::Text)
-                out << LaidText{p + 1, it.x, it.y, it.text, d.fonts[static_cast<size_t>(it.font)].size};
+            if (it.kind == platform::PrintItem::Text) {
+                const platform::PrintFont& f = d.fonts[static_cast<size_t>(it.font)];
+                out << LaidText{p + 1, it.x, it.y, it.text, f.size, f.bold};
+            }
     return out;
 }
 
