@@ -81,7 +81,7 @@ double layOutOneTable(const DailyList& list, frmPrint* on = nullptr) {
     vsp.startDoc();
     vsp.setLayoutPair(100, vsp.cellPadding());
     vsp.setFontSize(9);
-    vsp.setAlignmentCode(7);
+    vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     vsp.addTable(list.format, list.headingRow, body);
     vsp.endDoc();
     return t.nsecsElapsed() / 1e9;
