@@ -20,6 +20,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/InvoiceReportTest.h"
 #include "support/ModalPreview.h"
 #include "support/PreviewTexts.h"
 
@@ -46,8 +47,8 @@ QString allTexts(const platform::PrintControl& vsp) {
     return out.join('|');
 }
 
-DayGroup group(const QString& pos, const QString& day, const QString& first, const QString& last, double gross,
-               double sCharge = 0) {
+DayGroup group(const QString& pos, const QString& day, const QString& first, const QString& last,
+               double gross, double sCharge = 0) {
     DayGroup g;
     g.posID = pos;
     g.opDate = day;
@@ -62,8 +63,8 @@ DayGroup group(const QString& pos, const QString& day, const QString& first, con
 
 class tst_MonthTaxForms : public QObject {
     Q_OBJECT
-    platform::FixedAdvanceMeasurer m_measurer{10, 24};
-    platform::ListPrinterCatalog m_catalog;
+    testsupport::ReportDevices m_devices{24,
+                                         {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}}};
     std::unique_ptr<InvoiceFixture> m_fx;
     std::unique_ptr<fmHX0214> m_form;
 
@@ -108,22 +109,19 @@ class tst_MonthTaxForms : public QObject {
         fx.invoice({.invNo = "XY00000003", .opDate = "2024/05/02", .invAmt = 1000, .sCharge = 1200});
         fx.invoice({.invNo = "XY00000005", .opDate = "2024/05/03", .invAmt = 210, .sCharge = std::nullopt});
         fx.invoice({.invNo = "XY00000006", .opDate = "2024/05/03", .invAmt = 90, .delMark = std::nullopt});
-        fx.invoice({.invNo = "XZ00000101", .opDate = "2024/05/01", .posID = "WS02", .invAmt = 2100, .sCharge = 2100});
-        fx.invoice({.invNo = "XZ00000102", .opDate = "2024/05/02", .posID = "WS02", .invAmt = 500, .delMark = "X"});
+        fx.invoice({.invNo = "XZ00000101",
+                    .opDate = "2024/05/01",
+                    .posID = "WS02",
+                    .invAmt = 2100,
+                    .sCharge = 2100});
+        fx.invoice(
+            {.invNo = "XZ00000102", .opDate = "2024/05/02", .posID = "WS02", .invAmt = 500, .delMark = "X"});
         fx.exec("COMMIT");
     }
 
   private slots:
-    void initTestCase() {
-        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}};
-        m_catalog.defaultName = "A4";
-        platform::setPrinterCatalog(&m_catalog);
-        platform::setDefaultMeasurer(&m_measurer);
-    }
-    void cleanupTestCase() {
-        platform::setPrinterCatalog(nullptr);
-        platform::setDefaultMeasurer(nullptr);
-    }
+    void initTestCase() { m_devices.install(); }
+    void cleanupTestCase() { m_devices.uninstall(); }
     void cleanup() {
         for (frmPrint* f : OpenPreviews<frmPrint>()) f->cmdExit->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -149,7 +147,9 @@ class tst_MonthTaxForms : public QObject {
         QFETCH(QString, row);
         DayFigures f;
         f.rangeText = "XY00000001-00000009";
-        QCOMPARE(KtvMonthList::DayRow(group("WS01", "2024/05/01", "XY00000001", "XY00000009", total, room), f), row);
+        QCOMPARE(
+            KtvMonthList::DayRow(group("WS01", "2024/05/01", "XY00000001", "XY00000009", total, room), f),
+            row);
     }
 
     void taxChain_data() {
@@ -188,10 +188,14 @@ class tst_MonthTaxForms : public QObject {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<double>("count");
-        QTest::newRow("fifty") << "XY00000001" << "XY00000050" << 50.0;
-        QTest::newRow("no numbers") << "空白" << "ABCD" << 1.0;
-        QTest::newRow("start above end") << "XY00000050" << "XY00000001" << -48.0;
-        QTest::newRow("leading digits only") << "XY12ab" << "XY20" << 9.0;
+        QTest::newRow("fifty") << "XY00000001"
+                               << "XY00000050" << 50.0;
+        QTest::newRow("no numbers") << "空白"
+                                    << "ABCD" << 1.0;
+        QTest::newRow("start above end") << "XY00000050"
+                                         << "XY00000001" << -48.0;
+        QTest::newRow("leading digits only") << "XY12ab"
+                                             << "XY20" << 9.0;
     }
     void blankCount() {
         QFETCH(QString, start);
@@ -256,7 +260,10 @@ class tst_MonthTaxForms : public QObject {
         fx.invoice({.invNo = "XY00000001", .opDate = "2024/05/30", .invAmt = 5500});
         fx.invoice({.invNo = "XY00000002", .opDate = "2024/05/30", .invAmt = 300, .delMark = "X"});
         fx.invoice({.invNo = "XY00000003", .opDate = "2024/05/31", .invAmt = 6600});
-        fx.invoice({.invNo = "XY00000004", .opDate = "2024/05/31", .invDate = "2024/06/01", .invAmt = 1100,
+        fx.invoice({.invNo = "XY00000004",
+                    .opDate = "2024/05/31",
+                    .invDate = "2024/06/01",
+                    .invAmt = 1100,
                     .delMark = "X"});
         fx.invoice({.invNo = "XZ00000001", .opDate = "2024/05/31", .posID = "WS02", .invAmt = 9999});
         fx.exec("COMMIT");
@@ -267,9 +274,10 @@ class tst_MonthTaxForms : public QObject {
         QVERIFY(pressTaxForm([](frmVSPBlank& f) {
             const platform::PrintControl& vsp = *f.vsp;
             const QString all = allTexts(vsp);
-            QVERIFY(all.startsWith("免用娛樂票券代徵娛樂稅款申請表|中華民國113年5-5月|"
-                                   "  統一編號|24536806|營業人名稱|嵐音歡唱有限公司|  稅籍編號|351204876|"
-                                   "日期: 2024/05/01 - 2024/05/31|收銀機編號: WS01  發票字軌: XY  稅率: 5%"));
+            QVERIFY(
+                all.startsWith("免用娛樂票券代徵娛樂稅款申請表|中華民國113年5-5月|"
+                               "  統一編號|24536806|營業人名稱|嵐音歡唱有限公司|  稅籍編號|351204876|"
+                               "日期: 2024/05/01 - 2024/05/31|收銀機編號: WS01  發票字軌: XY  稅率: 5%"));
             QVERIFY(all.contains("30|XY00000001-00000002|2|5,500|5,000|XY00000002.|"));
             // 31: gross 7,700 less the late void 1,100; one invoice issued that day, no void.
             QVERIFY(all.contains("31|XY00000003-00000004|1|6,600|6,000|合計|3|12,100|11,000|"));
@@ -297,9 +305,15 @@ class tst_MonthTaxForms : public QObject {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("tail");
-        QTest::newRow("both boxes") << "空白" << "ABCD" << "應繳娛樂稅|0|空白發票|空白 - ABCD|張數|1";
-        QTest::newRow("only the start") << "XY00000001" << "" << "應繳娛樂稅|0";
-        QTest::newRow("neither") << "" << "" << "應繳娛樂稅|0";
+        QTest::newRow("both boxes") << "空白"
+                                    << "ABCD"
+                                    << "應繳娛樂稅|0|空白發票|空白 - ABCD|張數|1";
+        QTest::newRow("only the start") << "XY00000001"
+                                        << ""
+                                        << "應繳娛樂稅|0";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "應繳娛樂稅|0";
     }
     void taxFormWithoutRegister() {
         QFETCH(QString, start);
@@ -311,8 +325,9 @@ class tst_MonthTaxForms : public QObject {
         m_form->txtUnUseNoE->setText(end);
         QVERIFY(pressTaxForm([&](frmVSPBlank& f) {
             const QString all = allTexts(*f.vsp);
-            QVERIFY(all.startsWith("免用娛樂票券代徵娛樂稅款申請表|中華民國113年5-5月|  統一編號|營業人名稱|  稅籍編號|"
-                                   "代徵娛樂稅|0|獎勵金|0|應繳娛樂稅|0"));
+            QVERIFY(all.startsWith(
+                "免用娛樂票券代徵娛樂稅款申請表|中華民國113年5-5月|  統一編號|營業人名稱|  稅籍編號|"
+                "代徵娛樂稅|0|獎勵金|0|應繳娛樂稅|0"));
             QVERIFY(all.endsWith(tail));
             QVERIFY(!all.contains("合計"));
             QVERIFY(!all.contains("開立張數"));
@@ -355,7 +370,9 @@ class tst_MonthTaxForms : public QObject {
             double taxFree(const QString&, const QString&) override { return 0; }
             int invoiceCount(const QString&, const QString&, DayColumn) override { return 40; }
             QStringList orderedNumbers(const QString&, const QString&, DayColumn) override { return {}; }
-            std::vector<DuplicateNo> duplicates(const QString&, const QString&, DayColumn) override { return {}; }
+            std::vector<DuplicateNo> duplicates(const QString&, const QString&, DayColumn) override {
+                return {};
+            }
         } src;
         for (const QString pos : {"WS01", "WS02"})
             for (int d = 1; d <= 31; ++d) {

@@ -26,6 +26,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/InvoiceReportTest.h"
 #include "support/PreviewTexts.h"
 
 using namespace invoice_reports;
@@ -68,8 +69,11 @@ Form* shownForm() {
 
 class tst_PeriodChecks : public QObject {
     Q_OBJECT
-    platform::FixedAdvanceMeasurer m_measurer{8, 22};
-    platform::ListPrinterCatalog m_catalog;
+    testsupport::ReportDevices m_devices{22,
+                                         {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
+                                          {"Roll 80", QSizeF(4536, 30000)},
+                                          {"Narrow 5000", QSizeF(5000, 16000)}},
+                                         8};
     std::unique_ptr<InvoiceFixture> m_fx;
     std::unique_ptr<fmHX0214> m_form;
 
@@ -86,8 +90,9 @@ class tst_PeriodChecks : public QObject {
         return *m_form;
     }
     void inv(const QString& no, const testsupport::Text& opDate, const std::optional<double>& amt,
-             const testsupport::Text& delMark = QStringLiteral(""), const QString& checkNo = QStringLiteral(""),
-             const QString& cardType = QStringLiteral(""), const QString& posID = "WS01") {
+             const testsupport::Text& delMark = QStringLiteral(""),
+             const QString& checkNo = QStringLiteral(""), const QString& cardType = QStringLiteral(""),
+             const QString& posID = "WS01") {
         m_fx->invoice({.invNo = no,
                        .opDate = opDate,
                        .posID = posID,
@@ -139,18 +144,8 @@ class tst_PeriodChecks : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        platform::setDefaultMeasurer(&m_measurer);
-        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
-                              {"Roll 80", QSizeF(4536, 30000)},
-                              {"Narrow 5000", QSizeF(5000, 16000)}};
-        m_catalog.defaultName = "A4";
-        platform::setPrinterCatalog(&m_catalog);
-    }
-    void cleanupTestCase() {
-        platform::setPrinterCatalog(nullptr);
-        platform::setDefaultMeasurer(nullptr);
-    }
+    void initTestCase() { m_devices.install(); }
+    void cleanupTestCase() { m_devices.uninstall(); }
     void init() {
         m_fx = std::make_unique<InvoiceFixture>();
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Roll 80");
@@ -173,14 +168,17 @@ class tst_PeriodChecks : public QObject {
         QTest::addColumn<QString>("e");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("foot");
-        QTest::newRow("two days") << "2024/03/01" << "2024/03/02"
+        QTest::newRow("two days") << "2024/03/01"
+                                  << "2024/03/02"
                                   << QStringList{"2024/03/01#XY00000030#100", "2024/03/02#XY00000012#12.3",
                                                  "2024/03/02#XY00000020#0"}
                                   << QStringList{"作廢張數: 3", "作廢金額: 112"};
-        QTest::newRow("one day") << "2024/03/02" << "2024/03/02"
+        QTest::newRow("one day") << "2024/03/02"
+                                 << "2024/03/02"
                                  << QStringList{"2024/03/02#XY00000012#12.3", "2024/03/02#XY00000020#0"}
                                  << QStringList{"作廢張數: 2", "作廢金額: 12"};
-        QTest::newRow("no voids") << "2024/02/01" << "2024/02/29" << QStringList{}
+        QTest::newRow("no voids") << "2024/02/01"
+                                  << "2024/02/29" << QStringList{}
                                   << QStringList{"作廢張數: 0", "作廢金額: 0"};
     }
     void voidList() {
@@ -199,8 +197,9 @@ class tst_PeriodChecks : public QObject {
         const Shown s = clickThroughModal(f.cmdVoidList);
         QVERIFY(s.shown);
         QCOMPARE(s.device, "Roll 80");
-        const QStringList expected = QStringList{"作廢發票明細表", "店名: 松林小館", "日期: " + b + "-" + e, "日期#發票號碼#金額"} +
-                                     rows + foot;
+        const QStringList expected =
+            QStringList{"作廢發票明細表", "店名: 松林小館", "日期: " + b + "-" + e, "日期#發票號碼#金額"} +
+            rows + foot;
         QStringList got;
         for (const Line& l : s.lines) got << l.text;
         QCOMPARE(got.join('\n'), expected.join('\n'));
@@ -219,11 +218,22 @@ class tst_PeriodChecks : public QObject {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("logged");
-        QTest::newRow("end first, no printer") << "2024/03/02" << "2024/03/01" << "" << false
-                                               << "結束日期比開始日期大, 請檢查" << "" << false;
-        QTest::newRow("no printer") << "2024/03/01" << "2024/03/02" << "" << false << "" << "帳單印表機未安裝:" << false;
-        QTest::newRow("not a date") << "2024/03/01" << "" << "Roll 80" << false << "" << "" << true;
-        QTest::newRow("closed database") << "2024/03/01" << "2024/03/02" << "Roll 80" << true << "" << "" << true;
+        QTest::newRow("end first, no printer") << "2024/03/02"
+                                               << "2024/03/01"
+                                               << "" << false << "結束日期比開始日期大, 請檢查"
+                                               << "" << false;
+        QTest::newRow("no printer") << "2024/03/01"
+                                    << "2024/03/02"
+                                    << "" << false << ""
+                                    << "帳單印表機未安裝:" << false;
+        QTest::newRow("not a date") << "2024/03/01"
+                                    << ""
+                                    << "Roll 80" << false << ""
+                                    << "" << true;
+        QTest::newRow("closed database") << "2024/03/01"
+                                         << "2024/03/02"
+                                         << "Roll 80" << true << ""
+                                         << "" << true;
     }
     void voidListRefused() {
         QFETCH(QString, b);
@@ -281,20 +291,34 @@ class tst_PeriodChecks : public QObject {
         QTest::addColumn<QString>("calendar");
         QTest::addColumn<QStringList>("expected");
         const QString heads = "日  期#發票張數#刷卡金額#手續費#淨 額 ";
-        QTest::newRow("every register")
-            << QVariant() << "YYYY/MM/DD"
-            << QStringList{"日期: 2024/03/01 - 2024/03/02",
-                           "卡別: A1  RATE: 2%", heads, "合 計#0#0#0#0",
-                           "卡別: M2  RATE: ", heads, "2024/03/01#1#1,024#0#1,024", "合 計#1#1,024#0#1,024",
-                           "卡別: V1  RATE: 0.02", heads, "2024/03/01#2#1,025#21#1,004",
-                           "2024/03/02#1#1,024#20#1,004", "合 計#3#2,049#41#2,008"};
+        QTest::newRow("every register") << QVariant() << "YYYY/MM/DD"
+                                        << QStringList{"日期: 2024/03/01 - 2024/03/02",
+                                                       "卡別: A1  RATE: 2%",
+                                                       heads,
+                                                       "合 計#0#0#0#0",
+                                                       "卡別: M2  RATE: ",
+                                                       heads,
+                                                       "2024/03/01#1#1,024#0#1,024",
+                                                       "合 計#1#1,024#0#1,024",
+                                                       "卡別: V1  RATE: 0.02",
+                                                       heads,
+                                                       "2024/03/01#2#1,025#21#1,004",
+                                                       "2024/03/02#1#1,024#20#1,004",
+                                                       "合 計#3#2,049#41#2,008"};
         QTest::newRow("one register, Taiwan pattern kept")
             << QVariant("WS01") << "CC/MM/DD"
             << QStringList{"日期: 2024/03/01 - 2024/03/02 (WS01)",
-                           "卡別: A1  RATE: 2%", heads, "合 計#0#0#0#0",
-                           "卡別: M2  RATE: ", heads, "合 計#0#0#0#0",
-                           "卡別: V1  RATE: 0.02", heads, "CC/03/01#1#1,000#20#980",
-                           "CC/03/02#1#1,024#20#1,004", "合 計#2#2,024#40#1,984"};
+                           "卡別: A1  RATE: 2%",
+                           heads,
+                           "合 計#0#0#0#0",
+                           "卡別: M2  RATE: ",
+                           heads,
+                           "合 計#0#0#0#0",
+                           "卡別: V1  RATE: 0.02",
+                           heads,
+                           "CC/03/01#1#1,000#20#980",
+                           "CC/03/02#1#1,024#20#1,004",
+                           "合 計#2#2,024#40#1,984"};
     }
     void cardTypeLayout() {
         QFETCH(QVariant, posID);
@@ -386,11 +410,14 @@ class tst_PeriodChecks : public QObject {
         QCOMPARE(s.device, "A4");
         QStringList got;
         for (const Line& l : s.lines) got << l.text;
-        QCOMPARE(got.join('\n'), (QStringList{"帳單發票差異檢查表", "HX0214(2D)", "期間: 2024/03/01-2024/03/02",
-                                   "結帳單號: K0001   金額: 1500 ", "    發票金額: 1400, 號碼: AB12345001;AB12345002;",
-                                   "結帳單號: K0004   金額: 100 ", "    發票金額: 0, 號碼: ",
-                                   "結帳單號: K0005   金額: 100 ", "    發票金額: 0, 號碼: ",
-                                   "結帳單號: K0006   金額: 0.3 ", "    發票金額: 0.3, 號碼: AB12345030;AB12345031;"}).join('\n'));
+        QCOMPARE(
+            got.join('\n'),
+            (QStringList{"帳單發票差異檢查表", "HX0214(2D)", "期間: 2024/03/01-2024/03/02",
+                         "結帳單號: K0001   金額: 1500 ", "    發票金額: 1400, 號碼: AB12345001;AB12345002;",
+                         "結帳單號: K0004   金額: 100 ",
+                         "    發票金額: 0, 號碼: ", "結帳單號: K0005   金額: 100 ", "    發票金額: 0, 號碼: ",
+                         "結帳單號: K0006   金額: 0.3 ", "    發票金額: 0.3, 號碼: AB12345030;AB12345031;"})
+                .join('\n'));
         QCOMPARE(frmVSPBlank::defaultInstance()->fvHeader.toString(), "帳單發票差異檢查表");
         QCOMPARE(frmVSPBlank::defaultInstance()->fvProgID.toString(), "HX0214(2D)");
     }
@@ -451,14 +478,14 @@ class tst_PeriodChecks : public QObject {
         QCOMPARE(pick.fgCode->TextMatrix(2, 0), "1");
         QCOMPARE(pick.fgCode->TextMatrix(2, 1), "Roll 80");
 
-        const auto printers = m_catalog.printers;
-        m_catalog.printers.clear();
+        const auto printers = m_devices.catalog.printers;
+        m_devices.catalog.printers.clear();
         dlgtest::whenShown(&pick, [&] {
             listed = pick.fgCode->Rows() - 1;
             dlgtest::key(&pick, Qt::Key_Escape);
         });
         QCOMPARE(clickThroughModal(f.cmdInvCheck).shown, false);
-        m_catalog.printers = printers;
+        m_devices.catalog.printers = printers;
         QCOMPARE(listed, 0);
         QVERIFY(ui().boxes.empty());
 
@@ -515,9 +542,10 @@ class tst_PeriodChecks : public QObject {
 
         frmVSPBlank check;
         check.vsp->setDevice("A4");
-        LayOutInvCheck(*check.vsp, f.txtDateB->text(), f.txtDateE->text(), ReadBills(QDate(2024, 3, 1), QDate(2024, 3, 9)));
+        LayOutInvCheck(*check.vsp, f.txtDateB->text(), f.txtDateE->text(),
+                       ReadBills(QDate(2024, 3, 1), QDate(2024, 3, 9)));
         QVERIFY(platform::renderToPdf(check.vsp->document(), dir.filePath("inv-check.pdf")));
-        platform::setDefaultMeasurer(&m_measurer);
+        platform::setDefaultMeasurer(&m_devices.measurer);
     }
 };
 

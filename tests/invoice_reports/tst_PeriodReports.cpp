@@ -26,6 +26,7 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/GoldenBytes.h"
 #include "support/InvoiceFixture.h"
+#include "support/InvoiceReportTest.h"
 #include "support/ModalPreview.h"
 #include "support/PreviewTexts.h"
 
@@ -63,8 +64,9 @@ const QDate kB(2000, 12, 1), kE(2000, 12, 31);
 
 class tst_PeriodReports : public QObject {
     Q_OBJECT
-    platform::FixedAdvanceMeasurer m_measurer{10, 24};
-    platform::ListPrinterCatalog m_catalog;
+    testsupport::ReportDevices m_devices{24,
+                                         {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
+                                          {"Bill", QSizeF(kRollWidth, 60000)}}};
     std::unique_ptr<InvoiceFixture> m_fx;
     std::unique_ptr<fmHX0214> m_form;
 
@@ -93,19 +95,25 @@ class tst_PeriodReports : public QObject {
         inv("XY00000007", "2000/12/02", 100);
         inv("XY00000007", "2000/12/02", 100);
         inv("XY00000009", "2000/12/31", 100);
-        fx.invoice({.invNo = "XY00000010", .opDate = "2000/12/31", .invDate = "2001/01/01", .invAmt = 400,
+        fx.invoice({.invNo = "XY00000010",
+                    .opDate = "2000/12/31",
+                    .invDate = "2001/01/01",
+                    .invAmt = 400,
                     .delMark = "X"});
         inv("ZA00000001", "2000/12/01", 1000, "", "WS02");
-        fx.exec("INSERT INTO INVOICE (OPDate, InvDate, InvNo, POSID, InvAmt, DelMark) VALUES "
-                "('2000/12/01 00:00:00', '2000/12/01 00:00:00', 'ZA00000002', 'WS02', '500', '')");
+        fx.exec(
+            "INSERT INTO INVOICE (OPDate, InvDate, InvNo, POSID, InvAmt, DelMark) VALUES "
+            "('2000/12/01 00:00:00', '2000/12/01 00:00:00', 'ZA00000002', 'WS02', '500', '')");
         fx.invoice({.invNo = "XY00000011", .opDate = std::nullopt, .invDate = "2001/01/02", .invAmt = 70});
         inv("XY00000000", "2000/11/30", 90);
-        fx.exec("INSERT INTO ORDERH (OrderPID, OrderDate, OPDate, POSID) VALUES "
-                "('A1-1', '2000/12/01 00:00:00', '2000/12/01 00:00:00', 'WS01')");
-        fx.exec("INSERT INTO ORDERI (OrderPID, OrderDate, OPDate, ItemType, Amt) VALUES "
-                "('A1-1', '2000/12/01 00:00:00', '2000/12/01 00:00:00', 'NT', 50), "
-                "('A1-1', '2000/12/01 00:00:00', '2000/12/01 00:00:00', 'NT', NULL), "
-                "('A1-1', '2000/12/01 00:00:00', '2000/12/01 00:00:00', 'S1', 700)");
+        fx.exec(
+            "INSERT INTO ORDERH (OrderPID, OrderDate, OPDate, POSID) VALUES "
+            "('A1-1', '2000/12/01 00:00:00', '2000/12/01 00:00:00', 'WS01')");
+        fx.exec(
+            "INSERT INTO ORDERI (OrderPID, OrderDate, OPDate, ItemType, Amt) VALUES "
+            "('A1-1', '2000/12/01 00:00:00', '2000/12/01 00:00:00', 'NT', 50), "
+            "('A1-1', '2000/12/01 00:00:00', '2000/12/01 00:00:00', 'NT', NULL), "
+            "('A1-1', '2000/12/01 00:00:00', '2000/12/01 00:00:00', 'S1', 700)");
         fx.param("InvHead1", QStringLiteral(".24536806"))
             .param("InvHead0", QStringLiteral("栗霧餐飲有限公司"))
             .param("InvTaxNo", QStringLiteral("351204876"));
@@ -135,17 +143,8 @@ class tst_PeriodReports : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
-                              {"Bill", QSizeF(kRollWidth, 60000)}};
-        m_catalog.defaultName = "A4";
-        platform::setPrinterCatalog(&m_catalog);
-        platform::setDefaultMeasurer(&m_measurer);
-    }
-    void cleanupTestCase() {
-        platform::setPrinterCatalog(nullptr);
-        platform::setDefaultMeasurer(nullptr);
-    }
+    void initTestCase() { m_devices.install(); }
+    void cleanupTestCase() { m_devices.uninstall(); }
     void init() {
         m_fx = std::make_unique<InvoiceFixture>();
         m_fx->folder.ui.clock = QDateTime(QDate(2001, 1, 2), QTime(10, 0));
@@ -197,8 +196,8 @@ class tst_PeriodReports : public QObject {
         QFile csv(dir.filePath("filing.CSV"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray got = csv.readAll();
-        const QByteArray want =
-            testsupport::GoldenFile(QStringLiteral(HX_SOURCE_DIR "/tests/invoice_reports/golden/filing_2000_12.csv"));
+        const QByteArray want = testsupport::GoldenFile(
+            QStringLiteral(HX_SOURCE_DIR "/tests/invoice_reports/golden/filing_2000_12.csv"));
         QVERIFY2(got == want, qPrintable(testsupport::ByteDiff(got, want)));
     }
 
@@ -211,13 +210,14 @@ class tst_PeriodReports : public QObject {
         QTest::addColumn<QString>("periodLine");
         QTest::addColumn<bool>("blocks");
         QTest::addColumn<bool>("taxFreeLine");
-        QTest::newRow("over the new year") << QDate(2000, 12, 15) << QDate(2001, 1, 14) << "" << "中華民國89年12-1月"
-                                           << true << false;
+        QTest::newRow("over the new year") << QDate(2000, 12, 15) << QDate(2001, 1, 14) << ""
+                                           << "中華民國89年12-1月" << true << false;
         QTest::newRow("no invoices, setting Y") << QDate(2011, 3, 1) << QDate(2011, 3, 31) << "Y"
                                                 << "中華民國100年3-3月" << false << true;
-        QTest::newRow("no invoices") << QDate(2012, 3, 1) << QDate(2012, 3, 1) << "" << "中華民國101年3-3月" << false
-                                     << false;
-        QTest::newRow("tax-free above 0") << kB << kB << "N" << "中華民國89年12-12月" << true << true;
+        QTest::newRow("no invoices") << QDate(2012, 3, 1) << QDate(2012, 3, 1) << ""
+                                     << "中華民國101年3-3月" << false << false;
+        QTest::newRow("tax-free above 0") << kB << kB << "N"
+                                          << "中華民國89年12-12月" << true << true;
     }
     void filingStatementVariants() {
         QFETCH(QDate, b);
@@ -307,8 +307,8 @@ class tst_PeriodReports : public QObject {
         QCOMPARE(at("WS02總金額").size, 12.0);
         QVERIFY(at("WS01總金額").y < at("收銀機編號: WS02  發票字軌: ZA").y);
         for (const char* s : {"XY00000001-0003", "XY00000005-0005", "XY00000006-0007", "XY00000007-0007",
-                                 "重號:XY00000007X2!!", "XY00000009-0010", "作廢", "XY00000002.", "XY00000010.",
-                                 "免稅合計", "50", "應稅合計", "2,750", "合計金額", "2,800", "1,250", "850"})
+                              "重號:XY00000007X2!!", "XY00000009-0010", "作廢", "XY00000002.", "XY00000010.",
+                              "免稅合計", "50", "應稅合計", "2,750", "合計金額", "2,800", "1,250", "850"})
             QVERIFY2(t.contains(QString::fromUtf8(s)), s);
         QCOMPARE(at("作廢張數").size, 13.0);
         QCOMPARE(t.count("  作廢張數"), 2);
@@ -358,9 +358,12 @@ class tst_PeriodReports : public QObject {
     void closedConnection_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("logName");
-        QTest::newRow("filing statement") << "cmdMonthRpt" << "fmHX0214_PrintMonthRPT";
-        QTest::newRow("monthly list") << "cmdMonthList" << "fmHX0214_PrintMonthList";
-        QTest::newRow("bill printer") << "cmdTM88MonthRpt" << "fmHX0214_cmdTM88MonthRpt_Click";
+        QTest::newRow("filing statement") << "cmdMonthRpt"
+                                          << "fmHX0214_PrintMonthRPT";
+        QTest::newRow("monthly list") << "cmdMonthList"
+                                      << "fmHX0214_PrintMonthList";
+        QTest::newRow("bill printer") << "cmdTM88MonthRpt"
+                                      << "fmHX0214_cmdTM88MonthRpt_Click";
     }
     void closedConnection() {
         QFETCH(QString, button);
@@ -399,7 +402,7 @@ class tst_PeriodReports : public QObject {
         QVERIFY(OpenPreviews<frmPrint>().first()->vsp->saveToPdf(dir + "/month_list.pdf"));
         closeAll();
         QVERIFY(pressBill([&](frmVSPBlank& p) { QVERIFY(p.vsp->saveToPdf(dir + "/bill_month_list.pdf")); }));
-        platform::setDefaultMeasurer(&m_measurer);
+        platform::setDefaultMeasurer(&m_devices.measurer);
     }
 };
 

@@ -22,6 +22,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
+#include "support/InvoiceReportTest.h"
 #include "support/PreviewTexts.h"
 
 using namespace invoice_reports;
@@ -59,9 +60,19 @@ void workedExample(InvoiceFixture& fx, const QString& day, const QString& prefix
 // What the example's block says, in both layouts' words (indent before the lines under a caption;
 // an empty line leaves no text).
 QStringList exampleFigures(const QString& indent) {
-    return {"營業人",        indent + "應稅銷售額: 1,000", indent + "應稅稅額: 50", "非營業人",
-            indent + "應稅銷售額: 19", indent + "應稅稅額: 1", " ", "銷售總金額: 1,019", "總稅額: 51",
-            "發票總金額: 1,070", "使用份數 ", indent + "營業人: 1, 非營業人: 2", indent + "作廢 : 1"};
+    return {"營業人",
+            indent + "應稅銷售額: 1,000",
+            indent + "應稅稅額: 50",
+            "非營業人",
+            indent + "應稅銷售額: 19",
+            indent + "應稅稅額: 1",
+            " ",
+            "銷售總金額: 1,019",
+            "總稅額: 51",
+            "發票總金額: 1,070",
+            "使用份數 ",
+            indent + "營業人: 1, 非營業人: 2",
+            indent + "作廢 : 1"};
 }
 
 // How many lines lie between two texts of the first register block (1: the next line).
@@ -83,8 +94,10 @@ class tst_RegisterSummary : public QObject {
     Q_OBJECT
     // Narrow enough for the summary's longest line to fit the roll (the print control wraps a
     // paragraph at the right margin).
-    platform::FixedAdvanceMeasurer m_measurer{6, 24};
-    platform::ListPrinterCatalog m_catalog;
+    testsupport::ReportDevices m_devices{24,
+                                         {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
+                                          {"Bill", QSizeF(kRollWidth, 60000)}},
+                                         6};
     std::unique_ptr<InvoiceFixture> m_fx;
     std::unique_ptr<fmHX0214> m_form;
 
@@ -135,17 +148,8 @@ class tst_RegisterSummary : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        m_catalog.printers = {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
-                              {"Bill", QSizeF(kRollWidth, 60000)}};
-        m_catalog.defaultName = "A4";
-        platform::setPrinterCatalog(&m_catalog);
-        platform::setDefaultMeasurer(&m_measurer);
-    }
-    void cleanupTestCase() {
-        platform::setPrinterCatalog(nullptr);
-        platform::setDefaultMeasurer(nullptr);
-    }
+    void initTestCase() { m_devices.install(); }
+    void cleanupTestCase() { m_devices.uninstall(); }
     void cleanup() {
         for (frmPrint* f : testsupport::OpenPreviews<frmPrint>()) delete f;
         m_form.reset();
@@ -200,10 +204,18 @@ class tst_RegisterSummary : public QObject {
             .invoice({.invNo = "AB12345006", .opDate = std::nullopt, .invDate = "2024/05/03", .invAmt = 900})
             .invoice({.invNo = "AB12345000", .opDate = "2024/04/30", .invAmt = 700})
             .invoice({.invNo = "CD00000001", .opDate = "2024/05/01", .posID = "WS02", .invAmt = 210})
-            .invoice({.invNo = "CD00000002", .opDate = "2024/05/01", .posID = "WS02", .invAmt = 105,
+            .invoice({.invNo = "CD00000002",
+                      .opDate = "2024/05/01",
+                      .posID = "WS02",
+                      .invAmt = 105,
                       .bNo = "   "})  // blanks count as a buyer's number
-            .invoice({.invNo = "EF00000001", .opDate = "2024/05/01", .posID = "WS03", .invAmt = 300, .delMark = "X"});
-        const std::vector<RegisterSummary> regs = ReadRegisterSummaries(PeriodSelection(QDate(2024, 5, 1), QDate(2024, 5, 3)));
+            .invoice({.invNo = "EF00000001",
+                      .opDate = "2024/05/01",
+                      .posID = "WS03",
+                      .invAmt = 300,
+                      .delMark = "X"});
+        const std::vector<RegisterSummary> regs =
+            ReadRegisterSummaries(PeriodSelection(QDate(2024, 5, 1), QDate(2024, 5, 3)));
         QCOMPARE(regs.size(), size_t(3));
 
         const RegisterSummary& a = regs[0];
@@ -241,16 +253,25 @@ class tst_RegisterSummary : public QObject {
     // included), but each register's invoices whatever their date.
     void rangeRegisters() {
         InvoiceFixture& fx = db();
-        fx.invoice({.invNo = "AB00000001", .invDate = "1999/12/31", .posID = "WS01", .invAmt = 1050, .bNo = "24536806"})
+        fx.invoice({.invNo = "AB00000001",
+                    .invDate = "1999/12/31",
+                    .posID = "WS01",
+                    .invAmt = 1050,
+                    .bNo = "24536806"})
             .invoice({.invNo = "AB00000002", .invDate = "2000/01/01", .posID = "WS01", .invAmt = 10})
             .invoice({.invNo = "AB00000003", .invDate = "2024/05/01", .posID = "WS01", .invAmt = 10})
-            .invoice({.invNo = "AB00000004", .invDate = "2024/05/01", .posID = "WS01", .invAmt = 5, .delMark = "X"})
+            .invoice({.invNo = "AB00000004",
+                      .invDate = "2024/05/01",
+                      .posID = "WS01",
+                      .invAmt = 5,
+                      .delMark = "X"})
             .invoice({.invNo = "AB00000005", .invDate = "1999/12/31", .posID = "WS02", .invAmt = 500})
             .invoice({.invNo = "AB00000006", .invDate = "2024/05/01", .posID = "WS03", .invAmt = 500})
             .invoice({.invNo = "AB00000007", .invDate = "2024/05/01", .posID = "WS01", .invAmt = 9})
             .invoice({.invNo = "AB00000099", .invDate = "2024/05/01", .posID = "WS01", .invAmt = 9999});
         InvoiceFixture::exec("UPDATE INVOICE SET InvDate = NULL WHERE InvNo IN ('AB00000006', 'AB00000007')");
-        const std::vector<RegisterSummary> regs = ReadRegisterSummaries(RangeSelection(" AB00000001 ", "AB00000050"));
+        const std::vector<RegisterSummary> regs =
+            ReadRegisterSummaries(RangeSelection(" AB00000001 ", "AB00000050"));
         QCOMPARE(regs.size(), size_t(1));  // WS02 only before 2000, WS03 without a date
         const RegisterSummary& a = regs[0];
         QCOMPARE(a.first, QString("AB00000002"));
@@ -274,15 +295,16 @@ class tst_RegisterSummary : public QObject {
         LayOutPeriodSummary(*f.vsp, "2024/05/01", "2024/05/31", seller(), {a, b});
         const QStringList all = texts(*f.vsp);
         QCOMPARE(slice(all, "三聯式收銀機 統一發票彙總表", 8),
-                 (QStringList{"三聯式收銀機 統一發票彙總表", "日期: 2024/05/01-2024/05/31", "  統一編號", "24536806",
-                              "營業人名稱", "栗霧餐飲股份有限公司", "  稅籍編號", "351204876"}));
-        QCOMPARE(slice(all, "收銀機編號: WS01", 15),
-                 QStringList({"收銀機編號: WS01", "發票號碼: AB12345001 - AB12345004"}) + exampleFigures("  "));
+                 (QStringList{"三聯式收銀機 統一發票彙總表", "日期: 2024/05/01-2024/05/31", "  統一編號",
+                              "24536806", "營業人名稱", "栗霧餐飲股份有限公司", "  稅籍編號", "351204876"}));
+        QCOMPARE(
+            slice(all, "收銀機編號: WS01", 15),
+            QStringList({"收銀機編號: WS01", "發票號碼: AB12345001 - AB12345004"}) + exampleFigures("  "));
         QCOMPARE(slice(all, "收銀機編號: WS02", 15),
-                 (QStringList{"收銀機編號: WS02", "發票號碼: CD00000001 - CD00000001", "營業人", "  應稅銷售額: 0",
-                              "  應稅稅額: 0", "非營業人", "  應稅銷售額: 95", "  應稅稅額: 5", " ",
-                              "銷售總金額: 95", "總稅額: 5", "發票總金額: 100", "使用份數 ",
-                              "  營業人: 0, 非營業人: 1", "  作廢 : 0"}));
+                 (QStringList{"收銀機編號: WS02", "發票號碼: CD00000001 - CD00000001", "營業人",
+                              "  應稅銷售額: 0", "  應稅稅額: 0", "非營業人", "  應稅銷售額: 95",
+                              "  應稅稅額: 5", " ", "銷售總金額: 95", "總稅額: 5", "發票總金額: 100",
+                              "使用份數 ", "  營業人: 0, 非營業人: 1", "  作廢 : 0"}));
         QCOMPARE(linesBetween(*f.vsp, "  應稅稅額: 50", "非營業人", "非營業人", "  應稅銷售額: 19"), 1.0);
         // The title centred, the rest from the left margin; no title or program code on the page.
         const QList<Item> items = LaidTexts(*f.vsp);
@@ -309,8 +331,9 @@ class tst_RegisterSummary : public QObject {
         QCOMPARE(all.mid(0, 9), (QStringList{"三聯式發票彙總表", "店名: ", "統一編號", "24536806", "營業人",
                                              "栗霧餐飲股份有限公司", "稅籍編號", "351204876", "統計號碼"}));
         QCOMPARE(slice(all, "起:AB12345001", 2), (QStringList{"起:AB12345001", "迄: AB12345004 "}));
-        const QStringList block = QStringList({"收銀機編號:WS01", "號碼起: AB12345001", "號碼迄: AB12345004"}) +
-                                  exampleFigures("    ");
+        const QStringList block =
+            QStringList({"收銀機編號:WS01", "號碼起: AB12345001", "號碼迄: AB12345004"}) +
+            exampleFigures("    ");
         QCOMPARE(slice(all, "收銀機編號:WS01", 16), block);
         // The empty lines after the business tax and after the total amount.
         const auto lines = [&](const QString& upper, const QString& lower) {
@@ -323,7 +346,8 @@ class tst_RegisterSummary : public QObject {
         QCOMPARE(all.mid(all.lastIndexOf("收銀機編號:WS01")), block);
         // Alignment code 7 throughout: every line centred on the roll.
         for (const Item& i : LaidTexts(*f.vsp))
-            if (i.text.startsWith("營業人:") || i.text == "營業人") QVERIFY2(i.x > f.vsp->marginLeft(), qPrintable(i.text));
+            if (i.text.startsWith("營業人:") || i.text == "營業人")
+                QVERIFY2(i.x > f.vsp->marginLeft(), qPrintable(i.text));
         QCOMPARE(f.vsp->marginLeft(), 350.0);
         QCOMPARE(f.vsp->marginTop(), 700.0);
     }
@@ -342,9 +366,11 @@ class tst_RegisterSummary : public QObject {
         QVERIFY(!open[0]->isModal());
         const QStringList all = texts(*open[0]->vsp);
         // Missing seller parameters print their captions alone; the leading "." of a name goes.
-        QCOMPARE(slice(all, "  統一編號", 4), (QStringList{"  統一編號", "營業人名稱", "栗霧餐飲", "  稅籍編號"}));
-        QCOMPARE(slice(all, "收銀機編號: WS01", 15),
-                 QStringList({"收銀機編號: WS01", "發票號碼: AB12345001 - AB12345004"}) + exampleFigures("  "));
+        QCOMPARE(slice(all, "  統一編號", 4),
+                 (QStringList{"  統一編號", "營業人名稱", "栗霧餐飲", "  稅籍編號"}));
+        QCOMPARE(
+            slice(all, "收銀機編號: WS01", 15),
+            QStringList({"收銀機編號: WS01", "發票號碼: AB12345001 - AB12345004"}) + exampleFigures("  "));
         QVERIFY(!ui().waitCursor);
         QVERIFY(ui().boxes.empty());
         QCOMPARE(form().elaMsg->Caption(), QString());
@@ -357,9 +383,12 @@ class tst_RegisterSummary : public QObject {
         QTest::addColumn<QString>("dateE");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QString>("message");  // "" : the error is logged
-        QTest::newRow("end before start") << "2024/05/02" << "2024/05/01" << false << "結束日期比開始日期大, 請檢查";
-        QTest::newRow("empty start") << "" << "2024/05/01" << false << "";
-        QTest::newRow("closed database") << "2024/05/01" << "2024/05/31" << true << "";
+        QTest::newRow("end before start") << "2024/05/02"
+                                          << "2024/05/01" << false << "結束日期比開始日期大, 請檢查";
+        QTest::newRow("empty start") << ""
+                                     << "2024/05/01" << false << "";
+        QTest::newRow("closed database") << "2024/05/01"
+                                         << "2024/05/31" << true << "";
     }
     void periodButtonRefusals() {
         QFETCH(QString, dateB);
@@ -405,11 +434,16 @@ class tst_RegisterSummary : public QObject {
         QTest::addColumn<QString>("printer");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QString>("message");  // "" : the error is logged
-        QTest::newRow("short start") << "AB1234500" << "Bill" << false << "發票號碼長度應該要10碼";
-        QTest::newRow("lower case") << "ab12345001" << "Bill" << false << "發票號碼前2碼必需是A-Z";
-        QTest::newRow("no bill printer") << "AB12345001" << "" << false << "帳單印表機未安裝:";
-        QTest::newRow("printer not installed") << "AB12345001" << "Kitchen" << false << "帳單印表機未安裝:Kitchen";
-        QTest::newRow("closed database") << "AB12345001" << "Bill" << true << "";
+        QTest::newRow("short start") << "AB1234500"
+                                     << "Bill" << false << "發票號碼長度應該要10碼";
+        QTest::newRow("lower case") << "ab12345001"
+                                    << "Bill" << false << "發票號碼前2碼必需是A-Z";
+        QTest::newRow("no bill printer") << "AB12345001"
+                                         << "" << false << "帳單印表機未安裝:";
+        QTest::newRow("printer not installed") << "AB12345001"
+                                               << "Kitchen" << false << "帳單印表機未安裝:Kitchen";
+        QTest::newRow("closed database") << "AB12345001"
+                                         << "Bill" << true << "";
     }
     void rangeButtonRefusals() {
         QFETCH(QString, start);
@@ -442,7 +476,8 @@ class tst_RegisterSummary : public QObject {
             for (int i = 0; i < 40 + r * 25; ++i)
                 rows.push_back({i % 4 == 0 ? QStringLiteral("24536806") : QString(), 80.0 + i * 137 % 5000});
             const int first = 12340000 + r * 1000, last = first + int(rows.size()) + r - 1;
-            regs.push_back(RegisterSummary{QStringLiteral("WS0%1").arg(r + 1), QStringLiteral("XY%1").arg(first),
+            regs.push_back(RegisterSummary{QStringLiteral("WS0%1").arg(r + 1),
+                                           QStringLiteral("XY%1").arg(first),
                                            QStringLiteral("XY%1").arg(last), SumRegisterInvoices(rows), r});
         }
         {

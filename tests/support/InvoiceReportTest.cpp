@@ -2,8 +2,9 @@
 
 namespace testsupport {
 
-ReportDevices::ReportDevices(double lineHeight, std::vector<platform::ListPrinterCatalog::Printer> printers)
-    : measurer(10, lineHeight) {
+ReportDevices::ReportDevices(double lineHeight, std::vector<platform::ListPrinterCatalog::Printer> printers,
+                             double advance)
+    : measurer(advance, lineHeight) {
     catalog.printers = std::move(printers);
     if (!catalog.printers.empty()) catalog.defaultName = catalog.printers.front().name;
 }

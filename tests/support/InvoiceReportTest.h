@@ -23,10 +23,12 @@
 
 namespace testsupport {
 
-// The printers (the first the default), the fixed-advance measurer (10 twips a point for a
-// narrow character, lineHeight twips a point a line) and the scripted save dialog of a test case.
+// The printers (the first the default), the fixed-advance measurer (advance twips a point for a
+// narrow character, 10 unless told, lineHeight twips a point a line) and the scripted save dialog of a test
+// case.
 struct ReportDevices {
-    ReportDevices(double lineHeight, std::vector<platform::ListPrinterCatalog::Printer> printers);
+    ReportDevices(double lineHeight, std::vector<platform::ListPrinterCatalog::Printer> printers,
+                  double advance = 10);
     platform::FixedAdvanceMeasurer measurer;
     platform::ListPrinterCatalog catalog;
     platform::ScriptedSaveDialog saveDialog;
