@@ -3,7 +3,8 @@
 //   BM_DetailListVsOneTable  the list appended row by row (its comma copy included) against the
 //                            same rows laid out as one table, in the same iteration: "ratio"
 //   BM_DetailListScaling     300,000 invoices against 30,000 (a mean of three) in the same
-//                            iteration: "ratio"
+//                            iteration: "ratio"; "ratio_warm" lays the large list out a second
+//                            time, in memory the first one freed, as the small runs are
 //   BM_DetailListPdf         the PDF of the laid-out 30,000-invoice list
 //   BM_DetailListRead        the report model read from a local database of the month
 #include <benchmark/benchmark.h>
@@ -116,7 +117,7 @@ void BM_DetailListScaling(benchmark::State& state) {
     platform::setPrinterCatalog(&bench::a4Catalog());
     const DailyList small = detailList(30000);
     const DailyList large = detailList(300000);
-    double small_s = 0, large_s = 0;
+    double small_s = 0, large_s = 0, warm_s = 0;
     for (auto _ : state) {
         // The small list three times (its mean), so that one slow run does not make the ratio.
         const double a = (layOutList(small) + layOutList(small) + layOutList(small)) / 3;
@@ -124,9 +125,15 @@ void BM_DetailListScaling(benchmark::State& state) {
         state.SetIterationTime(b);
         small_s += a;
         large_s += b;
+        // The second and third small runs reuse memory the first one freed; the large list's first
+        // run pays for fresh memory pages, its second does not.
+        state.PauseTiming();
+        warm_s += layOutList(large);
+        state.ResumeTiming();
     }
     state.counters["30k_ms"] = small_s / state.iterations() * 1e3;
     state.counters["ratio"] = large_s / small_s;
+    state.counters["ratio_warm"] = warm_s / small_s;
 }
 BENCHMARK(BM_DetailListScaling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
