@@ -1,4 +1,5 @@
 #include "invoice_reports/EntTaxForm.h"
+#include "invoice_reports/LayoutSteps.h"
 
 #include "base/TextForms.h"
 #include "console/FigureText.h"
@@ -21,10 +22,6 @@ constexpr double kRewardRate = 0.01;
 const QString kTotalsFormat = QStringLiteral(">1800#>1600;");
 const QString kBlankFormat = QStringLiteral("^2000#^3400#^1000#>800;");
 
-void down(PrintControl& vsp, double twips) {
-    vsp.setCurrentY(vsp.currentY() + twips);
-}
-
 // Lays the form's register blocks out as the walk reaches each step; keeps the form sums.
 class Member : public PeriodMember {
   public:
@@ -39,8 +36,9 @@ class Member : public PeriodMember {
         m_vsp.text(QStringLiteral("日期: ") + basBase::DateText(m_in.b) + QStringLiteral(" - ") +
                    basBase::DateText(m_in.e));
         m_vsp.setAlignmentCode(platform::kAlignRightBaseline);
-        m_vsp.paragraph(QStringLiteral("收銀機編號: ") + first.posID + QStringLiteral("  發票字軌: ") + first.track() +
-                        QStringLiteral("  稅率: ") + console::PlainNumber(100 * kEntTaxRate) + QStringLiteral("%"));
+        m_vsp.paragraph(QStringLiteral("收銀機編號: ") + first.posID + QStringLiteral("  發票字軌: ") +
+                        first.track() + QStringLiteral("  稅率: ") + console::PlainNumber(100 * kEntTaxRate) +
+                        QStringLiteral("%"));
         m_vsp.setFontSize(11);
         down(m_vsp, 50);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
@@ -48,7 +46,8 @@ class Member : public PeriodMember {
     }
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {
-        m_vsp.addTable(kFormat, kHeadings, DayRow(g, f, m_vsp.tableSeparator()), platform::TableAppend::ContinueLast);
+        m_vsp.addTable(kFormat, kHeadings, DayRow(g, f, m_vsp.tableSeparator()),
+                       platform::TableAppend::ContinueLast);
         netTotal += f.taxable;
         baseTotal += TaxBase(f.taxable);
     }
@@ -68,7 +67,8 @@ class Member : public PeriodMember {
             const QChar col = m_vsp.tableSeparator().at(0), row = m_vsp.tableSeparator().at(1);
             m_vsp.addTable(kFormat, kHeadings,
                            QStringLiteral("合計") + col + col + basBase::FormatAmt(block.issued) + col +
-                               basBase::FormatAmt(netTotal) + col + basBase::FormatAmt(baseTotal) + col + col + row,
+                               basBase::FormatAmt(netTotal) + col + basBase::FormatAmt(baseTotal) + col +
+                               col + row,
                            platform::TableAppend::ContinueLast);
         }
         afterLastDay();
@@ -80,9 +80,12 @@ class Member : public PeriodMember {
         const QChar col = m_vsp.tableSeparator().at(0), row = m_vsp.tableSeparator().at(1);
         const TaxDue due = TaxDueOf(baseTotal);
         down(m_vsp, 200);
-        m_vsp.addTable(kTotalsFormat, QString(), QStringLiteral("代徵娛樂稅") + col + basBase::FormatAmt(due.tax) + row);
-        m_vsp.addTable(kTotalsFormat, QString(), QStringLiteral("獎勵金") + col + basBase::FormatAmt(due.reward) + row);
-        m_vsp.addTable(kTotalsFormat, QString(), QStringLiteral("應繳娛樂稅") + col + basBase::FormatAmt(due.due) + row);
+        m_vsp.addTable(kTotalsFormat, QString(),
+                       QStringLiteral("代徵娛樂稅") + col + basBase::FormatAmt(due.tax) + row);
+        m_vsp.addTable(kTotalsFormat, QString(),
+                       QStringLiteral("獎勵金") + col + basBase::FormatAmt(due.reward) + row);
+        m_vsp.addTable(kTotalsFormat, QString(),
+                       QStringLiteral("應繳娛樂稅") + col + basBase::FormatAmt(due.due) + row);
         down(m_vsp, 200);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         if (m_in.blanks.shown()) {
@@ -90,7 +93,8 @@ class Member : public PeriodMember {
             m_vsp.addTable(kBlankFormat, QString(),
                            QStringLiteral("空白發票") + col + basBase::CellText(m_in.blanks.first, seps) +
                                QStringLiteral(" - ") + basBase::CellText(m_in.blanks.last, seps) + col +
-                               QStringLiteral("張數") + col + console::PlainNumber(m_in.blanks.count()) + row);
+                               QStringLiteral("張數") + col + console::PlainNumber(m_in.blanks.count()) +
+                               row);
         }
     }
 
@@ -106,10 +110,13 @@ class Member : public PeriodMember {
     void blockTotals(const QString& posID, const PeriodSums& block) {
         const QString seps = m_vsp.tableSeparator();
         const QChar col = seps.at(0), row = seps.at(1);
-        m_vsp.addTable(kTotalsFormat, QString(), QStringLiteral("  開立張數") + col + QString::number(block.issued) + row);
-        m_vsp.addTable(kTotalsFormat, QString(), QStringLiteral("  作廢張數") + col + QString::number(block.voids) + row);
         m_vsp.addTable(kTotalsFormat, QString(),
-                       QStringLiteral("  實際開立") + col + QString::number(block.issued - block.voids) + row);
+                       QStringLiteral("  開立張數") + col + QString::number(block.issued) + row);
+        m_vsp.addTable(kTotalsFormat, QString(),
+                       QStringLiteral("  作廢張數") + col + QString::number(block.voids) + row);
+        m_vsp.addTable(
+            kTotalsFormat, QString(),
+            QStringLiteral("  實際開立") + col + QString::number(block.issued - block.voids) + row);
         m_vsp.addTable(kTotalsFormat, QString(),
                        basBase::CellText(posID, seps) + QStringLiteral("總金額") + col +
                            basBase::FormatAmt(block.taxable) + row);
@@ -124,7 +131,8 @@ class Member : public PeriodMember {
 
 const QString kRegister = QStringLiteral("WS01");
 const QString kFormat = QStringLiteral(">600#^2600#>600#>1400#>1400#<4100;");
-const QString kHeadings = QStringLiteral("日#開立發票起迄號碼#張數#總銷售淨額#娛樂稅淨額#     誤開發票作廢號碼;");
+const QString kHeadings =
+    QStringLiteral("日#開立發票起迄號碼#張數#總銷售淨額#娛樂稅淨額#     誤開發票作廢號碼;");
 
 DayGroupQuery Query() {
     DayGroupQuery q;
@@ -153,8 +161,8 @@ TaxDue TaxDueOf(double taxBaseTotal) {
 
 QString DayRow(const DayGroup& g, const DayFigures& f, const QString& seps) {
     const QChar col = seps.at(0), row = seps.at(1);
-    return g.dayText() + col + basBase::CellText(f.rangeText, seps) + col + QString::number(f.invoiceCount) + col +
-           basBase::FormatAmt(f.taxable) + col + basBase::FormatAmt(TaxBase(f.taxable)) + col +
+    return g.dayText() + col + basBase::CellText(f.rangeText, seps) + col + QString::number(f.invoiceCount) +
+           col + basBase::FormatAmt(f.taxable) + col + basBase::FormatAmt(TaxBase(f.taxable)) + col +
            basBase::CellText(f.voidList, seps) + row;
 }
 

@@ -1,4 +1,5 @@
 #include "invoice_reports/KtvMonthList.h"
+#include "invoice_reports/LayoutSteps.h"
 
 #include "base/TextForms.h"
 #include "console/FigureText.h"
@@ -12,10 +13,6 @@ namespace KtvMonthList {
 namespace {
 
 using platform::PrintControl;
-
-void down(PrintControl& vsp, double twips) {
-    vsp.setCurrentY(vsp.currentY() + twips);
-}
 
 // The register totals and the closing line: one-row tables without heading.
 const QString kTotalsFormat = QStringLiteral("^2100#>1500;");
@@ -33,7 +30,8 @@ class Member : public PeriodMember {
         m_vsp.setAlignmentCode(platform::kAlignLeftBaseline);
         m_vsp.paragraph(QStringLiteral("日期: ") + basBase::DateText(m_b) + QStringLiteral(" - ") +
                         basBase::DateText(m_e));
-        m_vsp.paragraph(QStringLiteral("收銀機編號: ") + first.posID + QStringLiteral("   發票字軌: ") + first.track());
+        m_vsp.paragraph(QStringLiteral("收銀機編號: ") + first.posID + QStringLiteral("   發票字軌: ") +
+                        first.track());
         down(m_vsp, 200);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.addTable(kFormat, QString(), kHeadings);
@@ -41,7 +39,8 @@ class Member : public PeriodMember {
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {
         const KtvFees fees = KtvSplit(g.gross, g.sCharge);
-        m_vsp.addTable(kFormat, kHeadings, DayRow(g, f, m_vsp.tableSeparator()), platform::TableAppend::ContinueLast);
+        m_vsp.addTable(kFormat, kHeadings, DayRow(g, f, m_vsp.tableSeparator()),
+                       platform::TableAppend::ContinueLast);
         m_meal += fees.meal;
         m_room += fees.room;
     }
@@ -56,10 +55,11 @@ class Member : public PeriodMember {
         down(m_vsp, 200);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.setFontSize(14);
-        m_vsp.addTable(kTotalsFormat, QString(), QStringLiteral("作廢張數") + col + QString::number(block.voids) + row);
         m_vsp.addTable(kTotalsFormat, QString(),
-                       basBase::CellText(posID, seps) + QStringLiteral("總金額") + col + basBase::FormatAmt(block.gross) +
-                           row);
+                       QStringLiteral("作廢張數") + col + QString::number(block.voids) + row);
+        m_vsp.addTable(kTotalsFormat, QString(),
+                       basBase::CellText(posID, seps) + QStringLiteral("總金額") + col +
+                           basBase::FormatAmt(block.gross) + row);
         if (!last) m_vsp.newPage();
     }
 
@@ -102,8 +102,8 @@ WalkOptions Walk() {
 QString DayRow(const DayGroup& g, const DayFigures& f, const QString& seps) {
     const QChar col = seps.at(0), row = seps.at(1);
     const KtvFees fees = KtvSplit(g.gross, g.sCharge);
-    return g.dayText() + col + basBase::CellText(f.rangeText, seps) + col + console::PlainNumber(fees.meal) + col +
-           console::PlainNumber(fees.room) + col + basBase::FormatAmt(g.gross) + col +
+    return g.dayText() + col + basBase::CellText(f.rangeText, seps) + col + console::PlainNumber(fees.meal) +
+           col + console::PlainNumber(fees.room) + col + basBase::FormatAmt(g.gross) + col +
            basBase::CellText(f.voidList, seps) + row;
 }
 

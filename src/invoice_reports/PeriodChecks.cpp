@@ -1,4 +1,5 @@
 #include "invoice_reports/PeriodChecks.h"
+#include "invoice_reports/LayoutSteps.h"
 
 #include <QSqlQuery>
 
@@ -16,11 +17,6 @@ using platform::PrintControl;
 namespace invoice_reports {
 
 namespace {
-
-// Moves the current position down by dy twips.
-void down(PrintControl& vsp, double dy) {
-    vsp.setCurrentY(vsp.currentY() + dy);
-}
 
 // ---- void list
 const QString kVoidFormat = QStringLiteral("^1350|^1450|>900;");
@@ -41,11 +37,12 @@ constexpr double kTwoColumnWidth = 5000;
 // ---------------------------------------------------------------- void list
 
 QString VoidListSql(const QDate& b, const QDate& e) {
-    return QStringLiteral("SELECT * FROM INVOICE WHERE ") + PeriodSql(b, e) + QStringLiteral(" AND ") + VoidByX() +
-           QStringLiteral(" ORDER BY OPDate, InvNo");
+    return QStringLiteral("SELECT * FROM INVOICE WHERE ") + PeriodSql(b, e) + QStringLiteral(" AND ") +
+           VoidByX() + QStringLiteral(" ORDER BY OPDate, InvNo");
 }
 
-void LayOutVoidList(PrintControl& vsp, const QString& storeName, const QDate& b, const QDate& e, QSqlQuery& rs) {
+void LayOutVoidList(PrintControl& vsp, const QString& storeName, const QDate& b, const QDate& e,
+                    QSqlQuery& rs) {
     vsp.setMarginLeft(350);
     vsp.setMarginTop(700);
     vsp.startDoc();
@@ -108,11 +105,13 @@ QString CardTypesSql() {
 
 QString CardTypeDaysSql(const QVariant& b, const QVariant& e, const QString& code,
                         const std::optional<QString>& posID) {
-    QString sql = QStringLiteral("SELECT InvDate, Count(InvNo) AS InvCount, Sum(InvAmt) AS InvAmt FROM INVOICE WHERE ") +
+    QString sql = QStringLiteral(
+                      "SELECT InvDate, Count(InvNo) AS InvCount, Sum(InvAmt) AS InvAmt FROM INVOICE WHERE ") +
                   PeriodSql(b, e, QStringLiteral("InvDate")) + QStringLiteral(" AND CardType = ") +
                   basBase::QuotStr(code);
     if (posID) sql += QStringLiteral(" AND POSID = ") + basBase::QuotStr(*posID);
-    return sql + QStringLiteral(" AND ") + ValidByNoX() + QStringLiteral(" GROUP BY InvDate ORDER BY InvDate");
+    return sql + QStringLiteral(" AND ") + ValidByNoX() +
+           QStringLiteral(" GROUP BY InvDate ORDER BY InvDate");
 }
 
 namespace {
@@ -127,7 +126,8 @@ QString cardRow(const QString& first, const CardFigures& f, const QString& seps)
 
 }  // namespace
 
-void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e, const std::optional<QString>& posID) {
+void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e,
+                       const std::optional<QString>& posID) {
     gvSQL = CardTypesSql();
     QSqlQuery types = basADODB::Exec(gvSQL);
     std::vector<std::pair<QString, QString>> cards;  // code, rate text
@@ -139,7 +139,8 @@ void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e, 
     vsp.setFontBold(true);
     down(vsp, 100);
     vsp.setAlignmentCode(platform::kAlignCenterTop);
-    QString dateLine = QStringLiteral("日期: ") + basBase::DateText(b) + QStringLiteral(" - ") + basBase::DateText(e);
+    QString dateLine =
+        QStringLiteral("日期: ") + basBase::DateText(b) + QStringLiteral(" - ") + basBase::DateText(e);
     if (posID) dateLine += QStringLiteral(" (") + *posID + ")";
     vsp.paragraph(dateLine);
     vsp.setFontBold(false);
@@ -169,7 +170,8 @@ void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e, 
             sum.net += f.net;
             const std::optional<QDateTime> day = basBase::ReadDate(days.value(QStringLiteral("InvDate")));
             const QString dayText = day ? basBase::FormatDate(*day, basBase::gsCalendar) : QString();
-            vsp.addTable(kCardFormat, kCardHeadings, cardRow(dayText, f, seps), platform::TableAppend::ContinueLast);
+            vsp.addTable(kCardFormat, kCardHeadings, cardRow(dayText, f, seps),
+                         platform::TableAppend::ContinueLast);
         }
         vsp.addTable(kCardFormat, kCardHeadings, cardRow(QStringLiteral("合 計"), sum, seps),
                      platform::TableAppend::ContinueLast);
@@ -195,7 +197,8 @@ std::vector<BillAmount> ReadBills(const QDate& b, const QDate& e) {
     QSqlQuery rs = basADODB::Exec(gvSQL);
     std::vector<BillAmount> bills;
     while (rs.next())
-        bills.push_back(BillAmount{RowText(rs, QStringLiteral("CheckNo")), RowAmount(rs, QStringLiteral("CheckAmt"))});
+        bills.push_back(
+            BillAmount{RowText(rs, QStringLiteral("CheckNo")), RowAmount(rs, QStringLiteral("CheckAmt"))});
     return bills;
 }
 
@@ -229,7 +232,8 @@ void LayOutInvCheck(PrintControl& vsp, const QString& dateBText, const QString& 
         if (sum == bill.amount) continue;
         vsp.paragraph(QStringLiteral("結帳單號: ") + bill.checkNo + QStringLiteral("   金額: ") +
                       console::PlainNumber(bill.amount) + " ");
-        QString line = QStringLiteral("    發票金額: ") + console::PlainNumber(sum) + QStringLiteral(", 號碼: ");
+        QString line =
+            QStringLiteral("    發票金額: ") + console::PlainNumber(sum) + QStringLiteral(", 號碼: ");
         QSqlQuery rs = basADODB::Exec(gvSQL);  // the same invoices again, for their numbers
         while (rs.next()) line += RowText(rs, QStringLiteral("InvNo")) + ";";
         vsp.paragraph(line);

@@ -1,4 +1,5 @@
 #include "invoice_reports/PeriodReports.h"
+#include "invoice_reports/LayoutSteps.h"
 
 #include "base/TextForms.h"
 #include "console/FigureText.h"
@@ -32,12 +33,8 @@ QString periodText(const PeriodHead& h) {
 }
 // The register line of a block heading; gap: the blanks before 發票字軌.
 QString registerText(const DayGroup& first, const QString& gap, const QString& seps) {
-    return QStringLiteral("收銀機編號: ") + basBase::CellText(first.posID, seps) + gap + QStringLiteral("發票字軌: ") +
-           basBase::CellText(first.track(), seps);
-}
-
-void down(PrintControl& vsp, double twips) {
-    vsp.setCurrentY(vsp.currentY() + twips);
+    return QStringLiteral("收銀機編號: ") + basBase::CellText(first.posID, seps) + gap +
+           QStringLiteral("發票字軌: ") + basBase::CellText(first.track(), seps);
 }
 
 // ---------------------------------------------------------------- the filing statement
@@ -47,7 +44,8 @@ const QString kFilingGrand = QStringLiteral("^2000#^1400#^2000#>1800;");
 
 class FilingStatement : public PeriodMember {
   public:
-    FilingStatement(PreviewForm& form, const PeriodHead& head) : m_form(form), m_vsp(*form.vsp), m_head(head) {}
+    FilingStatement(PreviewForm& form, const PeriodHead& head)
+        : m_form(form), m_vsp(*form.vsp), m_head(head) {}
 
     void line(const QString& text) { m_form.AddFGLine(text); }
 
@@ -78,10 +76,12 @@ class FilingStatement : public PeriodMember {
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.setFontSize(last ? 12 : 13);
         const QString reg = basBase::CellText(posID, kHashSeps);
-        const QStringList captions{QStringLiteral("開立張數"), QStringLiteral("作廢張數"), QStringLiteral("實際開立")};
+        const QStringList captions{QStringLiteral("開立張數"), QStringLiteral("作廢張數"),
+                                   QStringLiteral("實際開立")};
         const QStringList values{num(s.issued), num(s.voids), num(s.issued - s.voids)};
         for (int i = 0; i < 3; ++i) {
-            m_vsp.addTable(kFilingTotals, QString(), QStringLiteral("  ") + captions[i] + '#' + values[i] + ';');
+            m_vsp.addTable(kFilingTotals, QString(),
+                           QStringLiteral("  ") + captions[i] + '#' + values[i] + ';');
             line(QStringLiteral("##") + captions[i] + '#' + values[i]);
         }
         m_vsp.addTable(kFilingTotals, QString(), reg + QStringLiteral("總金額#") + amt(s.taxable) + ';');
@@ -127,7 +127,8 @@ class MonthList : public PeriodMember {
     void dayRow(const DayGroup& g, const DayFigures& f) override {
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.setFontSize(11);
-        m_vsp.addTable(kDayTableFormat, kDayTableHeadings, DayTableRow(g, f, kHashSeps), TableAppend::ContinueLast);
+        m_vsp.addTable(kDayTableFormat, kDayTableHeadings, DayTableRow(g, f, kHashSeps),
+                       TableAppend::ContinueLast);
     }
 
     void closeBlock(const QString& posID, const PeriodSums& s, bool last) override {
@@ -135,8 +136,9 @@ class MonthList : public PeriodMember {
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.setFontSize(last ? 12 : 14);
         m_vsp.addTable(kListTotals, QString(), QStringLiteral("作廢張數#") + num(s.voids) + ';');
-        m_vsp.addTable(kListTotals, QString(),
-                       basBase::CellText(posID, kHashSeps) + QStringLiteral("總金額#") + amt(s.taxable) + ';');
+        m_vsp.addTable(
+            kListTotals, QString(),
+            basBase::CellText(posID, kHashSeps) + QStringLiteral("總金額#") + amt(s.taxable) + ';');
         if (!last) m_vsp.newPage();
     }
 
@@ -183,9 +185,10 @@ class BillMonthList : public PeriodMember {
     }
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {
-        m_vsp.addTable(kBillDayFormat, kBillDayHeadings,
-                       g.dayText() + '|' + basBase::CellText(f.rangeText, kBarSeps) + '|' + amt(f.taxable) + ';',
-                       TableAppend::ContinueLast);
+        m_vsp.addTable(
+            kBillDayFormat, kBillDayHeadings,
+            g.dayText() + '|' + basBase::CellText(f.rangeText, kBarSeps) + '|' + amt(f.taxable) + ';',
+            TableAppend::ContinueLast);
         if (f.voidCount > 0)
             m_vsp.addTable(kBillVoidFormat, QString(),
                            QStringLiteral("作廢|") + basBase::CellText(f.voidList, kBarSeps) + ';',
@@ -247,7 +250,8 @@ WalkOptions BillMonthListOptions() {
 }
 
 void LayOutFilingStatement(PreviewForm& form, const PeriodHead& head, const SellerBlock& seller,
-                           const BlankInvoices& blanks, const std::vector<DayGroup>& groups, PeriodSource& src) {
+                           const BlankInvoices& blanks, const std::vector<DayGroup>& groups,
+                           PeriodSource& src) {
     PrintControl& vsp = *form.vsp;
     vsp.setMarginTop(500);
     vsp.setFontName(QStringLiteral("標楷體"));

@@ -1,4 +1,5 @@
 #include "invoice_reports/RangeReports.h"
+#include "invoice_reports/LayoutSteps.h"
 
 #include <QSqlQuery>
 
@@ -242,10 +243,6 @@ BlockFigures& BlockFigures::operator+=(const BlockFigures& o) {
 // ---------------------------------------------------------------- the lists
 
 namespace {
-
-void down(PrintControl& vsp, double twips) {
-    vsp.setCurrentY(vsp.currentY() + twips);
-}
 
 void font(PrintControl& vsp, double size, bool bold) {
     vsp.setFontSize(size);

@@ -1,4 +1,5 @@
 #include "invoice_reports/RegisterSummary.h"
+#include "invoice_reports/LayoutSteps.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -49,9 +50,10 @@ SummarySelection PeriodSelection(const QVariant& b, const QVariant& e) {
 }
 
 SummarySelection RangeSelection(const QString& start, const QString& end) {
-    const QString numbers = QStringLiteral("InvNo >= ") + basBase::QuotStr(start) + QStringLiteral(" AND InvNo <= ") +
-                            basBase::QuotStr(end);
-    return {numbers + QStringLiteral(" AND InvDate >= ") + DateLiteral(QStringLiteral("2000/01/01")), numbers};
+    const QString numbers = QStringLiteral("InvNo >= ") + basBase::QuotStr(start) +
+                            QStringLiteral(" AND InvNo <= ") + basBase::QuotStr(end);
+    return {numbers + QStringLiteral(" AND InvDate >= ") + DateLiteral(QStringLiteral("2000/01/01")),
+            numbers};
 }
 
 namespace {
@@ -65,23 +67,27 @@ QSqlQuery run(const QString& sql) {
 
 std::vector<RegisterSummary> ReadRegisterSummaries(const SummarySelection& selection) {
     std::vector<RegisterSummary> out;
-    QSqlQuery regs = run(QStringLiteral("SELECT POSID, Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo, Sum(InvAmt) AS "
-                                        "SumInvAmt FROM INVOICE WHERE ") +
-                         selection.registers + QStringLiteral(" GROUP BY POSID ORDER BY POSID"));
+    QSqlQuery regs =
+        run(QStringLiteral("SELECT POSID, Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo, Sum(InvAmt) AS "
+                           "SumInvAmt FROM INVOICE WHERE ") +
+            selection.registers + QStringLiteral(" GROUP BY POSID ORDER BY POSID"));
     while (regs.next()) {
         RegisterSummary r;
         r.posID = RowText(regs, QStringLiteral("POSID"));
         r.first = RowText(regs, QStringLiteral("MinNO"));
         r.last = RowText(regs, QStringLiteral("MaxNo"));
         const QString where = QStringLiteral(" FROM INVOICE WHERE ") + selection.invoices +
-                              QStringLiteral(" AND POSID = ") + basBase::QuotStr(r.posID) + QStringLiteral(" AND ");
+                              QStringLiteral(" AND POSID = ") + basBase::QuotStr(r.posID) +
+                              QStringLiteral(" AND ");
 
-        QSqlQuery valid = run(QStringLiteral("SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, "
-                                             "POSID") +
-                              where + ValidByNoX());
+        QSqlQuery valid =
+            run(QStringLiteral("SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, "
+                               "POSID") +
+                where + ValidByNoX());
         std::vector<RegisterInvoice> invoices;
         while (valid.next())
-            invoices.push_back({RowText(valid, QStringLiteral("BNo")), RowAmount(valid, QStringLiteral("InvAmt"))});
+            invoices.push_back(
+                {RowText(valid, QStringLiteral("BNo")), RowAmount(valid, QStringLiteral("InvAmt"))});
         r.sums = SumRegisterInvoices(invoices);
 
         QSqlQuery voids = run(QStringLiteral("SELECT InvNo, InvAmt") + where + VoidByX());
@@ -99,10 +105,6 @@ const QString kGrouped = QStringLiteral("#,##0");
 
 QString amount(double v) {
     return FormatNum(v, kGrouped);
-}
-
-void down(PrintControl& vsp, double twips) {
-    vsp.setCurrentY(vsp.currentY() + twips);
 }
 
 // The title of a summary: bold, 12 points, centred (alignment code 7, which the range summary
@@ -138,15 +140,15 @@ void summaryLines(PrintControl& vsp, const RegisterSummary& r, const QString& in
     vsp.paragraph(QStringLiteral("發票總金額: ") + amount(r.totalAmount()));
     if (gaps) vsp.paragraph(QString());
     vsp.paragraph(QStringLiteral("使用份數 "));
-    vsp.paragraph(indent + QStringLiteral("營業人: ") + QString::number(s.businessCount) + QStringLiteral(", 非營業人: ") +
-                  QString::number(s.consumerCount));
+    vsp.paragraph(indent + QStringLiteral("營業人: ") + QString::number(s.businessCount) +
+                  QStringLiteral(", 非營業人: ") + QString::number(s.consumerCount));
     vsp.paragraph(indent + QStringLiteral("作廢 : ") + QString::number(r.voidCount));
 }
 
 }  // namespace
 
-void LayOutPeriodSummary(PrintControl& vsp, const QString& dateB, const QString& dateE, const SellerBlock& seller,
-                         const std::vector<RegisterSummary>& registers) {
+void LayOutPeriodSummary(PrintControl& vsp, const QString& dateB, const QString& dateE,
+                         const SellerBlock& seller, const std::vector<RegisterSummary>& registers) {
     vsp.startDoc();
     vsp.setLayoutPair(110, 70);
     vsp.setTableSeparator(QStringLiteral("#;"));
@@ -171,7 +173,8 @@ void LayOutPeriodSummary(PrintControl& vsp, const QString& dateB, const QString&
     vsp.endDoc();
 }
 
-void LayOutRangeSummary(PrintControl& vsp, const RangeHead& head, const std::vector<RegisterSummary>& registers) {
+void LayOutRangeSummary(PrintControl& vsp, const RangeHead& head,
+                        const std::vector<RegisterSummary>& registers) {
     vsp.setMarginLeft(350);
     vsp.setMarginTop(700);
     vsp.startDoc();
