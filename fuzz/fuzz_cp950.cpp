@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // text -> bytes -> text: each character kept or one "?"
     const QString utf16(reinterpret_cast<const QChar*>(data), static_cast<qsizetype>(size / 2));
-    const QString round = AnsiCodec::decode(AnsiCodec::encode(utf16));
+    const QByteArray encoded = AnsiCodec::encode(utf16);
+    HX_FUZZ_CHECK(AnsiCodec::byteWidth(utf16) == encoded.size(), "byte width of any text is its encoded size");
+    const QString round = AnsiCodec::decode(encoded);
     qsizetype j = 0;
     for (qsizetype i = 0; i < utf16.size(); ++i, ++j) {
         HX_FUZZ_CHECK(j < round.size(), "no character is lost");
