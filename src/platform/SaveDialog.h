@@ -1,12 +1,10 @@
 #pragma once
 // The save-file dialog of the file dialog control: a proposed name and a filter in the system's
 // form ("csv檔案(*.csv)|*.csv|所有檔案|*.*|"), the chosen absolute path back, nothing when the
-// user cancels. QtSaveDialog shows the real dialog; ScriptedSaveDialog (tests) answers from a
-// queue and records each call.
+// user cancels. QtSaveDialog shows the real dialog; the tests install a scripted one
+// (platform/doubles/ScriptedSaveDialog.h).
 #include <QString>
-#include <deque>
 #include <optional>
-#include <vector>
 
 class QWidget;
 
@@ -22,31 +20,13 @@ class SaveDialog {
 };
 
 SaveDialog& saveDialog();
-// Installs a dialog (tests install a ScriptedSaveDialog); nullptr goes back to the Qt one. Not owned.
+// Installs a dialog (tests install a scripted one); nullptr goes back to the Qt one. Not owned.
 void setSaveDialog(SaveDialog* d);
 
 class QtSaveDialog : public SaveDialog {
   public:
     std::optional<QString> getSaveFileName(QWidget* parent, const QString& proposed,
                                            const QString& filter) override;
-};
-
-class ScriptedSaveDialog : public SaveDialog {
-  public:
-    struct Call {
-        QString proposed, filter;
-    };
-    std::deque<QString> answers;  // a null text, or none left: cancelled
-    std::vector<Call> calls;
-    std::optional<QString> getSaveFileName(QWidget*, const QString& proposed,
-                                           const QString& filter) override {
-        calls.push_back({proposed, filter});
-        if (answers.empty()) return std::nullopt;
-        const QString a = answers.front();
-        answers.pop_front();
-        if (a.isNull()) return std::nullopt;
-        return a;
-    }
 };
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include "platform/SaveDialog.h"
 #include "platform/SettingsStore.h"
 #include "platform/doubles/ListPrinterCatalog.h"
+#include "platform/doubles/ScriptedSaveDialog.h"
 #include "platform/doubles/ScriptedUi.h"
 
 using namespace platform;

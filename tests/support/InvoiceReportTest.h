@@ -18,6 +18,7 @@
 #include "platform/PrintControl.h"
 #include "platform/SaveDialog.h"
 #include "platform/doubles/ListPrinterCatalog.h"
+#include "platform/doubles/ScriptedSaveDialog.h"
 #include "support/InvoiceFixture.h"
 #include "support/PreviewTexts.h"
 
