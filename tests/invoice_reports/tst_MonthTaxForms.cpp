@@ -23,6 +23,7 @@
 #include "support/InvoiceReportTest.h"
 #include "support/ModalPreview.h"
 #include "support/PreviewTexts.h"
+#include "support/Shots.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -357,9 +358,7 @@ class tst_MonthTaxForms : public QObject {
     // ---------------------------------------------------------------- pictures
 
     void pictures() {
-        const QString dir = qEnvironmentVariable("HX_SHOTS");
-        if (dir.isEmpty()) QSKIP("HX_SHOTS not set");
-        QDir().mkpath(dir);
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         platform::QtTextMeasurer real;
         std::vector<DayGroup> groups;
         struct Source : PeriodSource {
@@ -388,7 +387,7 @@ class tst_MonthTaxForms : public QObject {
             f.fvHeader = QStringLiteral("月發票明細表");
             f.fvProgID = QStringLiteral("HX0214KB");
             KtvMonthList::LayOut(*f.vsp, QDate(2024, 5, 1), QDate(2024, 5, 31), groups, src);
-            QVERIFY(f.vsp->saveToPdf(dir + "/ktv_month_list.pdf"));
+            QVERIFY(f.vsp->saveToPdf(testsupport::ShotFile("ktv_month_list.pdf")));
         }
         {
             frmVSPBlank f;
@@ -398,7 +397,7 @@ class tst_MonthTaxForms : public QObject {
                                  SellerBlock{"24536806", QStringLiteral("嵐音歡唱股份有限公司"), "351204876"},
                                  BlankInvoices{"XY00009001", "XY00009050"}};
             EntTaxForm::LayOut(*f.vsp, in, groups, src);
-            QVERIFY(f.vsp->saveToPdf(dir + "/ent_tax_form.pdf"));
+            QVERIFY(f.vsp->saveToPdf(testsupport::ShotFile("ent_tax_form.pdf")));
         }
     }
 };

@@ -28,6 +28,7 @@
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
 #include "support/PreviewTexts.h"
+#include "support/Shots.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -512,9 +513,7 @@ class tst_PeriodChecks : public QObject {
     // ---------------------------------------------------------------- pictures
 
     void pictures() {
-        if (qEnvironmentVariableIsEmpty("HX_SHOTS")) QSKIP("HX_SHOTS not set");
-        const QDir dir(qEnvironmentVariable("HX_SHOTS"));
-        dir.mkpath(".");
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         platform::setDefaultMeasurer(nullptr);
         m_fx->code("CardType", "V1", "0.02").code("CardType", "M2", "0.015").code("CardType", "JC", "");
         for (int i = 0; i < 400; ++i) {
@@ -532,19 +531,19 @@ class tst_PeriodChecks : public QObject {
         basBase::gvSQL = VoidListSql(QDate(2024, 3, 1), QDate(2024, 3, 9));
         QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
         LayOutVoidList(*voids.vsp, fdHX6::gsStoreName, QDate(2024, 3, 1), QDate(2024, 3, 9), rs);
-        QVERIFY(platform::renderToPdf(voids.vsp->document(), dir.filePath("void-list.pdf")));
+        QVERIFY(platform::renderToPdf(voids.vsp->document(), testsupport::ShotFile("void-list.pdf")));
 
         f.PrintCardTypeSum(QDate(2024, 3, 1), QDate(2024, 3, 9));
         frmPrint* p = shownForm<frmPrint>();
         QVERIFY(p);
-        QVERIFY(platform::renderToPdf(p->vsp->document(), dir.filePath("card-type-sum.pdf")));
+        QVERIFY(platform::renderToPdf(p->vsp->document(), testsupport::ShotFile("card-type-sum.pdf")));
         delete p;
 
         frmVSPBlank check;
         check.vsp->setDevice("A4");
         LayOutInvCheck(*check.vsp, f.txtDateB->text(), f.txtDateE->text(),
                        ReadBills(QDate(2024, 3, 1), QDate(2024, 3, 9)));
-        QVERIFY(platform::renderToPdf(check.vsp->document(), dir.filePath("inv-check.pdf")));
+        QVERIFY(platform::renderToPdf(check.vsp->document(), testsupport::ShotFile("inv-check.pdf")));
         platform::setDefaultMeasurer(&m_devices.measurer);
     }
 };

@@ -29,6 +29,7 @@
 #include "support/InvoiceReportTest.h"
 #include "support/ModalPreview.h"
 #include "support/PreviewTexts.h"
+#include "support/Shots.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -384,9 +385,7 @@ class tst_PeriodReports : public QObject {
     // ---------------------------------------------------------------- pictures
 
     void pictures() {
-        const QString dir = qEnvironmentVariable("HX_SHOTS");
-        if (dir.isEmpty()) QSKIP("HX_SHOTS not set");
-        QDir().mkpath(dir);
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         platform::QtTextMeasurer real;
         platform::setDefaultMeasurer(&real);
         fdHX6::gvTaxFreeLine = "Y";
@@ -396,12 +395,12 @@ class tst_PeriodReports : public QObject {
         f.txtUnUseNoB->setText("XY00000101");
         f.txtUnUseNoE->setText("XY00000150");
         f.cmdMonthRpt->click();
-        QVERIFY(OpenPreviews<frmVSPBlank>().first()->vsp->saveToPdf(dir + "/filing_statement.pdf"));
+        QVERIFY(OpenPreviews<frmVSPBlank>().first()->vsp->saveToPdf(testsupport::ShotFile("filing_statement.pdf")));
         closeAll();
         f.cmdMonthList->click();
-        QVERIFY(OpenPreviews<frmPrint>().first()->vsp->saveToPdf(dir + "/month_list.pdf"));
+        QVERIFY(OpenPreviews<frmPrint>().first()->vsp->saveToPdf(testsupport::ShotFile("month_list.pdf")));
         closeAll();
-        QVERIFY(pressBill([&](frmVSPBlank& p) { QVERIFY(p.vsp->saveToPdf(dir + "/bill_month_list.pdf")); }));
+        QVERIFY(pressBill([&](frmVSPBlank& p) { QVERIFY(p.vsp->saveToPdf(testsupport::ShotFile("bill_month_list.pdf"))); }));
         platform::setDefaultMeasurer(&m_devices.measurer);
     }
 };

@@ -24,6 +24,7 @@
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
 #include "support/PreviewTexts.h"
+#include "support/Shots.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -466,9 +467,7 @@ class tst_RegisterSummary : public QObject {
     // ---------------------------------------------------------------- pictures
 
     void pictures() {
-        const QString dir = qEnvironmentVariable("HX_SHOTS");
-        if (dir.isEmpty()) QSKIP("HX_SHOTS not set");
-        QDir().mkpath(dir);
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         platform::QtTextMeasurer real;
         std::vector<RegisterSummary> regs;
         for (int r = 0; r < 3; ++r) {
@@ -484,7 +483,7 @@ class tst_RegisterSummary : public QObject {
             frmPrint f;
             f.vsp->setMeasurer(&real);
             LayOutPeriodSummary(*f.vsp, "2024/05/01", "2024/05/31", seller(), regs);
-            QVERIFY(f.vsp->saveToPdf(dir + "/period_summary_a4.pdf"));
+            QVERIFY(f.vsp->saveToPdf(testsupport::ShotFile("period_summary_a4.pdf")));
         }
         {
             frmVSPBlank f;
@@ -492,7 +491,7 @@ class tst_RegisterSummary : public QObject {
             f.vsp->setDevice("Bill");
             const RangeHead head{QStringLiteral("栗霧小館 汐鈴店"), "XY12340000", "XY12342999", seller()};
             LayOutRangeSummary(*f.vsp, head, regs);
-            QVERIFY(f.vsp->saveToPdf(dir + "/range_summary_roll.pdf"));
+            QVERIFY(f.vsp->saveToPdf(testsupport::ShotFile("range_summary_roll.pdf")));
         }
     }
 };

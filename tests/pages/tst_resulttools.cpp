@@ -22,6 +22,7 @@
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
 #include "support/InvoiceFixture.h"
+#include "support/Shots.h"
 
 using platform::Grid;
 
@@ -404,8 +405,7 @@ class tst_ResultTools : public QObject {
 
     // With HX_SHOTS set to a folder: both grids in edit mode, an edit just made.
     void pictures() {
-        const QString shots = qEnvironmentVariable("HX_SHOTS");
-        if (shots.isEmpty()) QSKIP("HX_SHOTS names no folder for the pictures");
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         m_fx->exec("UPDATE INVOICE SET Remark = '統編補開 松林小館' WHERE InvNo = 'AA00000001'");
         m_fx->exec("UPDATE OCHECK SET Remark = '會員折扣 九折' WHERE CheckNo = '2403010001'");
         f->resize(1400, 800);
@@ -416,7 +416,7 @@ class tst_ResultTools : public QObject {
             ctrlF5(grid);
             if (grid == f->fgINV) edit(grid, 3, 12, "客人退回 重開");
             QTest::qWait(200);
-            QVERIFY(f->grab().save(QDir(shots).filePath(QString(name) + ".png")));
+            QVERIFY(f->grab().save(testsupport::ShotFile(QString(name) + ".png")));
         }
     }
 };

@@ -26,6 +26,7 @@
 #include "support/BaseFixture.h"
 #include "support/SimConsole.h"
 #include "support/StoreSim.h"
+#include "support/Shots.h"
 
 using pages::SeatingPage;
 using pages::TableButton;
@@ -837,8 +838,7 @@ class tst_Seating : public QObject {
     // Pictures of the seating page and of the window in both modes, for a person to look at: only
     // with HX_SHOTS set to a folder.
     void pictures() {
-        const QString shots = qEnvironmentVariable("HX_SHOTS");
-        if (shots.isEmpty()) QSKIP("HX_SHOTS names no folder for the pictures");
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         // all four states in the first area of the first store, with a note
         QCOMPARE(m_sim.execSql(Store1,
                                "UPDATE TBLINFO SET SeqCount = -1, Remark = '訂位 19:30 林小姐' "
@@ -848,13 +848,13 @@ class tst_Seating : public QObject {
         QVERIFY(f->tabPage->setCurrTab(fmKWEN::kSeatingPage));
         f->Timer1->start(3600 * 1000);
         QTest::qWait(200);
-        QVERIFY(f->grab().save(QDir(shots).filePath("seating_page.png")));
+        QVERIFY(f->grab().save(testsupport::ShotFile("seating_page.png")));
         for (int k = 0; k < SeatingPage::kButtons; ++k) {
             QPushButton* b = button(k);
             if (!b->isVisible() || b->palette().color(QPalette::Button) != QColor(255, 192, 128)) continue;
             whenShown([&] {
                 QTest::qWait(200);
-                w->grab().save(QDir(shots).filePath("order_window_table.png"));
+                w->grab().save(testsupport::ShotFile("order_window_table.png"));
                 w->cmdCancel->click();
             });
             QTest::mouseClick(b, Qt::LeftButton);
@@ -866,7 +866,7 @@ class tst_Seating : public QObject {
         f->fg1->setRow(3);
         whenShown([&] {
             QTest::qWait(200);
-            w->grab().save(QDir(shots).filePath("order_window_bill.png"));
+            w->grab().save(testsupport::ShotFile("order_window_bill.png"));
             w->cmdCancel->click();
         });
         f->cmdOrderI->click();

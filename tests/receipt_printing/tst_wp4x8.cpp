@@ -7,6 +7,7 @@
 #include "base/basADODB.h"
 #include "platform/StatusPanel.h"
 #include "receipt_printing/frmWP4X8.h"
+#include "support/Shots.h"
 
 using namespace sliptest;
 using platform::PrintItem;
@@ -534,8 +535,7 @@ class tst_wp4x8 : public QObject {
     // Pictures to look at (only with HX_SHOTS naming a folder): a three-table check and a two-page
     // order slip on the 4-inch printer with real fonts, and the form's window.
     void pictures() {
-        const QString folder = qEnvironmentVariable("HX_SHOTS");
-        if (folder.isEmpty()) QSKIP("pictures are made only with HX_SHOTS set");
+        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         env.reset();
         env = std::make_unique<Env>(true);
         env->catalog.printers.push_back({"Slip4X8", QSizeF(5760, 11520)});
@@ -557,7 +557,7 @@ class tst_wp4x8 : public QObject {
         frmWP4X8 form;
         QVERIFY(form.PrintCheck("Slip4X8", "P1", false));
         QVERIFY(form.vsp->pageCount() >= 3);
-        QVERIFY(form.vsp->saveToPdf(QDir(folder).filePath("wp4x8_check.pdf")));
+        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("wp4x8_check.pdf")));
 
         env->db->header("A12-1", {{"CustTotal", 4}, {"UserID", "王小明"}}).nextNo("O", "A", 37);
         for (int i = 0; i < 22; ++i)
@@ -566,10 +566,10 @@ class tst_wp4x8 : public QObject {
                            {"ItemType", i % 6 == 3 ? "A1" : "S1"}, {"PriceCap", i % 5 == 1 ? "大" : ""}});
         QVERIFY(form.PrintOrder("A12-1", "18:42:10", false));
         QCOMPARE(form.vsp->pageCount(), 2);
-        QVERIFY(form.vsp->saveToPdf(QDir(folder).filePath("wp4x8_order.pdf")));
+        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("wp4x8_order.pdf")));
         form.show();
         QTest::qWait(50);
-        QVERIFY(form.grab().save(QDir(folder).filePath("wp4x8_form.png")));
+        QVERIFY(form.grab().save(testsupport::ShotFile("wp4x8_form.png")));
         form.hide();
     }
 };
