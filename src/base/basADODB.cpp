@@ -585,6 +585,11 @@ QSqlQuery Exec(const QString& sql, const QVariantList& values) {
     return Exec(gCNT.Database(), sql, values);
 }
 
+QSqlQuery RunSQL(const QString& sql) {
+    gvSQL = sql;
+    return Exec(gvSQL);
+}
+
 QVariant NowValue(const Connection& cn) {
     if (cn.Kind() == DbKind::SQLite) return nowText();
     QDateTime t = platform::ui().now();
@@ -604,9 +609,8 @@ QString NoText(const QString& prefix, long number) {
 bool getParamValue(const QString& paramID, QString& value) {
     bool ok = false;
     const bool ran = basBase::GuardSilent("getParamValue", [&] {
-        gvSQL = QStringLiteral("Select * ") + QStringLiteral(" from xxPARAM") +
-                QStringLiteral(" WHERE ParamID = ") + QuotStr(paramID);
-        QSqlQuery rs = Exec(gvSQL);
+        QSqlQuery rs = RunSQL(QStringLiteral("Select * ") + QStringLiteral(" from xxPARAM") +
+                              QStringLiteral(" WHERE ParamID = ") + QuotStr(paramID));
         if (rs.next()) {
             value = rs.value(QStringLiteral("ParamValue")).toString();
             ok = !value.isEmpty();
@@ -618,10 +622,9 @@ bool getParamValue(const QString& paramID, QString& value) {
 bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp) {
     bool ok = false;
     const bool ran = basBase::Guard("getCodeDscp", [&] {
-        gvSQL = QStringLiteral("Select * ") + QStringLiteral(" from xxCODE ") +
-                QStringLiteral(" WHERE CodeType = ") + QuotStr(codeType) + QStringLiteral("   AND Code = ") +
-                QuotStr(code);
-        QSqlQuery rs = Exec(gvSQL);
+        QSqlQuery rs = RunSQL(QStringLiteral("Select * ") + QStringLiteral(" from xxCODE ") +
+                              QStringLiteral(" WHERE CodeType = ") + QuotStr(codeType) +
+                              QStringLiteral("   AND Code = ") + QuotStr(code));
         if (rs.next()) {
             dscp = rs.value(QStringLiteral("Dscp")).toString();
             ok = true;

@@ -86,6 +86,9 @@ void ApplyLocalSchema(const QSqlDatabase& db);
 QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // The same on gCNT.
 QSqlQuery Exec(const QString& sql, const QVariantList& values = {});
+// How the program runs a statement it built: into the statement buffer gvSQL first (it stays
+// there as the last statement run), then on gCNT.
+QSqlQuery RunSQL(const QString& sql);
 // The time a row is stamped with on this connection, as a value to bind.
 QVariant NowValue(const Connection& cn);
 

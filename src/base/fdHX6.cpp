@@ -20,11 +20,10 @@ bool getMainPayType(QString& name1, QString& name2, QString& name3, QString* nam
     name3.clear();
     QString fourth;
     const bool read = basBase::Guard("fdHX6_getMainPayType", [&] {
-        basBase::gvSQL = QStringLiteral("SELECT Code, Dscp") + QStringLiteral(" From XXCODE") +
-                         QStringLiteral(" WHERE CodeType = 'PayType'") +
-                         QStringLiteral("   AND Code in ('1', '2', '3', '4')") +
-                         QStringLiteral(" ORDER BY Code");
-        QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
+        QSqlQuery rs = basADODB::RunSQL(QStringLiteral("SELECT Code, Dscp") + QStringLiteral(" From XXCODE") +
+                                        QStringLiteral(" WHERE CodeType = 'PayType'") +
+                                        QStringLiteral("   AND Code in ('1', '2', '3', '4')") +
+                                        QStringLiteral(" ORDER BY Code"));
         while (rs.next()) {
             const QString code = rs.value(0).toString();
             const QString dscp = rs.value(1).toString();

@@ -65,8 +65,7 @@ DailyList plainList(const QString& title, const QString& progID, const QString& 
 // Runs the list's query in the statement buffer and hands each invoice to add, in query order.
 template <class Add>
 void readInvoices(const QString& sql, Add&& add) {
-    basBase::gvSQL = sql;
-    QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
+    QSqlQuery rs = basADODB::RunSQL(sql);
     InvoiceReader reader(rs);
     InvoiceRecord r;
     while (reader.next(r)) add(r);

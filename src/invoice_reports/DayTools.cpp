@@ -27,8 +27,7 @@ QString DayVoidsSql(const QString& d) {
 }
 
 bool ReadDaySummary(const QString& d, bool withVoids, DaySummary& s) {
-    basBase::gvSQL = DaySummarySql(d);
-    QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
+    QSqlQuery rs = basADODB::RunSQL(DaySummarySql(d));
     if (!rs.next()) return false;
     s.count = RowText(rs, QStringLiteral("CountInv"));
     s.minNo = RowText(rs, QStringLiteral("MinNO"));
@@ -36,8 +35,7 @@ bool ReadDaySummary(const QString& d, bool withVoids, DaySummary& s) {
     s.total = RowAmount(rs, QStringLiteral("SumInvAmt"));
     s.voids.clear();
     if (withVoids) {
-        basBase::gvSQL = DayVoidsSql(d);
-        QSqlQuery voids = basADODB::Exec(basBase::gvSQL);
+        QSqlQuery voids = basADODB::RunSQL(DayVoidsSql(d));
         while (voids.next()) s.voids << RowText(voids, QStringLiteral("InvNo"));
     }
     return true;
@@ -112,8 +110,7 @@ void FillKtvExport(platform::Grid& g, const QString& d) {
     g.setFormatString(basBase::gvMsg);
     g.setRows(1);
     g.setCols(10);
-    basBase::gvSQL = KtvExportSql(d);
-    QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
+    QSqlQuery rs = basADODB::RunSQL(KtvExportSql(d));
     InvoiceReader reader(rs);
     InvoiceRecord r;
     const bool redraw = g.Redraw();

@@ -12,9 +12,8 @@ namespace invoice_reports {
 namespace {
 // Runs the lookup of one bill by its number in the statement buffer; the result reads forwards.
 QSqlQuery billRows(const QString& table, const QString& checkNo) {
-    basBase::gvSQL = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE CheckNo = ") +
-                     basBase::QuotStr(checkNo);
-    return basADODB::Exec(basBase::gvSQL);
+    return basADODB::RunSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE CheckNo = ") +
+                            basBase::QuotStr(checkNo));
 }
 }  // namespace
 

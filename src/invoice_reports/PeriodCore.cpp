@@ -16,12 +16,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Runs a statement in the statement buffer on gCNT.
-QSqlQuery run(const QString& sql) {
-    basBase::gvSQL = sql;
-    return basADODB::Exec(basBase::gvSQL);
-}
-
 // "C = d AND POSID = P": the register's invoices of one day by the day column.
 QString dayOfRegister(const QString& day, const QString& posID, DayColumn c) {
     return DayColumnName(c) + QStringLiteral(" = ") + DateLiteral(day) + QStringLiteral(" AND POSID = ") +
@@ -57,7 +51,7 @@ QString DayGroupSql(const QVariant& b, const QVariant& e, const DayGroupQuery& q
 }
 
 std::vector<DayGroup> ReadDayGroups(const QVariant& b, const QVariant& e, const DayGroupQuery& q) {
-    QSqlQuery rs = run(DayGroupSql(b, e, q));
+    QSqlQuery rs = basADODB::RunSQL(DayGroupSql(b, e, q));
     std::vector<DayGroup> out;
     while (rs.next()) {
         DayGroup g;
@@ -103,7 +97,7 @@ QString DbPeriodSource::DuplicatesSql(const QString& day, const QString& posID, 
 }
 
 DayVoids DbPeriodSource::voids(const QString& day, const QString& posID, DayColumn c) {
-    QSqlQuery rs = run(VoidsSql(day, posID, c));
+    QSqlQuery rs = basADODB::RunSQL(VoidsSql(day, posID, c));
     DayVoids v;
     while (rs.next()) {
         ++v.count;
@@ -114,24 +108,24 @@ DayVoids DbPeriodSource::voids(const QString& day, const QString& posID, DayColu
 }
 
 double DbPeriodSource::taxFree(const QString& day, const QString& posID) {
-    QSqlQuery rs = run(TaxFreeSql(day, posID));
+    QSqlQuery rs = basADODB::RunSQL(TaxFreeSql(day, posID));
     return rs.next() ? console::Val(RowText(rs.value(0))) : 0;
 }
 
 int DbPeriodSource::invoiceCount(const QString& day, const QString& posID, DayColumn c) {
-    QSqlQuery rs = run(CountSql(day, posID, c));
+    QSqlQuery rs = basADODB::RunSQL(CountSql(day, posID, c));
     return rs.next() ? countValue(rs.value(0)) : 0;
 }
 
 QStringList DbPeriodSource::orderedNumbers(const QString& day, const QString& posID, DayColumn c) {
-    QSqlQuery rs = run(NumbersSql(day, posID, c));
+    QSqlQuery rs = basADODB::RunSQL(NumbersSql(day, posID, c));
     QStringList out;
     while (rs.next()) out << RowText(rs.value(0));
     return out;
 }
 
 std::vector<DuplicateNo> DbPeriodSource::duplicates(const QString& day, const QString& posID, DayColumn c) {
-    QSqlQuery rs = run(DuplicatesSql(day, posID, c));
+    QSqlQuery rs = basADODB::RunSQL(DuplicatesSql(day, posID, c));
     std::vector<DuplicateNo> out;
     while (rs.next()) out.push_back({RowText(rs.value(1)), countValue(rs.value(2))});
     return out;

@@ -66,9 +66,9 @@ RangeBoxes RollFrom(const QString& firstInvNo) {
 }
 
 std::optional<QString> FirstInvNoSince(const QDate& day) {
-    basBase::gvSQL = QStringLiteral("SELECT Min(InvNo) AS MinInvNo FROM INVOICE WHERE InvDate >= ") +
-                     basBase::QuotDate(QVariant(day), basADODB::gCNT.Dialect());
-    QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
+    QSqlQuery rs =
+        basADODB::RunSQL(QStringLiteral("SELECT Min(InvNo) AS MinInvNo FROM INVOICE WHERE InvDate >= ") +
+                         basBase::QuotDate(QVariant(day), basADODB::gCNT.Dialect()));
     if (!rs.next() || rs.value(0).isNull()) return std::nullopt;
     return rs.value(0).toString();
 }
@@ -83,8 +83,7 @@ QString InvoiceRangeSql(const QString& start, const QString& end) {
 }
 
 QSqlQuery GetInvoiceRange(const QString& start, const QString& end) {
-    basBase::gvSQL = InvoiceRangeSql(start, end);
-    return basADODB::Exec(basBase::gvSQL);
+    return basADODB::RunSQL(InvoiceRangeSql(start, end));
 }
 
 InvoiceSource QuerySource(QSqlQuery& rs) {

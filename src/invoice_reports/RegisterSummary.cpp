@@ -56,21 +56,12 @@ SummarySelection RangeSelection(const QString& start, const QString& end) {
             numbers};
 }
 
-namespace {
-
-QSqlQuery run(const QString& sql) {
-    basBase::gvSQL = sql;
-    return basADODB::Exec(basBase::gvSQL);
-}
-
-}  // namespace
-
 std::vector<RegisterSummary> ReadRegisterSummaries(const SummarySelection& selection) {
     std::vector<RegisterSummary> out;
-    QSqlQuery regs =
-        run(QStringLiteral("SELECT POSID, Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo, Sum(InvAmt) AS "
-                           "SumInvAmt FROM INVOICE WHERE ") +
-            selection.registers + QStringLiteral(" GROUP BY POSID ORDER BY POSID"));
+    QSqlQuery regs = basADODB::RunSQL(
+        QStringLiteral("SELECT POSID, Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo, Sum(InvAmt) AS "
+                       "SumInvAmt FROM INVOICE WHERE ") +
+        selection.registers + QStringLiteral(" GROUP BY POSID ORDER BY POSID"));
     while (regs.next()) {
         RegisterSummary r;
         r.posID = RowText(regs, QStringLiteral("POSID"));
@@ -80,17 +71,17 @@ std::vector<RegisterSummary> ReadRegisterSummaries(const SummarySelection& selec
                               QStringLiteral(" AND POSID = ") + basBase::QuotStr(r.posID) +
                               QStringLiteral(" AND ");
 
-        QSqlQuery valid =
-            run(QStringLiteral("SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, "
-                               "POSID") +
-                where + ValidByNoX());
+        QSqlQuery valid = basADODB::RunSQL(
+            QStringLiteral("SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, "
+                           "POSID") +
+            where + ValidByNoX());
         std::vector<RegisterInvoice> invoices;
         while (valid.next())
             invoices.push_back(
                 {RowText(valid, QStringLiteral("BNo")), RowAmount(valid, QStringLiteral("InvAmt"))});
         r.sums = SumRegisterInvoices(invoices);
 
-        QSqlQuery voids = run(QStringLiteral("SELECT InvNo, InvAmt") + where + VoidByX());
+        QSqlQuery voids = basADODB::RunSQL(QStringLiteral("SELECT InvNo, InvAmt") + where + VoidByX());
         while (voids.next()) ++r.voidCount;
         out.push_back(std::move(r));
     }

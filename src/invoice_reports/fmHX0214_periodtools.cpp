@@ -36,8 +36,7 @@ void fmHX0214::cmdVoidList_Click() {
         if (!p) return;
         std::unique_ptr<frmVSPBlank> form = SelectBillPrinter();
         if (!form) return;
-        basBase::gvSQL = VoidListSql(p->b, p->e);
-        QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
+        QSqlQuery rs = basADODB::RunSQL(VoidListSql(p->b, p->e));
         LayOutVoidList(*form->vsp, fdHX6::gsStoreName, p->b, p->e, rs);
         form.release()->Show(true);
     });

@@ -85,8 +85,7 @@ void fmHX0214::cmdQryInvNo_Click() {
         QString typed;
         if (!dialogs::frmANumKey::instance().ShowInput2(typed, QStringLiteral("請輸入發票號碼"))) return;
         if (typed.isEmpty()) return;
-        basBase::gvSQL = InvNoLookupSql(typed);
-        QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
+        QSqlQuery rs = basADODB::RunSQL(InvNoLookupSql(typed));
         if (!rs.next()) {
             dialogs::frmSure::instance().SHOWMSG(QStringLiteral("找不到發票"), QStringLiteral("訊息視窗"),
                                                  QStringLiteral("Y"), nullptr, QStringLiteral("確定"),

@@ -10,8 +10,7 @@
 namespace receipt {
 
 std::vector<QSqlRecord> Rows(const QString& sql) {
-    basBase::gvSQL = sql;
-    QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
+    QSqlQuery rs = basADODB::RunSQL(sql);
     std::vector<QSqlRecord> rows;
     while (rs.next()) rows.push_back(rs.record());
     return rows;
