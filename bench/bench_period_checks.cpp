@@ -1,9 +1,8 @@
 // The bill and invoice check of the period page over the first 1,000 and the first 10,000 bills
 // of a generated store (tests/fixtures/make_store.py --sqlite, a void rate of 0.2 so that a bill
-// has about 1.2 invoices): the bill query, one invoice query per bill (and the second one for
-// the listed bills), and the layout on an A4 page in two columns with the Qt font metrics (no
-// rendering), once as generated and once with every bill listed. Both sizes run in the same
-// iteration: "ratio" is the time of 10,000 over the time of 1,000.
+// has about 1.2 invoices): the bill query, one invoice query per bill, and the layout on an A4 page in two
+// columns with the Qt font metrics (no rendering), once as generated and once with every bill listed. Both
+// sizes run in the same iteration: "ratio" is the time of 10,000 over the time of 1,000.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>

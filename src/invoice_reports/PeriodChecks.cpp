@@ -11,7 +11,6 @@
 #include "invoice_reports/InvoiceRules.h"
 #include "platform/PrintControl.h"
 
-using basBase::gvSQL;
 using platform::PrintControl;
 
 namespace invoice_reports {
@@ -128,8 +127,7 @@ QString cardRow(const QString& first, const CardFigures& f, const QString& seps)
 
 void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e,
                        const std::optional<QString>& posID) {
-    gvSQL = CardTypesSql();
-    QSqlQuery types = basADODB::Exec(gvSQL);
+    QSqlQuery types = basADODB::RunSQL(CardTypesSql());
     std::vector<std::pair<QString, QString>> cards;  // code, rate text
     while (types.next())
         cards.emplace_back(RowText(types, QStringLiteral("Code")), RowText(types, QStringLiteral("Dscp")));
@@ -159,8 +157,7 @@ void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e,
         vsp.setAlignmentCode(platform::kAlignCenterTop);
         vsp.addTable(kCardFormat, QString(), kCardHeadings);
 
-        gvSQL = CardTypeDaysSql(b, e, code, posID);
-        QSqlQuery days = basADODB::Exec(gvSQL);
+        QSqlQuery days = basADODB::RunSQL(CardTypeDaysSql(b, e, code, posID));
         while (days.next()) {
             const CardFigures f = CardDayFigures(rate, RowAmount(days, QStringLiteral("InvCount")),
                                                  RowAmount(days, QStringLiteral("InvAmt")));
@@ -193,8 +190,7 @@ QString BillInvoicesSql(const QString& checkNo) {
 }
 
 std::vector<BillAmount> ReadBills(const QDate& b, const QDate& e) {
-    gvSQL = BillQuerySql(b, e);
-    QSqlQuery rs = basADODB::Exec(gvSQL);
+    QSqlQuery rs = basADODB::RunSQL(BillQuerySql(b, e));
     std::vector<BillAmount> bills;
     while (rs.next())
         bills.push_back(
@@ -223,20 +219,18 @@ void LayOutInvCheck(PrintControl& vsp, const QString& dateBText, const QString& 
     }
 
     for (const BillAmount& bill : bills) {
-        gvSQL = BillInvoicesSql(bill.checkNo);
+        QSqlQuery rs = basADODB::RunSQL(BillInvoicesSql(bill.checkNo));
         double sum = 0;
-        {
-            QSqlQuery rs = basADODB::Exec(gvSQL);
-            while (rs.next()) sum += RowAmount(rs, QStringLiteral("InvAmt"));
+        QString numbers;  // each number followed by ";"
+        while (rs.next()) {
+            sum += RowAmount(rs, QStringLiteral("InvAmt"));
+            numbers += RowText(rs, QStringLiteral("InvNo")) + ";";
         }
         if (sum == bill.amount) continue;
         vsp.paragraph(QStringLiteral("結帳單號: ") + bill.checkNo + QStringLiteral("   金額: ") +
                       console::PlainNumber(bill.amount) + " ");
-        QString line =
-            QStringLiteral("    發票金額: ") + console::PlainNumber(sum) + QStringLiteral(", 號碼: ");
-        QSqlQuery rs = basADODB::Exec(gvSQL);  // the same invoices again, for their numbers
-        while (rs.next()) line += RowText(rs, QStringLiteral("InvNo")) + ";";
-        vsp.paragraph(line);
+        vsp.paragraph(QStringLiteral("    發票金額: ") + console::PlainNumber(sum) +
+                      QStringLiteral(", 號碼: ") + numbers);
     }
     vsp.endDoc();
 }
