@@ -20,7 +20,6 @@ constexpr double kRewardRate = 0.01;
 
 // The register totals and the tax lines: one-row tables without heading.
 const QString kTotalsFormat = QStringLiteral(">1800#>1600;");
-const QString kBlankFormat = QStringLiteral("^2000#^3400#^1000#>800;");
 
 // Lays the form's register blocks out as the walk reaches each step; keeps the form sums.
 class Member : public PeriodMember {
@@ -33,8 +32,7 @@ class Member : public PeriodMember {
         m_opened = true;
         m_vsp.setFontSize(10);
         m_vsp.setAlignmentCode(platform::kAlignLeftBaseline);
-        m_vsp.text(QStringLiteral("日期: ") + basBase::DateText(m_in.b) + QStringLiteral(" - ") +
-                   basBase::DateText(m_in.e));
+        m_vsp.text(QStringLiteral("日期: ") + PeriodDatesText(m_in.b, m_in.e));
         m_vsp.setAlignmentCode(platform::kAlignRightBaseline);
         m_vsp.paragraph(QStringLiteral("收銀機編號: ") + first.posID + QStringLiteral("  發票字軌: ") +
                         first.track() + QStringLiteral("  稅率: ") + console::PlainNumber(100 * kEntTaxRate) +
@@ -88,14 +86,8 @@ class Member : public PeriodMember {
                        QStringLiteral("應繳娛樂稅") + col + basBase::FormatAmt(due.due) + row);
         down(m_vsp, 200);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
-        if (m_in.blanks.shown()) {
-            const QString seps = m_vsp.tableSeparator();
-            m_vsp.addTable(kBlankFormat, QString(),
-                           QStringLiteral("空白發票") + col + basBase::CellText(m_in.blanks.first, seps) +
-                               QStringLiteral(" - ") + basBase::CellText(m_in.blanks.last, seps) + col +
-                               QStringLiteral("張數") + col + console::PlainNumber(m_in.blanks.count()) +
-                               row);
-        }
+        if (m_in.blanks.shown())
+            m_vsp.addTable(kBlankInvoicesFormat, QString(), m_in.blanks.row(m_vsp.tableSeparator()));
     }
 
   private:
@@ -108,18 +100,7 @@ class Member : public PeriodMember {
     }
 
     void blockTotals(const QString& posID, const PeriodSums& block) {
-        const QString seps = m_vsp.tableSeparator();
-        const QChar col = seps.at(0), row = seps.at(1);
-        m_vsp.addTable(kTotalsFormat, QString(),
-                       QStringLiteral("  開立張數") + col + QString::number(block.issued) + row);
-        m_vsp.addTable(kTotalsFormat, QString(),
-                       QStringLiteral("  作廢張數") + col + QString::number(block.voids) + row);
-        m_vsp.addTable(
-            kTotalsFormat, QString(),
-            QStringLiteral("  實際開立") + col + QString::number(block.issued - block.voids) + row);
-        m_vsp.addTable(kTotalsFormat, QString(),
-                       basBase::CellText(posID, seps) + QStringLiteral("總金額") + col +
-                           basBase::FormatAmt(block.taxable) + row);
+        AddBlockTotals(m_vsp, kTotalsFormat, BlockTotals(posID, block, m_vsp.tableSeparator()));
     }
 
     PrintControl& m_vsp;

@@ -28,8 +28,7 @@ class Member : public PeriodMember {
         down(m_vsp, 200);
         m_vsp.setFontSize(12);
         m_vsp.setAlignmentCode(platform::kAlignLeftBaseline);
-        m_vsp.paragraph(QStringLiteral("日期: ") + basBase::DateText(m_b) + QStringLiteral(" - ") +
-                        basBase::DateText(m_e));
+        m_vsp.paragraph(QStringLiteral("日期: ") + PeriodDatesText(m_b, m_e));
         m_vsp.paragraph(QStringLiteral("收銀機編號: ") + first.posID + QStringLiteral("   發票字軌: ") +
                         first.track());
         down(m_vsp, 200);

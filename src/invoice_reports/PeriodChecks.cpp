@@ -9,6 +9,7 @@
 #include "console/FigureText.h"
 #include "console/NumText.h"
 #include "invoice_reports/InvoiceRules.h"
+#include "invoice_reports/PeriodCore.h"
 #include "platform/PrintControl.h"
 
 using platform::PrintControl;
@@ -137,8 +138,7 @@ void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e,
     vsp.setFontBold(true);
     down(vsp, 100);
     vsp.setAlignmentCode(platform::kAlignCenterTop);
-    QString dateLine =
-        QStringLiteral("日期: ") + basBase::DateText(b) + QStringLiteral(" - ") + basBase::DateText(e);
+    QString dateLine = QStringLiteral("日期: ") + PeriodDatesText(b, e);
     if (posID) dateLine += QStringLiteral(" (") + *posID + ")";
     vsp.paragraph(dateLine);
     vsp.setFontBold(false);

@@ -248,6 +248,10 @@ QString TaiwanPeriodLine(const QDate& b, const QDate& e) {
            QStringLiteral("月");
 }
 
+QString PeriodDatesText(const QVariant& b, const QVariant& e) {
+    return basBase::DateText(b) + QStringLiteral(" - ") + basBase::DateText(e);
+}
+
 QDate PeriodDay(const QVariant& v) {
     const std::optional<QDateTime> d = basBase::ReadDate(v);
     return d ? d->date() : QDate();

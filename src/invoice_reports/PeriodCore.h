@@ -187,6 +187,8 @@ PeriodSums WalkRegisterBlocks(const std::vector<DayGroup>& groups, const WalkOpt
 // ---- texts of the period
 // "中華民國" year of b − 1911 ("00") "年" month of b "-" month of e "月".
 QString TaiwanPeriodLine(const QDate& b, const QDate& e);
+// The period's first and last day in the short date form: b " - " e (the reports' "日期: " line).
+QString PeriodDatesText(const QVariant& b, const QVariant& e);
 // A period argument as a day (a date, or a text that reads as one); an invalid date for none.
 QDate PeriodDay(const QVariant& v);
 

@@ -27,14 +27,25 @@ QString num(int n) {
     return QString::number(n);
 }
 
-// "日期: " and the period in the short date form.
+// The period in the short date form.
 QString periodText(const PeriodHead& h) {
-    return basBase::DateText(h.b) + QStringLiteral(" - ") + basBase::DateText(h.e);
+    return PeriodDatesText(h.b, h.e);
 }
 // The register line of a block heading; gap: the blanks before 發票字軌.
 QString registerText(const DayGroup& first, const QString& gap, const QString& seps) {
     return QStringLiteral("收銀機編號: ") + basBase::CellText(first.posID, seps) + gap +
            QStringLiteral("發票字軌: ") + basBase::CellText(first.track(), seps);
+}
+
+// The closing rows of the A4 reports (separators "#;"): tax-free and taxable totals; voids and
+// the amount of the period.
+QString taxTotalsRow(const PeriodSums& g) {
+    return QStringLiteral("免稅合計#") + plain(g.taxFree) + QStringLiteral("#應稅合計#") + amt(g.taxable) +
+           ';';
+}
+QString periodTotalsRow(const PeriodSums& g) {
+    return QStringLiteral("作廢總張數#") + num(g.voids) + QStringLiteral("#合計總金額#") +
+           amt(g.taxFree + g.taxable) + ';';
 }
 
 // ---------------------------------------------------------------- the filing statement
@@ -75,17 +86,9 @@ class FilingStatement : public PeriodMember {
         line(QString());
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.setFontSize(last ? 12 : 13);
-        const QString reg = basBase::CellText(posID, kHashSeps);
-        const QStringList captions{QStringLiteral("開立張數"), QStringLiteral("作廢張數"),
-                                   QStringLiteral("實際開立")};
-        const QStringList values{num(s.issued), num(s.voids), num(s.issued - s.voids)};
-        for (int i = 0; i < 3; ++i) {
-            m_vsp.addTable(kFilingTotals, QString(),
-                           QStringLiteral("  ") + captions[i] + '#' + values[i] + ';');
-            line(QStringLiteral("##") + captions[i] + '#' + values[i]);
-        }
-        m_vsp.addTable(kFilingTotals, QString(), reg + QStringLiteral("總金額#") + amt(s.taxable) + ';');
-        line(QStringLiteral("##") + reg + QStringLiteral("總金額#") + amt(s.taxable));
+        const std::array<BlockTotal, 4> totals = BlockTotals(posID, s, kHashSeps);
+        AddBlockTotals(m_vsp, kFilingTotals, totals);
+        for (const BlockTotal& t : totals) line(QStringLiteral("##") + t.caption + '#' + t.value);
         if (!last) {
             m_vsp.newPage();
             line(QString());
@@ -146,13 +149,8 @@ class MonthList : public PeriodMember {
         down(m_vsp, 300);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.setFontSize(14);
-        if (m_head.taxFreeLine)
-            m_vsp.addTable(kListGrand, QString(),
-                           QStringLiteral("免稅合計#") + plain(g.taxFree) + QStringLiteral("#應稅合計#") +
-                               amt(g.taxable) + ';');
-        m_vsp.addTable(kListGrand, QString(),
-                       QStringLiteral("作廢總張數#") + num(g.voids) + QStringLiteral("#合計總金額#") +
-                           amt(g.taxFree + g.taxable) + ';');
+        if (m_head.taxFreeLine) m_vsp.addTable(kListGrand, QString(), taxTotalsRow(g));
+        m_vsp.addTable(kListGrand, QString(), periodTotalsRow(g));
     }
 
   private:
@@ -199,11 +197,7 @@ class BillMonthList : public PeriodMember {
         down(m_vsp, 200);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.setFontSize(last ? 12 : 13);
-        m_vsp.addTable(kBillTotals, QString(), QStringLiteral("  開立張數|") + num(s.issued) + ';');
-        m_vsp.addTable(kBillTotals, QString(), QStringLiteral("  作廢張數|") + num(s.voids) + ';');
-        m_vsp.addTable(kBillTotals, QString(), QStringLiteral("  實際開立|") + num(s.issued - s.voids) + ';');
-        m_vsp.addTable(kBillTotals, QString(),
-                       basBase::CellText(posID, kBarSeps) + QStringLiteral("總金額|") + amt(s.taxable) + ';');
+        AddBlockTotals(m_vsp, kBillTotals, BlockTotals(posID, s, kBarSeps));
     }
 
     void closing(const PeriodSums& g) override {
@@ -228,6 +222,29 @@ class BillMonthList : public PeriodMember {
 
 double BlankInvoices::count() const {
     return InvNoValue(last) - InvNoValue(first) + 1;
+}
+
+const QString kBlankInvoicesFormat = QStringLiteral("^2000#^3400#^1000#>800;");
+
+QString BlankInvoices::row(const QString& seps) const {
+    const QChar col = seps.at(0), end = seps.at(1);
+    return QStringLiteral("空白發票") + col + basBase::CellText(first, seps) + QStringLiteral(" - ") +
+           basBase::CellText(last, seps) + col + QStringLiteral("張數") + col + plain(count()) + end;
+}
+
+std::array<BlockTotal, 4> BlockTotals(const QString& posID, const PeriodSums& s, const QString& seps) {
+    return {BlockTotal{QStringLiteral("開立張數"), num(s.issued)},
+            BlockTotal{QStringLiteral("作廢張數"), num(s.voids)},
+            BlockTotal{QStringLiteral("實際開立"), num(s.issued - s.voids)},
+            BlockTotal{basBase::CellText(posID, seps) + QStringLiteral("總金額"), amt(s.taxable)}};
+}
+
+void AddBlockTotals(PrintControl& vsp, const QString& format, const std::array<BlockTotal, 4>& totals) {
+    const QString seps = vsp.tableSeparator();
+    for (size_t i = 0; i < totals.size(); ++i)
+        vsp.addTable(format, QString(),
+                     (i < 3 ? QStringLiteral("  ") : QString()) + totals[i].caption + seps[0] +
+                         totals[i].value + seps[1]);
 }
 
 WalkOptions FilingStatementOptions() {
@@ -281,21 +298,17 @@ void LayOutFilingStatement(PreviewForm& form, const PeriodHead& head, const Sell
     const PeriodSums g = WalkRegisterBlocks(groups, FilingStatementOptions(), src, report);
 
     if (blanks.shown()) {
-        const QString body = QStringLiteral("空白發票#") + basBase::CellText(blanks.first, kHashSeps) +
-                             QStringLiteral(" - ") + basBase::CellText(blanks.last, kHashSeps) +
-                             QStringLiteral("#張數#") + plain(blanks.count()) + ';';
-        vsp.addTable(QStringLiteral("^2000#^3400#^1000#>800;"), QString(), body);
+        const QString body = blanks.row(kHashSeps);
+        vsp.addTable(kBlankInvoicesFormat, QString(), body);
         report.line(body);
     }
     vsp.setFontSize(14);
     if (g.taxFree > 0 || head.taxFreeLine) {
-        const QString body = QStringLiteral("免稅合計#") + plain(g.taxFree) + QStringLiteral("#應稅合計#") +
-                             amt(g.taxable) + ';';
+        const QString body = taxTotalsRow(g);
         vsp.addTable(kFilingGrand, QString(), body);
         report.line(body);
     }
-    const QString body = QStringLiteral("作廢總張數#") + num(g.voids) + QStringLiteral("#合計總金額#") +
-                         amt(g.taxFree + g.taxable) + ';';
+    const QString body = periodTotalsRow(g);
     vsp.addTable(kFilingGrand, QString(), body);
     report.line(body);
     vsp.endDoc();

@@ -11,6 +11,7 @@
 // of the per-day figures; the form's handlers read the day groups on gCNT and show the preview.
 #include <QDate>
 #include <QString>
+#include <array>
 #include <vector>
 
 #include "invoice_reports/PeriodCore.h"
@@ -36,7 +37,21 @@ struct BlankInvoices {
     bool shown() const { return !first.isEmpty() && !last.isEmpty(); }
     // The eight-digit value of the last less that of the first, plus 1.
     double count() const;
+    // Their one-row table: "空白發票", first " - " last (cell texts of seps), "張數", the count.
+    QString row(const QString& seps) const;
 };
+extern const QString kBlankInvoicesFormat;  // "^2000#^3400#^1000#>800;"
+
+// The totals that close a register block of the filing statement, the list on the bill printer
+// and the entertainment-tax form: 開立張數, 作廢張數, 實際開立 and the register's 總金額 (its
+// taxable amount; posID a cell text of seps).
+struct BlockTotal {
+    QString caption, value;
+};
+std::array<BlockTotal, 4> BlockTotals(const QString& posID, const PeriodSums& s, const QString& seps);
+// Adds them as one-row tables of format, the three counts after two blanks.
+void AddBlockTotals(platform::PrintControl& vsp, const QString& format,
+                    const std::array<BlockTotal, 4>& totals);
 
 // The options of each report's range text and per-day queries.
 WalkOptions FilingStatementOptions();
