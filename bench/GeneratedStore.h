@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <string>
 #include <vector>
 
 #include "base/basADODB.h"
@@ -53,10 +54,11 @@ class GeneratedStore {
 
 // Runs run(false) (the small size) and run(true) (the large one) in every iteration; each gives
 // its seconds and sets the pages it laid out. The iteration's time is the large run's; the
-// counters give both means in ms, "ratio" (large over small), the large run's pages and the
-// machine's cores.
+// counters give both means in ms ("ms_" and the size's name), "ratio" (large over small), the
+// pages of each ("pages_" and the name) and the machine's cores.
 template <class Run>
-void TimeSmallAndLarge(benchmark::State& state, Run run) {
+void TimeSmallAndLarge(benchmark::State& state, Run run, const std::string& small = "1000",
+                       const std::string& large = "10000") {
     double smallS = 0, largeS = 0;
     int smallPages = 0, largePages = 0;
     for (auto _ : state) {
@@ -66,9 +68,10 @@ void TimeSmallAndLarge(benchmark::State& state, Run run) {
         state.SetIterationTime(l);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["ms_1000"] = smallS / n * 1e3;
-    state.counters["ms_10000"] = largeS / n * 1e3;
+    state.counters["ms_" + small] = smallS / n * 1e3;
+    state.counters["ms_" + large] = largeS / n * 1e3;
     state.counters["ratio"] = largeS / smallS;
-    state.counters["pages_10000"] = largePages;
+    state.counters["pages_" + small] = smallPages;
+    state.counters["pages_" + large] = largePages;
     state.counters["cores"] = QThread::idealThreadCount();
 }

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QThread>
 
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -40,7 +39,7 @@ SummaryBench& ground() {
 }
 
 // The queries and the layout of the summary of b to e on a new preview; seconds.
-double run(const QDate& b, const QDate& e) {
+double run(const QDate& b, const QDate& e, int& pages) {
     QElapsedTimer t;
     t.start();
     frmPrint f;
@@ -48,24 +47,20 @@ double run(const QDate& b, const QDate& e) {
     LayOutPeriodSummary(*f.vsp, b.toString("yyyy/MM/dd"), e.toString("yyyy/MM/dd"), GetSellerBlock(), regs);
     const double s = t.nsecsElapsed() / 1e9;
     if (regs.size() != 3) qFatal("three registers expected");
+    pages = f.vsp->pageCount();
     return s;
 }
 
+// January ("month") and the whole year ("year") in each iteration.
 void BM_SumList3MonthAndYear(benchmark::State& state) {
     ground();
     const QDate first(2025, 1, 1);
-    double monthS = 0, yearS = 0;
-    for (auto _ : state) {
-        monthS += run(first, QDate(2025, 1, 31));
-        const double y = run(first, QDate(2025, 12, 31));
-        yearS += y;
-        state.SetIterationTime(y);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ms_month"] = monthS / n * 1e3;
-    state.counters["ms_year"] = yearS / n * 1e3;
-    state.counters["ratio"] = yearS / monthS;
-    state.counters["cores"] = QThread::idealThreadCount();
+    TimeSmallAndLarge(
+        state,
+        [&](bool year, int& pages) {
+            return run(first, year ? QDate(2025, 12, 31) : QDate(2025, 1, 31), pages);
+        },
+        "month", "year");
 }
 BENCHMARK(BM_SumList3MonthAndYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
