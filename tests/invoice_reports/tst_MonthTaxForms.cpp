@@ -33,32 +33,14 @@ namespace {
 using Item = testsupport::LaidText;
 using testsupport::OpenPreviews;
 
-// The texts of one page in the order they were laid out.
-QStringList pageTexts(const platform::PrintControl& vsp, int page) {
-    QStringList out;
-    for (const Item& i : testsupport::LaidTexts(vsp))
-        if (i.page == page) out << i.text;
-    return out;
-}
+using testsupport::TextsOf;
 
 // The texts of all pages, one string, "|" between texts: a laid-out row reads as its cells.
 QString allTexts(const platform::PrintControl& vsp) {
-    QStringList out;
-    for (const Item& i : testsupport::LaidTexts(vsp)) out << i.text;
-    return out.join('|');
+    return TextsOf(vsp).join('|');
 }
 
-DayGroup group(const QString& pos, const QString& day, const QString& first, const QString& last,
-               double gross, double sCharge = 0) {
-    DayGroup g;
-    g.posID = pos;
-    g.opDate = day;
-    g.minNo = first;
-    g.maxNo = last;
-    g.gross = gross;
-    g.sCharge = sCharge;
-    return g;
-}
+using testsupport::DayGroupOf;
 
 }  // namespace
 
@@ -148,9 +130,9 @@ class tst_MonthTaxForms : public QObject {
         QFETCH(QString, row);
         DayFigures f;
         f.rangeText = "XY00000001-00000009";
-        QCOMPARE(
-            KtvMonthList::DayRow(group("WS01", "2024/05/01", "XY00000001", "XY00000009", total, room), f),
-            row);
+        QCOMPARE(KtvMonthList::DayRow(
+                     DayGroupOf("WS01", "2024/05/01", "XY00000001", "XY00000009", total, room), f),
+                 row);
     }
 
     void taxChain_data() {
@@ -220,7 +202,7 @@ class tst_MonthTaxForms : public QObject {
         const platform::PrintControl& vsp = *f->vsp;
         QCOMPARE(vsp.pageCount(), 2);
 
-        const QString p1 = pageTexts(vsp, 1).join('|'), p2 = pageTexts(vsp, 2).join('|');
+        const QString p1 = TextsOf(vsp, 1).join('|'), p2 = TextsOf(vsp, 2).join('|');
         QVERIFY(p1.contains("日期: 2024/05/01 - 2024/05/31|收銀機編號: WS01   發票字軌: XY"));
         QVERIFY(p1.contains("01|XY00000001-00000001|500|500|1,050|XY00000002.|"));
         QVERIFY(p1.contains("02|XY00000003-00000003|0|952|1,000|"));
@@ -376,10 +358,10 @@ class tst_MonthTaxForms : public QObject {
         for (const QString pos : {"WS01", "WS02"})
             for (int d = 1; d <= 31; ++d) {
                 const int first = (pos == QString("WS01") ? 100 : 5000) + d * 40;
-                groups.push_back(group(pos, QString("2024/05/%1").arg(d, 2, 10, QChar('0')),
-                                       QString("XY%1").arg(first, 8, 10, QChar('0')),
-                                       QString("XY%1").arg(first + 39, 8, 10, QChar('0')), 38000 + d * 731,
-                                       12000 + d * 97));
+                groups.push_back(DayGroupOf(pos, QString("2024/05/%1").arg(d, 2, 10, QChar('0')),
+                                            QString("XY%1").arg(first, 8, 10, QChar('0')),
+                                            QString("XY%1").arg(first + 39, 8, 10, QChar('0')),
+                                            38000 + d * 731, 12000 + d * 97));
             }
         {
             frmPrint f;

@@ -11,6 +11,7 @@
 #include "invoice_reports/PeriodCore.h"
 #include "platform/ErrInfo.h"
 #include "support/InvoiceFixture.h"
+#include "support/InvoiceReportTest.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -94,15 +95,7 @@ class RecordingMember : public PeriodMember {
     }
 };
 
-DayGroup group(const QString& posID, const QString& day, const QString& minNo, const QString& maxNo, double gross) {
-    DayGroup g;
-    g.posID = posID;
-    g.opDate = day;
-    g.minNo = minNo;
-    g.maxNo = maxNo;
-    g.gross = gross;
-    return g;
-}
+using testsupport::DayGroupOf;
 
 }  // namespace
 
@@ -187,9 +180,9 @@ class tst_PeriodCore : public QObject {
         src.countGiven = 1;
         src.voidsGiven = DayVoids{1, 30, "XY00000001."};
         src.taxFreeGiven = 20;
-        const std::vector<DayGroup> groups{group("WS01", "2024/03/01", "XY00000001", "XY00000001", 100),
-                                           group("WS01", "2024/03/02", "XY00000001", "XY00000001", 200),
-                                           group("WS02", "2024/03/01", "ZA00000001", "ZA00000001", 50)};
+        const std::vector<DayGroup> groups{DayGroupOf("WS01", "2024/03/01", "XY00000001", "XY00000001", 100),
+                                           DayGroupOf("WS01", "2024/03/02", "XY00000001", "XY00000001", 200),
+                                           DayGroupOf("WS02", "2024/03/01", "ZA00000001", "ZA00000001", 50)};
         RecordingMember m;
         const PeriodSums grand = WalkRegisterBlocks(groups, WalkOptions{}, src, m);
         QCOMPARE(m.events, (QStringList{"open WS01 XY", "row 01 50", "row 02 150",
@@ -219,7 +212,7 @@ class tst_PeriodCore : public QObject {
         WalkOptions o;
         o.range = RangeOptions{3, false, false, DayColumn::InvDate};
         o.queries = FigureQueries{true, false, false};
-        WalkRegisterBlocks({group("WS01", "2024/03/01", "XY00000001", "XY00000009", 10)}, o, src, m);
+        WalkRegisterBlocks({DayGroupOf("WS01", "2024/03/01", "XY00000001", "XY00000009", 10)}, o, src, m);
         QCOMPARE(src.calls, QStringList{"voids 2024/03/01 WS01 InvDate"});
     }
 
@@ -231,7 +224,7 @@ class tst_PeriodCore : public QObject {
         src.taxFreeGiven = 5;
         FigureQueries q;
         q.voidAmountByOPDate = true;
-        const DayFigures f = ReadDayFigures(group("WS01", "2024/03/01", "XY00000001", "XY00000002", 100),
+        const DayFigures f = ReadDayFigures(DayGroupOf("WS01", "2024/03/01", "XY00000001", "XY00000002", 100),
                                             RangeOptions{3, true, false, DayColumn::InvDate}, src, q);
         QCOMPARE(f.voidCount, 1);
         QCOMPARE(f.voidList, QString("XY00000002."));

@@ -46,11 +46,7 @@ Item find(const platform::PrintControl& vsp, const QString& text) {
     return testsupport::FindTexts(vsp, text).value(0);
 }
 
-QStringList texts(const platform::PrintControl& vsp) {
-    QStringList out;
-    for (const Item& i : LaidTexts(vsp)) out << i.text;
-    return out;
-}
+using testsupport::TextsOf;
 
 using testsupport::OpenPreviews;
 
@@ -266,7 +262,7 @@ class tst_PeriodReports : public QObject {
         QCOMPARE(find(vsp, "日期: 2000/12/01 - 2000/12/31").size, 11.0);
         QCOMPARE(find(vsp, "WS01總金額").size, 14.0);
         QCOMPARE(find(vsp, "WS02總金額").size, 12.0);
-        const QStringList t = texts(vsp);
+        const QStringList t = TextsOf(vsp);
         // 12/31 by issue date holds XY00000009 only: the range is rebuilt from it, no void listed;
         // the void's 400 is taken off the day's 500 all the same.
         QVERIFY(t.contains("XY00000009-00000009"));
@@ -290,7 +286,7 @@ class tst_PeriodReports : public QObject {
         QString device;
         QVERIFY(pressBill([&](frmVSPBlank& p) {
             device = p.vsp->device();
-            t = texts(*p.vsp);
+            t = TextsOf(*p.vsp);
             items = LaidTexts(*p.vsp);
         }));
         QCOMPARE(device, QString("Bill"));
@@ -319,7 +315,7 @@ class tst_PeriodReports : public QObject {
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
         periodForm("2011/05/01", "2011/05/31");
         QStringList t;
-        QVERIFY(pressBill([&](frmVSPBlank& p) { t = texts(*p.vsp); }));
+        QVERIFY(pressBill([&](frmVSPBlank& p) { t = TextsOf(*p.vsp); }));
         QVERIFY(t.contains("中華民國100年5-5月"));
         QVERIFY(!t.contains("免稅合計"));
         QVERIFY(!t.contains("  開立張數"));

@@ -38,13 +38,7 @@ using Item = testsupport::LaidText;
 using testsupport::FindTexts;
 using testsupport::LaidTexts;
 
-// The texts of one page in the order they were laid out.
-QStringList pageTexts(const platform::PrintControl& vsp, int page) {
-    QStringList out;
-    for (const Item& i : LaidTexts(vsp))
-        if (i.page == page) out << i.text;
-    return out;
-}
+using testsupport::TextsOf;
 
 RangeInvoice inv(const QString& no, double amount, const QString& bNo = QString(), bool isVoid = false) {
     return RangeInvoice{no, bNo, amount, isVoid};
@@ -318,7 +312,7 @@ class tst_RangeReports : public QObject {
         f->vsp->startDoc();
         PrintSellerBlock(*f->vsp, b, kSellerRange);
         f->vsp->endDoc();
-        QCOMPARE(pageTexts(*f->vsp, 1),
+        QCOMPARE(TextsOf(*f->vsp, 1),
                  QStringList({"統一編號", "12345678", "營業人", "嵐｜音", "稅籍編號", ".123"}));
     }
 
@@ -401,7 +395,7 @@ class tst_RangeReports : public QObject {
                                      inv("AB12345003", 300, "", true)}));
         const platform::PrintControl& vsp = *f->vsp;
         QCOMPARE(vsp.pageCount(), 1);
-        const QStringList t = pageTexts(vsp, 1);
+        const QStringList t = TextsOf(vsp, 1);
         const QStringList expected = {"三聯式發票明細表",
                                       "店名: 栗霧小館",
                                       "統一編號",
@@ -452,7 +446,7 @@ class tst_RangeReports : public QObject {
     void detailListEmpty() {
         auto f = preview();
         LayOutDetailList(*f->vsp, RangeHead{}, listSource({}));
-        const QStringList t = pageTexts(*f->vsp, 1);
+        const QStringList t = TextsOf(*f->vsp, 1);
         QVERIFY(t.contains("店名: ") || t.contains("店名:"));
         QVERIFY(t.contains("總計"));
         QVERIFY(t.contains("總張數: 0"));
@@ -485,7 +479,7 @@ class tst_RangeReports : public QObject {
             if (i.text.startsWith("總計: ")) got << i.text;
         QCOMPARE(got, totals);
         for (int p = 1; p <= pages; ++p) {
-            const QStringList t = pageTexts(vsp, p);
+            const QStringList t = TextsOf(vsp, p);
             QVERIFY(t.contains("號碼"));  // the heading row on each page
             if (p > 1) QCOMPARE(t.first(), QString("號碼"));
         }
@@ -530,13 +524,13 @@ class tst_RangeReports : public QObject {
         QCOMPARE(FindTexts(vsp, "總   計").first().page, pages);
         if (count == 0) {
             // the grand totals at once, every figure 0
-            const QStringList t = pageTexts(vsp, 1);
+            const QStringList t = TextsOf(vsp, 1);
             const qsizetype g = t.indexOf("總   計");
             QCOMPARE(t.mid(g, 15), QStringList({"總   計", "張數", "銷售額 ", "稅 額", "三聯式", "0", "0",
                                                 "0", "二聯式", "0", "0", "0", "  作廢: 0張", ".", "."}));
         }
         if (count == 51) {
-            const QStringList t = pageTexts(vsp, 2);
+            const QStringList t = TextsOf(vsp, 2);
             QCOMPARE(t.first(), QString("統一編號"));
             QCOMPARE(t.mid(t.indexOf("號碼"), 8),
                      QStringList({"號碼", "統編", "銷售額", "稅額", "051", "1,050", "0", "三聯式"}));
@@ -548,7 +542,7 @@ class tst_RangeReports : public QObject {
         LayOutOldFormatList(*f->vsp, head("XY12345990", "XY12346010"),
                             listSource({inv("XY12345998", 22050, "12345678"), inv("XY12345999", 1234),
                                         inv("XY12346000", 500, "12345678", true)}));
-        const QStringList t = pageTexts(*f->vsp, 1);
+        const QStringList t = TextsOf(*f->vsp, 1);
         QVERIFY(t.contains("起:XY12345"));
         QVERIFY(t.contains("迄:XY12346"));
         const qsizetype rows = t.indexOf("998");
@@ -572,7 +566,7 @@ class tst_RangeReports : public QObject {
         auto f = preview();
         LayOutOldFormatList(*f->vsp, head("XY12345990", "XY12346010"), QuerySource(rs));
         QStringList numbers;
-        for (const QString& t : pageTexts(*f->vsp, 1))
+        for (const QString& t : TextsOf(*f->vsp, 1))
             if (t.size() == 3 && t[0].isDigit()) numbers << t;
         QCOMPARE(numbers.first(), QString("990"));
         QCOMPARE(numbers.at(10), QString("000"));

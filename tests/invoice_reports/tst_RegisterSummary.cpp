@@ -35,14 +35,8 @@ namespace {
 constexpr double kRollWidth = 4536;
 
 using Item = testsupport::LaidText;
-QList<Item> LaidTexts(const platform::PrintControl& vsp) {
-    return testsupport::LaidTexts(vsp);
-}
-QStringList texts(const platform::PrintControl& vsp) {
-    QStringList out;
-    for (const Item& i : LaidTexts(vsp)) out << i.text;
-    return out;
-}
+using testsupport::LaidTexts;
+using testsupport::TextsOf;
 // The texts from the first one equal to from, n of them.
 QStringList slice(const QStringList& all, const QString& from, int n) {
     const qsizetype at = all.indexOf(from);
@@ -294,7 +288,7 @@ class tst_RegisterSummary : public QObject {
         RegisterSummary b{"WS02", "CD00000001", "CD00000001", SumRegisterInvoices({{QString(), 100}}), 0};
         frmPrint f;
         LayOutPeriodSummary(*f.vsp, "2024/05/01", "2024/05/31", seller(), {a, b});
-        const QStringList all = texts(*f.vsp);
+        const QStringList all = TextsOf(*f.vsp);
         QCOMPARE(slice(all, "三聯式收銀機 統一發票彙總表", 8),
                  (QStringList{"三聯式收銀機 統一發票彙總表", "日期: 2024/05/01-2024/05/31", "  統一編號",
                               "24536806", "營業人名稱", "栗霧餐飲股份有限公司", "  稅籍編號", "351204876"}));
@@ -328,7 +322,7 @@ class tst_RegisterSummary : public QObject {
         f.vsp->setDevice("Bill");
         const RangeHead head{QString(), "AB12345001", "AB12345004 ", seller()};
         LayOutRangeSummary(*f.vsp, head, {a, a});
-        const QStringList all = texts(*f.vsp);
+        const QStringList all = TextsOf(*f.vsp);
         QCOMPARE(all.mid(0, 9), (QStringList{"三聯式發票彙總表", "店名: ", "統一編號", "24536806", "營業人",
                                              "栗霧餐飲股份有限公司", "稅籍編號", "351204876", "統計號碼"}));
         QCOMPARE(slice(all, "起:AB12345001", 2), (QStringList{"起:AB12345001", "迄: AB12345004 "}));
@@ -365,7 +359,7 @@ class tst_RegisterSummary : public QObject {
         const QList<frmPrint*> open = testsupport::OpenPreviews<frmPrint>();
         QCOMPARE(open.size(), 1);
         QVERIFY(!open[0]->isModal());
-        const QStringList all = texts(*open[0]->vsp);
+        const QStringList all = TextsOf(*open[0]->vsp);
         // Missing seller parameters print their captions alone; the leading "." of a name goes.
         QCOMPARE(slice(all, "  統一編號", 4),
                  (QStringList{"  統一編號", "營業人名稱", "栗霧餐飲", "  稅籍編號"}));
@@ -417,7 +411,7 @@ class tst_RegisterSummary : public QObject {
         QStringList all;
         QVERIFY(pressModal([&](frmVSPBlank& p) {
             device = p.vsp->device();
-            all = texts(*p.vsp);
+            all = TextsOf(*p.vsp);
         }));
         QCOMPARE(device, QString("Bill"));
         QVERIFY(all.contains("店名: 栗霧小館 汐鈴店"));

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "invoice_reports/PeriodCore.h"
 #include "invoice_reports/fmHX0214.h"
 #include "platform/PrintControl.h"
 #include "platform/SaveDialog.h"
@@ -40,6 +41,19 @@ struct ReportDevices {
     void measureReal() { platform::setDefaultMeasurer(nullptr); }
     void measureFixed() { platform::setDefaultMeasurer(&measurer); }
 };
+
+// A day group of the period reports: one register's invoices first to last of one operating day.
+inline invoice_reports::DayGroup DayGroupOf(const QString& posID, const QString& day, const QString& first,
+                                            const QString& last, double gross, double sCharge = 0) {
+    invoice_reports::DayGroup g;
+    g.posID = posID;
+    g.opDate = day;
+    g.minNo = first;
+    g.maxNo = last;
+    g.gross = gross;
+    g.sCharge = sCharge;
+    return g;
+}
 
 // The invoice database and the invoice form of one test, each made on first use and dropped by
 // reset() (in cleanup). prepareDb and prepareForm run once on the new fixture and form.

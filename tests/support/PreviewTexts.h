@@ -3,6 +3,7 @@
 // frmVSPBlank, ...) open on the screen, and the texts a print control laid out.
 #include <QApplication>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include "platform/PrintControl.h"
@@ -38,6 +39,15 @@ inline QList<LaidText> LaidTexts(const platform::PrintControl& vsp) {
                 const platform::PrintFont& f = d.fonts[static_cast<size_t>(it.font)];
                 out << LaidText{p + 1, it.x, it.y, it.text, f.size, f.bold};
             }
+    return out;
+}
+
+// The texts of the document in the order they were laid out; with page (first is 1), that
+// page's only.
+inline QStringList TextsOf(const platform::PrintControl& vsp, int page = 0) {
+    QStringList out;
+    for (const LaidText& i : LaidTexts(vsp))
+        if (page == 0 || i.page == page) out << i.text;
     return out;
 }
 
