@@ -48,36 +48,28 @@ class tst_MonthTaxForms : public QObject {
     Q_OBJECT
     testsupport::ReportDevices m_devices{24,
                                          {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}}};
-    std::unique_ptr<InvoiceFixture> m_fx;
-    std::unique_ptr<fmHX0214> m_form;
+    testsupport::InvoiceFormCase<> m_case;
 
-    InvoiceFixture& db() {
-        if (!m_fx) m_fx = std::make_unique<InvoiceFixture>();
-        return *m_fx;
-    }
-    platform::ScriptedUi& ui() { return db().folder.ui; }
+    InvoiceFixture& db() { return m_case.db(); }
+    platform::ScriptedUi& ui() { return m_case.ui(); }
     fmHX0214& form(const QString& b = "2024/05/01", const QString& e = "2024/05/31") {
-        db();
-        if (!m_form) {
-            m_form = std::make_unique<fmHX0214>();
-            m_form->Form_Load();
-        }
-        m_form->txtDateB->setText(b);
-        m_form->txtDateE->setText(e);
-        return *m_form;
+        fmHX0214& f = m_case.form();
+        f.txtDateB->setText(b);
+        f.txtDateE->setText(e);
+        return f;
     }
-    QString errFile() { return platform::AnsiCodec::decode(db().folder.readFile("HX60KW.ERR")); }
+    QString errFile() { return m_case.errText(); }
 
     // Presses the entertainment-tax button; its modal preview is handed to check while it is
     // open, then closed. Returns whether a preview was shown.
     bool pressTaxForm(const std::function<void(frmVSPBlank&)>& check = {}) {
-        return testsupport::PressForModalPreview(m_form->cmdMonthRpt2, check);
+        return testsupport::PressForModalPreview(m_case.form().cmdMonthRpt2, check);
     }
 
     // Presses the list button in a KTV store; the modeless preview it left open, or none.
     frmPrint* pressKtvList() {
         fdHX6::gvKTVMode = "Y";  // put back by the fixture
-        QTest::mouseClick(m_form->cmdMonthList, Qt::LeftButton);
+        QTest::mouseClick(m_case.form().cmdMonthList, Qt::LeftButton);
         const QList<frmPrint*> open = OpenPreviews<frmPrint>();
         return open.isEmpty() ? nullptr : open.last();
     }
@@ -108,8 +100,7 @@ class tst_MonthTaxForms : public QObject {
     void cleanup() {
         for (frmPrint* f : OpenPreviews<frmPrint>()) f->cmdExit->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_form.reset();
-        m_fx.reset();
+        m_case.reset();
     }
 
     // ---------------------------------------------------------------- figures
@@ -251,9 +242,9 @@ class tst_MonthTaxForms : public QObject {
         fx.invoice({.invNo = "XZ00000001", .opDate = "2024/05/31", .posID = "WS02", .invAmt = 9999});
         fx.exec("COMMIT");
         form("2024/05/01", "2024/05/31");
-        m_form->txtPOSID->setText("WS02");
-        m_form->txtUnUseNoB->setText("XY00000005");
-        m_form->txtUnUseNoE->setText("XY00000050");
+        m_case.form().txtPOSID->setText("WS02");
+        m_case.form().txtUnUseNoB->setText("XY00000005");
+        m_case.form().txtUnUseNoE->setText("XY00000050");
         QVERIFY(pressTaxForm([](frmVSPBlank& f) {
             const platform::PrintControl& vsp = *f.vsp;
             const QString all = allTexts(vsp);
@@ -304,8 +295,8 @@ class tst_MonthTaxForms : public QObject {
         QFETCH(QString, tail);
         db().invoice({.invNo = "XZ00000001", .opDate = "2024/05/31", .posID = "WS02", .invAmt = 9999});
         form();
-        m_form->txtUnUseNoB->setText(start);
-        m_form->txtUnUseNoE->setText(end);
+        m_case.form().txtUnUseNoB->setText(start);
+        m_case.form().txtUnUseNoE->setText(end);
         QVERIFY(pressTaxForm([&](frmVSPBlank& f) {
             const QString all = allTexts(*f.vsp);
             QVERIFY(all.startsWith(

@@ -75,35 +75,36 @@ class tst_PeriodChecks : public QObject {
                                           {"Roll 80", QSizeF(4536, 30000)},
                                           {"Narrow 5000", QSizeF(5000, 16000)}},
                                          8};
-    std::unique_ptr<InvoiceFixture> m_fx;
-    std::unique_ptr<fmHX0214> m_form;
+    testsupport::InvoiceFormCase<> m_case{[](InvoiceFixture&) {
+        platform::SettingsStore::save("HX6", "KP", "CPrinter", "Roll 80");
+        fdHX6::gsStoreName = "松林小館";
+        fdHX6::gsOPDate = "2024/03/03";
+    }};
 
-    platform::ScriptedUi& ui() { return m_fx->folder.ui; }
-    QString errFile() { return platform::AnsiCodec::decode(m_fx->folder.readFile("HX60KW.ERR")); }
+    InvoiceFixture& db() { return m_case.db(); }
+    platform::ScriptedUi& ui() { return m_case.ui(); }
+    QString errFile() { return m_case.errText(); }
     fmHX0214& form(const QString& b = "2024/03/01", const QString& e = "2024/03/02") {
-        if (!m_form) {
-            m_form = std::make_unique<fmHX0214>();
-            m_form->Form_Load();
-        }
-        m_form->txtDateB->setText(b);
-        m_form->txtDateE->setText(e);
-        m_form->elaMsg->setCaption(QString());
-        return *m_form;
+        fmHX0214& f = m_case.form();
+        f.txtDateB->setText(b);
+        f.txtDateE->setText(e);
+        f.elaMsg->setCaption(QString());
+        return f;
     }
     void inv(const QString& no, const testsupport::Text& opDate, const std::optional<double>& amt,
              const testsupport::Text& delMark = QStringLiteral(""),
              const QString& checkNo = QStringLiteral(""), const QString& cardType = QStringLiteral(""),
              const QString& posID = "WS01") {
-        m_fx->invoice({.invNo = no,
-                       .opDate = opDate,
-                       .posID = posID,
-                       .checkNo = checkNo,
-                       .invAmt = amt,
-                       .delMark = delMark,
-                       .cardType = cardType});
+        db().invoice({.invNo = no,
+                      .opDate = opDate,
+                      .posID = posID,
+                      .checkNo = checkNo,
+                      .invAmt = amt,
+                      .delMark = delMark,
+                      .cardType = cardType});
     }
     void bill(const QString& no, double amt, const testsupport::Text& opDate = QString("2024/03/01")) {
-        m_fx->bill({.checkNo = no, .checkAmt = amt, .opDate = opDate});
+        db().bill({.checkNo = no, .checkAmt = amt, .opDate = opDate});
     }
 
     // Runs the click of button; inside the modal preview that it shows, takes the preview's
@@ -147,15 +148,9 @@ class tst_PeriodChecks : public QObject {
   private slots:
     void initTestCase() { m_devices.install(); }
     void cleanupTestCase() { m_devices.uninstall(); }
-    void init() {
-        m_fx = std::make_unique<InvoiceFixture>();
-        platform::SettingsStore::save("HX6", "KP", "CPrinter", "Roll 80");
-        fdHX6::gsStoreName = "松林小館";
-        fdHX6::gsOPDate = "2024/03/03";
-    }
+    void init() { m_case.db(); }
     void cleanup() {
-        m_form.reset();
-        m_fx.reset();
+        m_case.reset();
         fdHX6::gsStoreName.clear();
         basBase::gsCalendar = "YYYY/MM/DD";
     }
@@ -325,8 +320,8 @@ class tst_PeriodChecks : public QObject {
         QFETCH(QVariant, posID);
         QFETCH(QString, calendar);
         basBase::gsCalendar = calendar;
-        m_fx->code("CardType", "V1", "0.02").code("CardType", "M2", "").code("CardType", "A1", "2%");
-        m_fx->code("PayType", "1", "信用卡");
+        db().code("CardType", "V1", "0.02").code("CardType", "M2", "").code("CardType", "A1", "2%");
+        db().code("PayType", "1", "信用卡");
         inv("AB00000001", "2024/03/01", 1000, "", "", "V1");
         inv("AB00000002", "2024/03/01", 25, "", "", "V1", "WS02");
         inv("AB00000003", "2024/03/01", 500, "X", "", "V1");
@@ -354,7 +349,7 @@ class tst_PeriodChecks : public QObject {
     // The button: the period, a decorated preview left open (the click returns) with its title
     // and program code; the ticked option counts the register box also while it is hidden.
     void cardTypeButton() {
-        m_fx->code("CardType", "V1", "0.02");
+        db().code("CardType", "V1", "0.02");
         inv("AB00000001", "2024/03/01", 1000, "", "", "V1");
         inv("AB00000002", "2024/03/01", 500, "", "", "V1", "WS02");
         fmHX0214& f = form();
@@ -515,7 +510,7 @@ class tst_PeriodChecks : public QObject {
     void pictures() {
         if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         platform::setDefaultMeasurer(nullptr);
-        m_fx->code("CardType", "V1", "0.02").code("CardType", "M2", "0.015").code("CardType", "JC", "");
+        db().code("CardType", "V1", "0.02").code("CardType", "M2", "0.015").code("CardType", "JC", "");
         for (int i = 0; i < 400; ++i) {
             const QString no = QString("XY%1").arg(10000100 + i, 8, 10, QChar('0'));
             const QString day = QString("2024/03/%1").arg(1 + i % 9, 2, 10, QChar('0'));

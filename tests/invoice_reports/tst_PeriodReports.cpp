@@ -64,11 +64,14 @@ class tst_PeriodReports : public QObject {
     testsupport::ReportDevices m_devices{24,
                                          {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
                                           {"Bill", QSizeF(kRollWidth, 60000)}}};
-    std::unique_ptr<InvoiceFixture> m_fx;
-    std::unique_ptr<fmHX0214> m_form;
+    testsupport::InvoiceFormCase<> m_case{[this](InvoiceFixture& fx) {
+        fx.folder.ui.clock = QDateTime(QDate(2001, 1, 2), QTime(10, 0));
+        fdHX6::gsOPDate = QStringLiteral("2001/01/02");  // put back by the fixture
+        december(fx);
+    }};
 
-    platform::ScriptedUi& ui() { return m_fx->folder.ui; }
-    QString errFile() { return platform::AnsiCodec::decode(m_fx->folder.readFile("HX60KW.ERR")); }
+    platform::ScriptedUi& ui() { return m_case.ui(); }
+    QString errFile() { return m_case.errText(); }
 
     // December 2000 of two registers (amounts in brackets are voids):
     //   WS01 12/01  XY00000001 100, XY00000002 (200), XY00000003 300, XY00000005 500; NT items 50
@@ -77,8 +80,7 @@ class tst_PeriodReports : public QObject {
     //   WS01 12/31  XY00000009 100, XY00000010 (400) issued 2001/01/01 after midnight
     //   WS02 12/01  ZA00000001 1000, ZA00000002 500 (as text)
     //   the open day: XY00000011 (OPDate NULL); November: XY00000000
-    void december() {
-        InvoiceFixture& fx = *m_fx;
+    void december(InvoiceFixture& fx) {
         fx.exec("BEGIN");
         auto inv = [&](const QString& no, const QString& day, double amt, const QString& mark = "",
                        const QString& pos = "WS01") {
@@ -117,13 +119,7 @@ class tst_PeriodReports : public QObject {
         fx.exec("COMMIT");
     }
 
-    fmHX0214& form() {
-        if (!m_form) {
-            m_form = std::make_unique<fmHX0214>();
-            m_form->Form_Load();
-        }
-        return *m_form;
-    }
+    fmHX0214& form() { return m_case.form(); }
 
     // The form with a period in its date boxes (December 2000 unless told).
     fmHX0214& periodForm(const QString& b = "2000/12/01", const QString& e = "2000/12/31") {
@@ -142,16 +138,10 @@ class tst_PeriodReports : public QObject {
   private slots:
     void initTestCase() { m_devices.install(); }
     void cleanupTestCase() { m_devices.uninstall(); }
-    void init() {
-        m_fx = std::make_unique<InvoiceFixture>();
-        m_fx->folder.ui.clock = QDateTime(QDate(2001, 1, 2), QTime(10, 0));
-        fdHX6::gsOPDate = QStringLiteral("2001/01/02");  // put back by the fixture
-        december();
-    }
+    void init() { m_case.db(); }
     void cleanup() {
         closeAll();
-        m_form.reset();
-        m_fx.reset();
+        m_case.reset();
         fdHX6::gvTaxFreeLine = QVariant();
     }
 

@@ -23,6 +23,7 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
+#include "support/ModalPreview.h"
 #include "support/PreviewTexts.h"
 #include "support/Shots.h"
 
@@ -93,27 +94,15 @@ class tst_RegisterSummary : public QObject {
                                          {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
                                           {"Bill", QSizeF(kRollWidth, 60000)}},
                                          6};
-    std::unique_ptr<InvoiceFixture> m_fx;
-    std::unique_ptr<fmHX0214> m_form;
+    testsupport::InvoiceFormCase<> m_case{[](InvoiceFixture& fx) {
+        fx.folder.ui.clock = QDateTime(QDate(2024, 5, 20), QTime(10, 0));
+        fdHX6::gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
+    }};
 
-    InvoiceFixture& db() {
-        if (!m_fx) {
-            m_fx = std::make_unique<InvoiceFixture>();
-            m_fx->folder.ui.clock = QDateTime(QDate(2024, 5, 20), QTime(10, 0));
-            fdHX6::gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
-        }
-        return *m_fx;
-    }
-    platform::ScriptedUi& ui() { return db().folder.ui; }
-    fmHX0214& form() {
-        db();
-        if (!m_form) {
-            m_form = std::make_unique<fmHX0214>();
-            m_form->Form_Load();
-        }
-        return *m_form;
-    }
-    QString errFile() { return platform::AnsiCodec::decode(db().folder.readFile("HX60KW.ERR")); }
+    InvoiceFixture& db() { return m_case.db(); }
+    platform::ScriptedUi& ui() { return m_case.ui(); }
+    fmHX0214& form() { return m_case.form(); }
+    QString errFile() { return m_case.errText(); }
 
     void setPeriod(const QString& b, const QString& e) {
         form().txtDateB->setText(b);
@@ -127,19 +116,7 @@ class tst_RegisterSummary : public QObject {
     // Presses the range summary's button; the modal preview it shows is handed to check while it
     // is open, then closed. Returns whether a preview was shown.
     bool pressModal(const std::function<void(frmVSPBlank&)>& check = {}) {
-        bool shown = false;
-        QTimer::singleShot(0, this, [&] {
-            const QList<frmVSPBlank*> open = testsupport::OpenPreviews<frmVSPBlank>();
-            if (open.isEmpty()) return;
-            shown = true;
-            QVERIFY(open.last()->isModal());
-            if (check) check(*open.last());
-            open.last()->cmdExit->click();
-        });
-        QTest::mouseClick(form().cmdSumInv2, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return shown;
+        return testsupport::PressForModalPreview(form().cmdSumInv2, check);
     }
 
   private slots:
@@ -147,8 +124,7 @@ class tst_RegisterSummary : public QObject {
     void cleanupTestCase() { m_devices.uninstall(); }
     void cleanup() {
         for (frmPrint* f : testsupport::OpenPreviews<frmPrint>()) delete f;
-        m_form.reset();
-        m_fx.reset();
+        m_case.reset();
         fdHX6::gsStoreName.clear();
     }
 
