@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
-#include <QScopeGuard>
 #include <memory>
 
 #include "base/basBase.h"
@@ -519,11 +518,8 @@ class tst_query : public QObject {
 
     void fiveHundredStores() {
         // Every row names the store with open orders; the visits are quick on loopback, but one
-        // may outlast the short test wait (ten steps) on a slow build (the sanitizers' on a busy
-        // machine): this test waits longer.
-        const int keptTimeout = basSOCKET::giTimeout;
-        const auto restore = qScopeGuard([&] { basSOCKET::giTimeout = keptTimeout; });
-        basSOCKET::giTimeout = 30;
+        // may outlast the short test wait: this test waits longer.
+        const testsupport::LongerRequestWait wait;
         std::vector<QStringList> keep;
         for (int r = 1; r < f->fgStore->Rows(); ++r) {
             QStringList cells;

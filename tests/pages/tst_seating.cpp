@@ -3,7 +3,6 @@
 // window in bill and table mode with its marks and its closing.
 #include <QDir>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -669,11 +668,7 @@ class tst_Seating : public QObject {
         QFETCH(QString, checkNo);
         QFETCH(QString, sum);
         QFETCH(int, count);
-        // The short test wait (ten steps) may end before a large answer is in on a slow build
-        // (the sanitizers' on a busy machine): this test waits longer.
-        const int keptTimeout = basSOCKET::giTimeout;
-        const auto restore = qScopeGuard([&] { basSOCKET::giTimeout = keptTimeout; });
-        basSOCKET::giTimeout = 30;
+        const testsupport::LongerRequestWait wait;  // a large answer
         QCOMPARE(load(Seat), 0);  // logged in to the store
         Grid* g = f->fg1;
         g->setRows(1);

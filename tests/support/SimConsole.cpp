@@ -36,4 +36,12 @@ void VerifyNothingWritten(const storesim::StoreSimulator& sim) {
     QVERIFY(!basSOCKET::LinkBusy());
 }
 
+LongerRequestWait::LongerRequestWait(int steps) : m_kept(basSOCKET::giTimeout) {
+    basSOCKET::giTimeout = steps;
+}
+
+LongerRequestWait::~LongerRequestWait() {
+    basSOCKET::giTimeout = m_kept;
+}
+
 }  // namespace testsupport

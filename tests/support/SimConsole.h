@@ -8,6 +8,8 @@
 //     sized and shown.
 //   - VerifyNothingWritten: after a test, no store received a frame that writes at it, and the
 //     link is free.
+//   - LongerRequestWait: the request wait raised while it lives; a large answer may outlast the
+//     tests' short wait (ten steps) on a slow build (the sanitizers' on a busy machine).
 #include <QSize>
 #include <QStringList>
 #include <functional>
@@ -25,5 +27,16 @@ std::unique_ptr<ProgramFolder> SimProgramFolder(const storesim::StoreSimulator& 
                                                 platform::ScriptedUi* ui = nullptr);
 void ShowWithTimersParked(fmKWEN& form, const QSize& size);
 void VerifyNothingWritten(const storesim::StoreSimulator& sim);
+
+class LongerRequestWait {
+  public:
+    explicit LongerRequestWait(int steps = 30);
+    ~LongerRequestWait();
+    LongerRequestWait(const LongerRequestWait&) = delete;
+    LongerRequestWait& operator=(const LongerRequestWait&) = delete;
+
+  private:
+    int m_kept;
+};
 
 }  // namespace testsupport
