@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "base/Amounts.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -32,7 +33,7 @@ bool ReadDaySummary(const QString& d, bool withVoids, DaySummary& s) {
     s.count = RowText(rs, QStringLiteral("CountInv"));
     s.minNo = RowText(rs, QStringLiteral("MinNO"));
     s.maxNo = RowText(rs, QStringLiteral("MaxNo"));
-    s.total = RowAmount(rs, QStringLiteral("SumInvAmt"));
+    s.total = basBase::RoundAmt(RowAmount(rs, QStringLiteral("SumInvAmt")));  // a sum the database made
     s.voids.clear();
     if (withVoids) {
         QSqlQuery voids = basADODB::RunSQL(DayVoidsSql(d));

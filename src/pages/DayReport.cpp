@@ -3,6 +3,7 @@
 #include <QHash>
 #include <memory>
 
+#include "base/Amounts.h"
 #include "base/Guard.h"
 #include "base/TextForms.h"
 #include "base/basADOFG.h"
@@ -61,18 +62,18 @@ DayReport BuildDayReport(const platform::Grid& fg1) {
                           cash > 0 && !payType.isEmpty() ? QStringLiteral("+C") : QString()});
         ++checks;
         guests += g;
-        order += o;
-        service += s;
-        discount += d;
-        tax += t;
-        r.settled += settled;
-        r.cash += cash;
+        basBase::AddAmt(order, o);
+        basBase::AddAmt(service, s);
+        basBase::AddAmt(discount, d);
+        basBase::AddAmt(tax, t);
+        basBase::AddAmt(r.settled, settled);
+        basBase::AddAmt(r.cash, cash);
         if (payType.isEmpty()) continue;  // cash only: nothing further
-        const double nonCash = settled - cash;
+        const double nonCash = basBase::SumAmt(settled, -cash);
         if (payType == QLatin1String("1") || payType == QLatin1String("2") || payType == QLatin1String("3"))
-            r.payTypes[static_cast<size_t>(payType[0].unicode() - '1')] += nonCash;
+            basBase::AddAmt(r.payTypes[static_cast<size_t>(payType[0].unicode() - '1')], nonCash);
         else
-            r.other += nonCash;
+            basBase::AddAmt(r.other, nonCash);
     }
     r.totals = {QStringLiteral("共") + QString::number(checks) + QStringLiteral("筆"),
                 QStringLiteral("總計:"),
