@@ -1,6 +1,5 @@
 #include "pages/DayReport.h"
 
-#include <QHash>
 #include <memory>
 
 #include "base/Amounts.h"
@@ -44,12 +43,7 @@ DayReport BuildDayReport(const platform::Grid& fg1) {
     double guests = 0, order = 0, service = 0, discount = 0, tax = 0;
     int checks = 0;
     // Amounts repeat from check to check: each distinct one is formatted once.
-    QHash<double, QString> texts;
-    auto amt = [&texts](double v) {
-        auto it = texts.constFind(v);
-        if (it == texts.constEnd()) it = texts.insert(v, basBase::FormatAmt(v));
-        return *it;
-    };
+    basBase::AmountTexts amt;
     r.rows.reserve(static_cast<size_t>(std::max(0, fg1.Rows() - 1)));
     for (int row = 1; row < fg1.Rows(); ++row) {
         auto num = [&](int col) { return console::Val(CellOf(fg1, row, col)); };
