@@ -129,7 +129,8 @@ QString FormatNum(double value, const QString& pattern) {
     if (!std::isfinite(value)) value = 0;
     const NumPattern p = parsePattern(pattern);
     QString whole, fraction;
-    if (!centDigits(value, p.maxDecimals, whole, fraction)) roundedDigits(value, p.maxDecimals, whole, fraction);
+    if (!centDigits(value, p.maxDecimals, whole, fraction))
+        roundedDigits(value, p.maxDecimals, whole, fraction);
     while (fraction.size() > p.minDecimals && fraction.endsWith('0')) fraction.chop(1);
     bool zero = whole.isEmpty();
     for (QChar c : fraction) zero = zero && c == '0';
