@@ -1,10 +1,12 @@
 // Printing through a real CUPS queue: a cupsd of the test's own with CUPS-PDF queues, the printers
-// taken from the system's list (QtPrinterCatalog) as a user gets them, and the PDF each queue
-// writes read back with pdfinfo and pdftotext against the laid-out document: its pages, its paper
-// and its texts. The day revenue report goes from its preview's 列印 on the default queue (A4),
-// a roll order slip to a queue whose paper setting is the 80 mm roll. A queue that does not take a
-// job gives the printer error in a box and keeps nothing of the job; the document stays whole.
-// A server that cannot start fails the test with the reason.
+// taken from the system's list (QtPrinterCatalog) as a user gets them. The PDF each queue writes
+// is read back against the laid-out document: its page count and its paper (pdfinfo), its pages
+// drawn the same as those of the document the queue was given, and that document's text
+// (pdftotext) holding every text of the laid-out pages. The day revenue report goes from its
+// preview's 列印 to the default queue (A4), a roll order slip to a queue whose paper setting is
+// the 80 mm roll. A queue that does not take a job gives the printer error in a box and keeps
+// nothing of the job; the document stays whole. A server that cannot start fails the test with
+// the reason.
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>

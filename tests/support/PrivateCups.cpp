@@ -37,23 +37,10 @@ bool writeFile(const QString& path, const QString& text) {
 }
 
 QString jobStateName(int state) {
-    switch (state) {
-        case IPP_JSTATE_PENDING:
-            return QStringLiteral("pending");
-        case IPP_JSTATE_HELD:
-            return QStringLiteral("held");
-        case IPP_JSTATE_PROCESSING:
-            return QStringLiteral("processing");
-        case IPP_JSTATE_STOPPED:
-            return QStringLiteral("stopped");
-        case IPP_JSTATE_CANCELED:
-            return QStringLiteral("canceled");
-        case IPP_JSTATE_ABORTED:
-            return QStringLiteral("aborted");
-        case IPP_JSTATE_COMPLETED:
-            return QStringLiteral("completed");
-    }
-    return QString::number(state);
+    static const char* const names[] = {"pending",  "held",    "processing", "stopped",
+                                        "canceled", "aborted", "completed"};
+    if (state < IPP_JSTATE_PENDING || state > IPP_JSTATE_COMPLETED) return QString::number(state);
+    return QString::fromLatin1(names[state - IPP_JSTATE_PENDING]);
 }
 
 struct JobInfo {
