@@ -11,6 +11,7 @@ PACKAGES=(
   python3
   fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming
   xvfb xdotool iputils-ping tigervnc-viewer poppler-utils
+  cups printer-driver-cups-pdf libcups2-dev
 )
 
 missing=()
