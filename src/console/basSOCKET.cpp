@@ -188,7 +188,8 @@ void RefreshLinkPWD(QVariant& linkPwd) {
     // A common password that is gone or cannot be read is no common password: each store then
     // logs in with its own row's password, never with one kept from an earlier reading.
     std::optional<QString> clear;
-    if (!stored.isEmpty() && basBase::ScrambleKeyReady()) clear = basBase::Encrypt(stored, basBase::gsScrambleKey);
+    if (!stored.isEmpty() && basBase::ScrambleKeyReady())
+        clear = basBase::Encrypt(stored, basBase::gsScrambleKey);
     linkPwd = clear ? *clear : QString();
 }
 
@@ -259,8 +260,9 @@ bool SendRequest(platform::StoreSocket* sock, const QString& prefix, const QStri
     const std::optional<QByteArray> frame = RequestFrame(prefix, cmd, code, data);
     if (!frame) {
         // The payload is not written to the ERR file: it may hold a password.
-        basBase::LogErrSilent(QStringLiteral("basSOCKET_SendRequest"),
-                              ErrInfo{5, QStringLiteral("The %1 request holds the end mark: not sent").arg(cmd)});
+        basBase::LogErrSilent(
+            QStringLiteral("basSOCKET_SendRequest"),
+            ErrInfo{5, QStringLiteral("The %1 request holds the end mark: not sent").arg(cmd)});
         ShowLinkStatus(EndMarkText());
         return false;
     }
@@ -343,9 +345,9 @@ bool isNameChar(QChar c) {
 
 // One identifier without its brackets or quotes, or empty when text is not one.
 QString identifier(const QString& text) {
-    if (text.size() >= 2 && ((text.front() == '[' && text.back() == ']') ||
-                             (text.front() == '"' && text.back() == '"') ||
-                             (text.front() == '\'' && text.back() == '\''))) {
+    if (text.size() >= 2 &&
+        ((text.front() == '[' && text.back() == ']') || (text.front() == '"' && text.back() == '"') ||
+         (text.front() == '\'' && text.back() == '\''))) {
         const QString inner = text.mid(1, text.size() - 2);
         return inner.contains(text.front()) || inner.contains(text.back()) ? QString() : inner;
     }
@@ -358,9 +360,9 @@ QString identifier(const QString& text) {
 // The name the store gives one item of a select list (see StatementNames); none for "*".
 std::optional<QString> itemName(const QString& item) {
     if (item == QLatin1String("*") || item.endsWith(QLatin1String(".*"))) return std::nullopt;
-    static const QRegularExpression alias(QStringLiteral("^(.*\\S)\\s+as\\s+(\\S+)$"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression alias(
+        QStringLiteral("^(.*\\S)\\s+as\\s+(\\S+)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     if (const QRegularExpressionMatch m = alias.match(item); m.hasMatch()) return identifier(m.captured(2));
     // A plain column, with or without its table: the column's name.
     const QStringList parts = item.split('.');
@@ -441,7 +443,8 @@ bool NamesFit(const QString& namesRecord, const QStringList& asked) {
         if (asked[i].isEmpty()) continue;
         const QString name = got[i].trimmed();
         const QString bare = name.mid(name.lastIndexOf('.') + 1);
-        if (name.compare(asked[i], Qt::CaseInsensitive) != 0 && bare.compare(asked[i], Qt::CaseInsensitive) != 0)
+        if (name.compare(asked[i], Qt::CaseInsensitive) != 0 &&
+            bare.compare(asked[i], Qt::CaseInsensitive) != 0)
             return false;
     }
     return true;
@@ -484,8 +487,9 @@ bool SelectData(const QString& prefix, const QString& sql, platform::Grid* grid,
         // An answer whose names are not the statement's belongs to another request.
         const QString names = gsReplyBody.left(gsReplyBody.indexOf(';'));
         if (const std::optional<QStringList> asked = StatementNames(sql); asked && !NamesFit(names, *asked)) {
-            OutOfStep(sock, QStringLiteral("basSOCKET_SelectData"),
-                      QStringLiteral("names %1 for a statement that asks for %2").arg(names, asked->join('\t')));
+            OutOfStep(
+                sock, QStringLiteral("basSOCKET_SelectData"),
+                QStringLiteral("names %1 for a statement that asks for %2").arg(names, asked->join('\t')));
             return false;
         }
         return LoadSelectResult(gsReplyBody, grid, withHeader);

@@ -5,8 +5,8 @@
 // link.
 #include <QByteArray>
 #include <QString>
-#include <QVariant>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <optional>
 #include <vector>

@@ -29,7 +29,8 @@ bool sendableUserText(const QString& text) {
 }
 
 QString unsendableUserMessage(bool code) {
-    return code ? QStringLiteral("作業人員代碼含有不可使用的字元") : QStringLiteral("作業人員姓名含有不可使用的字元");
+    return code ? QStringLiteral("作業人員代碼含有不可使用的字元")
+                : QStringLiteral("作業人員姓名含有不可使用的字元");
 }
 
 fmUser& fmUser::instance() {

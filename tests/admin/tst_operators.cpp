@@ -234,7 +234,8 @@ class tst_operators : public QObject, admintest::Ground {
             {"02", " ", "新人", "", "沒有設定使用者代號"},
             {"02", "N01", "", "", "沒有設定使用者名稱"},
             {"02", QString("N") + QChar(3) + "1", "新人", "", "作業人員代碼含有不可使用的字元"},
-            {"02", "N01", QString("新") + QChar(3) + "HX60SERVER04DELETE FROM nv_user", "", "作業人員姓名含有不可使用的字元"},
+            {"02", "N01", QString("新") + QChar(3) + "HX60SERVER04DELETE FROM nv_user", "",
+             "作業人員姓名含有不可使用的字元"},
             {"02", "N01", "新人", "0123456789a", "密碼長度不可超過10個字元"},
         };
         for (const auto& s : steps) {

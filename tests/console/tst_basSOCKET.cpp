@@ -33,8 +33,8 @@ class tst_basSOCKET : public QObject {
         // An end mark anywhere in the text would end the frame early and make the rest a request
         // of its own: no frame at all.
         const QString etx(QChar(3));
-        QVERIFY(!RequestFrame("HX60", "SERVER", "04", "INSERT INTO nv_user VALUES ('王" + etx +
-                                                          "HX60SERVER04DELETE FROM nv_user')"));
+        QVERIFY(!RequestFrame("HX60", "SERVER", "04",
+                              "INSERT INTO nv_user VALUES ('王" + etx + "HX60SERVER04DELETE FROM nv_user')"));
         QVERIFY(!RequestFrame("HX60", "TCPCNT", "00", "pw" + etx));
         QVERIFY(!RequestFrame("HX" + etx, "SELECT", "00", "SELECT 1"));
     }
@@ -53,9 +53,10 @@ class tst_basSOCKET : public QObject {
                "CustTotal, Count(*), Code From TBLINFO as t"
             << true << QStringList{"Tblno", "Tbl Name", "Shift", "CustTotal", "", "Code"};
         QTest::newRow("commas and FROM inside brackets and quotes")
-            << "SELECT Left(ItemName, 2) as Head, 'a, from b' as Txt, (SELECT max(x) FROM y) as M FROM z" << true
-            << QStringList{"Head", "Txt", "M"};
-        QTest::newRow("DISTINCT, TOP, no FROM") << "select distinct top 5 a.b, 1" << true << QStringList{"b", ""};
+            << "SELECT Left(ItemName, 2) as Head, 'a, from b' as Txt, (SELECT max(x) FROM y) as M FROM z"
+            << true << QStringList{"Head", "Txt", "M"};
+        QTest::newRow("DISTINCT, TOP, no FROM")
+            << "select distinct top 5 a.b, 1" << true << QStringList{"b", ""};
         QTest::newRow("all columns") << "SELECT * FROM ORDERH" << false << QStringList{};
         QTest::newRow("a table's columns") << "SELECT h.* FROM ORDERH h" << false << QStringList{};
         QTest::newRow("not a SELECT") << "UPDATE x SET a = 1" << false << QStringList{};

@@ -147,8 +147,10 @@ class tst_link : public QObject {
     void commonPasswordFollowsTheSettingsFile_data() {
         QTest::addColumn<QString>("later");  // "": emptied; else the scrambled value stays
         QTest::addColumn<QString>("laterKey");
-        QTest::newRow("value emptied") << "" << "K3y!Ab";
-        QTest::newRow("no valid key to descramble it") << "kept" << "";
+        QTest::newRow("value emptied") << ""
+                                       << "K3y!Ab";
+        QTest::newRow("no valid key to descramble it") << "kept"
+                                                       << "";
     }
     void commonPasswordFollowsTheSettingsFile() {
         QFETCH(QString, later);
@@ -302,9 +304,10 @@ class tst_link : public QObject {
     void closeNoticeDoesNotAnswerARequest() {
         QVERIFY(login(Sql1));
         // The notice comes first, in the same write as the answer; then the answer.
-        m_sim.scriptRaw(Sql1, "SELECT", kBig5Sql,
-                        storesim::StoreSimulator::answerFrame("HX60", "TCPCLS", "00", "") +
-                            storesim::StoreSimulator::answerFrame("HX60", "SELECT", "00", "ID\tName;x\ty;RECORD_1"));
+        m_sim.scriptRaw(
+            Sql1, "SELECT", kBig5Sql,
+            storesim::StoreSimulator::answerFrame("HX60", "TCPCLS", "00", "") +
+                storesim::StoreSimulator::answerFrame("HX60", "SELECT", "00", "ID\tName;x\ty;RECORD_1"));
         platform::Grid g;
         QVERIFY(select(kBig5Sql, &g));
         QCOMPARE(g.TextMatrix(1, 0), QString("x"));
@@ -379,9 +382,12 @@ class tst_link : public QObject {
     void outOfStepAnswerClosesTheLink_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("errText");
-        QTest::newRow("another command word") << "word" << "UPDPWD answer while the SELECT request waits";
-        QTest::newRow("each answer twice, the second late") << "twice" << "names ID\tName for a statement";
-        QTest::newRow("the names of another statement") << "names" << "names ID\tName for a statement";
+        QTest::newRow("another command word") << "word"
+                                              << "UPDPWD answer while the SELECT request waits";
+        QTest::newRow("each answer twice, the second late") << "twice"
+                                                            << "names ID\tName for a statement";
+        QTest::newRow("the names of another statement") << "names"
+                                                        << "names ID\tName for a statement";
     }
     void outOfStepAnswerClosesTheLink() {
         QFETCH(QString, fault);
@@ -419,7 +425,8 @@ class tst_link : public QObject {
         QVERIFY(login(Sql1));
         m_sim.clearReceived(Sql1);
         f->elaMsg->setCaption("before");
-        QVERIFY(!UpdateData("HX60", "UPDATE T SET Name = 'x" + etx + "HX60SERVER04DELETE FROM T' WHERE ID = 1",
+        QVERIFY(!UpdateData("HX60",
+                            "UPDATE T SET Name = 'x" + etx + "HX60SERVER04DELETE FROM T' WHERE ID = 1",
                             nullptr, f->Winsock1, "04"));
         QCOMPARE(f->elaMsg->Caption(), EndMarkText());
         QCOMPARE(basBase::gvMsg, EndMarkText());
@@ -427,8 +434,8 @@ class tst_link : public QObject {
         QVERIFY(!select("SELECT ID FROM T WHERE Name = '" + etx + "'", &g));
         QVERIFY(lampsAre(false, true, false));
         QVERIFY(select(kBig5Sql, &g));
-        QCOMPARE(m_sim.received(Sql1),
-                 QList<QByteArray>{QByteArray("HX60SELECT00") + platform::AnsiCodec::encode(kBig5Sql) + '\x03'});
+        QCOMPARE(m_sim.received(Sql1), QList<QByteArray>{QByteArray("HX60SELECT00") +
+                                                         platform::AnsiCodec::encode(kBig5Sql) + '\x03'});
         QCOMPARE(int(m_ui.boxes.size()), 0);
 
         f->cmdClose_Click();

@@ -598,6 +598,12 @@ class tst_query : public QObject {
             s.silent = true;
             return s;
         }());
+        // A store that drops after its login, beside the one that never answers it.
+        m_sim.setFaults(Open, [] {
+            Faults s;
+            s.resetAfterLogin = true;
+            return s;
+        }());
         f->cmdQry_Click();
         f->fvPassTicks = 1;
         f->Timer2_Timer();

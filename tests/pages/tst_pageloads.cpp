@@ -282,8 +282,8 @@ class tst_PageLoads : public QObject {
         // taken from them.
         QTest::newRow("out of step: no description column")
             << "Code;1;3;RECORD_2" << QStringList{"1金額1", "2金額2", "3金額3"};
-        QTest::newRow("out of step: more fields") << "Code\tDscp\tX;3\t券\tx;RECORD_1"
-                                                  << QStringList{"1金額1", "2金額2", "3金額3"};
+        QTest::newRow("out of step: more fields")
+            << "Code\tDscp\tX;3\t券\tx;RECORD_1" << QStringList{"1金額1", "2金額2", "3金額3"};
     }
     void payTypeHeadings() {
         QFETCH(QString, answer);
@@ -396,7 +396,7 @@ class tst_PageLoads : public QObject {
         const int cancel = load(Store1, page);
         QCOMPARE(cancel, 0);
         const bool answered = fault == "refused" || fault == "empty";
-        QCOMPARE(f->elaMsg->Caption(), answered                  ? QString()
+        QCOMPARE(f->elaMsg->Caption(), answered                    ? QString()
                                        : fault.startsWith("other") ? basSOCKET::OutOfStepText()
                                                                    : QString("作業逾時"));
         QCOMPARE(int(m_ui->boxes.size()), fault == "refused" ? (page == 5 ? 2 : 1) : 0);

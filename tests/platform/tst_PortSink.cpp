@@ -160,7 +160,8 @@ class tst_PortSink : public QObject {
             return last;
         });
         QByteArray slip;
-        for (int i = 0; i < 20000; ++i) slip += "12 x item\n";  // 200 KB of lines, more than the terminal holds
+        for (int i = 0; i < 20000; ++i)
+            slip += "12 x item\n";  // 200 KB of lines, more than the terminal holds
         PortSink port;
         port.open("COM8");
         QCOMPARE(errorOf([&] { port.write(slip); }), 24L);

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
         f.resetAfterLogin = kind == QLatin1String("reset");
         f.answerTwice = kind == QLatin1String("twice");
         sim.setFaults(store, f);
-        if (kind == QLatin1String("stall")) sim.scriptRaw(store, QStringLiteral("SELECT"), QString(), QByteArray());
+        if (kind == QLatin1String("stall"))
+            sim.scriptRaw(store, QStringLiteral("SELECT"), QString(), QByteArray());
     }
     if (!sim.start(port)) {
         err << "storesim: " << sim.lastError() << "\n";
