@@ -1,6 +1,7 @@
 #include "support/StoreSim.h"
 
 #include <sqlite3.h>
+#include <sys/socket.h>
 
 #include <QDir>
 #include <QFile>
@@ -284,10 +285,11 @@ class SimWorker : public QObject {
         int store;
         QPointer<QTcpSocket> sock;
         QByteArray buf;
+        QByteArray lastAnswer;  // what answerTwice writes again in front of the next answer
     };
 
     void accepted(int store, QTcpSocket* c) {
-        m_clients.push_back({store, c, {}});
+        m_clients.push_back({store, c, {}, {}});
         {
             QMutexLocker l(&m_sim->m_mutex);
             ++m_sim->m_state[store].connections;
@@ -307,21 +309,27 @@ class SimWorker : public QObject {
         });
     }
 
-    void readFrom(QTcpSocket* c) {
-        Client* cl = nullptr;
+    Client* clientOf(QTcpSocket* c) {
         for (auto& x : m_clients)
-            if (x.sock == c) cl = &x;
+            if (x.sock == c) return &x;
+        return nullptr;
+    }
+
+    void readFrom(QTcpSocket* c) {
+        Client* cl = clientOf(c);
         if (!cl) return;
         cl->buf += c->readAll();
         qsizetype end;
-        while ((end = cl->buf.indexOf('\x03')) >= 0) {
+        // A request that ends the connection takes its client away: it is looked up again.
+        while ((cl = clientOf(c)) && (end = cl->buf.indexOf('\x03')) >= 0) {
             const QByteArray frame = cl->buf.left(end + 1);
             cl->buf.remove(0, end + 1);
-            handle(cl->store, c, frame);
+            handle(*cl, c, frame);
         }
     }
 
-    void handle(int store, QTcpSocket* c, const QByteArray& frame) {
+    void handle(Client& cl, QTcpSocket* c, const QByteArray& frame) {
+        const int store = cl.store;
         Faults f;
         StoreSimulator::Script script;
         bool scripted = false;
@@ -340,8 +348,16 @@ class SimWorker : public QObject {
                     break;
                 }
         }
-        if (f.closeOnRequest) {
+        const bool login = cmd == QLatin1String("TCPCNT");
+        if (f.closeOnRequest || (f.closeAfterLogin && !login)) {
             c->disconnectFromHost();
+            return;
+        }
+        if (f.resetAfterLogin && !login) {
+            // No lingering on close: the connection ends with a reset, not an orderly close.
+            const linger now{1, 0};
+            ::setsockopt(static_cast<int>(c->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+            c->abort();
             return;
         }
         if (f.silent) return;
@@ -361,6 +377,11 @@ class SimWorker : public QObject {
             out = StoreSimulator::answerFrame(prefix, f.lowerCaseCmd ? cmd.toLower() : cmd, status, body, no);
         }
         out += f.trailer;
+        if (f.answerTwice) {
+            const QByteArray again = cl.lastAnswer;
+            cl.lastAnswer = out;
+            out.prepend(again);
+        }
         write(c, out, f);
     }
 

@@ -40,6 +40,9 @@ struct Faults {
     QByteArray trailer;         // bytes written right after every answer, in the same write
     bool closeAfterAnswer = false;  // the store closes the connection after each answer
     bool closeOnRequest = false;    // the store closes the connection instead of answering
+    bool closeAfterLogin = false;   // the store closes the connection at its first request after the login
+    bool resetAfterLogin = false;   // the same with a reset (RST) in place of an orderly close
+    bool answerTwice = false;       // every answer is written once more, late: in front of the next
 };
 
 class SimWorker;
@@ -60,6 +63,7 @@ class StoreSimulator : public QObject {
     quint16 port() const { return m_port; }
     int storeCount() const { return static_cast<int>(m_cfg.size()); }
     QString address(int store) const { return m_cfg[store].address; }
+    QString name(int store) const { return m_cfg[store].name; }
     QString lastError() const { return m_error; }
 
     // ---- faults and scripts (thread-safe)
