@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include "base/Guard.h"
+#include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
@@ -53,12 +54,9 @@ int fieldTypeCode(const QSqlField& f) {
 QString cellText(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return QString();
     switch (v.metaType().id()) {
-        case QMetaType::QDateTime: {
-            const QDateTime d = v.toDateTime();
-            return basBase::FormatDate(d, d.time() == QTime(0, 0) ? "YYYY/MM/DD" : "YYYY/MM/DD HH:NN:SS");
-        }
+        case QMetaType::QDateTime:
         case QMetaType::QDate:
-            return basBase::FormatDate(QDateTime(v.toDate(), QTime(0, 0)), "YYYY/MM/DD");
+            return basBase::DateText(v);
         default:
             return v.toString();
     }

@@ -102,7 +102,9 @@ QString AddTrailingSep(const QString& text, const QString& sep);
 bool IsPortReady(const QString& portName);
 
 // ---- dates
-// The general date reader: a date value, or a text that reads as a valid day.
+// The general date reader and the one reader of date columns: a value as a driver gives it (a
+// date, a date and time), or a text that reads as a valid day: "YYYY/MM/DD" or "YYYY-MM-DD",
+// optionally followed by a blank or "T" and hh:mm[:ss[.fraction]] (the ISO form included).
 std::optional<QDateTime> ReadDate(const QVariant& value);
 // The general date formatter: YYYY, YY, MM, DD (either case), HH, NN, SS; other characters kept.
 QString FormatDate(const QDateTime& when, const QString& pattern);
