@@ -1,7 +1,6 @@
 #include "console/StoreListFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "base/Guard.h"
 #include "base/basBase.h"
@@ -10,6 +9,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
 #include "platform/Ui.h"
+#include "platform/WholeFile.h"
 
 namespace StoreListFile {
 
@@ -122,10 +122,8 @@ bool SaveStoreList(platform::Grid* grid) {
             }
             text += platform::AnsiCodec::encode(fields.mid(0, grid->Cols()).join(',')) + "\r\n";
         }
-        QSaveFile f(WritePath());
-        if (!f.open(QIODevice::WriteOnly)) throw RunError(75, f.errorString());
-        if (f.write(text) != text.size()) throw RunError(61, f.errorString());
-        if (!f.commit()) throw RunError(75, f.errorString());
+        const platform::FileWrite written = platform::WholeFile::write(WritePath(), text);
+        if (!written) throw RunError(75, written.error);
         return true;
     });
 }

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "platform/Twips.h"
 #include "platform/Ui.h"
 #include "platform/VbKeys.h"
+#include "platform/WholeFile.h"
 
 namespace platform {
 namespace {
@@ -603,10 +603,8 @@ QString Grid::SaveText(int kind) const {
 }
 
 void Grid::SaveGrid(const QString& fileName, int kind) const {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) throw RunError(75, QStringLiteral("Path/File access error"));
-    f.write(AnsiCodec::encode(SaveText(kind)));
-    if (!f.commit()) throw RunError(75, QStringLiteral("Path/File access error"));
+    const FileWrite written = WholeFile::write(fileName, AnsiCodec::encode(SaveText(kind)));
+    if (!written) throw RunError(75, QStringLiteral("Path/File access error: ") + written.error);
 }
 
 // ---- views
