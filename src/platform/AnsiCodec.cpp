@@ -131,6 +131,10 @@ QString AnsiCodec::decode(const char* data, qsizetype size) {
     return out;
 }
 
+bool AnsiCodec::holds(const QString& text) {
+    return decode(encode(text)) == text;
+}
+
 int AnsiCodec::charWidth(QChar c) {
     char16_t u = c.unicode();
     if (u < 0x80) return 1;

@@ -14,6 +14,9 @@ class AnsiCodec {
     // CP950 bytes -> QString; a byte sequence that is no character becomes '?'.
     static QString decode(const QByteArray& bytes);
     static QString decode(const char* data, qsizetype size);
+    // True when the text comes back unchanged from its CP950 bytes: no character is lost to "?"
+    // (emoji, characters outside Big5) or changed into another one.
+    static bool holds(const QString& text);
     // Number of CP950 bytes the text takes.
     static qsizetype byteWidth(const QString& text);
     // Bytes of one character (1 or 2).
