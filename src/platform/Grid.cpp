@@ -592,18 +592,13 @@ const QStringList& Grid::rowCells(int row) const {
     return m_cells[row];
 }
 
-QString Grid::SaveText(int kind) const {
-    const QChar sep = kind == flexFileTabText ? QChar('\t') : QChar(',');
-    QString out;
-    for (int r = m_fixedRows; r < Rows(); ++r) {
-        out += CommaText::joinFields(m_cells[r], sep);
-        out += QStringLiteral("\r\n");
-    }
-    return out;
+QByteArray Grid::SaveBytes(int kind) const {
+    return CommaText::joinRecordsAnsi(m_cells, m_fixedRows,
+                                      kind == flexFileTabText ? QChar('\t') : QChar(','));
 }
 
 void Grid::SaveGrid(const QString& fileName, int kind) const {
-    const FileWrite written = WholeFile::write(fileName, AnsiCodec::encode(SaveText(kind)));
+    const FileWrite written = WholeFile::write(fileName, SaveBytes(kind));
     if (!written) throw RunError(75, QStringLiteral("Path/File access error: ") + written.error);
 }
 
