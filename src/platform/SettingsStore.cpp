@@ -64,9 +64,12 @@ bool change(const QString& app, const QString& key, const std::optional<QString>
 
     QTemporaryFile scratch(file + QStringLiteral(".XXXXXX")), readBack(file + QStringLiteral(".XXXXXX"));
     if (!scratch.open() || !readBack.open()) return false;
-    if (!WholeFile::write(scratch.fileName(), old)) return false;
+    const QString scratchName = scratch.fileName(), readBackName = readBack.fileName();
+    // The scratch copy needs no sync: only the file put in place at the end must last.
+    if (scratch.write(old) != old.size() || !scratch.flush()) return false;
+    scratch.close();
     {
-        QSettings s(scratch.fileName(), QSettings::IniFormat);
+        QSettings s(scratchName, QSettings::IniFormat);
         if (value)
             s.setValue(key, *value);
         else
@@ -74,11 +77,11 @@ bool change(const QString& app, const QString& key, const std::optional<QString>
         s.sync();
         if (s.status() != QSettings::NoError) return false;
     }
-    if (std::rename(QFile::encodeName(scratch.fileName()).constData(),
-                    QFile::encodeName(readBack.fileName()).constData()) != 0)
+    if (std::rename(QFile::encodeName(scratchName).constData(),
+                    QFile::encodeName(readBackName).constData()) != 0)
         return false;
-    if (allOf(QSettings(readBack.fileName(), QSettings::IniFormat)) != expected) return false;
-    QFile written(readBack.fileName());
+    if (allOf(QSettings(readBackName, QSettings::IniFormat)) != expected) return false;
+    QFile written(readBackName);
     if (!written.open(QIODevice::ReadOnly)) return false;
     if (!WholeFile::write(file, written.readAll())) return false;
     markChanged(file, sizeBefore, timeBefore);

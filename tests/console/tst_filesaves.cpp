@@ -165,6 +165,10 @@ class tst_filesaves : public QObject {
         QVERIFY(w.save(folder));
         QVERIFY(QFileInfo::exists(file));
         if (w.old) QVERIFY(readAll(file) != *w.old);
+        QStringList namesAfter = namesBefore;
+        if (!w.old) namesAfter << QFileInfo(file).fileName();
+        namesAfter.sort();
+        QCOMPARE(namesIn(QFileInfo(file).absolutePath()), namesAfter);
     }
 };
 
