@@ -14,6 +14,7 @@
 #include "platform/CommaText.h"
 #include "platform/Grid.h"
 #include "platform/Ui.h"
+#include "platform/WholeFile.h"
 
 using platform::Grid;
 
@@ -160,10 +161,6 @@ bool SaveFG2CSV(Grid& fg, const QString& fileName) {
             platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly, basBase::gsAppTitle);
             return false;
         }
-        QFile f(fileName);
-        // a new file only: an existing one is never overwritten
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw RunError(76, QStringLiteral("Path not found: ") + fileName);
         const int first = fg.TextMatrix(0, 0) == QLatin1String("RNo") ? 1 : 0;
         const int cols = fg.Cols();
         QString text;
@@ -177,9 +174,10 @@ bool SaveFG2CSV(Grid& fg, const QString& fileName) {
             }
             text += QStringLiteral("\r\n");
         }
-        const QByteArray bytes = platform::AnsiCodec::encode(text);
-        if (f.write(bytes) != bytes.size()) throw RunError(61, QStringLiteral("Disk full"));
-        f.close();
+        // A new file only, whole or not at all: an existing one is never overwritten.
+        const platform::FileWrite written =
+            platform::WholeFile::create(fileName, platform::AnsiCodec::encode(text));
+        if (!written) throw RunError(75, QStringLiteral("Path/File access error: ") + written.error);
         return true;
     });
 }

@@ -34,7 +34,10 @@ extern QString gsAppTitle;  // title of message boxes: the program name
 // ---- settings (start-up)
 void InitGlobal(const QString& fileName, const QString& folder);
 QString ReadINI(const QString& file, const QString& section, const QString& key);
-void WriteINI(const QString& file, const QString& section, const QString& key, const QString& value);
+// Writes key=value and reads it back: true only when the value is on disk. A file that cannot be
+// replaced (read-only, a full disk) keeps its old content; the failure is recorded silently in the
+// ERR file, and a caller whose next steps rely on the value stops on false.
+bool WriteINI(const QString& file, const QString& section, const QString& key, const QString& value);
 QString GetLoginUser();
 QString GetPCName();
 // True when gsScrambleKey holds a valid key; otherwise the message says why.
