@@ -119,8 +119,8 @@ class tst_storesim : public QObject {
                      platform::AnsiCodec::encode("SELECT ShiftID + '-' + ShiftName FROM OCHECK") + '\x03');
     }
 
-    // The start tells what it loads, table by table with its rows; a port another program holds
-    // is refused with the address, the port and the reason.
+    // The start tells what it loads, each store with its rows; a port another program holds is
+    // refused with the address, the port and the reason.
     void startSaysWhatItDoes() {
         QTemporaryDir dir;
         {
@@ -135,11 +135,10 @@ class tst_storesim : public QObject {
         sim.addStore({"tiny", "127.0.0.41", "pw", "SQL", dir.path(), {}});
         sim.addStore({"bare", "127.0.0.42", "pw", "SQL", QString(), {}});
         QVERIFY2(sim.start(), qPrintable(sim.lastError()));
-        QCOMPARE(told.size(), 4);
+        QCOMPARE(told.size(), 3);
         QCOMPARE(told[0], "tiny: loading " + QDir(dir.path()).absolutePath());
-        QVERIFY2(told[1].startsWith("tiny: T 3 rows, ") && told[1].endsWith(" s"), qPrintable(told[1]));
-        QVERIFY2(told[2].startsWith("tiny: loaded in "), qPrintable(told[2]));
-        QCOMPARE(told[3], QString("bare: empty store tables"));
+        QVERIFY2(told[1].startsWith("tiny: 3 rows in 1 tables, ") && told[1].endsWith(" s"), qPrintable(told[1]));
+        QCOMPARE(told[2], QString("bare: empty store tables"));
 
         storesim::StoreSimulator taken;
         taken.addStore({"again", m_sim.address(0), "pw", "SQL", QString(), {}});

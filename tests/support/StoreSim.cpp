@@ -28,8 +28,10 @@ namespace {
 
 std::atomic<int> g_dbSerial{0};
 
-// A table that loads longer than this is reported while it loads.
+// A table that loads longer than this is reported while it loads, and one that took longer than
+// a second when it is done.
 constexpr qint64 kReportEveryMs = 5000;
+constexpr qint64 kSlowTableMs = 1000;
 
 // The store database: SQLite with the local database's functions; statements pass the local
 // database's translation, after the Access date literals of a "JET" store (#YYYY/MM/DD ...#)
@@ -137,10 +139,16 @@ QString seconds(const QElapsedTimer& t) {
     return QString::number(t.elapsed() / 1000.0, 'f', 1) + QStringLiteral(" s");
 }
 
-// Loads schema.sql and every CSV of dir into db. Reports each table with its rows, and a table
-// that takes long every few seconds, so a large store is seen loading.
+struct LoadCount {
+    int tables = 0;
+    qint64 rows = 0;
+};
+
+// Loads schema.sql and every CSV of dir into db, counting the tables and rows. A table that takes
+// long is reported every few seconds while it loads and once when done, so a large store is seen
+// loading.
 QString loadFixture(QSqlDatabase& db, const QString& dir, const QString& store,
-                    const StoreSimulator::Progress& report) {
+                    const StoreSimulator::Progress& report, LoadCount& count) {
     QFile schema(QDir(dir).filePath(QStringLiteral("schema.sql")));
     if (!schema.open(QIODevice::ReadOnly)) return QStringLiteral("no schema.sql in ") + dir;
     sqlite3* h = handleOf(db);
@@ -184,7 +192,10 @@ QString loadFixture(QSqlDatabase& db, const QString& dir, const QString& store,
                 lastReport.restart();
             }
         }
-        if (report) report(QStringLiteral("%1: %2 %3 rows, %4").arg(store, table).arg(rows).arg(seconds(took)));
+        if (report && took.elapsed() >= kSlowTableMs)
+            report(QStringLiteral("%1: %2 %3 rows, %4").arg(store, table).arg(rows).arg(seconds(took)));
+        ++count.tables;
+        count.rows += rows;
     }
     db.commit();
     return QString();
@@ -227,9 +238,15 @@ class SimWorker : public QObject {
                 QElapsedTimer took;
                 took.start();
                 if (report) report(QStringLiteral("%1: loading %2").arg(c.name, QDir(c.fixtureDir).absolutePath()));
-                const QString e = loadFixture(m_dbs.back(), c.fixtureDir, c.name, report);
+                LoadCount count;
+                const QString e = loadFixture(m_dbs.back(), c.fixtureDir, c.name, report, count);
                 if (!e.isEmpty()) return c.name + QStringLiteral(": ") + e;
-                if (report) report(QStringLiteral("%1: loaded in %2").arg(c.name, seconds(took)));
+                if (report)
+                    report(QStringLiteral("%1: %2 rows in %3 tables, %4")
+                               .arg(c.name)
+                               .arg(count.rows)
+                               .arg(count.tables)
+                               .arg(seconds(took)));
             } else {
                 if (report) report(c.name + QStringLiteral(": empty store tables"));
                 // Without a fixture the store starts with the shared store tables, empty.
