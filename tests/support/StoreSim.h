@@ -55,8 +55,9 @@ class StoreSimulator : public QObject {
     int addStore(StoreConfig cfg);
     // The three fixture stores of tests/fixtures/stores (store1 SQL_1, store2 SQL, store3 JET_1).
     void addFixtureStores(const QString& fixturesRoot, const QString& password = QStringLiteral("1234"));
-    // What the start is doing (each store and table loaded, with its rows and seconds), told on
-    // the simulator's own thread while start() waits for it. Set before start.
+    // What the start is doing (each store loaded, with its rows and seconds, and any table that
+    // takes a while), told on the simulator's own thread while start() waits for it. Set before
+    // start.
     using Progress = std::function<void(const QString&)>;
     void setProgress(Progress report);
     // Starts listening on every store's address with one port (0: a free one). False on failure;
