@@ -94,6 +94,12 @@ int main(int argc, char** argv) {
     }
 
     storesim::StoreSimulator sim;
+    // A large store takes a while to load: say what is loading, as it goes.
+    sim.setProgress([](const QString& line) {
+        QTextStream progress(stdout);
+        progress << "storesim: " << line << "\n";
+        progress.flush();
+    });
     if (stores.isEmpty()) {
         sim.addFixtureStores(fixtures, password);
     } else {
@@ -126,6 +132,7 @@ int main(int argc, char** argv) {
         err << "storesim: " << sim.lastError() << "\n";
         return 1;
     }
+    out << "storesim: listening on port " << sim.port() << " until Ctrl-C:\n";
     for (int i = 0; i < sim.storeCount(); ++i)
         out << sim.address(i) << ":" << sim.port() << "  "
             << (stores.isEmpty() ? QStringLiteral("store%1").arg(i + 1) : stores[i].first) << "\n";

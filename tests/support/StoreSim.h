@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,7 +58,14 @@ class StoreSimulator : public QObject {
     int addStore(StoreConfig cfg);
     // The three fixture stores of tests/fixtures/stores (store1 SQL_1, store2 SQL, store3 JET_1).
     void addFixtureStores(const QString& fixturesRoot, const QString& password = QStringLiteral("1234"));
-    // Starts listening on every store's address with one port (0: a free one). False on failure.
+    // What the start is doing (each store loaded, with its rows and seconds, and any table that
+    // takes a while), told on the simulator's own thread while start() waits for it. Set before
+    // start.
+    using Progress = std::function<void(const QString&)>;
+    void setProgress(Progress report);
+    // Starts listening on every store's address with one port (0: a free one). False on failure;
+    // lastError() then says why (a store that did not load, or the address, the port and the
+    // system's reason it could not be listened on).
     bool start(quint16 port = 0);
     void stop();
     quint16 port() const { return m_port; }
@@ -118,6 +126,7 @@ class StoreSimulator : public QObject {
     mutable QMutex m_mutex;
     std::vector<State> m_state;
     std::vector<StoreConfig> m_cfg;
+    Progress m_progress;
 
   private:
     QThread* m_thread = nullptr;
