@@ -2,11 +2,9 @@
 
 #include "base/Guard.h"
 #include "base/TextForms.h"
-#include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/FigureText.h"
 #include "console/NumText.h"
-#include "console/fmKWEN.h"
 #include "pages/PageCommon.h"
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
@@ -20,35 +18,34 @@ constexpr int kSettledCol = 10;
 constexpr int kCashCol = 11;
 }  // namespace
 
-void fg1_Click(fmKWEN& f) {
+void fg1_Click(const ChecksView& v) {
     basBase::Guard(QStringLiteral("fmOPQuery_fg1_Click"), [&] {
-        const Grid& g = *f.fg1;
+        const Grid& g = *v.grid;
         if (g.Rows() > 1 && g.Row() > 0)
-            f.elaMsg->setCaption(QStringLiteral("帳單號碼:") + CellOf(g, g.Row(), kCheckNoCol));
+            v.link.panel->setCaption(QStringLiteral("帳單號碼:") + CellOf(g, g.Row(), kCheckNoCol));
     });
 }
 
-void cmdBottom_Click(fmKWEN& f) {
-    Grid& g = *f.fg1;
+void cmdBottom_Click(const ChecksView& v) {
+    Grid& g = *v.grid;
     if (g.Rows() <= g.FixedRows()) return;  // no check to move to
     // Each step is skipped when it fails.
     basBase::GuardSilent(QStringLiteral("cmdBottom_Click"), [&] { g.setRow(g.Rows() - 1); });
     basBase::GuardSilent(QStringLiteral("cmdBottom_Click"), [&] { g.setTopRow(g.Row()); });
 }
 
-void cmdCalc_Click(fmKWEN& f) {
+void cmdCalc_Click(const ChecksView& v) {
     basBase::Guard(QStringLiteral("fmHX0220_cmdCalc_Click"), [&] {
-        const Grid& g = *f.fg1;
+        const Grid& g = *v.grid;
         if (g.Row() < 1) return;
         const double sum = g.Cols() > kSettledCol ? g.ColSum(kSettledCol, g.Row(), g.Rows() - 1) : 0.0;
-        basBase::gvMsg = QStringLiteral("目前結帳總金額:") + basBase::FormatAmt(sum);
-        basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
+        v.link.show(QStringLiteral("目前結帳總金額:") + basBase::FormatAmt(sum));
     });
 }
 
-void cmdCalcChecks_Click(fmKWEN& f) {
+void cmdCalcChecks_Click(const ChecksView& v) {
     basBase::Guard(QStringLiteral("fmHX0220_cmdCalcChecks_Click"), [&] {
-        const Grid& g = *f.fg1;
+        const Grid& g = *v.grid;
         if (g.Rows() <= g.FixedRows()) return;
         const std::vector<int> rows = g.SelectedRows();
         if (rows.size() < 2) return;
@@ -57,9 +54,8 @@ void cmdCalcChecks_Click(fmKWEN& f) {
             total += console::Val(CellOf(g, r, kSettledCol));
             cash += console::Val(CellOf(g, r, kCashCol));
         }
-        basBase::gvMsg = QStringLiteral("總金額:") + basBase::FormatAmt(total) + QStringLiteral(", 現收:") +
-                         console::PlainNumber(cash);
-        basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
+        v.link.show(QStringLiteral("總金額:") + basBase::FormatAmt(total) + QStringLiteral(", 現收:") +
+                    console::PlainNumber(cash));
     });
 }
 

@@ -62,10 +62,10 @@ class tst_ChecksPage : public QObject {
         m_pf->init();
         f = std::make_unique<fmKWEN>();
         pages::StorePageLoads* loads = pages::InstallStorePageLoads(*f);
-        loads->setLoad(fmKWEN::kBillsPage, [this](fmKWEN& form, const QString&) {
-            form.fg1->setRows(1);
-            form.fg1->setCols(21);
-            for (const QString& r : m_rows) form.fg1->AddItem(r);
+        loads->setLoad(fmKWEN::kBillsPage, [this, fg1 = f->fg1](const QString&) {
+            fg1->setRows(1);
+            fg1->setCols(21);
+            for (const QString& r : m_rows) fg1->AddItem(r);
             return true;
         });
         f->resize(1200, 700);
