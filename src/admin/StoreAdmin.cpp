@@ -19,13 +19,12 @@ namespace {
 // ---- the administration's views of the form
 
 StoreVisits visitsOf(fmKWEN& f) {
-    StoreVisits v;
-    v.login = [&f](const QVariant& host, const QVariant& password, int limit, int* used) {
-        f.fvLoginPWD = password;
-        return f.ConnectAndWaitLogin(host, limit, used);
-    };
-    v.close = [&f] { f.cmdClose_Click(); };
-    return v;
+    return {.login =
+                [&f](const QVariant& host, const QVariant& password, int limit, int* used) {
+                    f.fvLoginPWD = password;
+                    return f.ConnectAndWaitLogin(host, limit, used);
+                },
+            .close = [&f] { f.cmdClose_Click(); }};
 }
 
 LockView lockOf(fmKWEN& f) {
@@ -33,28 +32,33 @@ LockView lockOf(fmKWEN& f) {
 }
 
 BroadcastView broadcastOf(fmKWEN& f) {
-    BroadcastView v;
-    v.link = f.storeLink();
-    v.fgStore = f.fgStore;
-    v.fgList = f.fgList;
-    v.chkSelectStore = f.chkSelectStore;
-    v.cmdCancel = f.cmdCancel;
-    v.cmdQry = f.cmdQry;
-    v.cmdSendMsg1 = f.cmdSendMsg1;
-    v.txtQryTime = f.txtQryTime;
-    v.txtDisconnectCnt = f.txtDisconnectCnt;
-    v.busy = &f.fvBusy;
-    v.cancel = &f.fvCancel;
-    v.sendMsg = &f.fvSendMsg;
-    v.visits = visitsOf(f);
-    v.saveTrySec = [&f] { return f.SaveTrySec(); };
-    v.listStoresToVisit = [&f](bool onlySelected) { f.ListStoresToVisit(onlySelected); };
-    return v;
+    return {.link = f.storeLink(),
+            .fgStore = f.fgStore,
+            .fgList = f.fgList,
+            .chkSelectStore = f.chkSelectStore,
+            .cmdCancel = f.cmdCancel,
+            .cmdQry = f.cmdQry,
+            .cmdSendMsg1 = f.cmdSendMsg1,
+            .txtQryTime = f.txtQryTime,
+            .txtDisconnectCnt = f.txtDisconnectCnt,
+            .busy = &f.fvBusy,
+            .cancel = &f.fvCancel,
+            .sendMsg = &f.fvSendMsg,
+            .visits = visitsOf(f),
+            .saveTrySec = [&f] { return f.SaveTrySec(); },
+            .listStoresToVisit = [&f](bool onlySelected) { f.ListStoresToVisit(onlySelected); }};
 }
 
 OperatorsView operatorsOf(fmKWEN& f) {
-    return {f.storeLink(), &f, f.fgGroup, f.fgUser, f.txtGrpID, f.txtUserID, f.txtUserName, f.txtPassword,
-            &f.fvDBTypeExt};
+    return {.link = f.storeLink(),
+            .window = &f,
+            .fgGroup = f.fgGroup,
+            .fgUser = f.fgUser,
+            .txtGrpID = f.txtGrpID,
+            .txtUserID = f.txtUserID,
+            .txtUserName = f.txtUserName,
+            .txtPassword = f.txtPassword,
+            .dbTypeExt = &f.fvDBTypeExt};
 }
 
 }  // namespace

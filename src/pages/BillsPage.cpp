@@ -1,11 +1,15 @@
 #include "pages/BillsPage.h"
 
+#include <QPushButton>
+
 #include "base/Guard.h"
 #include "base/TextForms.h"
 #include "base/basBase.h"
 #include "console/FigureText.h"
 #include "console/NumText.h"
+#include "pages/DayReport.h"
 #include "pages/PageCommon.h"
+#include "pages/ResultTools.h"
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
 
@@ -17,6 +21,17 @@ constexpr int kCheckNoCol = 3;
 constexpr int kSettledCol = 10;
 constexpr int kCashCol = 11;
 }  // namespace
+
+void ConnectChecksPage(QObject* context, const ChecksView& v) {
+    QObject::connect(v.grid, &Grid::Click, context, [v] { fg1_Click(v); });
+    QObject::connect(v.grid, &Grid::KeyDown, context,
+                     [v](int& keyCode, int shift) { fg1_KeyDown(v, keyCode, shift); });
+    QObject::connect(v.cmdBottom, &QPushButton::clicked, context, [v] { cmdBottom_Click(v); });
+    QObject::connect(v.cmdCalc, &QPushButton::clicked, context, [v] { cmdCalc_Click(v); });
+    QObject::connect(v.cmdCalcChecks, &QPushButton::clicked, context, [v] { cmdCalcChecks_Click(v); });
+    QObject::connect(v.cmdPrint, &QPushButton::clicked, context, [v] { cmdPrint_Click(v); });
+    QObject::connect(v.cmdSaveOCheck, &QPushButton::clicked, context, [v] { cmdSaveOCheck_Click(v); });
+}
 
 void fg1_Click(const ChecksView& v) {
     basBase::Guard(QStringLiteral("fmOPQuery_fg1_Click"), [&] {

@@ -4,7 +4,13 @@
 // grid or to the store.
 #include "pages/PageViews.h"
 
+class QObject;
+
 namespace pages {
+
+// Connects fg1 (its click and Ctrl+F5) and the page's buttons to their handlers for as long as
+// context lives: these four, the day report, the export.
+void ConnectChecksPage(QObject* context, const ChecksView& page);
 
 // "帳單號碼:" and the check number of the current row.
 void fg1_Click(const ChecksView& page);

@@ -38,9 +38,11 @@ struct DayView {
     QLineEdit* txtProcDate = nullptr;
 };
 
-// The checks page (3): fg1 as its day grid, and the captions of the store's pay types 1 to 3
-// that its day report asks the store for.
+// The checks page (3): fg1 as its day grid, its buttons, and the captions of the store's pay
+// types 1 to 3 that its day report asks the store for.
 struct ChecksView : DayView {
+    QPushButton *cmdBottom = nullptr, *cmdCalc = nullptr, *cmdCalcChecks = nullptr, *cmdPrint = nullptr,
+                *cmdSaveOCheck = nullptr;
     std::function<void(console::PayTypeCaptions&)> payTypes;
 };
 

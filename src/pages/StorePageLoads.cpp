@@ -27,6 +27,11 @@ DayView dayOf(fmKWEN& f, Grid* grid, bool writesProcDate) {
 ChecksView checksOf(fmKWEN& f) {
     ChecksView v;
     static_cast<DayView&>(v) = dayOf(f, f.fg1, true);
+    v.cmdBottom = f.cmdBottom;
+    v.cmdCalc = f.cmdCalc;
+    v.cmdCalcChecks = f.cmdCalcChecks;
+    v.cmdPrint = f.cmdPrint;
+    v.cmdSaveOCheck = f.cmdSaveOCheck;
     v.payTypes = [&f](console::PayTypeCaptions& caps) { f.getPayType(caps[0], caps[1], caps[2]); };
     return v;
 }
@@ -36,33 +41,29 @@ MonthView monthOf(fmKWEN& f) {
 }
 
 OperatorsPageView operatorsOf(fmKWEN& f) {
-    OperatorsPageView v;
-    v.link = f.storeLink();
-    v.fgGroup = f.fgGroup;
-    v.fgUser = f.fgUser;
-    v.buttons = {f.cmdQryGroup, f.cmdAddUser, f.cmdDeleteUser, f.cmdUpdateUser, f.cmdSetPassword};
-    v.dbTypeExt = &f.fvDBTypeExt;
-    v.listGroups = [&f] {
-        if (f.operatorListing()) f.operatorListing()->cmdQryGroup_Click(f);
-    };
-    return v;
+    return {.link = f.storeLink(),
+            .fgGroup = f.fgGroup,
+            .fgUser = f.fgUser,
+            .buttons = {f.cmdQryGroup, f.cmdAddUser, f.cmdDeleteUser, f.cmdUpdateUser, f.cmdSetPassword},
+            .dbTypeExt = &f.fvDBTypeExt,
+            .listGroups = [&f] {
+                if (f.operatorListing()) f.operatorListing()->cmdQryGroup_Click(f);
+            }};
 }
 
 SeatingView seatingOf(fmKWEN& f) {
-    SeatingView v;
-    v.link = f.storeLink();
-    v.tabArea = f.tabArea;
-    v.fgArea = f.fgArea;
-    v.fgTblINFO = f.fgTblINFO;
-    v.fgTmp = f.fgTmp;
-    v.txtOPDate = f.txtOPDate;
-    v.Timer1 = f.Timer1;
-    v.cmdTBL = f.cmdTBL;
-    v.imgStatus = f.imgStatus;
-    v.refreshTicks = &f.fvRefreshTicks;
-    v.look = [&f] { return SeatingLook::Of(f); };
-    v.exitQuestion = [&f] { f.Form_QueryUnload(); };
-    return v;
+    return {.link = f.storeLink(),
+            .tabArea = f.tabArea,
+            .fgArea = f.fgArea,
+            .fgTblINFO = f.fgTblINFO,
+            .fgTmp = f.fgTmp,
+            .txtOPDate = f.txtOPDate,
+            .Timer1 = f.Timer1,
+            .cmdTBL = f.cmdTBL,
+            .imgStatus = f.imgStatus,
+            .refreshTicks = &f.fvRefreshTicks,
+            .look = [&f] { return SeatingLook::Of(f); },
+            .exitQuestion = [&f] { f.Form_QueryUnload(); }};
 }
 
 }  // namespace
@@ -100,17 +101,10 @@ StorePageLoads::StorePageLoads(fmKWEN& form, fmOrderI* window) : QObject(&form) 
         {fmKWEN::kOperatorsPage, [operators](const QString& d) { return LoadOperators(operators, d); }},
         {fmKWEN::kSeatingPage, [s = m_seating](const QString&) { return s->Load(); }},
     };
-    connect(form.fg1, &Grid::Click, this, [checks] { fg1_Click(checks); });
-    connect(form.cmdBottom, &QPushButton::clicked, this, [checks] { cmdBottom_Click(checks); });
-    connect(form.cmdCalc, &QPushButton::clicked, this, [checks] { cmdCalc_Click(checks); });
-    connect(form.cmdCalcChecks, &QPushButton::clicked, this, [checks] { cmdCalcChecks_Click(checks); });
-    connect(form.cmdPrint, &QPushButton::clicked, this, [checks] { cmdPrint_Click(checks); });
+    ConnectChecksPage(this, checks);
     connect(form.cmdPrintDD, &QPushButton::clicked, this, [month] { cmdPrintDD_Click(month); });
-    connect(form.fg1, &Grid::KeyDown, this,
-            [checks](int& keyCode, int shift) { fg1_KeyDown(checks, keyCode, shift); });
     connect(form.fgINV, &Grid::KeyDown, this,
             [invoices](int& keyCode, int shift) { fgINV_KeyDown(invoices, keyCode, shift); });
-    connect(form.cmdSaveOCheck, &QPushButton::clicked, this, [checks] { cmdSaveOCheck_Click(checks); });
     connect(form.cmdSaveInv, &QPushButton::clicked, this, [invoices] { cmdSaveInv_Click(invoices); });
     connect(form.cmdSaveMCheck, &QPushButton::clicked, this, [month] { cmdSaveMCheck_Click(month); });
     connect(form.cmdSaveSlip, &QPushButton::clicked, this, [invoices] { cmdSaveSlip_Click(invoices); });
