@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "base/Amounts.h"
 #include "base/Guard.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
@@ -78,7 +79,7 @@ std::optional<double> fmKWEN::AskTakings() {
     const double settled = console::Val(v);
     // The takings need both figures; one left unanswered leaves them without a value.
     if (!hasSettled || !hasExpenses) return std::nullopt;
-    return settled - expenses;
+    return basBase::SumAmt(settled, -expenses);
 }
 
 bool fmKWEN::AskFigure(const QString& sql, QString& value) {
@@ -189,7 +190,7 @@ bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, dou
             fgList->setTextMatrix(i, kGuests, console::PlainNumber(console::Val(v)));
         if (const std::optional<double> takings = AskTakings()) {
             fgList->setTextMatrix(i, kSettled, console::GroupedNumber(*takings));
-            settledSum += *takings;
+            basBase::AddAmt(settledSum, *takings);
         }
         if (AskFigure(sqlUnbilled(), v))
             fgList->setTextMatrix(i, kUnbilled, console::PlainNumber(console::Val(v)));
@@ -217,10 +218,11 @@ void fmKWEN::AddTotals(bool monthSum, double settledSum) {
     fgList->setTextMatrix(totals, kName, kTotalsName);
     double sums[9] = {};
     for (int i = 1; i < totals; ++i) {
-        for (int c : {kGuests, kUnbilled, kExpenses}) sums[c] += console::Val(fgList->TextMatrix(i, c));
+        sums[kGuests] += console::Val(fgList->TextMatrix(i, kGuests));
+        for (int c : {kUnbilled, kExpenses}) basBase::AddAmt(sums[c], console::Val(fgList->TextMatrix(i, c)));
         if (monthSum) {
             const QString cell = fgList->TextMatrix(i, kMonth);
-            sums[kMonth] += console::Val(cell);
+            basBase::AddAmt(sums[kMonth], console::Val(cell));
             if (!cell.isEmpty()) fgList->setTextMatrix(i, kMonth, console::GroupedNumber(console::Val(cell)));
         }
     }

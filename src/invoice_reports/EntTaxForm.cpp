@@ -1,6 +1,7 @@
 #include "invoice_reports/EntTaxForm.h"
 #include "invoice_reports/LayoutSteps.h"
 
+#include "base/Amounts.h"
 #include "base/TextForms.h"
 #include "console/FigureText.h"
 #include "platform/PrintControl.h"
@@ -46,8 +47,8 @@ class Member : public PeriodMember {
     void dayRow(const DayGroup& g, const DayFigures& f) override {
         m_vsp.addTable(kFormat, kHeadings, DayRow(g, f, m_vsp.tableSeparator()),
                        platform::TableAppend::ContinueLast);
-        netTotal += f.taxable;
-        baseTotal += TaxBase(f.taxable);
+        basBase::AddAmt(netTotal, f.taxable);
+        basBase::AddAmt(baseTotal, TaxBase(f.taxable));
     }
 
     void closeBlock(const QString& posID, const PeriodSums& block, bool last) override {
@@ -136,7 +137,7 @@ TaxDue TaxDueOf(double taxBaseTotal) {
     TaxDue d;
     d.tax = basBase::IntFloor(kEntTaxRate * taxBaseTotal + 0.5);
     d.reward = basBase::IntFloor(kRewardRate * d.tax + 0.5);
-    d.due = d.tax - d.reward;
+    d.due = basBase::SumAmt(d.tax, -d.reward);
     return d;
 }
 

@@ -13,7 +13,7 @@ namespace {
 // Runs the lookup of one bill by its number in the statement buffer; the result reads forwards.
 QSqlQuery billRows(const QString& table, const QString& checkNo) {
     return basADODB::RunSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE CheckNo = ") +
-                            basBase::QuotStr(checkNo));
+                            basBase::QuotStoreText(checkNo));
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "invoice_reports/KtvMonthList.h"
 #include "invoice_reports/LayoutSteps.h"
 
+#include "base/Amounts.h"
 #include "base/TextForms.h"
 #include "console/FigureText.h"
 #include "invoice_reports/DailyLists.h"
@@ -40,8 +41,8 @@ class Member : public PeriodMember {
         const KtvFees fees = KtvSplit(g.gross, g.sCharge);
         m_vsp.addTable(kFormat, kHeadings, DayRow(g, f, m_vsp.tableSeparator()),
                        platform::TableAppend::ContinueLast);
-        m_meal += fees.meal;
-        m_room += fees.room;
+        basBase::AddAmt(m_meal, fees.meal);
+        basBase::AddAmt(m_room, fees.room);
     }
 
     void closeBlock(const QString& posID, const PeriodSums& block, bool last) override {

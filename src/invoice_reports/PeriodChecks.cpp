@@ -3,6 +3,7 @@
 
 #include <QSqlQuery>
 
+#include "base/Amounts.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -77,7 +78,7 @@ void LayOutVoidList(PrintControl& vsp, const QString& storeName, const QDate& b,
                          basBase::CellText(RowText(rs, QStringLiteral("InvNo")), seps) + seps[0] +
                          console::PlainNumber(amt));
         ++count;
-        amount += amt;
+        basBase::AddAmt(amount, amt);
     }
 
     down(vsp, 100);
@@ -95,7 +96,7 @@ CardFigures CardDayFigures(double rate, double count, double amount) {
     f.count = count;
     f.amount = amount;
     f.fee = basBase::IntFloor(rate * amount + 0.5);
-    f.net = amount - f.fee;
+    f.net = basBase::SumAmt(amount, -f.fee);
     return f;
 }
 
@@ -108,7 +109,7 @@ QString CardTypeDaysSql(const QVariant& b, const QVariant& e, const QString& cod
     QString sql = QStringLiteral(
                       "SELECT InvDate, Count(InvNo) AS InvCount, Sum(InvAmt) AS InvAmt FROM INVOICE WHERE ") +
                   PeriodSql(b, e, QStringLiteral("InvDate")) + QStringLiteral(" AND CardType = ") +
-                  basBase::QuotStr(code);
+                  basBase::QuotStoreText(code);
     if (posID) sql += QStringLiteral(" AND POSID = ") + basBase::QuotStr(*posID);
     return sql + QStringLiteral(" AND ") + ValidByNoX() +
            QStringLiteral(" GROUP BY InvDate ORDER BY InvDate");
@@ -159,12 +160,14 @@ void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e,
 
         QSqlQuery days = basADODB::RunSQL(CardTypeDaysSql(b, e, code, posID));
         while (days.next()) {
-            const CardFigures f = CardDayFigures(rate, RowAmount(days, QStringLiteral("InvCount")),
-                                                 RowAmount(days, QStringLiteral("InvAmt")));
+            // the day's amount is a sum the database made: taken back to whole cents
+            const CardFigures f =
+                CardDayFigures(rate, RowAmount(days, QStringLiteral("InvCount")),
+                               basBase::RoundAmt(RowAmount(days, QStringLiteral("InvAmt"))));
             sum.count += f.count;
-            sum.amount += f.amount;
-            sum.fee += f.fee;
-            sum.net += f.net;
+            basBase::AddAmt(sum.amount, f.amount);
+            basBase::AddAmt(sum.fee, f.fee);
+            basBase::AddAmt(sum.net, f.net);
             const std::optional<QDateTime> day = basBase::ReadDate(days.value(QStringLiteral("InvDate")));
             const QString dayText = day ? basBase::FormatDate(*day, basBase::gsCalendar) : QString();
             vsp.addTable(kCardFormat, kCardHeadings, cardRow(dayText, f, seps),
@@ -185,8 +188,8 @@ QString BillQuerySql(const QDate& b, const QDate& e) {
 }
 
 QString BillInvoicesSql(const QString& checkNo) {
-    return QStringLiteral("SELECT InvNo, InvAmt FROM INVOICE WHERE CheckNo = ") + basBase::QuotStr(checkNo) +
-           QStringLiteral(" AND ") + ValidByNoX();
+    return QStringLiteral("SELECT InvNo, InvAmt FROM INVOICE WHERE CheckNo = ") +
+           basBase::QuotStoreText(checkNo) + QStringLiteral(" AND ") + ValidByNoX();
 }
 
 std::vector<BillAmount> ReadBills(const QDate& b, const QDate& e) {
@@ -223,10 +226,11 @@ void LayOutInvCheck(PrintControl& vsp, const QString& dateBText, const QString& 
         double sum = 0;
         QString numbers;  // each number followed by ";"
         while (rs.next()) {
-            sum += RowAmount(rs, QStringLiteral("InvAmt"));
+            basBase::AddAmt(sum, RowAmount(rs, QStringLiteral("InvAmt")));
             numbers += RowText(rs, QStringLiteral("InvNo")) + ";";
         }
-        if (sum == bill.amount) continue;
+        // amounts agree when they agree to the cent (0.1 + 0.2 invoiced against a bill of 0.3)
+        if (basBase::SameAmt(sum, bill.amount)) continue;
         vsp.paragraph(QStringLiteral("結帳單號: ") + bill.checkNo + QStringLiteral("   金額: ") +
                       console::PlainNumber(bill.amount) + " ");
         vsp.paragraph(QStringLiteral("    發票金額: ") + console::PlainNumber(sum) +

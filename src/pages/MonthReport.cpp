@@ -3,6 +3,7 @@
 #include <QColor>
 #include <memory>
 
+#include "base/Amounts.h"
 #include "base/Guard.h"
 #include "base/TextForms.h"
 #include "base/basBase.h"
@@ -44,7 +45,8 @@ MonthReport BuildMonthReport(const platform::Grid& fg3) {
         QStringList cells;
         for (int col : kPrinted) cells << basBase::CellText(CellOf(fg3, row, col), kSeps);
         r.rows.push_back(std::move(cells));
-        for (size_t k = 0; k < sums.size(); ++k) sums[k] += console::Val(CellOf(fg3, row, kSummed[k]));
+        for (size_t k = 0; k < sums.size(); ++k)
+            basBase::AddAmt(sums[k], console::Val(CellOf(fg3, row, kSummed[k])));
     }
     r.totals << QStringLiteral("合計") << console::PlainNumber(sums[0]);
     for (size_t k = 1; k < sums.size(); ++k) r.totals << basBase::FormatNum(sums[k], QStringLiteral("#,##0"));

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "base/Amounts.h"
 #include "base/Guard.h"
 #include "base/basBase.h"
 #include "console/FigureText.h"
@@ -190,7 +191,7 @@ bool fmOrderI::ShowForm(const QVariant& /*pvOrderPID*/, const QVariant& pvOPDate
         Grid& g = *fgOrder;
         if (g.Cols() > 0) g.AutoSize(0, g.Cols() - 1);
         double sum = 0;
-        for (int r = 1; r < g.Rows(); ++r) sum += console::Val(CellOf(g, r, kAmtCol));
+        for (int r = 1; r < g.Rows(); ++r) basBase::AddAmt(sum, console::Val(CellOf(g, r, kAmtCol)));
         txtOrderAmt->setText(console::PlainNumber(sum));
         basBase::gvMsg = QStringLiteral("點單總項次數: ") + QString::number(std::max(0, g.Rows() - 1));
         elaMsg->setCaption(basBase::gvMsg);

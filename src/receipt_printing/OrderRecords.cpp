@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "base/Amounts.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
@@ -13,6 +14,14 @@ std::vector<QSqlRecord> Rows(const QString& sql) {
     QSqlQuery rs = basADODB::RunSQL(sql);
     std::vector<QSqlRecord> rows;
     while (rs.next()) rows.push_back(rs.record());
+    return rows;
+}
+
+std::vector<QSqlRecord> GroupRows(const QString& sql) {
+    std::vector<QSqlRecord> rows = Rows(sql);
+    for (QSqlRecord& r : rows)
+        if (!r.isNull(QStringLiteral("Amt")))
+            r.setValue(QStringLiteral("Amt"), basBase::RoundAmt(ColNum(r, QStringLiteral("Amt"))));
     return rows;
 }
 

@@ -1,6 +1,7 @@
 // frmTM88II: the kitchen documents written to a receipt-printer port: the dish-out tickets of one
 // station for one round (a list ticket and one ticket per item, numbered per station) and the
 // kitchen list of an order.
+#include "base/Amounts.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basADOFG.h"
@@ -199,7 +200,7 @@ bool frmTM88II::TM_LptKLIST(const QString& pvOrderPID, const QString& pvOrderTim
             const QString remark = ColText(row, QStringLiteral("Remark"));
             if (!remark.isEmpty()) out.line(QStringLiteral(" >") + remark);
             ++n;
-            total += ColNum(row, QStringLiteral("Amt"));
+            basBase::AddAmt(total, ColNum(row, QStringLiteral("Amt")));
         }
         out.put(EscWord::NormalSize);
         out.lineSpacing(20);

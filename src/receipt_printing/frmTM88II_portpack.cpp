@@ -1,6 +1,7 @@
 // frmTM88II: the pack slip (打包單) of one ordering round written to a receipt-printer port: the
 // round's items of a take-away order, or the take-away items of a dine-in table, with a quantity
 // summary, the subtotal and, for a delivery area, the customer's block.
+#include "base/Amounts.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -66,7 +67,7 @@ bool frmTM88II::TM_LPTpack(const QString& pvTblName, const QVariant& pvTblSeq, c
             if (text.size() > 8) out.line(text.mid(8));
             const QString remark = ColText(row, QStringLiteral("Remark"));
             if (!remark.isEmpty()) out.line(QStringLiteral(" >") + remark);
-            total += ColNum(row, QStringLiteral("Amt"));
+            basBase::AddAmt(total, ColNum(row, QStringLiteral("Amt")));
         }
 
         out.put(EscWord::NormalSize);

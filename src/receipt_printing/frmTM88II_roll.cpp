@@ -1,6 +1,7 @@
 // frmTM88II: the documents on a continuous roll, with no frame and no page breaks of their own:
 // the roll order slip (one batch or every batch of an open order, with amounts, joined tables and
 // the optional order total) and the reprint of an order of a given date, open or closed.
+#include "base/Amounts.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -88,7 +89,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
             const std::vector<QSqlRecord> members =
                 Rows(QStringLiteral("SELECT TblName, OrderPID, OrderAmt FROM ORDERH") +
                      QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND Remark = ") +
-                     basBase::QuotStr(QStringLiteral("同:") + tblName) +
+                     basBase::QuotStoreText(QStringLiteral("同:") + tblName) +
                      QStringLiteral(" ORDER BY AreaNo, TblNo"));
             for (const QSqlRecord& m : members)
                 joined += QStringLiteral(" /") + receipt::ColText(m, QStringLiteral("TblName"));
@@ -187,7 +188,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
             if (!remark.isEmpty())
                 vsp->addTable(QStringLiteral("<3680;"), QString(),
                               QStringLiteral(" -> ") + Cell(remark) + QStringLiteral(";"));
-            total += basBase::IntFloor(amt);
+            basBase::AddAmt(total, basBase::IntFloor(amt));
         }
 
         // foot
@@ -234,13 +235,14 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
         const QSqlRecord& head = heads.front();
         const bool lineListing = mode == QLatin1String("N");
         const std::vector<QSqlRecord> items =
-            Rows(lineListing
-                     ? QStringLiteral("SELECT * FROM ORDERI") + where +
-                           QStringLiteral(" ORDER BY OrderTime, ListNo")
-                     : QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
-                           QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
-                           QStringLiteral(" GROUP BY TypeNo, ItemName, ItemType, PriceCap, ServType, Price") +
-                           QStringLiteral(" ORDER BY TypeNo, ItemName, PriceCap, ServType"));
+            lineListing
+                ? Rows(QStringLiteral("SELECT * FROM ORDERI") + where +
+                       QStringLiteral(" ORDER BY OrderTime, ListNo"))
+                : receipt::GroupRows(
+                      QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
+                      QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
+                      QStringLiteral(" GROUP BY TypeNo, ItemName, ItemType, PriceCap, ServType, Price") +
+                      QStringLiteral(" ORDER BY TypeNo, ItemName, PriceCap, ServType"));
         if (items.empty()) {
             CriticalBox(QStringLiteral("無法讀取點單明細資料"));
             return false;

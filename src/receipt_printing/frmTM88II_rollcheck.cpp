@@ -3,6 +3,7 @@
 // numbers), the item rows, in grouped mode the complimentary items, the totals, the breakdown of a
 // mixed payment, the signature line, the free foot lines, the seated time and the slip footer.
 // The check is read by the check-data reader with the roll check's rules.
+#include "base/Amounts.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -136,7 +137,7 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
             const double price = ColNum(row, "Price");
             if (price < 0) {
                 const receipt::CheckReader::Deduction d = reader.DeductionOf(row, data->grouped);
-                deduction += d.amount;
+                basBase::AddAmt(deduction, d.amount);
                 if (!d.note.isEmpty()) name += "[" + d.note + "]";
             }
             const QString priceCap = ColText(row, "PriceCap");
@@ -177,10 +178,11 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
                           platform::TableAppend::ContinueLast);
             if (ruled) vsp->setTableBorderCode(platform::kBorderNone);
         };
-        totalsRow(QStringLiteral("消費額:"), F(b.OrderAmt - deduction));
+        const double consumption = basBase::SumAmt(b.OrderAmt, -deduction);
+        totalsRow(QStringLiteral("消費額:"), F(consumption));
         if (b.Service > 0) totalsRow(QStringLiteral("服務費:"), F(b.Service));
         if (KpOn("chkPrintSalesTotal"))
-            totalsRow(QStringLiteral("應收金額:"), F(b.OrderAmt - deduction + b.Service), true);
+            totalsRow(QStringLiteral("應收金額:"), F(basBase::SumAmt(consumption, b.Service)), true);
         if (deduction != 0) totalsRow(QStringLiteral("抵扣額:"), F(deduction));
         if (b.Discount > 0) {
             QString caption;

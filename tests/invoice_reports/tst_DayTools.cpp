@@ -254,7 +254,8 @@ class tst_DayTools : public QObject {
         InvoiceRecord r;
         r.invAmt = amount;
         r.sCharge = sCharge;
-        const QStringList cells = KtvExportCells(r);
+        basBase::AmountTexts texts;
+        const QStringList cells = KtvExportCells(r, texts);
         QCOMPARE(cells.size(), 10);
         QTEST(cells.mid(3, 4).join('|'), "fees");
     }

@@ -381,9 +381,9 @@ class tst_PeriodChecks : public QObject {
 
     // ---------------------------------------------------------------- bill check
 
-    // The worked example and its neighbours: equal sums, a 0 bill without invoices and the open
-    // day are not listed; a bill without valid invoices, one whose only invoice has a NULL mark
-    // and one whose fractions add up differently are.
+    // The worked example and its neighbours: equal sums, sums equal to the cent (a bill of 0.3
+    // against invoices of 0.1 and 0.2), a 0 bill without invoices and the open day are not
+    // listed; a bill without valid invoices and one whose only invoice has a NULL mark are.
     void invCheck() {
         bill("K0001", 1500);
         inv("AB12345001", "2024/03/01", 1000, "", "K0001");
@@ -411,8 +411,7 @@ class tst_PeriodChecks : public QObject {
             (QStringList{"帳單發票差異檢查表", "HX0214(2D)", "期間: 2024/03/01-2024/03/02",
                          "結帳單號: K0001   金額: 1500 ", "    發票金額: 1400, 號碼: AB12345001;AB12345002;",
                          "結帳單號: K0004   金額: 100 ",
-                         "    發票金額: 0, 號碼: ", "結帳單號: K0005   金額: 100 ", "    發票金額: 0, 號碼: ",
-                         "結帳單號: K0006   金額: 0.3 ", "    發票金額: 0.3, 號碼: AB12345030;AB12345031;"})
+                         "    發票金額: 0, 號碼: ", "結帳單號: K0005   金額: 100 ", "    發票金額: 0, 號碼: "})
                 .join('\n'));
         QCOMPARE(frmVSPBlank::defaultInstance()->fvHeader.toString(), "帳單發票差異檢查表");
         QCOMPARE(frmVSPBlank::defaultInstance()->fvProgID.toString(), "HX0214(2D)");

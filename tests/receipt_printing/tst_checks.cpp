@@ -418,6 +418,32 @@ class tst_checks : public QObject {
         }
     }
 
+    // Grouped, a deduction item whose name ends in a blank finds its own rows: the look-up keeps the
+    // blank, as the database grouped the name.
+    void deductionNameWithTrailingBlank_data() {
+        QTest::addColumn<bool>("roll");
+        QTest::addColumn<QStringList>("totals");
+        QTest::newRow("framed") << false
+                                << QStringList{"原消費額:", "300元", "抵扣金額:", "-50元", "服務費:", "30元"};
+        QTest::newRow("roll") << true << QStringList{"消費額:",   "300元", "服務費:", "30元",
+                                                     "應收金額:", "330元", "抵扣額:", "-50元"};
+    }
+    void deductionNameWithTrailingBlank() {
+        QFETCH(bool, roll);
+        QFETCH(QStringList, totals);
+        fdHX6::gvGroupCheckItems = "Y";
+        Env::kp("chkPrintSalesTotal", "Y");
+        env->db->check("C1", {{"OrderAmt", 250}, {"Service", 30}, {"CheckAmt", 280}});
+        table("C1", "A1-1");
+        item("C1", "A1-1", "烤肉", {{"Price", 300}, {"Amt", 300}});
+        item("C1", "A1-1", "折價券 ", {{"TypeNo", 9}, {"Price", -50}, {"Amt", -50}, {"Remark", "R1"}});
+        frmTM88II form;
+        QVERIFY(print(form, roll, "C1"));
+        const QStringList all = texts(doc(form));
+        QCOMPARE(all.mid(all.indexOf(totals[0]), totals.size()), totals);
+        QVERIFY(all.contains("折價券 [R1]"));
+    }
+
     // Grouped: complimentary items after the rule, "招待" in the amount column; a group of
     // quantity 0 prints nothing; they never count as items above the rule.
     void framedTreats() {

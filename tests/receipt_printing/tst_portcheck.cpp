@@ -237,6 +237,41 @@ class tst_portcheck : public QObject {
         }
     }
 
+    // A deduction item whose name ends in a blank finds its own rows (the look-up keeps the blank,
+    // as the database grouped it), and deduction rows that cancel out to the cent deduct nothing.
+    void groupedDeductionTotals_data() {
+        QTest::addColumn<QString>("voucher");
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("deductionLine");
+        QTest::newRow("name with a trailing blank")
+            << "折價券 " << QList<double>{-30, -20}
+            << QStringList{"消費額: " + QString(5, ' ') + "300元", "應收金額: 330元",
+                           "抵扣額: " + QString(5, ' ') + "-50元"}
+            << true;
+        QTest::newRow("rows that cancel out")
+            << "折價券" << QList<double>{-0.1, -0.2, 0.3}
+            << QStringList{"消費額: " + QString(5, ' ') + "250元", "應收金額: 280元"} << false;
+    }
+    void groupedDeductionTotals() {
+        QFETCH(QString, voucher);
+        QFETCH(QList<double>, amounts);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, deductionLine);
+        fdHX6::gvGroupCheckItems = "Y";
+        sliptest::Env::kp("chkPrintSalesTotal", "Y");
+        env->db->check("G1", {{"OrderAmt", 250}, {"Service", 30}, {"CheckAmt", 280}});
+        item("G1", "K1-1", "12:00:00", "烤肉", {{"Price", 300}, {"Amt", 300}});
+        int minute = 10;
+        for (double amt : amounts)
+            item("G1", "K1-1", QString("12:%1:00").arg(minute++), voucher,
+                 {{"TypeNo", 9}, {"Price", -10}, {"Amt", amt}, {"Remark", "券"}});
+        const QByteArray b = print("G1");
+        for (const QString& line : lines)
+            QVERIFY2(b.contains(platform::AnsiCodec::encode(line + "\r\n")), qPrintable(line));
+        QCOMPARE(b.contains(platform::AnsiCodec::encode("抵扣額:")), deductionLine);
+    }
+
     // Without item rows the title comes from the check's first order head; only the roll check
     // takes its table from there.
     void titleWithoutItems() {
@@ -249,39 +284,58 @@ class tst_portcheck : public QObject {
         QCOMPARE(roll->table.value_or(""), QString("E1-1"));
     }
 
-    // Item lines and complimentary lines by the width of their text.
+    // Item lines and complimentary lines by the width of their text. A long name is cut and a
+    // first line never ends inside a figure: the quantity (and a market price) prints whole.
     void itemLines_data() {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("figures");
         QTest::addColumn<double>("amt");
         QTest::addColumn<QStringList>("lines");
         const QString amt = " " + QString(4, ' ') + "100";
         const QString a26 = QString(26, 'a');
-        QTest::newRow("29 bytes") << a26 + " x1" << 100.0 << QStringList{a26 + " x1 " + amt};
-        QTest::newRow("30 bytes") << a26 + "b x1" << 100.0
-                                  << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(11, 'a') + "b x1"};
-        QTest::newRow("31 characters: the last is lost")
-            << QString(15, 'a') + QString(15, 'b') + "c" << 100.0
-            << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(15, 'b')};
         const QString zh15 = QString::fromUtf8("一二三四五六七八九十甲乙丙丁戊");
-        QTest::newRow("15 Chinese characters") << zh15 << 100.0 << QStringList{zh15 + amt};
-        QTest::newRow("16 Chinese characters") << zh15 + "己" << 100.0 << QStringList{zh15 + amt, QString("己")};
-        QTest::newRow("eight-digit amount") << "包場 x1" << 12345678.0
-                                           << QStringList{"包場 x1" + QString(23, ' ') + " 12345678"};
-        QTest::newRow("fraction") << "湯 x0.5" << -1.5 << QStringList{"湯 x0.5" + QString(23, ' ') + "    -1.5"};
+        QTest::newRow("29 bytes") << a26 << " x1" << 100.0 << QStringList{a26 + " x1 " + amt};
+        QTest::newRow("30 bytes") << a26 + "b"
+                                  << " x1" << 100.0
+                                  << QStringList{QString(15, 'a') + QString(15, ' ') + amt,
+                                                 QString(11, 'a') + "b x1"};
+        QTest::newRow("long name: its end is cut, the quantity stays")
+            << QString(15, 'a') + QString(14, 'b') + "Z12"
+            << " x12" << 100.0
+            << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(11, 'b') + " x12"};
+        QTest::newRow("quantity across the 15th character: whole on the second line")
+            << zh15.left(13) << " x123" << 100.0 << QStringList{zh15.left(13) + "    " + amt, "x123"};
+        QTest::newRow("market price across the 15th character")
+            << zh15.left(12) << "(1880) x2" << 100.0
+            << QStringList{zh15.left(12) + "      " + amt, "(1880) x2"};
+        QTest::newRow("15 Chinese characters") << zh15 << "" << 100.0 << QStringList{zh15 + amt};
+        QTest::newRow("16 Chinese characters") << zh15 + "己"
+                                               << "" << 100.0 << QStringList{zh15 + amt, QString("己")};
+        QTest::newRow("31 characters: the last is lost")
+            << QString(15, 'a') + QString(15, 'b') + "c"
+            << "" << 100.0 << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(15, 'b')};
+        QTest::newRow("eight-digit amount")
+            << "包場"
+            << " x1" << 12345678.0 << QStringList{"包場 x1" + QString(23, ' ') + " 12345678"};
+        QTest::newRow("fraction") << "湯"
+                                  << " x0.5" << -1.5
+                                  << QStringList{"湯 x0.5" + QString(23, ' ') + "    -1.5"};
     }
     void itemLines() {
-        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(QString, figures);
         QFETCH(double, amt);
         QFETCH(QStringList, lines);
-        QCOMPARE(receipt::PortCheckItemLines(text, amt), lines);
+        QCOMPARE(receipt::PortCheckItemLines(name, figures, amt), lines);
     }
     void treatLines() {
         const QString col = QString::fromUtf8("  招待");
-        const QString t32 = QString(26, 'a') + " x1(5)";
-        QCOMPARE(receipt::PortCheckTreatLines(t32), QStringList{t32 + col});
-        const QString t34 = QString(16, 'a') + QString(16, 'b') + "cd";
-        QCOMPARE(receipt::PortCheckTreatLines(t34),
+        QCOMPARE(receipt::PortCheckTreatLines(QString(26, 'a'), " x1(5)"),
+                 QStringList{QString(26, 'a') + " x1(5)" + col});
+        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b') + "cd", ""),
                  (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(15, 'b')}));
+        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b'), " x2(60)"),
+                 (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(8, 'b') + " x2(60)"}));
     }
 
     // A device or database that fails while the check is written: the error in the box under
