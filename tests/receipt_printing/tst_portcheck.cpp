@@ -33,10 +33,7 @@ class tst_portcheck : public QObject {
 
   private slots:
     void init() { env = std::make_unique<PortEnv>(); }
-    void cleanup() {
-        env.reset();
-        fdHX6::gvGroupCheckItems = fdHX6::gvUseCardType = fdHX6::gvShowWaiter = fdHX6::gvDeductLabel = QVariant();
-    }
+    void cleanup() { env.reset(); }
 
     void plainCheck() {
         sliptest::Env::kp("chkPrintSalesTotal", "Y");
@@ -59,9 +56,9 @@ class tst_portcheck : public QObject {
     }
 
     void groupedCheck() {
-        fdHX6::gvGroupCheckItems = "Y";
-        fdHX6::gvUseCardType = "Y";
-        fdHX6::gvShowWaiter = "Y";
+        fdHX6::settings().gvGroupCheckItems = "Y";
+        fdHX6::settings().gvUseCardType = "Y";
+        fdHX6::settings().gvShowWaiter = "Y";
         sliptest::Env::kp("chkCheckInvNo", "Y");
         sliptest::Env::kp("chkPrintVIPName", "Y");
         env->db->param("PrintCheckEnterTime", "Y").code("PayType", "1", "信用卡").customer("林小美", {{"CustNo", "M001"}});
@@ -90,7 +87,7 @@ class tst_portcheck : public QObject {
 
     void mixedPaymentCheck() {
         sliptest::Env::kp("chkNoSeqNo", "Y");
-        fdHX6::gsSlipFooter.clear();
+        fdHX6::settings().gsSlipFooter.clear();
         env->db->param("SlipRemark2", "請保留發票").code("PayType", "1", "信用卡").code("PayType", "3", "禮券");
         env->db->check("261213A0003", {{"BillTime", "22:00:00"}, {"PayType", "X"}, {"CashAmt", 0},
                                        {"PayAmt1", 10000000}, {"PayAmt3", 3580245}, {"CheckAmt", 13580245},
@@ -104,8 +101,8 @@ class tst_portcheck : public QObject {
     // The first document after start-up has the load's tax caption and the store's switches.
     void sideDishCheckFirstAfterStartUp() {
         sliptest::Env::kp("chkCheckInvNo", "Y");
-        fdHX6::gsSlipFooter = ".小菜另計";
-        fdHX6::gvDeductLabel = "點數折抵";
+        fdHX6::settings().gsSlipFooter = ".小菜另計";
+        fdHX6::settings().gvDeductLabel = "點數折抵";
         env->db->param("HideTimeMark", "Y").param("PrintCheckSkip", "Y");
         env->db->check("C0004", {{"BillTime", ""}, {"OrderAmt", 700}, {"Tax", 70}, {"VIPNo", "V9"}, {"DeductAmt", 30}});
         invoice("C0004", "AB12345681", "VI");
@@ -131,7 +128,7 @@ class tst_portcheck : public QObject {
     void nullColumns_data() { sliptest::switchRows("grouped", "plain", "grouped"); }
     void nullColumns() {
         QFETCH(bool, grouped);
-        if (grouped) fdHX6::gvGroupCheckItems = "Y";
+        if (grouped) fdHX6::settings().gvGroupCheckItems = "Y";
         QVariantMap nulls;
         for (const char* c : {"OPDate", "CheckDate", "BillTime", "CustTotal", "OrderAmt", "Service", "Tax", "Discount",
                               "DeductAmt", "CheckAmt", "CashAmt", "PayAmt1", "PayAmt2", "PayAmt3", "PayAmt4",
@@ -258,7 +255,7 @@ class tst_portcheck : public QObject {
         QFETCH(QList<double>, amounts);
         QFETCH(QStringList, lines);
         QFETCH(bool, deductionLine);
-        fdHX6::gvGroupCheckItems = "Y";
+        fdHX6::settings().gvGroupCheckItems = "Y";
         sliptest::Env::kp("chkPrintSalesTotal", "Y");
         env->db->check("G1", {{"OrderAmt", 250}, {"Service", 30}, {"CheckAmt", 280}});
         item("G1", "K1-1", "12:00:00", "烤肉", {{"Price", 300}, {"Amt", 300}});
