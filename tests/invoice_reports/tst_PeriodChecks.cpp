@@ -508,12 +508,12 @@ class tst_PeriodChecks : public QObject {
     void pictures() {
         if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
         platform::setDefaultMeasurer(nullptr);
-        db().code("CardType", "V1", "0.02").code("CardType", "M2", "0.015").code("CardType", "JC", "");
+        db().code("CardType", "V1", "0.02").code("CardType", "M2", "0.015").code("CardType", "J3", "");
         for (int i = 0; i < 400; ++i) {
             const QString no = QString("XY%1").arg(10000100 + i, 8, 10, QChar('0'));
             const QString day = QString("2024/03/%1").arg(1 + i % 9, 2, 10, QChar('0'));
             const QString check = QString("24030%1%2").arg(1 + i % 9).arg(i, 4, 10, QChar('0'));
-            const QString card = QStringList{"V1", "M2", "JC", ""}[i % 4];
+            const QString card = QStringList{"V1", "M2", "J3", ""}[i % 4];
             if (i % 5) inv(no, day, 120.0 + 37 * i, i % 11 ? "" : "X", check, card);
             bill(check, i % 3 ? 120.0 + 37 * i : 100.0 + 37 * i, day);
         }

@@ -487,7 +487,7 @@ class tst_checks : public QObject {
                            {"CheckAmt", 500},
                            {"UserID", "王小明"}}
             << QStringList{"chkCheckInvNo", "chkNoSeqNo"}
-            << QStringList{"桌名:A12", "帳單號:R1 (信用卡)VI/MC", "印單時間:12:45   收款:王小明",
+            << QStringList{"桌名:A12", "帳單號:R1 (信用卡)VX/MQ", "印單時間:12:45   收款:王小明",
                            "發票號碼: AB00000001/AB00000002"}
             << QStringList{"桌次:A12-2"};
         QTest::newRow("card and cash")
@@ -523,11 +523,11 @@ class tst_checks : public QObject {
         if (!bill.contains("CustTotal")) bill.insert("CustTotal", 4);
         env->db->check("R1", bill);
         env->db->row("INVOICE",
-                     {{"CheckNo", "R1"}, {"InvNo", "AB00000002"}, {"CardType", "MC"}, {"DelMark", ""}});
+                     {{"CheckNo", "R1"}, {"InvNo", "AB00000002"}, {"CardType", "MQ"}, {"DelMark", ""}});
         env->db->row("INVOICE",
-                     {{"CheckNo", "R1"}, {"InvNo", "AB00000001"}, {"CardType", "VI"}, {"DelMark", ""}});
+                     {{"CheckNo", "R1"}, {"InvNo", "AB00000001"}, {"CardType", "VX"}, {"DelMark", ""}});
         env->db->row("INVOICE",
-                     {{"CheckNo", "R1"}, {"InvNo", "AB00000003"}, {"CardType", "JC"}, {"DelMark", "X"}});
+                     {{"CheckNo", "R1"}, {"InvNo", "AB00000003"}, {"CardType", "JQ"}, {"DelMark", "X"}});
         item("R1", "A12-2", "湯");
         frmTM88II form;
         QVERIFY(form.PrintCheckS1("CheckPrinter", "R1", false));

@@ -65,10 +65,10 @@ class tst_portcheck : public QObject {
         env->db->check("C0002", {{"BillTime", "21:05:00"}, {"PayType", "1"}, {"CashAmt", 200}, {"PayAmt1", 1000},
                                  {"CheckAmt", 1200}, {"OrderAmt", 570}, {"CustTotal", 3}, {"ServID", "S02"},
                                  {"UserID", "U09"}, {"VIPNo", "M001"}});
-        invoice("C0002", "AB12345679", "MC");
-        invoice("C0002", "AB12345678", "VI");
-        invoice("C0002", "AB12345680", "JCB", "X");
-        invoice("C0009", "AB00000001", "AE");
+        invoice("C0002", "AB12345679", "MQ");
+        invoice("C0002", "AB12345678", "VX");
+        invoice("C0002", "AB12345680", "JEO", "X");
+        invoice("C0009", "AB00000001", "AQ");
         env->db->header("B1-1", {{"CheckNo", "C0002"}, {"FileDate", "2026/12/13 18:30:00"}})
             .header("B2-1", {{"CheckNo", "C0002"}, {"FileDate", "2026/12/13 18:45:00"}});
         item("C0002", "B1-1", "18:35:00", "牛肉麵", {{"Price", 180}, {"Amt", 180}});
@@ -105,7 +105,7 @@ class tst_portcheck : public QObject {
         fdHX6::settings().gvDeductLabel = "點數折抵";
         env->db->param("HideTimeMark", "Y").param("PrintCheckSkip", "Y");
         env->db->check("C0004", {{"BillTime", ""}, {"OrderAmt", 700}, {"Tax", 70}, {"VIPNo", "V9"}, {"DeductAmt", 30}});
-        invoice("C0004", "AB12345681", "VI");
+        invoice("C0004", "AB12345681", "VX");
         item("C0004", "D1-1", "12:00:00", "紅燒獅子頭佐時令蔬菜與特製醬汁", {{"Price", 250}, {"Amt", 250}});
         item("C0004", "D1-1", "12:00:00", "白飯", {{"Price", 10}, {"Qty", 0}, {"Amt", 0}});
         item("C0004", "D2-1", "12:05:00", "加蛋", {{"ItemType", "A1"}, {"Price", 10}, {"Amt", 0}});
@@ -186,7 +186,7 @@ class tst_portcheck : public QObject {
         QTest::newRow("card") << "1" << 0 << 500 << "" << false << false << "(信用卡)";
         QTest::newRow("card and cash") << "1" << 100 << 500 << "" << false << false << "(信用卡+現金)";
         QTest::newRow("unknown pay type") << "9" << 100 << 500 << "" << true << true << "(複式)";
-        QTest::newRow("paid, card types") << "1" << 0 << 500 << "20:00:00" << true << true << "(信用卡)VI/MC";
+        QTest::newRow("paid, card types") << "1" << 0 << 500 << "20:00:00" << true << true << "(信用卡)VX/MQ";
         QTest::newRow("unpaid, no card types") << "1" << 0 << 500 << "" << true << true << "(信用卡)";
         QTest::newRow("invoices off") << "1" << 0 << 500 << "20:00:00" << false << true << "(信用卡)";
         QTest::newRow("card types off") << "1" << 0 << 500 << "20:00:00" << true << false << "(信用卡)";
@@ -202,8 +202,8 @@ class tst_portcheck : public QObject {
         QFETCH(QString, label);
         env->db->code("PayType", "1", "信用卡").code("PayType", "2", "簽帳");
         env->db->check("P1", {{"PayType", payType}, {"CashAmt", cash}, {"CheckAmt", amount}, {"BillTime", billTime}});
-        invoice("P1", "AB00000002", "MC");
-        invoice("P1", "AB00000001", "VI");
+        invoice("P1", "AB00000002", "MQ");
+        invoice("P1", "AB00000001", "VX");
         const receipt::CheckReader reader(receipt::kPortCheckRules, "P1");
         const std::optional<receipt::CheckData> d = reader.Read({invNo, cardType, false});
         QVERIFY(d);
