@@ -21,6 +21,11 @@ bool made(bool ok, const QString& name) {
     return ok;
 }
 
+// The document the form has just laid out (printed: the print method's answer), as name.pdf.
+bool pdf(bool printed, frmTM88II& form, const QDir& out, const QString& name) {
+    return made(printed && form.vsp->saveToPdf(out.filePath(name + ".pdf")), name);
+}
+
 bool framedSlips(const QDir& out) {
     Env env(true);
     for (auto& p : env.catalog.printers) p.paper = QSizeF(4536, 8400);  // an 80 mm roll, one framed page
@@ -33,17 +38,14 @@ bool framedSlips(const QDir& out) {
         if (i % 7 == 3) cols.insert({{"ItemType", "A1"}});
         if (i % 8 == 5) cols.insert({{"DelMark", "F"}, {"Amt", 0}});
         if (i % 9 == 2) cols.insert("Remark", "少辣;不要香菜");
-        env.db->item("A12-2", "18:42:10", QString::fromUtf8(dishes[i % 6]) + (i >= 6 ? QString::number(i / 6) : QString()),
-                     cols);
+        env.db->item("A12-2", "18:42:10",
+                     QString::fromUtf8(dishes[i % 6]) + (i >= 6 ? QString::number(i / 6) : QString()), cols);
     }
     env.db->msg("PrintKB_OK", "出菜單列印完成");
     frmTM88II form;
-    bool ok = made(form.PrintOrder("A12-2", "18:42:10", false) && form.vsp->pageCount() == 2 &&
-                       form.vsp->saveToPdf(out.filePath("order_slip.pdf")),
-                   "order_slip");
-    ok &= made(form.PrintKB("A12-2", "18:42:10", "PK", false) &&
-                   form.vsp->saveToPdf(out.filePath("kitchen_ticket.pdf")),
-               "kitchen_ticket");
+    bool ok = pdf(form.PrintOrder("A12-2", "18:42:10", false) && form.vsp->pageCount() == 2, form, out,
+                  "order_slip");
+    ok &= pdf(form.PrintKB("A12-2", "18:42:10", "PK", false), form, out, "kitchen_ticket");
     bool grabbed = false;
     whenShown(form, [&] {
         QCoreApplication::processEvents();
@@ -71,32 +73,29 @@ bool rollSlips(const QDir& out) {
         .header("B02-1", {{"TblName", "B02"}, {"Remark", "同:A12"}, {"AreaNo", "2"}, {"TblNo", 2}})
         .item("A12-1", "18:20:00", "紅燒牛肉麵", {{"Qty", 2}, {"Amt", 360}, {"OrderUserID", "王小明"}})
         .item("A12-1", "18:20:00", "加麵", {{"ItemType", "A1"}, {"Amt", 20}})
-        .item("A12-1", "18:20:00", "宮保雞丁", {{"PriceCap", "大"}, {"Amt", 280}, {"Remark", "少辣;不要花生"}})
+        .item("A12-1", "18:20:00", "宮保雞丁",
+              {{"PriceCap", "大"}, {"Amt", 280}, {"Remark", "少辣;不要花生"}})
         .item("A12-1", "18:20:00", "------")
         .item("A12-1", "18:20:00", "商業午餐-.")
         .item("A12-1", "18:42:10", "麻婆豆腐", {{"Amt", 160}})
         .item("A12-1", "18:42:10", "酸梅湯", {{"DelMark", "F"}, {"Amt", 0}, {"ServType", "外帶"}})
         .item("A12-1", "18:42:10", "炒青菜", {{"Amt", 120}, {"ServType", "外帶"}});
     frmTM88II form;
-    bool ok = made(form.PrintOrderS1("A12-1", "18:42:10", false) && form.vsp->saveToPdf(out.filePath("roll_slip.pdf")),
-                   "roll_slip");
-    ok &= made(form.RePrintOrder("A12-1", "2025/03/10") && form.vsp->saveToPdf(out.filePath("reprint.pdf")),
-               "reprint");
-    ok &= made(form.PrintToGo("外帶", 27, "18:45:30", false) && form.vsp->saveToPdf(out.filePath("number_slip.pdf")),
-               "number_slip");
+    bool ok = pdf(form.PrintOrderS1("A12-1", "18:42:10", false), form, out, "roll_slip");
+    ok &= pdf(form.RePrintOrder("A12-1", "2025/03/10"), form, out, "reprint");
+    ok &= pdf(form.PrintToGo("外帶", 27, "18:45:30", false), form, out, "number_slip");
 
     env.db->param("PrintPackAddr", "Y")
-        .customer("林小姐", {{"Tel1", "02-2345-6789"}, {"BillAddr1", "台北市和平東路一段100號"}, {"BillAddr2", "3樓"}})
+        .customer("林小姐",
+                  {{"Tel1", "02-2345-6789"}, {"BillAddr1", "台北市和平東路一段100號"}, {"BillAddr2", "3樓"}})
         .header("林小姐-1", {{"AreaNo", "92"}, {"TblNo", 0}, {"CustTotal", 1}})
         .item("林小姐-1", "18:50:00", "排骨便當", {{"Qty", 2}, {"Amt", 220}})
         .item("林小姐-1", "18:50:00", "滷蛋", {{"ItemType", "A1"}, {"Amt", 15}, {"Remark", "切半"}})
         .item("林小姐-1", "18:50:00", "不要辣", {{"ItemType", "T1"}, {"Amt", 0}});
-    ok &= made(form.PrintPack("林小姐", 1, "18:50:00", false) && form.vsp->saveToPdf(out.filePath("pack_slip.pdf")),
-               "pack_slip");
-    ok &= made(form.PrintTblList("OrderPrinter", "紅燒牛肉麵",
-                                 "A12-1|2|K01|18:20;B02-1|1|K01|18:31;外帶-27|3|K02|18:45;") &&
-                   form.vsp->saveToPdf(out.filePath("table_list.pdf")),
-               "table_list");
+    ok &= pdf(form.PrintPack("林小姐", 1, "18:50:00", false), form, out, "pack_slip");
+    ok &= pdf(form.PrintTblList("OrderPrinter", "紅燒牛肉麵",
+                                "A12-1|2|K01|18:20;B02-1|1|K01|18:31;外帶-27|3|K02|18:45;"),
+              form, out, "table_list");
     return ok;
 }
 
