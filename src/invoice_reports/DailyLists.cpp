@@ -3,11 +3,11 @@
 #include <QSqlRecord>
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 
 namespace invoice_reports {
 
@@ -106,8 +106,8 @@ bool InvoiceReader::next(InvoiceRecord& r) {
     r.checkNo = text(m_checkNo);
     r.delMark = text(m_delMark);
     r.remark = text(m_remark);
-    r.invAmt = console::Val(text(m_invAmt));
-    r.sCharge = console::Val(text(m_sCharge));
+    r.invAmt = basBase::Val(text(m_invAmt));
+    r.sCharge = basBase::Val(text(m_sCharge));
     return true;
 }
 
@@ -227,7 +227,7 @@ void InvDetailList::add(const InvoiceRecord& r) {
 DailyList InvDetailList::list() const {
     DailyList l = m_list;
     const double personalTax = this->personalTax();
-    const auto plain = [](double v) { return console::PlainNumber(v); };
+    const auto plain = [](double v) { return basBase::PlainNumber(v); };
     FooterBlock left;
     left.align = platform::kAlignLeftBaseline;
     left.fontSize = 12;

@@ -3,11 +3,11 @@
 #include <QSqlQuery>
 
 #include "base/Amounts.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/NumText.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
 
@@ -60,7 +60,7 @@ void LayDaySummary(platform::PrintControl& vsp, const DaySummary& s, const QStri
     vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     line(QStringLiteral("發 票 彙 總 表"), 100);
     vsp.setAlignmentCode(platform::kAlignLeftTop);
-    line(QStringLiteral("店名: ") + fdHX6::gsStoreName, 50);
+    line(QStringLiteral("店名: ") + fdHX6::settings().gsStoreName, 50);
     line(QStringLiteral("營業日期: ") + d, 100);
     line(QStringLiteral("起迄號碼: "), 0);
     line(SummaryRange(s), 50);

@@ -2,8 +2,8 @@
 #include "invoice_reports/LayoutSteps.h"
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
-#include "console/FigureText.h"
 #include "platform/PrintControl.h"
 
 namespace invoice_reports {
@@ -36,7 +36,7 @@ class Member : public PeriodMember {
         m_vsp.text(QStringLiteral("日期: ") + PeriodDatesText(m_in.b, m_in.e));
         m_vsp.setAlignmentCode(platform::kAlignRightBaseline);
         m_vsp.paragraph(QStringLiteral("收銀機編號: ") + first.posID + QStringLiteral("  發票字軌: ") +
-                        first.track() + QStringLiteral("  稅率: ") + console::PlainNumber(100 * kEntTaxRate) +
+                        first.track() + QStringLiteral("  稅率: ") + basBase::PlainNumber(100 * kEntTaxRate) +
                         QStringLiteral("%"));
         m_vsp.setFontSize(11);
         down(m_vsp, 50);

@@ -2,9 +2,9 @@
 #include "invoice_reports/LayoutSteps.h"
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "dialogs/PreviewForm.h"
 #include "platform/PrintControl.h"
 
@@ -22,7 +22,7 @@ QString amt(double v) {
     return basBase::FormatAmt(v);
 }
 QString plain(double v) {
-    return console::PlainNumber(v);
+    return basBase::PlainNumber(v);
 }
 QString num(int n) {
     return QString::number(n);

@@ -4,17 +4,17 @@
 #include <QSqlQuery>
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
 #include "dialogs/PreviewForm.h"
 #include "invoice_reports/InvoiceRules.h"
 #include "platform/PrintControl.h"
 
 using basBase::CellText;
 using basBase::FormatNum;
-using console::PlainNumber;
+using basBase::PlainNumber;
 using platform::PrintControl;
 
 namespace invoice_reports {

@@ -1,12 +1,12 @@
 #include "pages/BillsPage.h"
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "console/fmKWEN.h"
 #include "pages/PageCommon.h"
 #include "platform/Grid.h"
@@ -56,11 +56,11 @@ void cmdCalcChecks_Click(fmKWEN& f) {
         if (rows.size() < 2) return;
         double total = 0, cash = 0;
         for (int r : rows) {
-            basBase::AddAmt(total, console::Val(CellOf(g, r, kSettledCol)));
-            basBase::AddAmt(cash, console::Val(CellOf(g, r, kCashCol)));
+            basBase::AddAmt(total, basBase::Val(CellOf(g, r, kSettledCol)));
+            basBase::AddAmt(cash, basBase::Val(CellOf(g, r, kCashCol)));
         }
         basBase::gvMsg = QStringLiteral("總金額:") + basBase::FormatAmt(total) + QStringLiteral(", 現收:") +
-                         console::PlainNumber(cash);
+                         basBase::PlainNumber(cash);
         basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
     });
 }

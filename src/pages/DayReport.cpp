@@ -4,10 +4,10 @@
 
 #include "base/Amounts.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "dialogs/PreviewForm.h"
@@ -46,7 +46,7 @@ DayReport BuildDayReport(const platform::Grid& fg1) {
     basBase::AmountTexts amt;
     r.rows.reserve(static_cast<size_t>(std::max(0, fg1.Rows() - 1)));
     for (int row = 1; row < fg1.Rows(); ++row) {
-        auto num = [&](int col) { return console::Val(CellOf(fg1, row, col)); };
+        auto num = [&](int col) { return basBase::Val(CellOf(fg1, row, col)); };
         const double g = num(kGuests), o = num(kOrder), s = num(kService), d = num(kDiscount), t = num(kTax),
                      settled = num(kSettled), cash = num(kCash);
         const QString payType = CellOf(fg1, row, kPayType);

@@ -2,19 +2,19 @@
 // with its frame, head and foot; one row per item (and one per further table of a merged check);
 // in grouped mode the complimentary items; the totals block low on the last page.
 #include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "platform/PrintControl.h"
 #include "platform/Ui.h"
 #include "receipt_printing/CheckData.h"
 #include "receipt_printing/frmTM88II.h"
 
 using basBase::QuotStr;
-using console::PlainNumber;
+using basBase::PlainNumber;
 using receipt::ColNum;
 using receipt::ColText;
 
@@ -51,12 +51,12 @@ bool frmTM88II::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, 
         m_obj.fvCheckNo = bill->CheckNo;
         m_obj.fvCheckAmt = bill->CheckAmt;
         m_obj.fvBillTime = bill->BillTime;
-        m_obj.fvCustTotal = console::Val(bill->CustTotal);
+        m_obj.fvCustTotal = basBase::Val(bill->CustTotal);
         m_obj.fvServID = bill->ServID;
         m_obj.fvUserID = bill->UserID;
         m_obj.fvPayCap = FramedPayLabel(*bill);
 
-        const bool grouped = fdHX6::IsOn(fdHX6::gvGroupCheckItems);
+        const bool grouped = fdHX6::IsOn(fdHX6::settings().gvGroupCheckItems);
         const QString quoted = QuotStr(pvCheckNo);
         std::vector<QSqlRecord> items;
         if (grouped)
@@ -249,6 +249,6 @@ void frmTM88II::Check_Tail() {
         vsp->setFontSize(10);
         vsp->setCurrentY(m_load.fvTopY + m_load.fvPageHeight + 50);
         vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->text(fdHX6::gsSlipFooter);
+        vsp->text(fdHX6::settings().gsSlipFooter);
     });
 }

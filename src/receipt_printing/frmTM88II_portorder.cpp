@@ -110,7 +110,7 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
         const bool takeAwayOrder =
             receipt::IsTakeAwayOrder(head->value(QStringLiteral("AreaNo")), head->value(QStringLiteral("TblNo")));
         const bool takeOutNS = m_load.fvTakeOutNS == QLatin1String("Y");
-        const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
+        const bool hideAmt = fdHX6::IsOn(fdHX6::settings().gvHideOrderAmt);
         bool separatorPending = m_load.fvPrintOrderListAll == QLatin1String("Y");
         int listed = 0;
         double total = 0, exempt = 0;
@@ -162,7 +162,7 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
         }
         out.emptyLine();
         out.line(QStringLiteral("[") + basBase::DateText(head->value(QStringLiteral("OrderDate"))) + QStringLiteral("]") +
-                 fdHX6::gsSlipFooter);
+                 fdHX6::settings().gsSlipFooter);
         return true;
     };
 

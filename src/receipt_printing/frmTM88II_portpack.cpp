@@ -2,10 +2,10 @@
 // round's items of a take-away order, or the take-away items of a dine-in table, with a quantity
 // summary, the subtotal and, for a delivery area, the customer's block.
 #include "base/Amounts.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
 #include "platform/ErrInfo.h"
 #include "receipt_printing/PortText.h"
 #include "receipt_printing/frmTM88II.h"
@@ -15,7 +15,7 @@ using receipt::ColNum;
 using receipt::ColText;
 using receipt::EscPosWriter;
 using receipt::EscWord;
-using console::PlainNumber;
+using basBase::PlainNumber;
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace {
 double NotNullNumber(const QSqlRecord& row, const QString& column) {
     const QVariant v = row.value(column);
     if (v.isNull()) throw RunError(94, QStringLiteral("Invalid use of Null"));
-    return console::Val(v.toString());
+    return basBase::Val(v.toString());
 }
 
 }  // namespace

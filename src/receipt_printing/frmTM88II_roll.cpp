@@ -2,16 +2,16 @@
 // the roll order slip (one batch or every batch of an open order, with amounts, joined tables and
 // the optional order total) and the reprint of an order of a given date, open or closed.
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
 #include "receipt_printing/frmTM88II.h"
 
-using console::PlainNumber;
+using basBase::PlainNumber;
 
 namespace {
 
@@ -118,7 +118,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
         }
 
         const bool noSeqNo = KpOn("chkNoSeqNo");
-        const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
+        const bool hideAmt = fdHX6::IsOn(fdHX6::settings().gvHideOrderAmt);
 
         // head
         vsp->startDoc();
@@ -207,9 +207,9 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
         vsp->setFontSize(10);
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->text(fdHX6::gsSlipFooter + kLineEnd);
+        vsp->text(fdHX6::settings().gsSlipFooter + kLineEnd);
         vsp->setFontBold(false);
-        vsp->text(QStringLiteral("[") + fdHX6::gsOPDate + QStringLiteral("] ") + kLineEnd);
+        vsp->text(QStringLiteral("[") + fdHX6::settings().gsOPDate + QStringLiteral("] ") + kLineEnd);
         vsp->endDoc();
         vsp->setTableBorderCode(platform::kBorderBox);
         return true;
@@ -249,12 +249,12 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
         }
 
         m_obj.fvSlipTitle = pvOrderPID + QStringLiteral(" 點單彙總");
-        const bool useTblName = fdHX6::IsOn(fdHX6::gvUseTblName);
+        const bool useTblName = fdHX6::IsOn(fdHX6::settings().gvUseTblName);
         const QString tblName = receipt::ColText(head, QStringLiteral("TblName"));
         const QString table = useTblName ? tblName : pvOrderPID;
         const QString second = useTblName ? tblName : m_obj.fvSlipTitle.toString();
         vsp->setJobName(QStringLiteral("補印<") + table + QStringLiteral(">") + DateArgText(pvOrderDate));
-        const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
+        const bool hideAmt = fdHX6::IsOn(fdHX6::settings().gvHideOrderAmt);
 
         // head
         vsp->startDoc();
@@ -305,7 +305,7 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
         vsp->setFontSize(10);
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->text(fdHX6::gsSlipFooter);
+        vsp->text(fdHX6::settings().gsSlipFooter);
         vsp->setFontBold(false);
         vsp->endDoc();
         vsp->setTableBorderCode(platform::kBorderBox);
