@@ -9,59 +9,76 @@
 namespace platform {
 namespace {
 
-// Lookup tables built once from glibc's CP950 converter: one iconv call per code, so the tables
-// are exactly what iconv does, and the per-character work afterwards is a table look-up.
-struct Tables {
+// Lookup tables built from glibc's CP950 converter: one iconv call per code, so the tables are
+// exactly what iconv does, and the per-character work afterwards is a table look-up. The decoding
+// and the encoding tables are built apart, each at its first use: reading the settings and the
+// store list at start needs only the first, the larger one waits for the first text written out.
+
+// One conversion of in; the number of bytes written to out, 0 when iconv refuses it whole.
+size_t convertOne(iconv_t cd, const char* in, size_t inLen, char* out, size_t outCap) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* ip = const_cast<char*>(in);
+    char* op = out;
+    size_t il = inLen, ol = outCap;
+    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) return 0;
+    return outCap - ol;
+}
+
+struct DecodeTables {
     std::array<char16_t, 65536> decode2{};  // (lead << 8 | trail) -> UTF-16, 0 = no character
     std::array<char16_t, 256> decode1{};    // single byte -> UTF-16, 0 = no character (except 0x00)
-    std::array<uint16_t, 65536>
-        encode{};  // UTF-16 -> bytes (hi=lead, lo=trail; < 0x100: one byte), 0xFFFF = none
 
-    Tables() {
-        encode.fill(0xFFFF);
+    DecodeTables() {
         iconv_t dec = iconv_open("UTF-16LE", "CP950");
-        iconv_t enc = iconv_open("CP950", "UTF-16LE");
-        auto conv = [](iconv_t cd, const char* in, size_t inLen, char* out, size_t outCap) -> size_t {
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            char* ip = const_cast<char*>(in);
-            char* op = out;
-            size_t il = inLen, ol = outCap;
-            if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) return 0;
-            return outCap - ol;
-        };
         char out[8];
         for (int b = 0; b < 256; ++b) {
             char in = static_cast<char>(b);
-            if (conv(dec, &in, 1, out, sizeof out) == 2)
+            if (convertOne(dec, &in, 1, out, sizeof out) == 2)
                 decode1[b] = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
                                                    (static_cast<unsigned char>(out[1]) << 8));
         }
         for (int lead = 0x81; lead <= 0xFE; ++lead) {
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
                 char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                if (conv(dec, in, 2, out, sizeof out) == 2)
+                if (convertOne(dec, in, 2, out, sizeof out) == 2)
                     decode2[(lead << 8) | trail] = static_cast<char16_t>(
                         static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
             }
         }
+        iconv_close(dec);
+    }
+};
+
+struct EncodeTable {
+    std::array<uint16_t, 65536>
+        encode{};  // UTF-16 -> bytes (hi=lead, lo=trail; < 0x100: one byte), 0xFFFF = none
+
+    EncodeTable() {
+        encode.fill(0xFFFF);
+        iconv_t enc = iconv_open("CP950", "UTF-16LE");
+        char out[8];
         for (int u = 0; u < 65536; ++u) {
             if (u >= 0xD800 && u <= 0xDFFF) continue;
             char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-            size_t n = conv(enc, in, 2, out, sizeof out);
+            size_t n = convertOne(enc, in, 2, out, sizeof out);
             if (n == 1)
                 encode[u] = static_cast<unsigned char>(out[0]);
             else if (n == 2)
                 encode[u] = static_cast<uint16_t>((static_cast<unsigned char>(out[0]) << 8) |
                                                   static_cast<unsigned char>(out[1]));
         }
-        iconv_close(dec);
         iconv_close(enc);
     }
 };
 
-const Tables& tables() {
-    static const Tables t;
+const DecodeTables& decodeTables() {
+    static const DecodeTables t;
     return t;
+}
+
+const std::array<uint16_t, 65536>& encodeTable() {
+    static const EncodeTable t;
+    return t.encode;
 }
 
 }  // namespace
@@ -74,7 +91,7 @@ QByteArray AnsiCodec::encode(const QString& text) {
 }
 
 char* AnsiCodec::encodeTo(QStringView text, char* o) {
-    const Tables& t = tables();
+    const std::array<uint16_t, 65536>& encode = encodeTable();
     const char16_t* p = text.utf16();
     const char16_t* end = p + text.size();
     while (p < end) {
@@ -88,7 +105,7 @@ char* AnsiCodec::encodeTo(QStringView text, char* o) {
             *o++ = '?';
             continue;
         }
-        uint16_t e = t.encode[c];
+        uint16_t e = encode[c];
         if (e == 0xFFFF) {
             *o++ = '?';
         } else if (e < 0x100) {
@@ -106,7 +123,7 @@ QString AnsiCodec::decode(const QByteArray& bytes) {
 }
 
 QString AnsiCodec::decode(const char* data, qsizetype size) {
-    const Tables& t = tables();
+    const DecodeTables& t = decodeTables();
     QString out(size, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
@@ -141,12 +158,12 @@ bool AnsiCodec::holds(const QString& text) {
 int AnsiCodec::charWidth(QChar c) {
     char16_t u = c.unicode();
     if (u < 0x80) return 1;
-    uint16_t e = tables().encode[u];
+    uint16_t e = encodeTable()[u];
     return (e != 0xFFFF && e >= 0x100) ? 2 : 1;
 }
 
 qsizetype AnsiCodec::byteWidth(const QString& text) {
-    const Tables& t = tables();
+    const std::array<uint16_t, 65536>& encode = encodeTable();
     qsizetype n = 0;
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     const char16_t* end = p + text.size();
@@ -157,7 +174,7 @@ qsizetype AnsiCodec::byteWidth(const QString& text) {
             ++n;
             continue;
         }
-        uint16_t e = c < 0x80 ? c : t.encode[c];
+        uint16_t e = c < 0x80 ? c : encode[c];
         n += (e != 0xFFFF && e >= 0x100) ? 2 : 1;
     }
     return n;
@@ -166,7 +183,7 @@ qsizetype AnsiCodec::byteWidth(const QString& text) {
 qsizetype AnsiCodec::boundaryAtOrBefore(const QByteArray& bytes, qsizetype maxBytes) {
     if (maxBytes >= bytes.size()) return bytes.size();
     if (maxBytes <= 0) return 0;
-    const Tables& t = tables();
+    const DecodeTables& t = decodeTables();
     qsizetype i = 0;
     while (i < maxBytes) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
