@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -12,7 +13,8 @@ namespace {
 // Lookup tables built from glibc's CP950 converter: one iconv call per code, so the tables are
 // exactly what iconv does, and the per-character work afterwards is a table look-up. The decoding
 // and the encoding tables are built apart, each at its first use: reading the settings and the
-// store list at start needs only the first, the larger one waits for the first text written out.
+// store list at start needs only a few rows of the first, the larger one waits for the first text
+// written out.
 
 // One conversion of in; the number of bytes written to out, 0 when iconv refuses it whole.
 size_t convertOne(iconv_t cd, const char* in, size_t inLen, char* out, size_t outCap) {
@@ -24,29 +26,53 @@ size_t convertOne(iconv_t cd, const char* in, size_t inLen, char* out, size_t ou
     return outCap - ol;
 }
 
-struct DecodeTables {
-    std::array<char16_t, 65536> decode2{};  // (lead << 8 | trail) -> UTF-16, 0 = no character
-    std::array<char16_t, 256> decode1{};    // single byte -> UTF-16, 0 = no character (except 0x00)
-
+// The single bytes are converted at once; the pairs of a lead byte (trails 0x40 to 0xFE) the first
+// time that lead byte is met, as a text uses few of the 126 rows.
+class DecodeTables {
+  public:
     DecodeTables() {
         iconv_t dec = iconv_open("UTF-16LE", "CP950");
         char out[8];
         for (int b = 0; b < 256; ++b) {
             char in = static_cast<char>(b);
             if (convertOne(dec, &in, 1, out, sizeof out) == 2)
-                decode1[b] = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
-                                                   (static_cast<unsigned char>(out[1]) << 8));
-        }
-        for (int lead = 0x81; lead <= 0xFE; ++lead) {
-            for (int trail = 0x40; trail <= 0xFE; ++trail) {
-                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                if (convertOne(dec, in, 2, out, sizeof out) == 2)
-                    decode2[(lead << 8) | trail] = static_cast<char16_t>(
-                        static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
-            }
+                m_single[b] = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                                    (static_cast<unsigned char>(out[1]) << 8));
         }
         iconv_close(dec);
     }
+
+    // single byte -> UTF-16, 0 = no character (except 0x00)
+    char16_t single(unsigned char b) const { return m_single[b]; }
+
+    // lead and trail -> UTF-16, 0 = no character
+    char16_t pair(unsigned char lead, unsigned char trail) const {
+        if (!m_rowReady[lead].load(std::memory_order_acquire)) makeRow(lead);
+        return m_pairs[(lead << 8) | trail];
+    }
+
+  private:
+    void makeRow(unsigned char lead) const {
+        std::lock_guard<std::mutex> lock(m_rowMutex);
+        if (m_rowReady[lead].load(std::memory_order_relaxed)) return;
+        if (AnsiCodec::isLeadByte(lead)) {
+            iconv_t dec = iconv_open("UTF-16LE", "CP950");
+            char out[8];
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                if (convertOne(dec, in, 2, out, sizeof out) == 2)
+                    m_pairs[(lead << 8) | trail] = static_cast<char16_t>(
+                        static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
+            }
+            iconv_close(dec);
+        }
+        m_rowReady[lead].store(true, std::memory_order_release);
+    }
+
+    std::array<char16_t, 256> m_single{};
+    mutable std::array<char16_t, 65536> m_pairs{};  // (lead << 8 | trail)
+    mutable std::array<std::atomic<bool>, 256> m_rowReady{};
+    mutable std::mutex m_rowMutex;
 };
 
 struct EncodeTable {
@@ -136,14 +162,14 @@ QString AnsiCodec::decode(const char* data, qsizetype size) {
             continue;
         }
         if (isLeadByte(b) && p + 1 < end) {
-            char16_t c = t.decode2[(b << 8) | p[1]];
+            char16_t c = t.pair(b, p[1]);
             if (c) {
                 *o++ = c;
                 p += 2;
                 continue;
             }
         }
-        char16_t c = t.decode1[b];
+        char16_t c = t.single(b);
         *o++ = c ? c : u'?';
         ++p;
     }
@@ -189,7 +215,7 @@ qsizetype AnsiCodec::boundaryAtOrBefore(const QByteArray& bytes, qsizetype maxBy
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         qsizetype w = 1;
         if (isLeadByte(b) && i + 1 < bytes.size() &&
-            t.decode2[(b << 8) | static_cast<unsigned char>(bytes[i + 1])])
+            t.pair(b, static_cast<unsigned char>(bytes[i + 1])))
             w = 2;
         if (i + w > maxBytes) break;
         i += w;
