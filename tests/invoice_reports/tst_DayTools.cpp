@@ -75,16 +75,13 @@ class tst_DayTools : public QObject {
     void cleanupTestCase() { m_devices.uninstall(); }
     void init() {
         db();
-        fdHX6::gsOPDate = kOpDate;
+        fdHX6::settings().gsOPDate = kOpDate;
         ui().clock = QDateTime(QDate(2024, 3, 2), QTime(9, 5, 30));
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Roll 80");
         m_devices.saveDialog.answers.clear();
         m_devices.saveDialog.calls.clear();
     }
-    void cleanup() {
-        m_case.reset();
-        fdHX6::gsStoreName.clear();
-    }
+    void cleanup() { m_case.reset(); }
 
     // ---------------------------------------------------------------- summary figures
 
@@ -151,7 +148,7 @@ class tst_DayTools : public QObject {
     void summaryLayout() {
         QFETCH(bool, shortForm);
         QFETCH(QStringList, expected);
-        fdHX6::gsStoreName = "松林小館";
+        fdHX6::settings().gsStoreName = "松林小館";
         DaySummary s;
         s.count = "2";
         s.minNo = "AA00000011";
@@ -254,7 +251,8 @@ class tst_DayTools : public QObject {
         InvoiceRecord r;
         r.invAmt = amount;
         r.sCharge = sCharge;
-        const QStringList cells = KtvExportCells(r);
+        basBase::AmountTexts texts;
+        const QStringList cells = KtvExportCells(r, texts);
         QCOMPARE(cells.size(), 10);
         QTEST(cells.mid(3, 4).join('|'), "fees");
     }
@@ -391,7 +389,7 @@ class tst_DayTools : public QObject {
     void pictures() {
         if (!testsupport::ShotsWanted()) QSKIP("HX_SHOTS not set");
         m_devices.measureReal();
-        fdHX6::gsStoreName = "松林小館";
+        fdHX6::settings().gsStoreName = "松林小館";
         inv("AA00000010", kDay, 500, "X");
         for (int i = 11; i < 40; ++i) inv(QString("AA000000%1").arg(i), kDay, 100.0 * i, i % 9 ? "" : "X");
         for (bool shortForm : {false, true}) {
