@@ -9,7 +9,7 @@ PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev tdsodbc libsqlite3-dev
   libbenchmark-dev
   python3
-  fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming
+  fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming fonts-liberation fonts-wine
   xvfb xdotool iputils-ping tigervnc-viewer poppler-utils
 )
 

@@ -20,11 +20,26 @@ QFont twipsFont(const PrintFont& f) {
     return q;
 }
 
+LineBox lineBoxOf(const QFont& font) {
+    const QFontMetricsF m(font);
+    double ascent = m.ascent(), descent = m.descent();
+    const QStringList families = font.families();
+    if (families.size() > 1) {
+        QFont linked(font);
+        linked.setFamily(families.last());
+        const QFontMetricsF l(linked);
+        ascent = std::max(ascent, l.ascent());
+        descent = std::max(descent, l.descent());
+    }
+    return {ascent, ascent + descent};
+}
+
 // ---- the Qt measurer: the fonts of the renderer, measured in their twips space
 
 struct QtTextMeasurer::Impl {
     struct Entry {
         QFontMetricsF metrics;
+        double lineHeight;
         QHash<QChar, double> advances;
     };
     QHash<QString, Entry*> cache;
@@ -37,7 +52,8 @@ struct QtTextMeasurer::Impl {
         auto it = cache.find(key);
         Entry* e = it != cache.end() ? *it : nullptr;
         if (!e) {
-            e = new Entry{QFontMetricsF(twipsFont(f)), {}};
+            const QFont font = twipsFont(f);
+            e = new Entry{QFontMetricsF(font), lineBoxOf(font).height, {}};
             cache.insert(key, e);
         }
         lastFont = f;
@@ -64,7 +80,7 @@ double QtTextMeasurer::width(const QString& text, const PrintFont& font) {
 }
 
 double QtTextMeasurer::lineHeight(const PrintFont& font) {
-    return d->of(font).metrics.height();
+    return d->of(font).lineHeight;
 }
 
 // ---- pages
@@ -77,7 +93,7 @@ void renderPage(QPainter& p, const PrintDoc& doc, int pageIndex) {
     fonts.reserve(doc.fonts.size());
     for (const PrintFont& f : doc.fonts) {
         fonts.push_back(twipsFont(f));
-        ascents.push_back(QFontMetricsF(fonts.back()).ascent());
+        ascents.push_back(lineBoxOf(fonts.back()).ascent);
     }
     QPen pen(Qt::black);
     pen.setWidthF(15.0);
