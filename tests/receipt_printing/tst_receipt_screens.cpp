@@ -1,10 +1,10 @@
-// Pictures of the receipt-printer form's documents to look at, made only when HX_SHOTS names a
-// folder: a two-page framed order slip and a kitchen ticket as PDF on roll paper, and the modal
-// preview window. Real fonts; the test checks that each picture is written.
+// The receipt-printer form's framed documents on roll paper, laid out with the installed fonts and
+// put through the paper check: a two-page framed order slip and kitchen and bar tickets. With
+// HX_SHOTS naming a folder they are written there as PDF, with a picture of the modal preview.
 #include <QPixmap>
 
 #include "SlipTest.h"
-#include "support/Shots.h"
+#include "support/PaperCheck.h"
 
 using namespace sliptest;
 
@@ -26,11 +26,7 @@ class tst_receipt_screens : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
-    }
-
-    void pictures() {
+    void paper() {
         Env env(true);
         for (auto& p : env.catalog.printers) p.paper = QSizeF(4536, 8400);  // an 80 mm roll, one framed page
         fdHX6::gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
@@ -39,9 +35,12 @@ class tst_receipt_screens : public QObject {
         frmTM88II form;
         QVERIFY(form.PrintOrder("A12-2", "18:42:10", false));
         QCOMPARE(form.vsp->pageCount(), 2);
-        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("order_slip.pdf")));
+        VERIFY_PAPER(*form.vsp, "order_slip");
         QVERIFY(form.PrintKB("A12-2", "18:42:10", "PK", false));
-        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("kitchen_ticket.pdf")));
+        VERIFY_PAPER(*form.vsp, "kitchen_ticket");
+        QVERIFY(form.PrintKB("A12-2", "18:42:10", "PB", false));
+        VERIFY_PAPER(*form.vsp, "bar_ticket");
+        if (!testsupport::ShotsWanted()) return;
         bool grabbed = false;
         whenShown(form, [&] {
             QCoreApplication::processEvents();

@@ -1,24 +1,19 @@
-// Pictures of the roll documents to look at (in the HX_SHOTS folder when set, else in a temporary
-// folder that goes with the test), as PDF on an 80 mm roll printer with real fonts: a roll order slip of joined tables listing every batch,
-// a grouped reprint, a number slip, a pack slip with its customer block and a kitchen table list.
-// The test checks that each picture is written.
-#include <QTemporaryDir>
+// The roll documents on an 80 mm roll printer, laid out with the installed fonts and put through
+// the paper check: a roll order slip of joined tables listing every batch, a grouped reprint, a
+// number slip, a pack slip with its customer block and a kitchen table list. With HX_SHOTS naming
+// a folder they are written there as PDF.
 
 #include "SlipTest.h"
-#include "support/Shots.h"
+#include "support/PaperCheck.h"
 
 using namespace sliptest;
 
 class tst_roll_screens : public QObject {
     Q_OBJECT
-    QTemporaryDir scratch;
-    QString file(const QString& name) const {
-        return testsupport::ShotsWanted() ? testsupport::ShotFile(name) : scratch.filePath(name);
-    }
 
   private slots:
 
-    void pictures() {
+    void paper() {
         Env env(true);
         env.catalog.printers.push_back({"ToGoPrinter"});
         env.catalog.printers.push_back({"PackPrinter"});
@@ -44,11 +39,11 @@ class tst_roll_screens : public QObject {
             .item("A12-1", "18:42:10", "炒青菜", {{"Amt", 120}, {"ServType", "外帶"}});
         frmTM88II form;
         QVERIFY(form.PrintOrderS1("A12-1", "18:42:10", false));
-        QVERIFY(form.vsp->saveToPdf(file("roll_slip.pdf")));
+        VERIFY_PAPER(*form.vsp, "roll_slip");
         QVERIFY(form.RePrintOrder("A12-1", "2025/03/10"));
-        QVERIFY(form.vsp->saveToPdf(file("reprint.pdf")));
+        VERIFY_PAPER(*form.vsp, "reprint");
         QVERIFY(form.PrintToGo("外帶", 27, "18:45:30", false));
-        QVERIFY(form.vsp->saveToPdf(file("number_slip.pdf")));
+        VERIFY_PAPER(*form.vsp, "number_slip");
 
         env.db->param("PrintPackAddr", "Y")
             .customer("林小姐", {{"Tel1", "02-2345-6789"}, {"BillAddr1", "台北市和平東路一段100號"}, {"BillAddr2", "3樓"}})
@@ -57,10 +52,10 @@ class tst_roll_screens : public QObject {
             .item("林小姐-1", "18:50:00", "滷蛋", {{"ItemType", "A1"}, {"Amt", 15}, {"Remark", "切半"}})
             .item("林小姐-1", "18:50:00", "不要辣", {{"ItemType", "T1"}, {"Amt", 0}});
         QVERIFY(form.PrintPack("林小姐", 1, "18:50:00", false));
-        QVERIFY(form.vsp->saveToPdf(file("pack_slip.pdf")));
+        VERIFY_PAPER(*form.vsp, "pack_slip");
         QVERIFY(form.PrintTblList("OrderPrinter", "紅燒牛肉麵",
                                   "A12-1|2|K01|18:20;B02-1|1|K01|18:31;外帶-27|3|K02|18:45;"));
-        QVERIFY(form.vsp->saveToPdf(file("table_list.pdf")));
+        VERIFY_PAPER(*form.vsp, "table_list");
     }
 };
 
