@@ -30,8 +30,8 @@ QByteArray answerOf(int n) {
                     .arg(i * 13 % 9000);
     recs << QStringLiteral("RECORD_%1").arg(n);
     // Header, status "00", the number field, then the records.
-    return basSOCKET::RequestFrame(QStringLiteral("HX60"), QStringLiteral("SELECT"), QStringLiteral("00"),
-                                   QStringLiteral("000000") + recs.join(';'));
+    return *basSOCKET::RequestFrame(QStringLiteral("HX60"), QStringLiteral("SELECT"), QStringLiteral("00"),
+                                    QStringLiteral("000000") + recs.join(';'));
 }
 
 void BM_SelectAnswer(benchmark::State& state) {

@@ -95,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString sql = QString::fromLatin1(frame[0]) +
                         QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)) +
                         QString::fromLatin1(frame[1]);
+    // The rewrite for an SQLite file reached through ODBC walks arguments inside out: it must
+    // end on every text.
+    (void)basADODB::TranslateForSQLite(sql, false);
     const QString rewritten = basADODB::TranslateForSQLite(sql);
     HX_FUZZ_CHECK(basADODB::TranslateForSQLite(rewritten) == rewritten, "a rewritten statement stays as it is");
     const std::optional<std::vector<QByteArray>> before = programs(sql.toUtf8());

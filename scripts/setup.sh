@@ -7,10 +7,12 @@ PACKAGES=(
   build-essential cmake ccache pkg-config clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev tdsodbc libsqlite3-dev
+  unixodbc libsqliteodbc
   libbenchmark-dev
   python3
   fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming fonts-liberation fonts-wine
   xvfb xdotool iputils-ping tigervnc-viewer poppler-utils
+  cups printer-driver-cups-pdf libcups2-dev
 )
 
 missing=()

@@ -133,8 +133,12 @@ void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
             return;
         }
 
-        // The local password first.
-        basBase::WriteINI(basBase::gsIniFile, kSection, kPwdKey, kept.value);
+        // The local password first. A password the settings file did not take is no change at
+        // all: a store told of it would refuse the console at its next start.
+        if (!basBase::WriteINI(basBase::gsIniFile, kSection, kPwdKey, kept.value)) {
+            warn(UnwrittenPasswordText(basBase::gsIniFile));
+            return;
+        }
 
         // The stores too?
         dialogs::frmSure& sure = dialogs::frmSure::instance();

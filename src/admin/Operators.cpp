@@ -80,6 +80,17 @@ bool update(fmKWEN& f) {
     return basSOCKET::UpdateData(f.fvAPID.toString(), basBase::gvSQL, f.fgUser, f.Winsock1, kCode);
 }
 
+// A code or name that cannot go into a frame of the link is refused with its message; true then.
+bool unsendable(fmKWEN& f, const QString& code, const QString& name) {
+    if (!dialogs::sendableUserText(code))
+        status(f, dialogs::unsendableUserMessage(true));
+    else if (!dialogs::sendableUserText(name))
+        status(f, dialogs::unsendableUserMessage(false));
+    else
+        return false;
+    return true;
+}
+
 // The operator row the remove, rename and password work on, after the checks in their order;
 // 0 (with the message shown) when one fails.
 int chosenOperator(fmKWEN& f) {
@@ -196,6 +207,7 @@ void StoreAdmin::cmdUpdateUser_Click(fmKWEN& f) {
     changeOperator(f, QStringLiteral("cmdUpdateUser_Click"), QStringLiteral("U"),
                    [&](int r, const QString& code, const QString& newCode, const QString& newName,
                        const QString& pwd) {
+                       if (unsendable(f, newCode, newName)) return;
                        basBase::gvTmp = pwd;
                        basBase::gvSQL = operatorSql::Rename(f.fgUser->Tag, code, newCode, newName);
                        if (update(f)) {
@@ -241,6 +253,7 @@ void StoreAdmin::cmdUPDNV_User_Click(fmKWEN& f) {
         if (grp.isEmpty()) return status(f, QStringLiteral("沒有設定組別"));
         if (code.isEmpty()) return status(f, QStringLiteral("沒有設定使用者代號"));
         if (name.isEmpty()) return status(f, QStringLiteral("沒有設定使用者名稱"));
+        if (unsendable(f, code, name)) return;
         if (pwd.size() > kMaxOperatorPwd) return status(f, QStringLiteral("密碼長度不可超過10個字元"));
         const KeptPassword hex = OperatorPasswordHex(pwd);
         if (!hex.ok) return status(f, hex.refusal);

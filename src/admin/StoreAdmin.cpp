@@ -2,6 +2,7 @@
 // sends, the message payload and the statements on the operator tables.
 #include "admin/StoreAdmin.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +46,11 @@ bool StoreAdmin::eventFilter(QObject* o, QEvent* e) {
 
 QString UnkeepablePasswordText() {
     return QStringLiteral("密碼含有無法加密保存的字元, 請改用其他字元");
+}
+
+QString UnwrittenPasswordText(const QString& iniFile) {
+    return QStringLiteral("新的連線密碼無法寫入設定檔 %1\r\n密碼未變更, 也未通知任何分店")
+        .arg(QDir::toNativeSeparators(iniFile));
 }
 
 namespace {

@@ -52,6 +52,9 @@ class StoreAdmin : public QObject, public console::ManagementLock, public consol
 
 // The store's text for a password that the scrambler cannot keep (it would not read back).
 QString UnkeepablePasswordText();
+// The message when the new common password could not be written to the settings file: nothing
+// has changed and no store is asked.
+QString UnwrittenPasswordText(const QString& iniFile);
 // The new common password's form for the settings file, or a refusal: without the scrambler key
 // (a non-empty password) or for a password that would not read back. An empty password needs no
 // key and is kept as the empty text.

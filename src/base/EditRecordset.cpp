@@ -1,11 +1,16 @@
 #include "base/EditRecordset.h"
 
+#include <QLocale>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <cmath>
 
 #include "base/Guard.h"
 #include "platform/ErrInfo.h"
 
 namespace basADODB {
+
+const char* const kTypeRefused = "Multiple-step operation generated errors. Check each status value.";
 
 namespace {
 // What the recordset says when the row it read is no longer there as it was read.
@@ -18,16 +23,70 @@ QVariantList readRow(const QSqlQuery& rs, int fields) {
     for (int i = 0; i < fields; ++i) row << rs.value(i);
     return row;
 }
+
+// The kind of a field by the type its driver reports for it, or as the query names it.
+EditRecordset::FieldKind kindOf(const QSqlField& field, const QStringList& dates) {
+    if (dates.contains(field.name(), Qt::CaseInsensitive)) return EditRecordset::FieldKind::Date;
+    switch (field.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return EditRecordset::FieldKind::Integer;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return EditRecordset::FieldKind::Number;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            return EditRecordset::FieldKind::Date;
+        default:
+            return EditRecordset::FieldKind::Text;
+    }
+}
+
+// The typed text as the field's type takes it: nullopt when it cannot. An emptied cell of a
+// number or date field is NULL; numbers may carry thousands separators ("1,050").
+std::optional<QVariant> typedValue(EditRecordset::FieldKind kind, const QString& text, const Connection& cn) {
+    using Kind = EditRecordset::FieldKind;
+    if (kind == Kind::Text) return QVariant(text);
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return QVariant();
+    if (kind == Kind::Date) {
+        const std::optional<QDateTime> d = basBase::ReadDate(t);
+        if (!d) return std::nullopt;
+        return DateValue(cn, *d);
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    if (kind == Kind::Number) return QVariant(v);
+    if (v != std::trunc(v) || std::fabs(v) > 9.2e18) return std::nullopt;
+    return QVariant(static_cast<qlonglong>(v));
+}
 }  // namespace
 
 QString FieldText(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
+    if (v.isNull()) return QString();
+    switch (v.metaType().id()) {
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            if (const std::optional<QDateTime> d = basBase::ReadDate(v))
+                return basBase::FormatDate(*d, QStringLiteral("YYYY/MM/DD HH:NN:SS"));
+            return QString();
+        default:
+            return v.toString();
+    }
 }
 
 EditRecordset::EditRecordset(const Connection& cn, Query query) : m_cn(cn), m_q(std::move(query)) {
     QSqlQuery rs = Exec(m_cn.Database(), Sql());
     const QSqlRecord rec = rs.record();
-    for (int i = 0; i < rec.count(); ++i) m_fields << rec.fieldName(i);
+    for (int i = 0; i < rec.count(); ++i) {
+        m_fields << rec.fieldName(i);
+        m_kinds.push_back(kindOf(rec.field(i), m_q.dates));
+    }
     for (int i = 0; i < m_fields.size() && m_keyField < 0; ++i)
         if (m_fields[i].compare(m_q.key, Qt::CaseInsensitive) == 0) m_keyField = i;
     while (rs.next()) m_rows.push_back(readRow(rs, static_cast<int>(m_fields.size())));
@@ -50,10 +109,13 @@ std::optional<QString> EditRecordset::Write(int record, int field, const QString
     if (record < 0 || record >= RecordCount() || field < 0 || field >= m_fields.size()) return std::nullopt;
     if (!m_cn.IsOpen()) return QStringLiteral("Operation is not allowed when the object is closed.");
     if (m_keyField < 0) return QStringLiteral("Insufficient key column information for updating or refreshing.");
-    const QVariantList& asRead = m_rows[static_cast<size_t>(record)];
+    const std::optional<QVariant> value = typedValue(m_kinds[static_cast<size_t>(field)], text, m_cn);
+    // A row without its key could never be found again.
+    if (!value || (field == m_keyField && value->isNull())) return QString::fromLatin1(kTypeRefused);
+    QVariantList& asRead = m_rows[static_cast<size_t>(record)];
     const QString name = m_fields[field];
     QString sql = QStringLiteral("UPDATE ") + m_q.table + QStringLiteral(" SET ") + name + QStringLiteral(" = ?");
-    QVariantList values{text};
+    QVariantList values{*value};
     if (!m_q.stamp.isEmpty() && name.compare(m_q.stamp, Qt::CaseInsensitive) != 0) {
         sql += QStringLiteral(", ") + m_q.stamp + QStringLiteral(" = ?");
         values << NowValue(m_cn);
@@ -73,6 +135,8 @@ std::optional<QString> EditRecordset::Write(int record, int field, const QString
     } catch (const RunError& e) {
         refused = e.description();
     }
+    // The row now stands under the key written: it is read back by that key.
+    if (!refused && field == m_keyField) asRead[m_keyField] = *value;
     readBack(record);
     return refused;
 }

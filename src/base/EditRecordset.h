@@ -2,7 +2,13 @@
 // An updatable result on a local connection for a grid in bound mode: the rows of one table read
 // once, each cell the user edits written back at once with the row's change stamp, the row found
 // by its key as read and the field's value as read (a row another writer changed in between is
-// not found: a conflict, nothing written), and the row read back from the database afterwards.
+// not found: a conflict, nothing written), and the row read back from the database afterwards (by
+// its new key when the key itself was written).
+//
+// A field takes the typed text as its column's type does: a number column takes a number (an
+// emptied cell is NULL), a date column a date (stored as the database keeps dates: the local form
+// "YYYY/MM/DD hh:mm:ss" on SQLite, a date value elsewhere; an emptied cell is NULL), any other
+// column the text as typed. A text the column cannot take is refused before anything is written.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -22,7 +28,13 @@ class EditRecordset : public platform::GridSource {
         QString orderBy;
         QString key;    // the table's key column, one of the select list's fields
         QString stamp;  // the column set to the current time with every write ("" none)
+        // The date columns among the fields. A database with date types reports its own; SQLite
+        // keeps dates as text, so the query names them.
+        QStringList dates = {};
     };
+    // The type a field takes typed text as.
+    enum class FieldKind { Text, Integer, Number, Date };
+
     // Opens the query on cn: a run-time error when cn is closed or refuses the statement.
     EditRecordset(const Connection& cn, Query query);
 
@@ -31,6 +43,7 @@ class EditRecordset : public platform::GridSource {
     QStringList RecordTexts(int record) const override;
     std::optional<QString> Write(int record, int field, const QString& text) override;
 
+    FieldKind Kind(int field) const { return m_kinds.at(field); }
     // The statement the recordset was opened with.
     QString Sql() const { return SqlOf(m_q); }
     static QString SqlOf(const Query& q);
@@ -41,11 +54,16 @@ class EditRecordset : public platform::GridSource {
     const Connection& m_cn;
     Query m_q;
     QStringList m_fields;
+    std::vector<FieldKind> m_kinds;
     int m_keyField = -1;
     std::vector<QVariantList> m_rows;
 };
 
-// The text a grid shows of a value read from the database (NULL as "").
+// The text a grid shows of a value read from the database: NULL as "", a date value in the
+// local form "YYYY/MM/DD hh:mm:ss".
 QString FieldText(const QVariant& v);
+
+// What the recordset says of a text its field's type cannot take.
+extern const char* const kTypeRefused;
 
 }  // namespace basADODB

@@ -14,7 +14,8 @@ void appendAnsi(const QString& path, const QString& text) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         throw RunError(75, QStringLiteral("Path/File access error"));
     const QByteArray b = platform::AnsiCodec::encode(text);
-    if (f.write(b) != b.size()) throw RunError(57, QStringLiteral("Device I/O error"));
+    // Flushed here: a short record only reaches the disk at the flush, where a full disk shows.
+    if (f.write(b) != b.size() || !f.flush()) throw RunError(57, QStringLiteral("Device I/O error"));
 }
 
 void trim(const QString& path, int limitKB) {

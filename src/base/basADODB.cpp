@@ -1,5 +1,7 @@
 #include "base/basADODB.h"
 
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -39,10 +41,6 @@ const QString kMsgName = QStringLiteral("gMsgDB");
 
 [[noreturn]] void throwClosed() {
     throw RunError(kErrClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-}
-
-bool isSQLite(const QSqlDatabase& db) {
-    return db.driverName() == QLatin1String("QSQLITE");
 }
 
 QString dbErrorText(const QSqlError& e) {
@@ -170,11 +168,43 @@ bool registerFunctions(sqlite3* h) {
     return true;
 }
 
+// The SQLite handle of a connection of SQLite's own driver; null for any other connection.
 sqlite3* sqliteHandle(const QSqlDatabase& db) {
-    if (!db.isOpen() || !isSQLite(db)) return nullptr;
+    if (!db.isOpen() || !db.driver()) return nullptr;
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// The DBMS name an ODBC driver gives for its connection (SQL_DBMS_NAME); "" for any other. (The
+// driver's name only says what its handle is: Qt's ODBC driver hands over the connection handle.)
+QString odbcDbmsName(const QSqlDatabase& db) {
+    if (!db.driverName().startsWith(QLatin1String("QODBC"))) return QString();
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || h.metaType().sizeOf() != sizeof(SQLHANDLE)) return QString();
+    const SQLHANDLE hdbc = *static_cast<const SQLHANDLE*>(h.constData());
+    SQLCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DBMS_NAME, name, sizeof name, &length))) return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(name));
+}
+
+// Where the SQL kind of a connection is kept once read: a property of its driver, which lives as
+// long as the connection.
+constexpr const char* kSqlKindProperty = "hxSqlKind";
+
+// The statement as the connection's database takes it.
+QString statementFor(const QSqlDatabase& db, const QString& sql) {
+    if (SqlKindOf(db) != SqlKind::SQLite) return sql;
+    return TranslateForSQLite(sql, sqliteHandle(db) != nullptr);
+}
+
+// A file nobody may write to, or this user may not: opened read-only.
+bool isReadOnlyFile(const QString& path) {
+    const QFileInfo fi(path);
+    if (!fi.exists()) return false;
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !fi.isWritable() || !(fi.permissions() & anyWrite);
 }
 
 // A character SQLite takes into a name: ASCII letters and digits, "_", "$" and every character
@@ -200,8 +230,21 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
     if (spec.startsWith(QLatin1String("ODBC:"), Qt::CaseInsensitive)) {
         if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
-        db.setDatabaseName(spec.mid(5));
-        if (!db.open()) {
+        const QString text = spec.mid(5);
+        db.setDatabaseName(text);
+        bool opened = db.open();
+        // The SQLite ODBC driver gives a computed column (a sum, a difference) the type of its first
+        // row and reads every later row in that type: a sum of 10.5 after a whole one comes back
+        // as 10. Its step reader hands such columns over as text, which every reader takes as the
+        // number it is; so an SQLite database is opened again with it, unless the text chose.
+        if (opened && SqlKindOf(db) == SqlKind::SQLite && !text.contains(QLatin1String("StepAPI"), Qt::CaseInsensitive)) {
+            QString withStep = text.contains('=') ? text.trimmed() : QStringLiteral("DSN=") + text.trimmed();
+            if (!withStep.endsWith(';')) withStep += ';';
+            db.close();
+            db.setDatabaseName(withStep + QStringLiteral("StepAPI=1"));
+            opened = db.open();
+        }
+        if (!opened) {
             // The connection string may hold a password: only the driver's message is reported.
             const QString why = dbErrorText(db.lastError());
             db = QSqlDatabase();
@@ -234,8 +277,7 @@ void prepareMsgCmd() {
     auto* q = new QSqlQuery(gMsgDB.Database());
     q->setForwardOnly(true);
     QString sql = QStringLiteral("SELECT * FROM Msg WHERE MsgID = ?");
-    if (gMsgDB.Kind() == DbKind::SQLite) sql = TranslateForSQLite(sql);
-    if (!q->prepare(sql)) {
+    if (!q->prepare(statementFor(gMsgDB.Database(), sql))) {
         const QString why = dbErrorText(q->lastError());
         delete q;
         throw RunError(kErrProvider, why);
@@ -243,20 +285,22 @@ void prepareMsgCmd() {
     gMsgCmd = q;
 }
 
-// The running-number draw inside a transaction; SQLite takes its write lock at the start, so two
-// programs on one file can never draw the same number.
+// The running-number draw inside a transaction; SQLite's own driver takes its write lock at the
+// start, so two programs on one file can never draw the same number (through ODBC the draw's
+// update finds the number it read or changes nothing).
 struct Transaction {
     QSqlDatabase db;
+    bool native;
     bool open = false;
-    explicit Transaction(const QSqlDatabase& d) : db(d) {
-        if (isSQLite(db))
+    explicit Transaction(const QSqlDatabase& d) : db(d), native(sqliteHandle(d) != nullptr) {
+        if (native)
             Exec(db, QStringLiteral("BEGIN IMMEDIATE"));
         else if (!db.transaction())
             throw RunError(kErrProvider, dbErrorText(db.lastError()));
         open = true;
     }
     void commit() {
-        if (isSQLite(db))
+        if (native)
             Exec(db, QStringLiteral("COMMIT"));
         else if (!db.commit())
             throw RunError(kErrProvider, dbErrorText(db.lastError()));
@@ -264,7 +308,7 @@ struct Transaction {
     }
     ~Transaction() {
         if (!open) return;
-        if (isSQLite(db)) {
+        if (native) {
             QSqlQuery q(db);
             q.exec(QStringLiteral("ROLLBACK"));
         } else {
@@ -321,6 +365,25 @@ QSqlDatabase Connection::Database() const {
     return QSqlDatabase::database(m_name, false);
 }
 
+SqlKind Connection::Sql() const {
+    return IsOpen() ? SqlKindOf(Database()) : SqlKind::Server;
+}
+
+SqlKind SqlKindOf(const QSqlDatabase& db) {
+    QSqlDriver* driver = db.driver();
+    if (!db.isOpen() || !driver) return SqlKind::Server;
+    const QVariant known = driver->property(kSqlKindProperty);
+    if (known.isValid()) return static_cast<SqlKind>(known.toInt());
+    SqlKind kind = SqlKind::Server;
+    if (driver->dbmsType() == QSqlDriver::SQLite)
+        kind = SqlKind::SQLite;
+    else if (driver->dbmsType() == QSqlDriver::UnknownDbms &&
+             odbcDbmsName(db).startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive))
+        kind = SqlKind::SQLite;
+    driver->setProperty(kSqlKindProperty, static_cast<int>(kind));
+    return kind;
+}
+
 basBase::SqlDialect Connection::Dialect() const {
     return {QStringLiteral("'"), QStringLiteral("getDate()")};
 }
@@ -334,7 +397,7 @@ QString Connection::DataSource() const {
 QString OdbcDataSourceName(const QString& text) {
     // A bare name is a DSN; otherwise "key=value;..." where a value in braces may hold ";" and "}}".
     if (!text.contains('=')) return text.trimmed();
-    QString server;
+    QString server, file;
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n) {
@@ -369,8 +432,9 @@ QString OdbcDataSourceName(const QString& text) {
         if (server.isEmpty() && (key.compare(QLatin1String("SERVER"), Qt::CaseInsensitive) == 0 ||
                                  key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0))
             server = value;
+        if (file.isEmpty() && key.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0) file = value;
     }
-    return server;
+    return server.isEmpty() ? file : server;
 }
 
 void Connection::Attach(const QString& connectionName, DbKind kind, bool owned) {
@@ -394,10 +458,13 @@ void Connection::Close() {
 
 // ---- opening
 
-QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path) {
+QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path, int busyTimeoutMs) {
     if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(std::max(busyTimeoutMs, 0));
+    if (isReadOnlyFile(path)) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
     if (!db.open()) return db;
     sqlite3* h = sqliteHandle(db);
     if (!h || !registerFunctions(h)) {
@@ -407,105 +474,252 @@ QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path) {
     return db;
 }
 
-QString TranslateForSQLite(const QString& sql) {
-    // The statement is walked as SQLite splits it into words, so a call is renamed only where
-    // SQLite sees one and nothing inside a literal, a quoted name, a parameter or a comment moves.
-    QString out;
-    out.reserve(sql.size() + 16);
-    const qsizetype n = sql.size();
+namespace {
+
+// A walk over a statement as SQLite splits it into words, so a call is renamed or rewritten only
+// where SQLite sees one and nothing inside a literal, a quoted name, a parameter or a comment moves.
+class SqliteRewrite {
+  public:
+    SqliteRewrite(const QString& sql, bool registered) : m_sql(sql), m_n(sql.size()), m_registered(registered) {}
+    QString run() const { return rewrite(0, m_n); }
+
+  private:
+    struct Span {
+        qsizetype from, to;
+    };
+    struct Call {
+        QString text;
+        qsizetype end;
+    };
+
     // End of the comment that starts at i; i when none does.
-    auto commentEnd = [&](qsizetype i) {
-        if (i + 1 < n && sql[i] == '-' && sql[i + 1] == '-') {
-            const qsizetype e = sql.indexOf('\n', i);
-            return e < 0 ? n : e;
+    qsizetype commentEnd(qsizetype i) const {
+        if (i + 1 < m_n && m_sql[i] == '-' && m_sql[i + 1] == '-') {
+            const qsizetype e = m_sql.indexOf('\n', i);
+            return e < 0 ? m_n : e;
         }
-        if (i + 1 < n && sql[i] == '/' && sql[i + 1] == '*') {
-            const qsizetype e = sql.indexOf(QLatin1String("*/"), i + 2);
-            return e < 0 ? n : e + 2;
+        if (i + 1 < m_n && m_sql[i] == '/' && m_sql[i + 1] == '*') {
+            const qsizetype e = m_sql.indexOf(QLatin1String("*/"), i + 2);
+            return e < 0 ? m_n : e + 2;
         }
         return i;
-    };
+    }
     // End of the text or name quoted from i up to its closing mark; a doubled mark stays inside
     // (not in [ ]).
-    auto quotedEnd = [&](qsizetype i, QChar close) {
+    qsizetype quotedEnd(qsizetype i, QChar close) const {
         ++i;
-        while (i < n) {
-            if (sql[i++] != close) continue;
-            if (close != ']' && i < n && sql[i] == close) {
+        while (i < m_n) {
+            if (m_sql[i++] != close) continue;
+            if (close != ']' && i < m_n && m_sql[i] == close) {
                 ++i;
                 continue;
             }
             break;
         }
         return i;
-    };
+    }
     // End of the parameter at i: "$", "@", ":" or "#" and a name, which may hold "::" and end in
     // a "(...)" suffix without blanks, quotes included.
-    auto parameterEnd = [&](qsizetype i) {
+    qsizetype parameterEnd(qsizetype i) const {
         qsizetype e = i + 1;
         bool named = false;
-        while (e < n) {
-            if (isWordChar(sql[e])) {
+        while (e < m_n) {
+            if (isWordChar(m_sql[e])) {
                 ++e;
                 named = true;
-            } else if (sql[e] == '(' && named) {
+            } else if (m_sql[e] == '(' && named) {
                 ++e;
-                while (e < n && !isBlank(sql[e]) && sql[e] != ')') ++e;
-                if (e < n && sql[e] == ')') ++e;
+                while (e < m_n && !isBlank(m_sql[e]) && m_sql[e] != ')') ++e;
+                if (e < m_n && m_sql[e] == ')') ++e;
                 break;
-            } else if (sql[e] == ':' && e + 1 < n && sql[e + 1] == ':') {
+            } else if (m_sql[e] == ':' && e + 1 < m_n && m_sql[e + 1] == ':') {
                 e += 2;
             } else {
                 break;
             }
         }
         return e;
-    };
-    // True when the word from i to e is a call of one of the renamed functions: its own name
-    // (not after a "."), then blanks or comments, then "(".
-    auto renamedCall = [&](qsizetype i, qsizetype e) {
-        const QStringView word = QStringView(sql).mid(i, e - i);
-        if (word.compare(QLatin1String("left"), Qt::CaseInsensitive) != 0 &&
-            word.compare(QLatin1String("right"), Qt::CaseInsensitive) != 0 &&
-            word.compare(QLatin1String("isnull"), Qt::CaseInsensitive) != 0)
-            return false;
-        if (i > 0 && sql[i - 1] == '.') return false;
+    }
+    bool isParameterMark(QChar c) const { return c == '$' || c == '@' || c == ':' || c == '#'; }
+    // A name, or a number taken whole ("1left(" is no call).
+    bool isWordAt(qsizetype i) const { return commentEnd(i) == i && !isParameterMark(m_sql[i]) && isWordChar(m_sql[i]); }
+    // End of what starts at i: a comment, a quoted text or name, a parameter, a word, or one
+    // character.
+    qsizetype tokenEnd(qsizetype i) const {
+        const qsizetype e = commentEnd(i);
+        if (e != i) return e;
+        const QChar c = m_sql[i];
+        if (c == '\'' || c == '"' || c == '`') return quotedEnd(i, c);
+        if (c == '[') return quotedEnd(i, ']');
+        if (isParameterMark(c)) return parameterEnd(i);
+        if (isWordChar(c)) {
+            qsizetype w = i;
+            while (w < m_n && isWordChar(m_sql[w])) ++w;
+            return w;
+        }
+        return i + 1;
+    }
+    // The "(" that makes the word from i to e a call of it (not after a ".", blanks and comments
+    // between); -1 when none does.
+    qsizetype callBracket(qsizetype i, qsizetype e) const {
+        if (i > 0 && m_sql[i - 1] == '.') return -1;
         qsizetype k = e;
         for (;;) {
-            while (k < n && isBlank(sql[k])) ++k;
+            while (k < m_n && isBlank(m_sql[k])) ++k;
             const qsizetype c = commentEnd(k);
             if (c == k) break;
             k = c;
         }
-        return k < n && sql[k] == '(';
-    };
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        qsizetype e = commentEnd(i);
-        if (e == i) {
-            if (c == '\'' || c == '"' || c == '`') {
-                e = quotedEnd(i, c);
-            } else if (c == '[') {
-                e = quotedEnd(i, ']');
-            } else if (c == '$' || c == '@' || c == ':' || c == '#') {
-                e = parameterEnd(i);
-            } else if (isWordChar(c)) {
-                // a name, or a number taken whole ("1left(" is no call)
-                while (e < n && isWordChar(sql[e])) ++e;
-                if (renamedCall(i, e)) {
-                    out += QLatin1String("hx_") + QStringView(sql).mid(i, e - i).toString().toLower();
-                    i = e;
+        return k < m_n && m_sql[k] == '(' ? k : -1;
+    }
+    // The arguments of the call whose "(" is at open and the end of its ")"; nullopt when the
+    // bracket is never closed.
+    std::optional<std::pair<std::vector<Span>, qsizetype>> arguments(qsizetype open) const {
+        std::vector<Span> spans;
+        int depth = 0;
+        qsizetype start = open + 1;
+        for (qsizetype i = open + 1; i < m_n;) {
+            const qsizetype e = tokenEnd(i);
+            if (e == i + 1) {
+                const QChar c = m_sql[i];
+                if (c == '(') {
+                    ++depth;
+                } else if (c == ')' && depth > 0) {
+                    --depth;
+                } else if (c == ')') {
+                    spans.push_back({start, i});
+                    return std::make_pair(spans, i + 1);
+                } else if (c == ',' && depth == 0) {
+                    spans.push_back({start, i});
+                    start = i + 1;
+                }
+            }
+            i = e;
+        }
+        return std::nullopt;
+    }
+    // The call of a function the translation changes, as SQLite takes it, when the word from i to
+    // e is one.
+    std::optional<Call> rewriteCall(qsizetype i, qsizetype e, qsizetype to) const {
+        const QString name = m_sql.mid(i, e - i).toLower();
+        static const QStringList renamed{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("isnull")};
+        static const QStringList plain =
+            renamed + QStringList{QStringLiteral("mid"),     QStringLiteral("len"),  QStringLiteral("year"),
+                                  QStringLiteral("month"),   QStringLiteral("getdate"), QStringLiteral("now")};
+        if (!(m_registered ? renamed : plain).contains(name)) return std::nullopt;
+        const qsizetype open = callBracket(i, e);
+        if (open < 0 || open >= to) return std::nullopt;
+        if (m_registered) return Call{QStringLiteral("hx_") + name, e};
+        const auto args = arguments(open);
+        if (!args || args->second > to) return std::nullopt;
+        QStringList a;
+        for (const Span& span : args->first) a << rewrite(span.from, span.to);
+        if (a.size() == 1 && a.front().trimmed().isEmpty()) a.clear();
+        QString text;
+        if (name == QLatin1String("left") && a.size() == 2)
+            text = QStringLiteral("substr(") + a[0] + QStringLiteral(", 1, ") + a[1] + ')';
+        else if (name == QLatin1String("right") && a.size() == 2)
+            text = QStringLiteral("substr(") + a[0] + QStringLiteral(", -(") + a[1] + QStringLiteral("), ") + a[1] + ')';
+        else if (name == QLatin1String("isnull") && a.size() == 2)
+            text = QStringLiteral("ifnull(") + a.join(',') + ')';
+        else if (name == QLatin1String("isnull") && a.size() == 1)
+            text = QStringLiteral("((") + a[0] + QStringLiteral(") IS NULL)");
+        else if (name == QLatin1String("mid") && (a.size() == 2 || a.size() == 3))
+            text = QStringLiteral("substr(") + a.join(',') + ')';
+        else if (name == QLatin1String("len") && a.size() == 1)
+            text = QStringLiteral("length(") + a[0] + ')';
+        else if ((name == QLatin1String("year") || name == QLatin1String("month")) && a.size() == 1)
+            // the year or month of a date kept as text ("YYYY/MM/DD ...", "YYYY-M-D"); NULL for
+            // anything else
+            text = QStringLiteral("(CASE WHEN typeof(") + a[0] + QStringLiteral(") = 'text' AND ltrim(") + a[0] +
+                   QStringLiteral(") GLOB '[0-9][0-9][0-9][0-9][/-][0-9]*' THEN CAST(substr(ltrim(") + a[0] +
+                   (name == QLatin1String("year") ? QStringLiteral("), 1, 4)") : QStringLiteral("), 6, 2)")) +
+                   QStringLiteral(" AS INTEGER) END)");
+        else if ((name == QLatin1String("getdate") || name == QLatin1String("now")) && a.isEmpty())
+            text = QLatin1Char('\'') + nowText() + QLatin1Char('\'');
+        else
+            return std::nullopt;
+        return Call{text, args->second};
+    }
+    QString rewrite(qsizetype from, qsizetype to) const {
+        QString out;
+        out.reserve(to - from + 16);
+        qsizetype i = from;
+        while (i < to) {
+            const qsizetype e = std::min(tokenEnd(i), to);
+            if (isWordAt(i)) {
+                if (const std::optional<Call> call = rewriteCall(i, e, to)) {
+                    out += call->text;
+                    i = call->end;
                     continue;
                 }
-            } else {
-                e = i + 1;
             }
+            out += QStringView(m_sql).mid(i, e - i);
+            i = e;
         }
-        out += QStringView(sql).mid(i, e - i);
-        i = e;
+        return out;
     }
-    return out;
+
+    const QString& m_sql;
+    const qsizetype m_n;
+    const bool m_registered;
+};
+
+// One statement of the local schema and what it adds when it runs.
+struct SchemaStep {
+    QString sql;
+    // an object: its type ("table", "index", "view") and name; a seed row: its table, key
+    // column and key literal
+    QString type, name, column, key;
+};
+
+// What a statement of the local schema adds: "CREATE [UNIQUE] TABLE|INDEX|VIEW IF NOT EXISTS
+// name", or "INSERT OR IGNORE INTO table (key, ...) VALUES ('key', ...)"; any other statement is
+// always run.
+SchemaStep schemaStep(const QString& sql) {
+    static const QRegularExpression create(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(TABLE|INDEX|VIEW)\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression seed(
+        QStringLiteral("^\\s*INSERT\\s+OR\\s+IGNORE\\s+INTO\\s+(\\w+)\\s*\\(\\s*(\\w+)[^)]*\\)\\s*VALUES\\s*\\(\\s*"
+                       "('(?:[^']|'')*')"),
+        QRegularExpression::CaseInsensitiveOption);
+    // the comments before the statement are left out
+    static const QRegularExpression comments(QStringLiteral("^(?:\\s+|--[^\\n]*|/\\*.*?\\*/)*"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QString body = sql.mid(comments.match(sql).capturedLength());
+    SchemaStep step{sql, {}, {}, {}, {}};
+    if (const QRegularExpressionMatch m = create.match(body); m.hasMatch()) {
+        step.type = m.captured(1).toLower();
+        step.name = m.captured(2);
+    } else if (const QRegularExpressionMatch m = seed.match(body); m.hasMatch()) {
+        step.name = m.captured(1);
+        step.column = m.captured(2);
+        step.key = m.captured(3);
+    }
+    return step;
+}
+
+// True when the statement has something to add to the file: its object or its seed row is not
+// there (a read; no lock beyond the reader's).
+bool schemaStepMissing(const QSqlDatabase& db, const SchemaStep& step) {
+    if (!step.type.isEmpty()) {
+        QSqlQuery q = Exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"),
+                           {step.type, step.name});
+        return !q.next() || q.value(0).toInt() == 0;
+    }
+    if (!step.column.isEmpty()) {
+        QSqlQuery q = Exec(db, QStringLiteral("SELECT count(*) FROM ") + step.name + QStringLiteral(" WHERE ") +
+                                   step.column + QStringLiteral(" = ") + step.key);
+        return !q.next() || q.value(0).toInt() == 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString TranslateForSQLite(const QString& sql, bool registered) {
+    return SqliteRewrite(sql, registered).run();
 }
 
 void ApplyLocalSchema(const QSqlDatabase& db) {
@@ -515,12 +729,50 @@ void ApplyLocalSchema(const QSqlDatabase& db) {
     QFile f(QStringLiteral(":/base/LocalSchema.sql"));
     if (!f.open(QIODevice::ReadOnly)) throw RunError(53, QStringLiteral("File not found: LocalSchema.sql"));
     const QByteArray script = f.readAll();
-    char* err = nullptr;
-    if (sqlite3_exec(h, script.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(err ? err : "schema");
+    const bool readOnly = sqlite3_db_readonly(h, "main") == 1;
+    const auto run = [h](const QByteArray& sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, &err) == SQLITE_OK) return;
+        const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(h));
         sqlite3_free(err);
         throw RunError(kErrProvider, why);
+    };
+    QStringList leftOut;
+    // What is missing is added in one transaction, begun (waiting for another program's lock up
+    // to the busy time-out) at the first missing statement; nothing missing, nothing begun.
+    bool writing = false;
+    try {
+        // The script is split as SQLite reads it; each statement is checked against the file just
+        // before it would run, so a statement that needs an earlier one (an index on a new table)
+        // finds it.
+        const char* rest = script.constData();
+        while (rest && *rest) {
+            sqlite3_stmt* stmt = nullptr;
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v2(h, rest, -1, &stmt, &tail) != SQLITE_OK)
+                throw RunError(kErrProvider, QString::fromUtf8(sqlite3_errmsg(h)));
+            rest = tail;
+            if (!stmt) continue;  // blanks and comments after the last statement
+            const SchemaStep step = schemaStep(QString::fromUtf8(sqlite3_sql(stmt)));
+            sqlite3_finalize(stmt);
+            if (!schemaStepMissing(db, step)) continue;
+            if (readOnly) {
+                leftOut << (step.name.isEmpty() ? step.sql.simplified().left(60) : step.name);
+                continue;
+            }
+            if (!writing) run("BEGIN IMMEDIATE");
+            writing = true;
+            run(step.sql.toUtf8());
+        }
+        if (writing) run("COMMIT");
+    } catch (...) {
+        if (writing) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
+    if (!leftOut.isEmpty())
+        basBase::GuardSilent("basADODB_ApplyLocalSchema", [&] {
+            throw RunError(kErrProvider, QStringLiteral("Read-only database, not added: ") + leftOut.join(QStringLiteral(", ")));
+        });
 }
 
 bool OpenLocalDB() {
@@ -567,7 +819,7 @@ QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& v
     if (!db.isValid() || !db.isOpen()) throwClosed();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    const QString text = isSQLite(db) ? TranslateForSQLite(sql) : sql;
+    const QString text = statementFor(db, sql);
     bool ok;
     if (values.isEmpty()) {
         ok = q.exec(text);
@@ -590,10 +842,14 @@ QSqlQuery RunSQL(const QString& sql) {
     return Exec(gvSQL);
 }
 
+QVariant DateValue(const Connection& cn, const QDateTime& when) {
+    if (cn.Sql() == SqlKind::SQLite) return basBase::FormatDate(when, QStringLiteral("YYYY/MM/DD HH:NN:SS"));
+    return when;
+}
+
 QVariant NowValue(const Connection& cn) {
-    if (cn.Kind() == DbKind::SQLite) return nowText();
     QDateTime t = platform::ui().now();
-    return t.isValid() ? t : QDateTime::currentDateTime();
+    return DateValue(cn, t.isValid() ? t : QDateTime::currentDateTime());
 }
 
 // ---- lookups
@@ -681,7 +937,7 @@ bool getNoMDB(const QVariant& noCode, const QVariant& noBy, long& number, QStrin
 bool getNoNext(const QVariant& noCode, const QVariant& noBy, QString& noText, long* number) {
     return basBase::GuardValue("getNoNext", false, [&] {
         if (!gCNT.IsOpen()) throwClosed();
-        if (gCNT.Kind() != DbKind::Odbc)
+        if (gCNT.Sql() != SqlKind::Server)
             throw RunError(kErrProvider, QStringLiteral("Could not find stored procedure 'getNoNext'."));
         // The store procedure's two outputs are read by their names; series and prefix go to its
         // first two parameters.
@@ -700,7 +956,7 @@ bool getNoNext(const QVariant& noCode, const QVariant& noBy, QString& noText, lo
 }
 
 bool DrawNo(const QVariant& noCode, const QVariant& noBy, long& number, QString* noText) {
-    if (gCNT.Kind() == DbKind::Odbc) {
+    if (gCNT.IsOpen() && gCNT.Sql() == SqlKind::Server) {
         QString text;
         long no = number;
         if (!getNoNext(noCode, noBy, text, &no)) return false;

@@ -9,9 +9,12 @@
 // database when empty. A database that cannot be opened leaves its connection closed, and every
 // lookup on it takes its failure path.
 //
-// gCNT keeps its own SQL dialect, fixed when it is opened. On SQLite, statements are translated
-// before they are prepared (TranslateForSQLite) and the functions the system's statements call
-// are registered on the connection (OpenSQLite); an ODBC database gets every statement as written.
+// gCNT keeps its own SQL dialect, taken from the database the driver reports (never from the
+// driver's name). On SQLite through its own driver, statements are translated before they are
+// prepared (TranslateForSQLite) and the functions the system's statements call are registered on
+// the connection (OpenSQLite); on an SQLite file reached through ODBC the same calls are rewritten
+// to SQLite's own functions (TranslateForSQLite with registered false); any other database (a
+// store's SQL Server) gets every statement as written.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -26,11 +29,19 @@ namespace basADODB {
 
 enum class DbKind { Closed, SQLite, Odbc };
 
+// The SQL a database takes: SQLite's (its own driver or ODBC), or a store server's (as written).
+enum class SqlKind { SQLite, Server };
+// The database behind an open Qt connection as its driver reports it: QSqlDriver::dbmsType(), and
+// through ODBC, where the driver names no known kind, the DBMS name the ODBC driver gives.
+SqlKind SqlKindOf(const QSqlDatabase& db);
+
 // One named Qt Sql connection and its kind.
 class Connection {
   public:
     bool IsOpen() const;
     DbKind Kind() const { return IsOpen() ? m_kind : DbKind::Closed; }
+    // The SQL its database takes (SqlKindOf); Server while closed.
+    SqlKind Sql() const;
     const QString& ConnectionName() const { return m_name; }
     // The Qt connection; not valid while closed.
     QSqlDatabase Database() const;
@@ -52,7 +63,8 @@ class Connection {
 };
 
 // The data source named by an ODBC connection text: its DSN, else its server (SERVER or Data
-// Source), else ""; a text without "=" is a DSN. Nothing else of the text (a password) comes out.
+// Source), else its database file (Database), else ""; a text without "=" is a DSN. Nothing else
+// of the text (a password) comes out.
 QString OdbcDataSourceName(const QString& connectionText);
 
 extern Connection gCNT;     // the shared local database connection
@@ -68,16 +80,31 @@ bool OpenLocalDB();
 // The same with the two settings given.
 bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& folder);
 void CloseLocalDB();
+// How long a statement on an SQLite file waits for another program's lock before it fails.
+constexpr int kBusyTimeoutMs = 5000;
 // Opens (creating when missing) an SQLite file under the given Qt connection name and registers
 // the functions the system's statements use: Left, Right, IsNull (renamed by TranslateForSQLite),
-// Mid, Len, Year, Month, getDate and now. The result is not open when the file cannot be opened
-// (its lastError() says why).
-QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path);
-// The statement as SQLite runs it: calls of LEFT, RIGHT and ISNULL are renamed to the functions
-// OpenSQLite registers; string literals, quoted names ("", ``, [ ]), parameters ($, @, :, # and a
-// name) and comments are left as they are, each read as SQLite reads it.
-QString TranslateForSQLite(const QString& sql);
-// Runs the CREATE statements of the local schema (each creates only what is missing).
+// Mid, Len, Year, Month, getDate and now. A statement waits up to busyTimeoutMs for a lock. A file
+// that is marked read-only (no write permission, for anyone) is opened read-only: reads work and
+// every write fails with SQLite's "attempt to write a readonly database". The result is not open
+// when the file cannot be opened (its lastError() says why).
+QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path, int busyTimeoutMs = kBusyTimeoutMs);
+// The statement as SQLite runs it; string literals, quoted names ("", ``, [ ]), parameters ($, @,
+// :, # and a name) and comments are left as they are, each read as SQLite reads it. With
+// registered (a connection of OpenSQLite), calls of LEFT, RIGHT and ISNULL are renamed to the
+// functions OpenSQLite registers. Without (an SQLite file through ODBC, where nothing can be
+// registered), the calls become SQLite's own: Left(a, n) substr(a, 1, n), Right(a, n)
+// substr(a, -(n), n), IsNull(a, b) ifnull(a, b), IsNull(a) ((a) IS NULL), Mid substr, Len length,
+// Year and Month the first four digits and the month of a date kept as text (NULL for any other
+// value), and getDate() and now() the program's clock as a date literal, as the registered ones
+// give it. An argument of Right, Year or Month appears more than once in the result, so a "?"
+// in it would take two values. The registered functions' refusals of a negative length or a
+// start before 1 are not made there: SQLite's own functions take them quietly.
+QString TranslateForSQLite(const QString& sql, bool registered = true);
+// Brings an SQLite file's schema up to the local schema: runs only the statements whose table,
+// index, view or seed row is missing, so nothing is written (and no lock is taken) when the schema
+// is there. On a file opened read-only what is missing is recorded as an error and left out.
+// Throws RunError when a statement fails (a lock held past the busy time-out among them).
 void ApplyLocalSchema(const QSqlDatabase& db);
 
 // ---- statements
@@ -89,6 +116,9 @@ QSqlQuery Exec(const QString& sql, const QVariantList& values = {});
 // How the program runs a statement it built: into the statement buffer gvSQL first (it stays
 // there as the last statement run), then on gCNT.
 QSqlQuery RunSQL(const QString& sql);
+// A date and time as a value to bind on this connection: the local text form "YYYY/MM/DD
+// hh:mm:ss" on SQLite (which keeps dates as text), the date value elsewhere.
+QVariant DateValue(const Connection& cn, const QDateTime& when);
 // The time a row is stamped with on this connection, as a value to bind.
 QVariant NowValue(const Connection& cn);
 
@@ -99,8 +129,9 @@ bool getParamValue(const QString& paramID, QString& value);
 bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp);
 bool getNoMDB(const QVariant& noCode, const QVariant& noBy, long& number, QString* noText = nullptr);
 bool getNoNext(const QVariant& noCode, const QVariant& noBy, QString& noText, long* number = nullptr);
-// Draws the next running number on gCNT by its kind: getNoMDB inside a transaction on SQLite,
-// the store procedure through getNoNext on ODBC. False (and nothing drawn) while gCNT is closed.
+// Draws the next running number on gCNT by its SQL: getNoMDB inside a transaction on SQLite (its
+// own driver or ODBC), the store procedure through getNoNext on a store server. False (and nothing
+// drawn) while gCNT is closed.
 bool DrawNo(const QVariant& noCode, const QVariant& noBy, long& number, QString* noText = nullptr);
 void WriteAPLog(const QString& progID, const QString& actionID, const QString& logMsg,
                 const std::optional<QString>& remark = std::nullopt);

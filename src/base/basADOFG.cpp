@@ -7,12 +7,14 @@
 #include <QSqlRecord>
 
 #include "base/Guard.h"
+#include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
 #include "platform/CommaText.h"
 #include "platform/Grid.h"
 #include "platform/Ui.h"
+#include "platform/WholeFile.h"
 
 using platform::Grid;
 
@@ -53,12 +55,9 @@ int fieldTypeCode(const QSqlField& f) {
 QString cellText(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return QString();
     switch (v.metaType().id()) {
-        case QMetaType::QDateTime: {
-            const QDateTime d = v.toDateTime();
-            return basBase::FormatDate(d, d.time() == QTime(0, 0) ? "YYYY/MM/DD" : "YYYY/MM/DD HH:NN:SS");
-        }
+        case QMetaType::QDateTime:
         case QMetaType::QDate:
-            return basBase::FormatDate(QDateTime(v.toDate(), QTime(0, 0)), "YYYY/MM/DD");
+            return basBase::DateText(v);
         default:
             return v.toString();
     }
@@ -162,10 +161,6 @@ bool SaveFG2CSV(Grid& fg, const QString& fileName) {
             platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly, basBase::gsAppTitle);
             return false;
         }
-        QFile f(fileName);
-        // a new file only: an existing one is never overwritten
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw RunError(76, QStringLiteral("Path not found: ") + fileName);
         const int first = fg.TextMatrix(0, 0) == QLatin1String("RNo") ? 1 : 0;
         const int cols = fg.Cols();
         QString text;
@@ -179,9 +174,10 @@ bool SaveFG2CSV(Grid& fg, const QString& fileName) {
             }
             text += QStringLiteral("\r\n");
         }
-        const QByteArray bytes = platform::AnsiCodec::encode(text);
-        if (f.write(bytes) != bytes.size()) throw RunError(61, QStringLiteral("Disk full"));
-        f.close();
+        // A new file only, whole or not at all: an existing one is never overwritten.
+        const platform::FileWrite written =
+            platform::WholeFile::create(fileName, platform::AnsiCodec::encode(text));
+        if (!written) throw RunError(75, QStringLiteral("Path/File access error: ") + written.error);
         return true;
     });
 }

@@ -62,10 +62,17 @@ QString ReadINI(const QString& file, const QString& section, const QString& key)
     return AnsiCodec::decode(v);
 }
 
-void WriteINI(const QString& file, const QString& section, const QString& key, const QString& value) {
+bool WriteINI(const QString& file, const QString& section, const QString& key, const QString& value) {
     QByteArray bytes = AnsiCodec::encode(value);
     if (needsHexForm(value, bytes)) bytes = kHexMark + bytes.toHex().toUpper();
-    platform::ProfileFile::writeRaw(file, section, key, bytes);
+    // Stored only when the file was replaced and the key reads back as the value.
+    if (platform::ProfileFile::writeRaw(file, section, key, bytes) && ReadINI(file, section, key) == value)
+        return true;
+    // Callers that go on regardless still leave a trace in the ERR file; the value is never
+    // recorded, as it may be a password.
+    LogErrSilent(QStringLiteral("WriteINI"),
+                 ErrInfo{75, QStringLiteral("Path/File access error: %1 [%2] %3").arg(file, section, key)});
+    return false;
 }
 
 QString GetLoginUser() {

@@ -34,7 +34,10 @@ extern QString gsAppTitle;  // title of message boxes: the program name
 // ---- settings (start-up)
 void InitGlobal(const QString& fileName, const QString& folder);
 QString ReadINI(const QString& file, const QString& section, const QString& key);
-void WriteINI(const QString& file, const QString& section, const QString& key, const QString& value);
+// Writes key=value and reads it back: true only when the value is on disk. A file that cannot be
+// replaced (read-only, a full disk) keeps its old content; the failure is recorded silently in the
+// ERR file, and a caller whose next steps rely on the value stops on false.
+bool WriteINI(const QString& file, const QString& section, const QString& key, const QString& value);
 QString GetLoginUser();
 QString GetPCName();
 // True when gsScrambleKey holds a valid key; otherwise the message says why.
@@ -102,7 +105,9 @@ QString AddTrailingSep(const QString& text, const QString& sep);
 bool IsPortReady(const QString& portName);
 
 // ---- dates
-// The general date reader: a date value, or a text that reads as a valid day.
+// The general date reader and the one reader of date columns: a value as a driver gives it (a
+// date, a date and time), or a text that reads as a valid day: "YYYY/MM/DD" or "YYYY-MM-DD",
+// optionally followed by a blank or "T" and hh:mm[:ss[.fraction]] (the ISO form included).
 std::optional<QDateTime> ReadDate(const QVariant& value);
 // The general date formatter: YYYY, YY, MM, DD (either case), HH, NN, SS; other characters kept.
 QString FormatDate(const QDateTime& when, const QString& pattern);

@@ -1,7 +1,6 @@
 #include "console/StoreListFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "base/Guard.h"
 #include "base/basBase.h"
@@ -10,6 +9,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
 #include "platform/Ui.h"
+#include "platform/WholeFile.h"
 
 namespace StoreListFile {
 
@@ -84,48 +84,49 @@ bool cellRefused(const QString& s) {
         if (c == ',' || c == '\t' || c == '\r' || c == '\n' || c == '"') return true;
     return false;
 }
+
+// The row as a message names it.
+QString rowName(int r) {
+    return r == 0 ? QStringLiteral("標題列") : QStringLiteral("第 %1 列").arg(r);
+}
+
+// Shows a refusal of the save; nothing is written.
+bool refuse(const QString& text) {
+    basBase::gvMsg = text;
+    platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation, basBase::gsAppTitle);
+    return false;
+}
 }  // namespace
 
 bool SaveStoreList(platform::Grid* grid) {
-    using platform::ui;
     return basBase::GuardValue("SaveStoreList", false, [&] {
-        if (!basBase::ScrambleKeyReady()) {
-            basBase::gvMsg = basBase::ScrambleKeyMessage();
-            ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation, basBase::gsAppTitle);
-            return false;
-        }
+        if (!basBase::ScrambleKeyReady()) return refuse(basBase::ScrambleKeyMessage());
         if (grid->Rows() < 1) return false;
         for (int r = 0; r < grid->Rows(); ++r)
-            for (int c = 0; c < grid->Cols(); ++c)
-                if (cellRefused(grid->TextMatrix(r, c))) {
-                    basBase::gvMsg = (r == 0 ? QStringLiteral("標題列") : QStringLiteral("第 %1 列").arg(r)) +
-                                     QStringLiteral("含有逗號、Tab、換行或雙引號, 無法存檔");
-                    ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation,
-                                basBase::gsAppTitle);
-                    return false;
-                }
+            for (int c = 0; c < grid->Cols(); ++c) {
+                const QString cell = grid->TextMatrix(r, c);
+                if (cellRefused(cell))
+                    return refuse(rowName(r) + QStringLiteral("含有逗號、Tab、換行或雙引號, 無法存檔"));
+                // The file is CP950: a character it cannot hold would come back as "?" (the
+                // password has its own check, on its protected form, below).
+                if ((r == 0 || c != kPwdCol) && !platform::AnsiCodec::holds(cell))
+                    return refuse(rowName(r) + (r > 0 && c == 0 ? QStringLiteral("的店名") : QString()) +
+                                  QStringLiteral("含有檔案無法保存的字元(如表情符號或罕用字), 無法存檔"));
+            }
         QByteArray text;
         for (int r = 0; r < grid->Rows(); ++r) {
             QStringList fields = grid->rowCells(r);
             while (fields.size() < grid->Cols()) fields.append(QString());
             if (r > 0 && fields.size() > kPwdCol) {
                 std::optional<QString> prot = ProtectPWD(fields[kPwdCol]);
-                if (!prot) {
-                    // The key is there (checked above): the password holds characters whose
-                    // scrambled form could never be read back.
-                    basBase::gvMsg = QStringLiteral("第 %1 列的密碼含有無法加密的字元, 無法存檔").arg(r);
-                    ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation,
-                                basBase::gsAppTitle);
-                    return false;
-                }
+                if (!prot)  // the key is there (checked above): the scrambled form would not read back
+                    return refuse(rowName(r) + QStringLiteral("的密碼含有無法加密的字元, 無法存檔"));
                 fields[kPwdCol] = *prot;
             }
             text += platform::AnsiCodec::encode(fields.mid(0, grid->Cols()).join(',')) + "\r\n";
         }
-        QSaveFile f(WritePath());
-        if (!f.open(QIODevice::WriteOnly)) throw RunError(75, f.errorString());
-        if (f.write(text) != text.size()) throw RunError(61, f.errorString());
-        if (!f.commit()) throw RunError(75, f.errorString());
+        const platform::FileWrite written = platform::WholeFile::write(WritePath(), text);
+        if (!written) throw RunError(75, written.error);
         return true;
     });
 }

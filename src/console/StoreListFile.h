@@ -24,9 +24,11 @@ QString WritePath();
 // turns each password field back into the plain password. A missing file is reported by the reader and leaves the grid as it was.
 bool LoadStoreList(platform::Grid* grid);
 
-// Saves grid as the store list, passwords protected, through a temporary file and a rename. A
-// cell that holds a comma, a Tab, a line break or a double quote, a password that cannot be
-// protected, or a missing scrambler key, refuses the save with a message box; nothing is written then.
+// Saves grid as the store list, passwords protected, whole or not at all (WholeFile). A cell that
+// holds a comma, a Tab, a line break or a double quote, a cell with a character CP950 cannot hold
+// (it would come back as "?"), a password that cannot be protected, or a missing scrambler key,
+// refuses the save with a message box naming the row; nothing is written then. A file that cannot
+// be replaced (a full disk, read-only) is reported as an error and keeps its old content.
 bool SaveStoreList(platform::Grid* grid);
 
 // The protected form of a password; nullopt without a valid scrambler key, or for a password the

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QRegularExpression>
+
 #include "base/Guard.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -32,6 +34,8 @@ QString g_pendingCmd;  // the command word of the pending request
 quint64 g_serial = 0;
 int g_stepMs = 100;
 std::function<void(platform::StoreSocket*)> g_closer;
+std::function<void(const QString&)> g_status;
+QString g_lost;  // why the last request lost its link
 
 bool g_held = false;
 QString g_holder;
@@ -53,10 +57,17 @@ bool connected(platform::StoreSocket* sock) {
 
 // ---- frames
 
-QByteArray RequestFrame(const QString& prefix, const QString& cmd, const QString& code, const QString& data) {
-    QByteArray frame = platform::AnsiCodec::encode(prefix + cmd + code + data);
+std::optional<QByteArray> RequestFrame(const QString& prefix, const QString& cmd, const QString& code,
+                                       const QString& data) {
+    const QString text = prefix + cmd + code + data;
+    if (text.contains(QChar(kETX))) return std::nullopt;
+    QByteArray frame = platform::AnsiCodec::encode(text);
     frame.append(kETX);
     return frame;
+}
+
+QString EndMarkText() {
+    return QStringLiteral("傳送資料含有結束字元 Chr(3), 未送出");
 }
 
 TcpReply ParseReply(const QString& frame) {
@@ -127,8 +138,13 @@ bool StrayLoginAnswer(const TcpReply& r) {
            g_pendingCmd.compare(login, Qt::CaseInsensitive) != 0;
 }
 
+bool ForeignAnswer(const TcpReply& r) {
+    return g_pending && !g_pendingCmd.isEmpty() && !StrayLoginAnswer(r) &&
+           r.cmd.compare(g_pendingCmd, Qt::CaseInsensitive) != 0;
+}
+
 bool TakeReply(const TcpReply& r) {
-    if (!g_pending || StrayLoginAnswer(r)) return false;
+    if (!g_pending || StrayLoginAnswer(r) || ForeignAnswer(r)) return false;
     g_pending = false;
     g_pendingCmd.clear();
     gsReplyBody = r.body;
@@ -169,8 +185,12 @@ void RefreshLinkPWD(QVariant& linkPwd) {
     const QString stored =
         basBase::ReadINI(basBase::gsIniFile, QStringLiteral("PARAM"), QStringLiteral("TCP_VNC_PWD"));
     basBase::gvTmp = stored;
-    if (stored.isEmpty() || !basBase::ScrambleKeyReady()) return;
-    if (std::optional<QString> clear = basBase::Encrypt(stored, basBase::gsScrambleKey)) linkPwd = *clear;
+    // A common password that is gone or cannot be read is no common password: each store then
+    // logs in with its own row's password, never with one kept from an earlier reading.
+    std::optional<QString> clear;
+    if (!stored.isEmpty() && basBase::ScrambleKeyReady())
+        clear = basBase::Encrypt(stored, basBase::gsScrambleKey);
+    linkPwd = clear ? *clear : QString();
 }
 
 // ---- waits
@@ -225,22 +245,40 @@ bool WaitReply(platform::StoreSocket* sock, int limit) {
     SetRequestPending(false);
     if (connected(sock)) {
         basBase::WriteLog(QStringLiteral("TCP reply timed out; link closed"));
+        if (g_lost.isEmpty()) g_lost = TimedOutText();
         CloseLink(sock);
+        ShowLinkStatus(g_lost);
+    } else if (g_lost.isEmpty()) {
+        g_lost = DroppedText();
     }
     return false;
 }
 
 bool SendRequest(platform::StoreSocket* sock, const QString& prefix, const QString& cmd, const QString& code,
                  const QString& data) {
+    g_lost.clear();
+    const std::optional<QByteArray> frame = RequestFrame(prefix, cmd, code, data);
+    if (!frame) {
+        // The payload is not written to the ERR file: it may hold a password.
+        basBase::LogErrSilent(
+            QStringLiteral("basSOCKET_SendRequest"),
+            ErrInfo{5, QStringLiteral("The %1 request holds the end mark: not sent").arg(cmd)});
+        ShowLinkStatus(EndMarkText());
+        return false;
+    }
     if (!connected(sock)) {
-        if (g_held) return false;
+        if (g_held) {
+            g_lost = DroppedText();
+            return false;
+        }
         throw RunError(
             40006,
             QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
     }
     SetRequestPending(true, cmd);
-    if (!sock->SendData(RequestFrame(prefix, cmd, code, data))) {
+    if (!sock->SendData(*frame)) {
         SetRequestPending(false);
+        g_lost = DroppedText();
         if (g_held) return false;
         throw RunError(
             40006,
@@ -262,6 +300,154 @@ void CloseLink(platform::StoreSocket* sock) {
     else if (sock)
         sock->Close();
     ResetLink();
+}
+
+// ---- the status line of the link
+
+void SetLinkStatus(std::function<void(const QString&)> show) {
+    g_status = std::move(show);
+}
+
+void ShowLinkStatus(const QString& text) {
+    basBase::gvMsg = text;
+    if (g_status) g_status(text);
+}
+
+// ---- a link given up during a request
+
+QString TimedOutText() {
+    return QStringLiteral("分店回覆逾時, 已斷線");
+}
+QString DroppedText() {
+    return QStringLiteral("分店已斷線");
+}
+QString OutOfStepText() {
+    return QStringLiteral("分店回覆不符, 已斷線");
+}
+
+QString LinkLostText() {
+    return g_lost;
+}
+
+void OutOfStep(platform::StoreSocket* sock, const QString& logName, const QString& detail) {
+    basBase::LogErrSilent(logName, ErrInfo{40006, QStringLiteral("Answer out of step: ") + detail});
+    g_lost = OutOfStepText();
+    SetRequestPending(false);
+    CloseLink(sock);
+    ShowLinkStatus(g_lost);
+}
+
+namespace {
+
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == '_' || c == '$' || c == '#' || c == '@';
+}
+
+// One identifier without its brackets or quotes, or empty when text is not one.
+QString identifier(const QString& text) {
+    if (text.size() >= 2 &&
+        ((text.front() == '[' && text.back() == ']') || (text.front() == '"' && text.back() == '"') ||
+         (text.front() == '\'' && text.back() == '\''))) {
+        const QString inner = text.mid(1, text.size() - 2);
+        return inner.contains(text.front()) || inner.contains(text.back()) ? QString() : inner;
+    }
+    if (text.isEmpty() || text.front().isDigit()) return QString();
+    for (QChar c : text)
+        if (!isNameChar(c)) return QString();
+    return text;
+}
+
+// The name the store gives one item of a select list (see StatementNames); none for "*".
+std::optional<QString> itemName(const QString& item) {
+    if (item == QLatin1String("*") || item.endsWith(QLatin1String(".*"))) return std::nullopt;
+    static const QRegularExpression alias(
+        QStringLiteral("^(.*\\S)\\s+as\\s+(\\S+)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (const QRegularExpressionMatch m = alias.match(item); m.hasMatch()) return identifier(m.captured(2));
+    // A plain column, with or without its table: the column's name.
+    const QStringList parts = item.split('.');
+    for (const QString& p : parts)
+        if (identifier(p).isEmpty()) return QString();
+    return identifier(parts.back());
+}
+
+bool wordAt(const QString& text, qsizetype at, QLatin1String word) {
+    if (text.mid(at, word.size()).compare(word, Qt::CaseInsensitive) != 0) return false;
+    const qsizetype end = at + word.size();
+    return (at == 0 || !isNameChar(text[at - 1])) && (end >= text.size() || !isNameChar(text[end]));
+}
+
+}  // namespace
+
+std::optional<QStringList> StatementNames(const QString& sql) {
+    const QString text = sql.trimmed();
+    if (!wordAt(text, 0, QLatin1String("SELECT"))) return std::nullopt;
+    qsizetype at = 6;
+    auto skipBlanks = [&] {
+        while (at < text.size() && text[at].isSpace()) ++at;
+    };
+    skipBlanks();
+    for (QLatin1String w : {QLatin1String("DISTINCT"), QLatin1String("ALL")})
+        if (wordAt(text, at, w)) {
+            at += w.size();
+            skipBlanks();
+        }
+    if (wordAt(text, at, QLatin1String("TOP"))) {
+        at += 3;
+        skipBlanks();
+        while (at < text.size() && !text[at].isSpace()) ++at;
+        skipBlanks();
+    }
+    // The select list: items split at commas outside brackets and quotes, up to FROM.
+    QStringList items;
+    QString item;
+    QChar quote;
+    int depth = 0;
+    for (; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '[') {
+            quote = QChar(']');
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && c == ',') {
+            items << item.trimmed();
+            item.clear();
+            continue;
+        } else if (depth == 0 && wordAt(text, at, QLatin1String("FROM"))) {
+            break;
+        }
+        item += c;
+    }
+    items << item.trimmed();
+    QStringList names;
+    for (const QString& i : items) {
+        if (i.isEmpty()) return std::nullopt;
+        const std::optional<QString> name = itemName(i);
+        if (!name) return std::nullopt;
+        names << *name;
+    }
+    return names;
+}
+
+bool NamesFit(const QString& namesRecord, const QStringList& asked) {
+    if (namesRecord.startsWith(QLatin1String("DBType_"))) return true;
+    const QStringList got = namesRecord.split('\t');
+    if (got.size() != asked.size()) return false;
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        if (asked[i].isEmpty()) continue;
+        const QString name = got[i].trimmed();
+        const QString bare = name.mid(name.lastIndexOf('.') + 1);
+        if (name.compare(asked[i], Qt::CaseInsensitive) != 0 &&
+            bare.compare(asked[i], Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
 }
 
 // ---- the request procedures
@@ -298,6 +484,14 @@ bool SelectData(const QString& prefix, const QString& sql, platform::Grid* grid,
         if (!WaitReply(sock)) return false;
         gbReplyDone = false;
         if (gsReplyBody.isEmpty() || gsReplyStatus != QLatin1String("00")) return false;
+        // An answer whose names are not the statement's belongs to another request.
+        const QString names = gsReplyBody.left(gsReplyBody.indexOf(';'));
+        if (const std::optional<QStringList> asked = StatementNames(sql); asked && !NamesFit(names, *asked)) {
+            OutOfStep(
+                sock, QStringLiteral("basSOCKET_SelectData"),
+                QStringLiteral("names %1 for a statement that asks for %2").arg(names, asked->join('\t')));
+            return false;
+        }
         return LoadSelectResult(gsReplyBody, grid, withHeader);
     });
 }

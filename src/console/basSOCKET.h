@@ -5,8 +5,10 @@
 // link.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -31,8 +33,13 @@ constexpr char kETX = '\x03';
 constexpr qsizetype kMaxFrameBytes = 8 * 1024 * 1024;
 
 // ---- frames
-// One request frame: prefix (4), command word (6), code (2), payload, end mark; CP950 bytes.
-QByteArray RequestFrame(const QString& prefix, const QString& cmd, const QString& code, const QString& data);
+// One request frame: prefix (4), command word (6), code (2), payload, end mark; CP950 bytes. None
+// when any of its text holds the end mark: the store would end the frame there and read the rest
+// as a request of its own.
+std::optional<QByteArray> RequestFrame(const QString& prefix, const QString& cmd, const QString& code,
+                                       const QString& data);
+// The status line of a request that was not sent because its text holds the end mark.
+QString EndMarkText();
 
 // The fields of one reply frame (its text without the end mark), by character position.
 struct TcpReply {
@@ -74,13 +81,16 @@ void SetRequestPending(bool on, const QString& cmd = QString());
 // Counts the replies taken as answers; a wait compares it with its value at the start.
 quint64 ReplySerial();
 // Takes a reply as the answer of the pending request: the reply globals, gbReplyDone. False
-// (nothing changed) when no request is pending, or for a stray login answer: such an answer is
-// dropped and the wait goes on.
+// (nothing changed) when no request is pending, for a stray login answer (dropped, the wait goes
+// on) and for a foreign answer.
 bool TakeReply(const TcpReply& r);
-// A login answer (TCPCNT) while another request waits: it answers only a login. (The frames carry
-// no request number, so a late answer with the waiting request's own command word cannot be told
-// from its answer: a store answers each request once.)
+// A login answer (TCPCNT) while another request waits: it answers only a login.
 bool StrayLoginAnswer(const TcpReply& r);
+// An answer with another command word than the pending request's (compared without regard to
+// case; a login answer aside): it answers no request of this link, so the store is out of step.
+// The frames carry no request number: an answer with the right command word that belongs to an
+// earlier request is told by its content (SelectData compares the names record).
+bool ForeignAnswer(const TcpReply& r);
 // The command word of the request pending, or empty.
 QString PendingCommand();
 // True for the command word of the store's notice that its link service has closed.
@@ -94,8 +104,8 @@ struct LoginAnswer {
 LoginAnswer ParseLoginAnswer(const QString& payload);
 // gsNowFunc, gsDateQuote and gsLikeChar of the store's database type ("JET" or anything else).
 void SetDialect(const QString& dbType);
-// Re-reads the common connection password (INI TCP_VNC_PWD, scrambled); an empty value, or a
-// value that cannot be descrambled without a valid key, leaves linkPwd as it was.
+// Re-reads the common connection password (INI TCP_VNC_PWD, scrambled) into linkPwd; an empty
+// value, or one that cannot be descrambled (no valid key), makes linkPwd empty.
 void RefreshLinkPWD(QVariant& linkPwd);
 
 // ---- waits
@@ -120,9 +130,10 @@ bool WaitLoginSteps(platform::StoreSocket* sock, int limit, int* used = nullptr)
 // limit) have passed. A request that times out closes the link: the store is out of step.
 bool WaitReply(platform::StoreSocket* sock, int limit = -1);
 
-// Sends one request frame and marks the request pending. Throws RunError when the link is not
-// open, except while an operation holds the link: that holder sees its closed link and stops,
-// and the send just gives false.
+// Sends one request frame and marks the request pending. A request whose text holds the end mark
+// is not sent: the status line says so and the call gives false. Throws RunError when the link
+// is not open, except while an operation holds the link: that holder sees its closed link and
+// stops, and the send just gives false.
 bool SendRequest(platform::StoreSocket* sock, const QString& prefix, const QString& cmd, const QString& code,
                  const QString& data);
 // What closes the link after a time-out or an overflow: the main form installs its close so the
@@ -130,7 +141,39 @@ bool SendRequest(platform::StoreSocket* sock, const QString& prefix, const QStri
 void SetLinkCloser(std::function<void()> closer);
 void CloseLink(platform::StoreSocket* sock);
 
+// ---- the status line of the link
+// What shows a line of the link in the main form's status panel: the form installs it. The line
+// always goes to gvMsg.
+void SetLinkStatus(std::function<void(const QString&)> show);
+void ShowLinkStatus(const QString& text);
+
+// ---- a link given up during a request
+// Texts of a request that lost its link: the store gave no answer in time, the store closed or
+// reset the connection (or it was closed before the request), the store's answer is out of step.
+QString TimedOutText();
+QString DroppedText();
+QString OutOfStepText();
+// Why the last request sent lost its link (one of the three texts), or empty: it got its answer,
+// a refusal included. Each request starts it empty.
+QString LinkLostText();
+// The store is out of step: the link is closed as after a time-out, the status line says so, and
+// detail goes to the ERR file under logName.
+void OutOfStep(platform::StoreSocket* sock, const QString& logName, const QString& detail);
+
+// The names of the columns a SELECT statement asks for, in order: a column's alias after AS, else
+// a plain column's name without its table ("t.Tblno" gives "Tblno"), brackets and quotes taken
+// off; an empty name where the store names the column (an expression without alias). None when
+// the statement's columns cannot be told from its text ("*", no select list).
+std::optional<QStringList> StatementNames(const QString& sql);
+// True when a SELECT answer's names record fits the names a statement asks for: as many names,
+// each equal without regard to case (a table before a name's dot aside), an empty name fitting any.
+// A names record that is a "DBType_" record carries no names and fits.
+bool NamesFit(const QString& namesRecord, const QStringList& asked);
+
 // ---- the request procedures
+// SelectData takes an answer only when its names record fits the statement's (StatementNames);
+// one that does not belongs to another request: the store is out of step (OutOfStep) and the grid
+// keeps only its fixed rows.
 bool SelectData(const QString& prefix, const QString& sql, platform::Grid* grid, platform::StoreSocket* sock,
                 bool& withHeader, const QString& code);
 bool SEND_TCPCMD(const QString& prefix, const QString& command, const QString& param, QString& reply,

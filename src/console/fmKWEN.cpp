@@ -589,10 +589,7 @@ void fmKWEN::InitDisplayValues() {
     Timer1->setInterval(0);
 
     // The common connection password.
-    const QString stored = basBase::ReadINI(ini, "PARAM", "TCP_VNC_PWD");
-    if (!stored.isEmpty() && basBase::ScrambleKeyReady()) {
-        if (auto plain = basBase::Encrypt(stored, basBase::gsScrambleKey)) fvLinkPWD = *plain;
-    }
+    basSOCKET::RefreshLinkPWD(fvLinkPWD);
 
     // Dates.
     lblHead[2]->setText(QStringLiteral("日期:") + today());

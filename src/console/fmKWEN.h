@@ -96,8 +96,12 @@ class fmKWEN : public QMainWindow {
     void ListStoresToVisit(bool onlySelected);
     // One one-value SELECT of sql through fgTmpBatch: true with the text of its first cell when
     // the store answered with a record. Nothing is sent once a running cycle is cancelled or the
-    // link is no longer open.
+    // link is no longer open. A request that finds or leaves the link lost sets fvLinkLost.
     bool AskFigure(const QString& sql, QString& value);
+    // Why the store being visited lost its link after its login (no answer in time, the store
+    // closed or reset the connection, an answer out of step), or empty; each visit empties it
+    // once the store is logged in.
+    QString fvLinkLost;
     // The store's business date (xxParam OPDate), or today when it gives no date.
     QDate AskBusinessDate(const QDate& today);
     // The day's takings: the settled checks less the expenses; none when either figure is left

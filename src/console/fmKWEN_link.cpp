@@ -54,6 +54,10 @@ void fmKWEN::InitLink() {
     basSOCKET::SetLinkCloser([form = QPointer<fmKWEN>(this)] {
         if (form) form->cmdClose_Click();
     });
+    // What the link has to say (a request not sent, a link given up) goes to the status panel.
+    basSOCKET::SetLinkStatus([form = QPointer<fmKWEN>(this)](const QString& text) {
+        if (form && form->elaMsg) form->elaMsg->setCaption(text);
+    });
 }
 
 void fmKWEN::cmdConnect_Click() {
@@ -80,9 +84,15 @@ void fmKWEN::Winsock1_Connect() {
     // A new connection: nothing of an earlier one may complete its frames.
     ResetLink();
     gsReplyCmd = QStringLiteral("TCPCNT");
+    const std::optional<QByteArray> frame =
+        RequestFrame(fvAPID.toString(), gsReplyCmd, QStringLiteral("00"), fvLoginPWD.toString());
+    if (!frame) {
+        // Nothing is sent; the login wait runs out as for a store that does not answer.
+        ShowLinkStatus(EndMarkText());
+        return;
+    }
     SetRequestPending(true, gsReplyCmd);
-    Winsock1->SendData(
-        RequestFrame(fvAPID.toString(), gsReplyCmd, QStringLiteral("00"), fvLoginPWD.toString()));
+    Winsock1->SendData(*frame);
 }
 
 void fmKWEN::Winsock1_DataArrival(qint64 /*bytesTotal*/) {
@@ -141,6 +151,12 @@ void fmKWEN::ParseFrame(const QByteArray& frame) {
         basBase::LogErrSilent(QStringLiteral("fmHXKW_Winsock1_DataArrival"),
                               ErrInfo{40006, QStringLiteral("Login answer while the %1 request waits: dropped")
                                                  .arg(PendingCommand())});
+        return;
+    }
+    if (ForeignAnswer(r)) {
+        // An answer to a request that was never sent on this link: the store is out of step.
+        OutOfStep(Winsock1, QStringLiteral("fmHXKW_Winsock1_DataArrival"),
+                  QStringLiteral("%1 answer while the %2 request waits").arg(r.cmd, PendingCommand()));
         return;
     }
     if (!TakeReply(r)) return;  // nothing is waiting for it: a late answer is dropped

@@ -68,8 +68,14 @@ void fmKWEN::GetDataFromStore() {
             if (!name.isEmpty() && !ip.isEmpty()) {
                 const QString linkPwd = fvLinkPWD.toString();
                 fvLoginPWD = linkPwd.isEmpty() ? txtPWD[i]->text() : linkPwd;
+                // A store that cannot be read shows why in its message box.
+                auto failure = [&](const QString& text) {
+                    txtMessage[i]->setText(text);
+                    txtMessage[i]->show();
+                };
                 if (ConnectAndWaitLogin(ip, kPassLoginSteps)) {
                     txtMessage[i]->hide();
+                    fvLinkLost.clear();
                     // A refused or empty answer gives its figure no value: the slot shows 0.
                     QString v;
                     const QDate opDate = AskBusinessDate(today);
@@ -79,10 +85,11 @@ void fmKWEN::GetDataFromStore() {
                         txtCustTotal[i]->setText(console::PlainNumber(console::Val(v)));
                     if (AskFigure(sqlMonthTakings(opDate), v))
                         txtMonthAmt[i]->setText(console::GroupedNumber(console::Val(v)));
+                    // A store that dropped after its login is shown as one that could not be
+                    // read, never as a day of zeros.
+                    if (!fvLinkLost.isEmpty()) failure(fvLinkLost);
                 } else {
-                    txtMessage[i]->setText(basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed
-                                                                            : basSOCKET::gsReplyBody);
-                    txtMessage[i]->show();
+                    failure(basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed : basSOCKET::gsReplyBody);
                 }
             }
             cmdClose_Click();

@@ -42,6 +42,11 @@ enum ListCol {
 const QString kTotalsName = QStringLiteral("總計");
 const QString kLoggedIn = QStringLiteral("連線成功");
 
+// One more store in the count of those not reached.
+void countDisconnected(QLineEdit* count) {
+    count->setText(QString::number(static_cast<long long>(console::Val(count->text())) + 1));
+}
+
 // The login wait of the cycle in seconds: the seconds box's number, where 0 (an empty box, a
 // text without a number) counts as 7.
 double trySeconds(const QString& text) {
@@ -78,13 +83,17 @@ std::optional<double> fmKWEN::AskTakings() {
 
 bool fmKWEN::AskFigure(const QString& sql, QString& value) {
     value.clear();
-    if ((fvInCycle && fvCancel) || !Winsock1 || Winsock1->State() != platform::StoreSocket::sckConnected)
+    if ((fvInCycle && fvCancel) || !Winsock1) return false;
+    if (Winsock1->State() != platform::StoreSocket::sckConnected) {
+        if (fvLinkLost.isEmpty()) fvLinkLost = basSOCKET::DroppedText();
         return false;
+    }
     basSOCKET::gsReplyStatus.clear();
     bool withHeader = false;
-    if (!basSOCKET::SelectData(fvAPID.toString(), sql, fgTmpBatch, Winsock1, withHeader,
-                               QStringLiteral("00")))
-        return false;
+    const bool answered =
+        basSOCKET::SelectData(fvAPID.toString(), sql, fgTmpBatch, Winsock1, withHeader, QStringLiteral("00"));
+    if (fvLinkLost.isEmpty()) fvLinkLost = basSOCKET::LinkLostText();
+    if (!answered) return false;
     // A refused or empty answer leaves the grid without rows: the figure has no value.
     if (fgTmpBatch->Rows() < 1 || fgTmpBatch->Cols() < 1) return false;
     value = fgTmpBatch->TextMatrix(0, 0);
@@ -170,10 +179,10 @@ bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, dou
     if (!in) {
         fgList->setTextMatrix(i, kState,
                               basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed : basSOCKET::gsReplyBody);
-        txtDisconnectCnt->setText(
-            QString::number(static_cast<long long>(console::Val(txtDisconnectCnt->text())) + 1));
+        countDisconnected(txtDisconnectCnt);
     } else {
         fgList->setTextMatrix(i, kState, kLoggedIn);
+        fvLinkLost.clear();
         QString v;
         const QDate opDate = AskBusinessDate(today);
         if (AskFigure(sqlOpenGuests(), v))
@@ -190,6 +199,12 @@ bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, dou
             fgList->setTextMatrix(i, kExpenses, console::PlainNumber(console::Val(v)));
     }
     if (fvCancel) return false;
+    if (in && !fvLinkLost.isEmpty()) {
+        // The store dropped after its login: a failure like a refused login, so that its empty
+        // cells are never read as a day without takings.
+        fgList->setTextMatrix(i, kState, fvLinkLost);
+        countDisconnected(txtDisconnectCnt);
+    }
     fgList->AutoSize(0, fgList->Cols() - 1);
     cmdClose_Click();
     return true;

@@ -12,6 +12,7 @@
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/StoreListFile.h"
+#include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "dialogs/frmFgDate.h"
 #include "platform/ErrInfo.h"
@@ -237,10 +238,7 @@ void fmKWEN::cmdECHO_Click() {
 
 void fmKWEN::cmdVNC_Click() {
     basBase::Guard("fmHX60KW_cmdVNC_Click", [&] {
-        const QString stored = basBase::ReadINI(basBase::gsIniFile, "PARAM", "TCP_VNC_PWD");
-        if (!stored.isEmpty() && basBase::ScrambleKeyReady()) {
-            if (auto plain = basBase::Encrypt(stored, basBase::gsScrambleKey)) fvLinkPWD = *plain;
-        }
+        basSOCKET::RefreshLinkPWD(fvLinkPWD);
         if (fgIP->Rows() <= 1) return showMsg(this, QStringLiteral("客戶列表內無客戶"));
         const int r = fgIP->Row();
         if (r <= 0 || r >= fgIP->Rows()) return showMsg(this, QStringLiteral("請選擇一個客戶"));

@@ -35,6 +35,7 @@ bool ModalForm::showModal() {
     show();
     raise();
     activateWindow();
+    if (isVisible()) Form_Activate();
     if (isVisible()) loop.exec(QEventLoop::DialogExec);
     m_loop = nullptr;
     setWindowModality(Qt::NonModal);

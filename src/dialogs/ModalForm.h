@@ -41,6 +41,8 @@ class ModalForm : public QWidget {
     virtual void Form_KeyPress(int& keyAscii);
     // The close box of the title bar was used; the form is hidden after this returns.
     virtual void Form_TitleBarClose() {}
+    // The form has been shown modally and made the active window; its modal wait starts after.
+    virtual void Form_Activate() {}
     // The check of a text box before the focus leaves it (by Tab, Enter moves or a click on another
     // control that causes validation; platform::FocusValidation runs it); false keeps the focus in
     // the box and stops the move.

@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include "base/Guard.h"
 #include "base/basBase.h"
@@ -14,6 +13,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "platform/Ui.h"
+#include "platform/WholeFile.h"
 
 namespace dialogs {
 
@@ -158,10 +158,9 @@ bool fmMsgEdit::LoadText(const QString& pvTextFile, QString& pvText) {
 bool fmMsgEdit::SaveText(const QString& pvTextFile, const QString& pvText) {
     if (pvTextFile.isEmpty() || pvText.isEmpty()) return false;
     return basBase::GuardValue("fmMsgEdit_SaveText", false, [&] {
-        QSaveFile f(pvTextFile);
-        if (!f.open(QIODevice::WriteOnly)) throw RunError(75, QStringLiteral("Path/File access error"));
-        f.write(platform::AnsiCodec::encode(pvText + QStringLiteral("\r\n")));
-        if (!f.commit()) throw RunError(75, QStringLiteral("Path/File access error"));
+        const platform::FileWrite written = platform::WholeFile::write(
+            pvTextFile, platform::AnsiCodec::encode(pvText + QStringLiteral("\r\n")));
+        if (!written) throw RunError(75, QStringLiteral("Path/File access error: ") + written.error);
         return true;
     });
 }

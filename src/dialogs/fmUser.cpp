@@ -24,6 +24,15 @@ bool fitsUserText(const QString& text) {
     return text.trimmed().isEmpty() || text.toUcs4().size() <= 20;
 }
 
+bool sendableUserText(const QString& text) {
+    return !text.contains(QChar(3));
+}
+
+QString unsendableUserMessage(bool code) {
+    return code ? QStringLiteral("作業人員代碼含有不可使用的字元")
+                : QStringLiteral("作業人員姓名含有不可使用的字元");
+}
+
 fmUser& fmUser::instance() {
     static fmUser* form = new fmUser();
     return *form;
@@ -114,10 +123,12 @@ bool fmUser::ValidateBox(QWidget* box) {
     const bool code = box == txtUserID;
     return basBase::GuardValue(code ? "txtUserID_Validate" : "txtUserName_Validate", true, [&] {
         auto* e = static_cast<QLineEdit*>(box);
-        if (fitsUserText(e->text())) return true;
-        platform::ui().msgBox(code ? QStringLiteral("作業人員代碼不可超過20個字")
-                                   : QStringLiteral("作業人員姓名不可超過20個字"),
-                              platform::vbCritical | platform::vbOKOnly, basBase::gsAppTitle);
+        const bool fits = fitsUserText(e->text());
+        if (fits && sendableUserText(e->text())) return true;
+        const QString message = !fits ? (code ? QStringLiteral("作業人員代碼不可超過20個字")
+                                              : QStringLiteral("作業人員姓名不可超過20個字"))
+                                      : unsendableUserMessage(code);
+        platform::ui().msgBox(message, platform::vbCritical | platform::vbOKOnly, basBase::gsAppTitle);
         basBase::SelAllText(e);
         return false;
     });

@@ -22,6 +22,10 @@ struct UserMode {
 UserMode userMode(const QString& pvType);
 // The code and name boxes take at most 20 characters (characters, not bytes); a blank text passes.
 bool fitsUserText(const QString& text);
+// A code or name goes to the store inside a frame of the store link, which ends at Chr(3): a text
+// holding that character is refused, with the message for the code or for the name.
+bool sendableUserText(const QString& text);
+QString unsendableUserMessage(bool code);
 
 class fmUser : public ModalForm {
     Q_OBJECT

@@ -136,6 +136,10 @@ void frmSure::Form_TitleBarClose() {
     m_loaded = false;  // unloaded: the next use loads it again
 }
 
+void frmSure::Form_Activate() {
+    platform::ui().doEvents();
+}
+
 void frmSure::AddLine(const QString& pvLine) {
     basBase::Guard("frmSure_AddLine", [&] {
         ensureLoaded();

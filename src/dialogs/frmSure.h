@@ -64,6 +64,9 @@ class frmSure : public ModalForm {
 
   protected:
     void Form_TitleBarClose() override;
+    // Lets the window messages that are waiting run once, so the box opens over a window that
+    // has caught up with them.
+    void Form_Activate() override;
 
   private:
     frmSure();

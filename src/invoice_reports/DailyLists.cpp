@@ -99,7 +99,7 @@ bool InvoiceReader::next(InvoiceRecord& r) {
     if (!m_rs.next()) return false;
     auto text = [&](int i) { return i < 0 ? QString() : RowText(m_rs.value(i)); };
     r.invNo = text(m_invNo);
-    r.invDate = text(m_invDate);
+    r.invDate = m_invDate < 0 ? QString() : basBase::DateText(m_rs.value(m_invDate));
     r.posID = text(m_posID);
     r.bNo = text(m_bNo);
     r.checkNo = text(m_checkNo);

@@ -22,7 +22,8 @@
 namespace invoice_reports {
 
 // The columns of one invoice that the lists read; a column the query did not select stays empty.
-// Texts as read (NULL as ""), amounts as the number their text begins with (0 when none).
+// Texts as read (NULL as ""), the issue date through the date reader ("YYYY/MM/DD", "" for no
+// date), amounts as the number their text begins with (0 when none).
 struct InvoiceRecord {
     QString invNo, invDate, posID, bNo, checkNo, delMark, remark;
     double invAmt = 0, sCharge = 0;

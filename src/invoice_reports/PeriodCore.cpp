@@ -142,18 +142,26 @@ QString InvNoSuffix(const QString& invNo, int suffixStart) {
     return invNo.mid(from, std::max(10 - from, 0));
 }
 
-QString MakeRangeText(const QString& first, const QString& last, int count, const QString& day,
-                      const QString& posID, const RangeOptions& options, PeriodSource& src) {
+namespace {
+// True when the numbers read are the one unbroken run from first to last: they begin and end with
+// the day group's numbers and each follows the one before it by exactly one (a number read twice
+// is no step, a missing one is two).
+bool isOneRun(const QStringList& numbers, const QString& first, const QString& last) {
+    if (numbers.isEmpty() || numbers.first() != first || numbers.last() != last) return false;
+    for (qsizetype i = 1; i < numbers.size(); ++i)
+        if (InvNoValue(numbers[i]) - InvNoValue(numbers[i - 1]) != 1) return false;
+    return true;
+}
+}  // namespace
+
+QString MakeRangeText(const QString& first, const QString& last, const QString& day, const QString& posID,
+                      const RangeOptions& options, PeriodSource& src) {
     const int s = options.suffixStart;
     QString text = first + QLatin1Char('-') + InvNoSuffix(last, s);
 
     if (options.gapRuns) {
         const QStringList numbers = src.orderedNumbers(day, posID, options.column);
-        const double expected = InvNoValue(last) - InvNoValue(first) + 1;
-        // A number that occurs twice stands next to itself in number order.
-        bool twice = false;
-        for (qsizetype i = 1; i < numbers.size() && !twice; ++i) twice = numbers[i] == numbers[i - 1];
-        if (!numbers.isEmpty() && (count != expected || twice)) {
+        if (!numbers.isEmpty() && !isOneRun(numbers, first, last)) {
             QString prev;
             for (const QString& cur : numbers) {
                 if (prev.isEmpty())
@@ -190,7 +198,7 @@ DayFigures ReadDayFigures(const DayGroup& g, const RangeOptions& options, Period
     if (which.taxFree) f.taxFree = src.taxFree(g.opDate, g.posID);
     if (which.count) f.invoiceCount = src.invoiceCount(g.opDate, g.posID, options.column);
     f.taxable = g.gross - f.voidAmount - f.taxFree;
-    f.rangeText = MakeRangeText(g.minNo, g.maxNo, f.invoiceCount, g.opDate, g.posID, options, src);
+    f.rangeText = MakeRangeText(g.minNo, g.maxNo, g.opDate, g.posID, options, src);
     return f;
 }
 
@@ -255,6 +263,12 @@ QString PeriodDatesText(const QVariant& b, const QVariant& e) {
 QDate PeriodDay(const QVariant& v) {
     const std::optional<QDateTime> d = basBase::ReadDate(v);
     return d ? d->date() : QDate();
+}
+
+std::pair<QDate, QDate> PeriodDays(const QVariant& b, const QVariant& e) {
+    const QDate first = PeriodDay(b), last = PeriodDay(e);
+    if (!first.isValid() || !last.isValid()) throw RunError(13, QStringLiteral("Type mismatch"));
+    return {first, last};
 }
 
 }  // namespace invoice_reports

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 namespace invoice_reports {
@@ -109,12 +110,14 @@ double InvNoValue(const QString& invNo);
 QString InvNoSuffix(const QString& invNo, int suffixStart);
 
 // The range text of one day group: first & "-" & suffix of last. With gap runs, the day's
-// ordered numbers are read and, when they are not one unbroken run (count differs from the span
-// of first to last, or a number occurs twice), the text is one line per run (CR LF between
-// lines). With duplicate marks, a line "重號:" number "X" count "!!" for each number issued more
-// than once.
-QString MakeRangeText(const QString& first, const QString& last, int count, const QString& day,
-                      const QString& posID, const RangeOptions& options, PeriodSource& src);
+// ordered numbers are read by the day column and, when they are not the one unbroken run from
+// first to last (a neighbour not exactly one apart: a gap or a number read twice; or the first or
+// last read not the day group's, as when the group is by operating day and the numbers by issue
+// date), the text is one line per run of the numbers read (CR LF between lines); with no number
+// read the single line stays. With duplicate marks, a line "重號:" number "X" count "!!" for each
+// number issued more than once.
+QString MakeRangeText(const QString& first, const QString& last, const QString& day, const QString& posID,
+                      const RangeOptions& options, PeriodSource& src);
 
 // ---- the figures of one day group
 struct DayFigures {
@@ -191,5 +194,8 @@ QString TaiwanPeriodLine(const QDate& b, const QDate& e);
 QString PeriodDatesText(const QVariant& b, const QVariant& e);
 // A period argument as a day (a date, or a text that reads as one); an invalid date for none.
 QDate PeriodDay(const QVariant& v);
+// The two ends of the period a public operation is given, as days; the conversion error (a
+// run-time error, type mismatch) when either is no date, before anything is read or shown.
+std::pair<QDate, QDate> PeriodDays(const QVariant& b, const QVariant& e);
 
 }  // namespace invoice_reports

@@ -21,12 +21,13 @@ void fmHX0214::InitTaxFormReports() {
 // The monthly invoice list of a KTV store on a new decorated preview, shown without waiting.
 void fmHX0214::PrintKTVMonthList(const QVariant& pvDateB, const QVariant& pvDateE) {
     basBase::Guard(QStringLiteral("fmHX0214_PrintKTVMonthList"), [&] {
+        const auto [b, e] = PeriodDays(pvDateB, pvDateE);
         auto preview = std::make_unique<frmPrint>();
         preview->fvHeader = QStringLiteral("月發票明細表");
         preview->fvProgID = QStringLiteral("HX0214KB");
-        const std::vector<DayGroup> groups = ReadDayGroups(pvDateB, pvDateE, KtvMonthList::Query());
+        const std::vector<DayGroup> groups = ReadDayGroups(b, e, KtvMonthList::Query());
         DbPeriodSource src;
-        KtvMonthList::LayOut(*preview->vsp, PeriodDay(pvDateB), PeriodDay(pvDateE), groups, src);
+        KtvMonthList::LayOut(*preview->vsp, b, e, groups, src);
         preview.release()->Show();
     });
 }

@@ -2,6 +2,7 @@
 // and the handlers of the page's report buttons.
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include "base/Guard.h"
 #include "base/basADOFG.h"
@@ -27,9 +28,7 @@ namespace {
 
 PeriodHead periodHead(const QVariant& pvDateB, const QVariant& pvDateE) {
     PeriodHead h;
-    h.b = PeriodDay(pvDateB);
-    h.e = PeriodDay(pvDateE);
-    if (!h.b.isValid() || !h.e.isValid()) throw RunError(13, QStringLiteral("Type mismatch"));
+    std::tie(h.b, h.e) = PeriodDays(pvDateB, pvDateE);
     h.taxFreeLine = fdHX6::IsOn(fdHX6::gvTaxFreeLine);
     return h;
 }

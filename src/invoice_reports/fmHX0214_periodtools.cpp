@@ -13,6 +13,7 @@
 #include "dialogs/PreviewForm.h"
 #include "dialogs/frmPickF2.h"
 #include "invoice_reports/PeriodChecks.h"
+#include "invoice_reports/PeriodCore.h"
 #include "invoice_reports/RangeReports.h"
 #include "invoice_reports/fmHX0214.h"
 #include "platform/Grid.h"
@@ -53,12 +54,13 @@ void fmHX0214::cmdCardTypeSum_Click() {
 // register box counts when its option is ticked, also while the box is hidden.
 void fmHX0214::PrintCardTypeSum(const QVariant& pvDateB, const QVariant& pvDateE) {
     basBase::Guard(QStringLiteral("fmHX0214_PrintCardTypeSum"), [&] {
+        const auto [b, e] = PeriodDays(pvDateB, pvDateE);
         auto form = std::make_unique<frmPrint>();
         form->fvHeader = QStringLiteral("發票卡別明細表");
         form->fvProgID = QStringLiteral("HX0214B");
         std::optional<QString> posID;
         if (chkByPOSID->isChecked()) posID = txtPOSID->text();
-        LayOutCardTypeSum(*form->vsp, pvDateB, pvDateE, posID);
+        LayOutCardTypeSum(*form->vsp, b, e, posID);
         form.release()->Show(false);
     });
 }

@@ -32,20 +32,59 @@ basADODB::EditRecordset::Query checkEdit(const QString& procDate) {
     return {QStringLiteral("OPDate, CheckDate, ShiftID, CheckNo, BillTime, CustTotal, OrderAmt, Service, Tax, "
                            "Discount, CheckAmt, CashAmt, PayType, CustNo, UserID, Remark, POSID, FileDate, "
                            "UpdDate, RNo"),
-            QStringLiteral("OCHECK"), procDateCondition(procDate), QStringLiteral("CheckNo"), QStringLiteral("RNo"),
-            QStringLiteral("UpdDate")};
+            QStringLiteral("OCHECK"),
+            procDateCondition(procDate),
+            QStringLiteral("CheckNo"),
+            QStringLiteral("RNo"),
+            QStringLiteral("UpdDate"),
+            {QStringLiteral("OPDate"), QStringLiteral("CheckDate"), QStringLiteral("FileDate"),
+             QStringLiteral("UpdDate")}};
 }
 
 basADODB::EditRecordset::Query invoiceEdit(const QString& procDate) {
     return {QStringLiteral("RNo, DelMark, InvNo, BNo, CheckNo, InvMonth, InvDate, InvType, InvAmt - SCharge AS Amt, "
                            "SCharge, InvAmt, UserID, Remark, POSID, FileDate, UpdDate"),
-            QStringLiteral("INVOICE"), procDateCondition(procDate), QStringLiteral("InvNo"), QStringLiteral("RNo"),
-            QStringLiteral("UpdDate")};
+            QStringLiteral("INVOICE"),
+            procDateCondition(procDate),
+            QStringLiteral("InvNo"),
+            QStringLiteral("RNo"),
+            QStringLiteral("UpdDate"),
+            {QStringLiteral("InvDate"), QStringLiteral("FileDate"), QStringLiteral("UpdDate")}};
+}
+
+using CellEditHandler = std::optional<QString> (*)(fmKWEN&, int, int, const QString&);
+
+// A grid in the edit mode: the recordset it shows; each cell the user edits goes to the grid's
+// CellEdit handler.
+class EditBinding : public platform::GridSource {
+  public:
+    EditBinding(fmKWEN& f, const Grid& g, std::shared_ptr<basADODB::EditRecordset> rs, CellEditHandler onEdit)
+        : m_form(f), m_grid(g), m_rs(std::move(rs)), m_onEdit(onEdit) {}
+    QStringList Fields() const override { return m_rs->Fields(); }
+    int RecordCount() const override { return m_rs->RecordCount(); }
+    QStringList RecordTexts(int record) const override { return m_rs->RecordTexts(record); }
+    std::optional<QString> Write(int record, int field, const QString& text) override {
+        return m_onEdit(m_form, record + m_grid.FixedRows(), field, text);
+    }
+    basADODB::EditRecordset& Recordset() const { return *m_rs; }
+
+  private:
+    fmKWEN& m_form;
+    const Grid& m_grid;
+    std::shared_ptr<basADODB::EditRecordset> m_rs;
+    CellEditHandler m_onEdit;
+};
+
+// The write both grids share: the cell's text into the bound row, with its stamp.
+std::optional<QString> writeCell(const Grid& g, int row, int col, const QString& text) {
+    auto* binding = dynamic_cast<EditBinding*>(g.DataSource());
+    if (!binding) return std::nullopt;
+    return binding->Recordset().Write(row - g.FixedRows(), col, text);
 }
 
 // Ctrl+F5 alone opens the edit mode of the grid on the processing date's local rows.
 void openEditMode(fmKWEN& f, Grid& g, int keyCode, int shift, const char* logName,
-                  basADODB::EditRecordset::Query (*query)(const QString&)) {
+                  basADODB::EditRecordset::Query (*query)(const QString&), CellEditHandler onEdit) {
     if (keyCode != kKeyF5 || shift != platform::vbCtrlMask) return;
     basBase::Guard(logName, [&] {
         const QString procDate = f.txtProcDate->text();
@@ -56,7 +95,7 @@ void openEditMode(fmKWEN& f, Grid& g, int keyCode, int shift, const char* logNam
         basADODB::EditRecordset::Query q = query(procDate);
         auto rs = std::make_shared<basADODB::EditRecordset>(basADODB::gCNT, std::move(q));
         basBase::gvSQL = rs->Sql();
-        g.setDataSource(rs);
+        g.setDataSource(std::make_shared<EditBinding>(f, g, rs, onEdit));
         FitWidths(&g);
         QPalette pal = g.palette();
         pal.setColor(QPalette::Base, kEditBack);
@@ -77,11 +116,19 @@ QString InvoiceEditSql(const QString& procDate) {
 }
 
 void fg1_KeyDown(fmKWEN& f, int keyCode, int shift) {
-    openEditMode(f, *f.fg1, keyCode, shift, "fmHX0220_fg1_KeyDown", checkEdit);
+    openEditMode(f, *f.fg1, keyCode, shift, "fmHX0220_fg1_KeyDown", checkEdit, fg1_CellEdit);
 }
 
 void fgINV_KeyDown(fmKWEN& f, int keyCode, int shift) {
-    openEditMode(f, *f.fgINV, keyCode, shift, "fmHX0220_fgINV_KeyDown", invoiceEdit);
+    openEditMode(f, *f.fgINV, keyCode, shift, "fmHX0220_fgINV_KeyDown", invoiceEdit, fgINV_CellEdit);
+}
+
+std::optional<QString> fg1_CellEdit(fmKWEN& f, int row, int col, const QString& text) {
+    return writeCell(*f.fg1, row, col, text);
+}
+
+std::optional<QString> fgINV_CellEdit(fmKWEN& f, int row, int col, const QString& text) {
+    return writeCell(*f.fgINV, row, col, text);
 }
 
 void ResultView(Grid& g) {

@@ -24,14 +24,15 @@ bool ShowStatus(fmKWEN& form, const QString& text) {
 }
 
 bool ShowTimeOut(fmKWEN& form) {
-    return ShowStatus(form, QStringLiteral("作業逾時"));
+    const bool outOfStep = basSOCKET::LinkLostText() == basSOCKET::OutOfStepText();
+    return ShowStatus(form, outOfStep ? basSOCKET::OutOfStepText() : QStringLiteral("作業逾時"));
 }
 
 bool Ask(fmKWEN& f, platform::Grid* grid, bool withHeader) {
     const quint64 before = basSOCKET::ReplySerial();
     basSOCKET::SelectData(f.fvAPID.toString(), basBase::gvSQL, grid, f.Winsock1, withHeader,
                           QStringLiteral("00"));
-    return basSOCKET::ReplySerial() != before;
+    return basSOCKET::ReplySerial() != before && basSOCKET::LinkLostText().isEmpty();
 }
 
 QString ProgramBaseName() {

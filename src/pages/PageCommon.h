@@ -16,14 +16,15 @@ QString CellOf(const platform::Grid& grid, int row, int col);
 // can end with it and the switch leaves the text standing.
 bool ShowStatus(fmKWEN& form, const QString& text);
 
-// The status line of a request that took no answer: "作業逾時".
+// The status line of a request that took no answer: "作業逾時", or the out-of-step text when
+// the store's answer belonged to another request.
 bool ShowTimeOut(fmKWEN& form);
 // Fits every column of the grid to its contents.
 void FitWidths(platform::Grid* grid);
 
 // Sends the statement in gvSQL as a SELECT into grid over the form's link (code "00"; the column
 // names as row 0 when withHeader). False when no reply was taken for it (no answer in time, the
-// link dropped or not open): the grid then holds its fixed rows only.
+// link dropped or not open, an answer out of step): the grid then holds its fixed rows only.
 bool Ask(fmKWEN& form, platform::Grid* grid, bool withHeader = false);
 
 // The program's executable name without extension (the reports' program code).

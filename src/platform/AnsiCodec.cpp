@@ -67,11 +67,15 @@ const Tables& tables() {
 }  // namespace
 
 QByteArray AnsiCodec::encode(const QString& text) {
-    const Tables& t = tables();
     QByteArray out;
     out.resize(text.size() * 2);
-    char* o = out.data();
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    out.resize(encodeTo(text, out.data()) - out.data());
+    return out;
+}
+
+char* AnsiCodec::encodeTo(QStringView text, char* o) {
+    const Tables& t = tables();
+    const char16_t* p = text.utf16();
     const char16_t* end = p + text.size();
     while (p < end) {
         char16_t c = *p++;
@@ -94,8 +98,7 @@ QByteArray AnsiCodec::encode(const QString& text) {
             *o++ = static_cast<char>(e & 0xFF);
         }
     }
-    out.resize(o - out.data());
-    return out;
+    return o;
 }
 
 QString AnsiCodec::decode(const QByteArray& bytes) {
@@ -129,6 +132,10 @@ QString AnsiCodec::decode(const char* data, qsizetype size) {
     }
     out.resize(o - reinterpret_cast<char16_t*>(out.data()));
     return out;
+}
+
+bool AnsiCodec::holds(const QString& text) {
+    return decode(encode(text)) == text;
 }
 
 int AnsiCodec::charWidth(QChar c) {

@@ -4,6 +4,7 @@
 // on its own, so a character the code page lacks becomes one "?" byte and the rest is kept.
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 
@@ -11,9 +12,16 @@ class AnsiCodec {
   public:
     // QString -> CP950 bytes; unmapped characters (and non-BMP ones) become '?'.
     static QByteArray encode(const QString& text);
+    // Writes the CP950 bytes of text at out, which has room for two bytes a UTF-16 unit (no
+    // character takes more), and returns the end of what it wrote: for building a large text's
+    // bytes in one buffer.
+    static char* encodeTo(QStringView text, char* out);
     // CP950 bytes -> QString; a byte sequence that is no character becomes '?'.
     static QString decode(const QByteArray& bytes);
     static QString decode(const char* data, qsizetype size);
+    // True when the text comes back unchanged from its CP950 bytes: no character is lost to "?"
+    // (emoji, characters outside Big5) or changed into another one.
+    static bool holds(const QString& text);
     // Number of CP950 bytes the text takes.
     static qsizetype byteWidth(const QString& text);
     // Bytes of one character (1 or 2).

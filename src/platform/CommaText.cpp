@@ -1,23 +1,57 @@
 #include "platform/CommaText.h"
 
+#include "platform/AnsiCodec.h"
+
 namespace platform::CommaText {
 
+bool needsQuotes(QStringView field, QChar sep) {
+    return field.startsWith('"') || field.contains(sep) || field.contains('\r') || field.contains('\n');
+}
+
 QString quoteField(const QString& field, QChar sep) {
-    const bool quote =
-        field.startsWith('"') || field.contains(sep) || field.contains('\r') || field.contains('\n');
-    if (!quote) return field;
+    if (!needsQuotes(field, sep)) return field;
     QString f = field;
     f.replace('"', QStringLiteral("\"\""));
     return '"' + f + '"';
 }
 
-QString joinFields(const QStringList& fields, QChar sep) {
-    QString line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i) line += sep;
-        line += quoteField(fields[i], sep);
+QByteArray joinRecordsAnsi(const std::vector<QStringList>& records, qsizetype first, QChar sep) {
+    // Room for the longest form: two bytes a UTF-16 unit (a doubled quote takes two as well), two
+    // quotes and a separator a field, CR LF a record. Filled in place and cut to what was used.
+    qsizetype room = 0;
+    for (qsizetype r = first; r < static_cast<qsizetype>(records.size()); ++r) {
+        room += 2;
+        for (const QString& f : records[r]) room += 2 * f.size() + 3;
     }
-    return line;
+    QByteArray out(room, Qt::Uninitialized);
+    char* o = out.data();
+    const char s = static_cast<char>(sep.unicode());
+    for (qsizetype r = first; r < static_cast<qsizetype>(records.size()); ++r) {
+        const QStringList& fields = records[r];
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i) *o++ = s;
+            const QStringView f = fields[i];
+            if (!needsQuotes(f, sep)) {
+                o = AnsiCodec::encodeTo(f, o);
+                continue;
+            }
+            // In quotes, each inner quote doubled.
+            *o++ = '"';
+            qsizetype from = 0;
+            for (qsizetype q = f.indexOf('"'); q >= 0; q = f.indexOf('"', from)) {
+                o = AnsiCodec::encodeTo(f.mid(from, q - from), o);
+                *o++ = '"';
+                *o++ = '"';
+                from = q + 1;
+            }
+            o = AnsiCodec::encodeTo(f.mid(from), o);
+            *o++ = '"';
+        }
+        *o++ = '\r';
+        *o++ = '\n';
+    }
+    out.truncate(o - out.data());
+    return out;
 }
 
 std::vector<QStringList> parse(const QString& text, QChar sep) {

@@ -8,8 +8,13 @@
 
 namespace platform::CommaText {
 
+// True for a field that is written in double quotes.
+bool needsQuotes(QStringView field, QChar sep = ',');
 QString quoteField(const QString& field, QChar sep = ',');
-QString joinFields(const QStringList& fields, QChar sep = ',');
+// The records from index first on, each a line of its fields joined by sep (an ASCII character)
+// and ended by CR LF, in CP950 bytes built straight into one buffer (no text of the whole is made
+// on the way): the grids' text save.
+QByteArray joinRecordsAnsi(const std::vector<QStringList>& records, qsizetype first, QChar sep = ',');
 // Splits a whole text into records (CR LF, LF or CR line ends) and fields. A quoted field may
 // span line ends; a quote that is never closed is read as plain text, up to the separator or line end.
 std::vector<QStringList> parse(const QString& text, QChar sep = ',');

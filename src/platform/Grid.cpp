@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "platform/Twips.h"
 #include "platform/Ui.h"
 #include "platform/VbKeys.h"
+#include "platform/WholeFile.h"
 
 namespace platform {
 namespace {
@@ -592,21 +592,14 @@ const QStringList& Grid::rowCells(int row) const {
     return m_cells[row];
 }
 
-QString Grid::SaveText(int kind) const {
-    const QChar sep = kind == flexFileTabText ? QChar('\t') : QChar(',');
-    QString out;
-    for (int r = m_fixedRows; r < Rows(); ++r) {
-        out += CommaText::joinFields(m_cells[r], sep);
-        out += QStringLiteral("\r\n");
-    }
-    return out;
+QByteArray Grid::SaveBytes(int kind) const {
+    return CommaText::joinRecordsAnsi(m_cells, m_fixedRows,
+                                      kind == flexFileTabText ? QChar('\t') : QChar(','));
 }
 
 void Grid::SaveGrid(const QString& fileName, int kind) const {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) throw RunError(75, QStringLiteral("Path/File access error"));
-    f.write(AnsiCodec::encode(SaveText(kind)));
-    if (!f.commit()) throw RunError(75, QStringLiteral("Path/File access error"));
+    const FileWrite written = WholeFile::write(fileName, SaveBytes(kind));
+    if (!written) throw RunError(75, QStringLiteral("Path/File access error: ") + written.error);
 }
 
 // ---- views

@@ -131,8 +131,8 @@ class Grid : public QWidget {
     // Saves the rows that are not fixed as comma (3) or Tab (4) separated CP950 text, CR LF line
     // ends; a file of that name is replaced. Throws RunError when the file cannot be written.
     void SaveGrid(const QString& fileName, int kind = flexFileCommaText) const;
-    // The text SaveGrid writes.
-    QString SaveText(int kind = flexFileCommaText) const;
+    // The bytes SaveGrid writes, built in one buffer.
+    QByteArray SaveBytes(int kind = flexFileCommaText) const;
 
     QString Tag;
 

@@ -23,9 +23,17 @@ std::map<QString, QString>& table() {
     return t;
 }
 int g_writeTimeoutMs = PortSink::kWriteTimeoutMs;
+std::function<qint64()> g_clock;
+
+qint64 nowMs() {
+    if (g_clock) return g_clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // A write is handed to the device in pieces no larger than a terminal or a pipe takes at once once
-// it reports room, so the wait for writability bounds the whole write.
+// it reports room.
 constexpr qsizetype kPiece = 256;
 
 QString reason(int err) {
@@ -115,6 +123,9 @@ int PortSink::writeTimeoutMs() {
 void PortSink::setWriteTimeoutMs(int ms) {
     g_writeTimeoutMs = ms;
 }
+void PortSink::setClock(std::function<qint64()> clock) {
+    g_clock = std::move(clock);
+}
 
 PortSink::~PortSink() {
     close();
@@ -124,39 +135,41 @@ void PortSink::open(const QString& name) {
     close();
     const int fd = openDevice(name);
     if (fd < 0) throw RunError(75, QStringLiteral("Path/File access error (%1: %2)").arg(name, reason(errno)));
-    // Non-blocking served the opening only (a port whose device has no reader is refused at once);
-    // the writes block, each bounded by the wait for writability.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        const int err = errno;
-        ::close(fd);
-        throw RunError(75, QStringLiteral("Path/File access error (%1: %2)").arg(name, reason(err)));
-    }
+    // The device stays non-blocking: a port whose device has no reader is refused at once, and no
+    // write can wait beyond its deadline.
     m_fd = fd;
 }
 
 void PortSink::write(const QByteArray& bytes) {
     if (m_fd < 0) throw RunError(52, QStringLiteral("Bad file name or number"));
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(g_writeTimeoutMs);
+    const qint64 deadline = nowMs() + g_writeTimeoutMs;
     NoBrokenPipeSignal noSignal;
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
+    // Waits for room in steps, the deadline checked between them. After a write the device
+    // refused for want of room although it reported some, the next step waits out its length.
+    bool refused = false;
     while (left > 0) {
-        const auto remaining =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd pfd{m_fd, POLLOUT, 0};
-        const int ready = ::poll(&pfd, 1, static_cast<int>(std::max<long long>(remaining, 0)));
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            throw RunError(57, QStringLiteral("Device I/O error (%1)").arg(reason(errno)));
+        const qint64 remaining = deadline - nowMs();
+        if (remaining <= 0) throw RunError(24, QStringLiteral("Device timeout"));
+        const int step = static_cast<int>(std::min<qint64>(remaining, PortSink::kWaitStepMs));
+        if (refused) {
+            ::poll(nullptr, 0, step);
+            refused = false;
+        } else {
+            pollfd pfd{m_fd, POLLOUT, 0};
+            const int ready = ::poll(&pfd, 1, step);
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                throw RunError(57, QStringLiteral("Device I/O error (%1)").arg(reason(errno)));
+            }
+            if (ready == 0) continue;
         }
-        if (ready == 0) throw RunError(24, QStringLiteral("Device timeout"));
         const ssize_t n = ::write(m_fd, data, static_cast<size_t>(std::min(left, kPiece)));
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
-                if (Clock::now() >= deadline) throw RunError(24, QStringLiteral("Device timeout"));
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                refused = true;
                 continue;
             }
             if (errno == EPIPE) noSignal.raised();

@@ -7,8 +7,11 @@
 //
 // An open PortSink is the byte sink of one document: every piece is written at once, unbuffered,
 // interrupted and short writes completed, and each write waits at most writeTimeoutMs() for the
-// device to take its bytes, so an offline printer cannot freeze the program.
+// device to take its bytes, so an offline printer cannot freeze the program. The device is written
+// without blocking: a terminal that expands what it is given (LF to CR LF) can take less than the
+// room it reported, and a blocking write would then wait past the deadline.
 #include <QString>
+#include <functional>
 #include <map>
 
 #include "platform/ByteSink.h"
@@ -34,14 +37,19 @@ class PortSink : public ByteSink {
     static int writeTimeoutMs();
     // Tests shorten the wait; no argument sets the default back.
     static void setWriteTimeoutMs(int ms = kWriteTimeoutMs);
+    // The clock of the deadline, in milliseconds; tests drive it so the full wait passes without
+    // real seconds. No argument: the steady clock. The device is asked for room in steps of at
+    // most kWaitStepMs real milliseconds, so a clock that runs ahead ends the wait early.
+    static constexpr int kWaitStepMs = 50;
+    static void setClock(std::function<qint64()> nowMs = {});
 
     PortSink() = default;
     ~PortSink() override;
     PortSink(const PortSink&) = delete;
     PortSink& operator=(const PortSink&) = delete;
 
-    // Opens the port's device as canOpen does (existing only, write-only, no controlling
-    // terminal, close-on-exec), then makes its writes blocking. Throws RunError when it cannot.
+    // Opens the port's device as canOpen does (existing only, write-only, non-blocking, no
+    // controlling terminal, close-on-exec). Throws RunError when it cannot.
     void open(const QString& name);
     bool isOpen() const { return m_fd >= 0; }
     // Throws RunError 57 (Device I/O error) when the device refuses the bytes, 24 (Device

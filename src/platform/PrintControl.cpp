@@ -925,7 +925,8 @@ bool PrintControl::printDoc(bool showDialog, int from, int to) {
     from = std::max(1, from);
     to = std::min(count, to);
     if (from > to) return false;
-    return printerCatalog().print(m_doc, m_device, from, to);
+    printerCatalog().print(m_doc, m_device, from, to);
+    return true;
 }
 
 bool PrintControl::printDialog(int kind) {
@@ -959,7 +960,7 @@ void PrintControl::setDevice(const QString& name) {
         return;
     }
     if (!printerCatalog().printerNames().contains(name, Qt::CaseSensitive))
-        throw RunError(482, QStringLiteral("Printer error: %1").arg(name));
+        throw PrinterCatalog::printerError(name);
     m_device = name;
 }
 

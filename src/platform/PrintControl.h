@@ -112,6 +112,8 @@ class PrintControl : public QWidget {
 
     // ---- document
     void startDoc();
+    // Ends the document; without the preview it is printed, so a printer that does not take it
+    // raises the printer error here, with the document complete and closed.
     void endDoc();
     void newPage();
     bool inDoc() const { return m_inDoc; }
@@ -220,7 +222,9 @@ class PrintControl : public QWidget {
     // ---- printing
     void setJobName(const QString& name) { m_doc.jobName = name; }
     QString jobName() const { return m_doc.jobName; }
-    // Every page; or, with a dialog or a range, pages from..to. False when nothing was printed.
+    // Every page; or, with a dialog or a range, pages from..to. False when there was nothing to
+    // print (no pages, an empty range, the dialog cancelled); a printer that does not take the
+    // job raises the printer error (PrinterCatalog::printerError) and the document stays as it was.
     bool printDoc();
     bool printDoc(bool showDialog, int from, int to);
     // 1 page set-up, 2 printer choice; true when confirmed.

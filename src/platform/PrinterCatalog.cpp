@@ -6,6 +6,8 @@
 #include <QPrinterInfo>
 #include <QUrl>
 
+#include <cups/cups.h>
+
 #include "platform/PrintDoc.h"
 #include "platform/PrintRender.h"
 #include "platform/SettingsStore.h"
@@ -19,6 +21,32 @@ const char* kSection = "Paper";
 // Printer names may hold characters that the settings file treats as separators.
 QString keyOf(const QString& printer) {
     return QString::fromLatin1(QUrl::toPercentEncoding(printer));
+}
+
+QString cupsErrorText() {
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+// Why the CUPS queue of a printer ("queue" or "queue/instance") cannot take a job now; empty when
+// it can. A stopped queue would take the job and hold it until someone starts the queue again, so
+// the job is refused here rather than reported as printed. The query also sets CUPS's last error
+// of this thread, which the job handed over next replaces.
+QString cupsRefusal(const QString& printer) {
+    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const QByteArray instance = printer.section(QLatin1Char('/'), 1).toLocal8Bit();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
+    if (!dest) return cupsErrorText();
+    QString why;
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    if (state && QByteArray(state) == QByteArray::number(IPP_PSTATE_STOPPED)) {
+        why = QStringLiteral("the printer is stopped");
+        const QByteArray reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+        if (!reasons.isEmpty() && reasons != "none")
+            why += QStringLiteral(" (%1)").arg(QString::fromUtf8(reasons));
+    }
+    cupsFreeDests(1, dest);
+    return why;
 }
 }  // namespace
 
@@ -49,6 +77,12 @@ void PrinterCatalog::savePaperSetting(const QString& printer, const QSizeF& pape
                         QString::number(paper.width()) + "," + QString::number(paper.height()));
 }
 
+RunError PrinterCatalog::printerError(const QString& printer, const QString& reason) {
+    QString text = QStringLiteral("Printer error: ") + printer;
+    if (!reason.isEmpty()) text += QStringLiteral(" - ") + reason;
+    return RunError(482, text);
+}
+
 QSizeF PrinterCatalog::paperOf(const QString& printer) {
     QSizeF s = paperSetting(printer);
     if (s.isEmpty()) s = defaultPaper(printer);
@@ -75,11 +109,18 @@ QSizeF QtPrinterCatalog::defaultPaper(const QString& printer) {
     return {pt.width() * 20.0, pt.height() * 20.0};
 }
 
-bool QtPrinterCatalog::print(const PrintDoc& doc, const QString& printer, int from, int to) {
-    if (!printerNames().contains(printer)) return false;
+void QtPrinterCatalog::print(const PrintDoc& doc, const QString& printer, int from, int to) {
+    if (!printerNames().contains(printer)) throw printerError(printer, QStringLiteral("not installed"));
+    const QString refusal = cupsRefusal(printer);
+    if (!refusal.isEmpty()) throw printerError(printer, refusal);
     QPrinter p(QPrinter::HighResolution);
     p.setPrinterName(printer);
-    return renderToPrinter(doc, p, from, to);
+    if (!renderToPrinter(doc, p, from, to))
+        throw printerError(printer, QStringLiteral("the print job could not be started"));
+    // Qt hands the finished job to CUPS without reading the answer: a queue that does not take it
+    // (not accepting jobs, removed meanwhile, the server gone) leaves that answer as the last
+    // error, and CUPS has then queued nothing of the job.
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) throw printerError(printer, cupsErrorText());
 }
 
 bool QtPrinterCatalog::printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) {

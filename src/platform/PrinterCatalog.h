@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/ErrInfo.h"
+
 class QWidget;
 
 namespace platform {
@@ -34,8 +36,10 @@ class PrinterCatalog {
     // The paper of a printer (portrait, twips): the setting when one is stored, else the
     // printer's own default paper.
     QSizeF paperOf(const QString& printer);
-    // Pages from..to (1-based, inclusive) of doc to the printer; false when it cannot be done.
-    virtual bool print(const PrintDoc& doc, const QString& printer, int from, int to) = 0;
+    // Pages from..to (1-based, inclusive) of doc to the printer as one job. A printer that is not
+    // in the list, or that does not take the job, raises printerError with the reason; no part of
+    // the job is left in its queue then.
+    virtual void print(const PrintDoc& doc, const QString& printer, int from, int to) = 0;
     // The printer dialog: may change the printer and the page range; true when confirmed.
     virtual bool printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) = 0;
     // The page set-up dialog: may change the orientation (0 portrait, 1 landscape) and the
@@ -46,6 +50,10 @@ class PrinterCatalog {
     // The paper setting of one printer (an empty size removes it).
     static QSizeF paperSetting(const QString& printer);
     static void savePaperSetting(const QString& printer, const QSizeF& paperTwips);
+
+    // The run-time error of a printer that cannot be used (482 "Printer error"), naming the
+    // printer and, when known, the reason.
+    static RunError printerError(const QString& printer, const QString& reason = QString());
 
   protected:
     virtual QSizeF defaultPaper(const QString& printer) = 0;
@@ -60,7 +68,7 @@ class QtPrinterCatalog : public PrinterCatalog {
   public:
     QStringList printerNames() override;
     QString defaultPrinter() override;
-    bool print(const PrintDoc& doc, const QString& printer, int from, int to) override;
+    void print(const PrintDoc& doc, const QString& printer, int from, int to) override;
     bool printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) override;
     bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation,
                          double margins[4]) override;

@@ -1,10 +1,10 @@
 #include "platform/ProfileFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <vector>
 
 #include "platform/AnsiCodec.h"
+#include "platform/WholeFile.h"
 
 namespace platform {
 namespace {
@@ -162,10 +162,7 @@ bool ProfileFile::writeRaw(const QString& path, const QString& section, const QS
         out += '[' + form.bytes(section) + "]\r\n" + keyLine + "\r\n";
     }
     if (form.utf8) out.prepend(kUtf8Mark);
-    QSaveFile save(path);
-    if (!save.open(QIODevice::WriteOnly)) return false;
-    save.write(out);
-    return save.commit();
+    return static_cast<bool>(WholeFile::write(path, out));
 }
 
 }  // namespace platform

@@ -16,8 +16,8 @@ class ProfileFile {
     // dropped, as the profile reader does; in CP950. nullopt when the file, section or key is missing.
     static std::optional<QByteArray> readRaw(const QString& path, const QString& section, const QString& key);
     // Writes key=value (value in CP950 bytes), creating the file, section or key when missing; the
-    // file keeps its form (CP950, or UTF-8 with the mark). The file is replaced through a
-    // temporary file. Returns false when it cannot be.
+    // file keeps its form (CP950, or UTF-8 with the mark). The file is replaced whole or not at
+    // all (WholeFile). Returns false when it could not be read or replaced; it is then unchanged.
     static bool writeRaw(const QString& path, const QString& section, const QString& key,
                          const QByteArray& value);
 };

@@ -1,8 +1,16 @@
 #include "platform/SettingsStore.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <optional>
+
+#include "platform/WholeFile.h"
 
 namespace platform {
 namespace {
@@ -13,6 +21,71 @@ QString fileOf(const QString& app) {
 }
 QString keyOf(const QString& section, const QString& key) {
     return section + "/" + key;
+}
+
+QSettings::SettingsMap allOf(const QSettings& s) {
+    QSettings::SettingsMap m;
+    for (const QString& k : s.allKeys()) m.insert(k, s.value(k));
+    return m;
+}
+
+// QSettings reads a file again only when its size or time changed since it last read it: a file
+// replaced within the same millisecond by one of the same size gets a time one millisecond on, so
+// the next read sees the change.
+void markChanged(const QString& file, qint64 sizeBefore, const QDateTime& timeBefore) {
+    const QFileInfo after(file);
+    if (after.size() != sizeBefore || after.lastModified() != timeBefore) return;
+    QFile f(file);
+    if (f.open(QIODevice::ReadWrite))
+        f.setFileTime(timeBefore.addMSecs(1), QFileDevice::FileModificationTime);
+}
+
+// Sets (or, without a value, removes) one key of an application's settings file, whole or not at
+// all. QSettings replaces its file through a rename of its own but does not see a flush that
+// fails (a full disk), and would put an empty file in place of every setting. So it makes the
+// change on a scratch copy beside the file; the copy is read back under a second name (QSettings
+// keeps what it wrote in a cache by file name, which would hide a cut file) and only when it holds
+// every setting as it should is it put in place through WholeFile.
+bool change(const QString& app, const QString& key, const std::optional<QString>& value) {
+    const QString file = fileOf(app);
+    QByteArray old;
+    if (QFile current(file); current.exists()) {
+        if (!current.open(QIODevice::ReadOnly)) return false;
+        old = current.readAll();
+    }
+    const QFileInfo before(file);
+    const qint64 sizeBefore = before.exists() ? before.size() : -1;
+    const QDateTime timeBefore = before.lastModified();
+    QSettings::SettingsMap expected = allOf(QSettings(file, QSettings::IniFormat));
+    if (value)
+        expected.insert(key, *value);
+    else
+        expected.remove(key);
+
+    QTemporaryFile scratch(file + QStringLiteral(".XXXXXX")), readBack(file + QStringLiteral(".XXXXXX"));
+    if (!scratch.open() || !readBack.open()) return false;
+    const QString scratchName = scratch.fileName(), readBackName = readBack.fileName();
+    // The scratch copy needs no sync: only the file put in place at the end must last.
+    if (scratch.write(old) != old.size() || !scratch.flush()) return false;
+    scratch.close();
+    {
+        QSettings s(scratchName, QSettings::IniFormat);
+        if (value)
+            s.setValue(key, *value);
+        else
+            s.remove(key);
+        s.sync();
+        if (s.status() != QSettings::NoError) return false;
+    }
+    if (std::rename(QFile::encodeName(scratchName).constData(),
+                    QFile::encodeName(readBackName).constData()) != 0)
+        return false;
+    if (allOf(QSettings(readBackName, QSettings::IniFormat)) != expected) return false;
+    QFile written(readBackName);
+    if (!written.open(QIODevice::ReadOnly)) return false;
+    if (!WholeFile::write(file, written.readAll())) return false;
+    markChanged(file, sizeBefore, timeBefore);
+    return true;
 }
 }  // namespace
 
@@ -32,16 +105,15 @@ QString SettingsStore::get(const QString& app, const QString& section, const QSt
     return s.value(keyOf(section, key), def).toString();
 }
 
-void SettingsStore::save(const QString& app, const QString& section, const QString& key,
+bool SettingsStore::save(const QString& app, const QString& section, const QString& key,
                          const QString& value) {
     QDir().mkpath(root());
-    QSettings s(fileOf(app), QSettings::IniFormat);
-    s.setValue(keyOf(section, key), value);
+    return change(app, keyOf(section, key), value);
 }
 
-void SettingsStore::remove(const QString& app, const QString& section, const QString& key) {
-    QSettings s(fileOf(app), QSettings::IniFormat);
-    s.remove(keyOf(section, key));
+bool SettingsStore::remove(const QString& app, const QString& section, const QString& key) {
+    if (!QFile::exists(fileOf(app))) return true;  // nothing stored, nothing to remove
+    return change(app, keyOf(section, key), std::nullopt);
 }
 
 }  // namespace platform

@@ -8,8 +8,10 @@ class SettingsStore {
   public:
     static QString get(const QString& app, const QString& section, const QString& key,
                        const QString& def = {});
-    static void save(const QString& app, const QString& section, const QString& key, const QString& value);
-    static void remove(const QString& app, const QString& section, const QString& key);
+    // The settings file is replaced whole or not at all: false when the change could not be
+    // stored (a full disk, a read-only file); the file then keeps every setting it had.
+    static bool save(const QString& app, const QString& section, const QString& key, const QString& value);
+    static bool remove(const QString& app, const QString& section, const QString& key);
     // Folder of the store; tests point it at a temporary folder. Empty: the user's config folder.
     static void setRoot(const QString& folder);
     static QString root();

@@ -48,7 +48,7 @@ QString GuestText(const QVariant& custTotal) {
 
 long DrawOrderSlipNo(const QString& auditText) {
     long number = 0;
-    const bool store = basADODB::gCNT.Kind() == basADODB::DbKind::Odbc;  // which service DrawNo runs
+    const bool store = basADODB::gCNT.IsOpen() && basADODB::gCNT.Sql() == basADODB::SqlKind::Server;  // which service DrawNo runs
     if (basADODB::DrawNo(QStringLiteral("O"), fdHX6::gvNoBy, number)) return number;
     basBase::gvMsg = auditText + fdHX6::gvNoBy.toString();
     basADODB::WriteAPLog(basBase::gsAppTitle, store ? QStringLiteral("getNoNext") : QStringLiteral("getNoMDB"),

@@ -2,6 +2,7 @@
 // against simulated stores that take the new password, refuse it with and without a text, stay
 // silent, answer late, refuse the login or cannot be reached.
 #include "AdminFixture.h"
+#include "support/DiskFaults.h"
 
 using admintest::DialogScript;
 using admintest::kKey;
@@ -273,6 +274,25 @@ class tst_mgtlock : public QObject, admintest::Ground {
             QCOMPARE(*basBase::Encrypt(storedPwd(), kKey), entry);
             QCOMPARE(c.ui->quitCode, 0);
         }
+    }
+
+    // A new password the settings file cannot take changes nothing: the message names the file,
+    // no store is asked, the program goes on, and the ERR file records the failed write.
+    void unwritableSettingsFileStopsBeforeAnyStore() {
+        c.start(m_sim, kKey, scrambled(kPwd), rows({Ok, Own5678}));
+        const QByteArray before = c.pf->readFile("HX60KW.INI");
+        testsupport::ReadOnly readOnly(c.pf->path("HX60KW.INI"));
+        QVERIFY2(readOnly.error().isEmpty(), qPrintable(readOnly.error()));
+        ds->keypad("New1");
+        runScript([&] { c.admin.cmdSetPWD_Click(*c.f); });
+
+        QCOMPARE(c.boxTexts(), QStringList{admin::UnwrittenPasswordText(basBase::gsIniFile)});
+        QVERIFY(c.boxTexts()[0].contains(QDir::toNativeSeparators(basBase::gsIniFile)));
+        QCOMPARE(framesSent(), 0);
+        QCOMPARE(c.pf->readFile("HX60KW.INI"), before);
+        QCOMPARE(c.ui->quitCode, -1);
+        QVERIFY(c.pf->errText().contains("(WriteINI)"));
+        QVERIFY(!c.pf->errText().contains("New1"));
     }
 
     void noKeyRefusesAtTheStart() {

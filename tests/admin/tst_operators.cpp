@@ -233,6 +233,9 @@ class tst_operators : public QObject, admintest::Ground {
             {"", "N01", "新人", "", "沒有設定組別"},
             {"02", " ", "新人", "", "沒有設定使用者代號"},
             {"02", "N01", "", "", "沒有設定使用者名稱"},
+            {"02", QString("N") + QChar(3) + "1", "新人", "", "作業人員代碼含有不可使用的字元"},
+            {"02", "N01", QString("新") + QChar(3) + "HX60SERVER04DELETE FROM nv_user", "",
+             "作業人員姓名含有不可使用的字元"},
             {"02", "N01", "新人", "0123456789a", "密碼長度不可超過10個字元"},
         };
         for (const auto& s : steps) {
@@ -261,6 +264,18 @@ class tst_operators : public QObject, admintest::Ground {
         QCOMPARE(f().txtUserID->text(), longCode);
         clickGroup(2);
         QVERIFY(gridRows(f().fgUser).contains("4|02|" + longCode + "|新'人|11001500"));
+    }
+
+    // A new name holding Chr(3) that the dialog handed on is refused before any statement is built.
+    void renameHoldingTheEndMarkIsRefused() {
+        openPage();
+        clickGroup(2);
+        clickOperator(1);
+        ds->user(true, "C01", QString("王") + QChar(3) + "HX60SERVER04DELETE FROM nv_user");
+        f().cmdUpdateUser->click();
+        QCOMPARE(status(), QString("作業人員姓名含有不可使用的字元"));
+        QCOMPARE(sent().size(), 1);  // the operators' listing only
+        QCOMPARE(gridRows(f().fgUser), (QStringList{"3|02|C01|王三|4100", "2|02|C02|林二|"}));
     }
 
     void storeRefusesEveryStatement() {

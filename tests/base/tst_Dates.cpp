@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "base/TextForms.h"
 #include "base/basBase.h"
 #include "support/BaseFixture.h"
 
@@ -64,6 +65,35 @@ class tst_Dates : public QObject {
         gsCalendar = format;
         gsDateSep = sep;
         QCOMPARE(DBDateDisp(value), shown);
+    }
+
+    // A date column as a driver gives it: a date, a date and time, or text in the forms drivers
+    // write (the ISO form with "T" and a fraction of a second included).
+    void dateColumns_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");  // DateText
+        const QDateTime noon(QDate(2024, 5, 1), QTime(12, 30, 5));
+        QTest::newRow("date") << QVariant(QDate(2024, 5, 1)) << "2024/05/01";
+        QTest::newRow("date and time") << QVariant(noon) << "2024/05/01 12:30:05";
+        QTest::newRow("midnight") << QVariant(QDateTime(QDate(2024, 5, 1), QTime(0, 0))) << "2024/05/01";
+        QTest::newRow("ISO with T and fraction") << QVariant("2024-05-01T00:00:00.000") << "2024/05/01";
+        QTest::newRow("ISO with T") << QVariant("2024-05-01T12:30:05") << "2024/05/01 12:30:05";
+        QTest::newRow("as a date-time prints") << QVariant(QVariant(noon).toString()) << "2024/05/01 12:30:05";
+        QTest::newRow("ISO with blank") << QVariant("2024-05-01 12:30:05") << "2024/05/01 12:30:05";
+        QTest::newRow("fraction, comma") << QVariant("2024-05-01 12:30:05,250") << "2024/05/01 12:30:05";
+        QTest::newRow("local form") << QVariant("2024/05/01 00:00:00") << "2024/05/01";
+        QTest::newRow("short") << QVariant("2024/5/1") << "2024/05/01";
+        QTest::newRow("bytes") << QVariant(QByteArray("2024-05-01 00:00:00")) << "2024/05/01";
+        QTest::newRow("no such hour") << QVariant("2024-05-01T25:00:00") << "";
+        QTest::newRow("fraction without seconds") << QVariant("2024-05-01T12:30.5") << "";
+        QTest::newRow("trailing text") << QVariant("2024-05-01Tnoon") << "";
+        QTest::newRow("null") << QVariant() << "";
+        QTest::newRow("invalid date") << QVariant(QDate()) << "";
+    }
+    void dateColumns() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(DateText(value), text);
     }
 
     void save_data() {

@@ -1,12 +1,20 @@
 // The local database: opening, the SQLite statement translation and functions, and the lookups
 // on a small SQLite fixture in a temporary program folder.
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QtTest>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
 #include "support/BaseFixture.h"
+#include "support/LocalDb.h"
 
 using namespace basADODB;
 
@@ -15,6 +23,46 @@ QVariant scalar(const QString& sql) {
     QSqlQuery q = Exec(sql);
     return q.next() ? q.value(0) : QVariant();
 }
+
+// Another program's write lock on an SQLite file, taken on a thread of its own: held until the
+// holder ends, or let go after holdMs.
+class WriterLock {
+  public:
+    explicit WriterLock(const QString& path, int holdMs = -1) {
+        std::promise<void> taken;
+        std::future<void> ready = taken.get_future();
+        m_thread = std::thread([this, path = path.toStdString(), holdMs, taken = std::move(taken)]() mutable {
+            sqlite3* h = nullptr;
+            sqlite3_open(path.c_str(), &h);
+            sqlite3_exec(h, "BEGIN IMMEDIATE; UPDATE xxPARAM SET ParamValue = ParamValue", nullptr, nullptr,
+                         nullptr);
+            taken.set_value();
+            std::unique_lock<std::mutex> l(m_mutex);
+            if (holdMs >= 0)
+                m_release.wait_for(l, std::chrono::milliseconds(holdMs), [this] { return m_done; });
+            else
+                m_release.wait(l, [this] { return m_done; });
+            l.unlock();
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        });
+        ready.wait();
+    }
+    ~WriterLock() {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_done = true;
+        }
+        m_release.notify_all();
+        m_thread.join();
+    }
+
+  private:
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_release;
+    bool m_done = false;
+};
 }  // namespace
 
 class tst_basADODB : public QObject {
@@ -39,7 +87,7 @@ class tst_basADODB : public QObject {
 
     void startUpCreatesTheSchemaAndKeepsRows() {
         QVERIFY(QFileInfo::exists(pf->path("HX60KW.db")));
-        QCOMPARE(gCNT.Kind(), DbKind::SQLite);
+        QCOMPARE(gCNT.Sql(), SqlKind::SQLite);
         for (const char* t : {"xxPARAM", "xxCODE", "xxNO", "xxAPLOG", "Msg", "INVOICE", "VIEWOCHECK"})
             QCOMPARE(scalar(QString("SELECT count(*) FROM sqlite_master WHERE name = '%1'").arg(t)).toInt(),
                      1);
@@ -86,6 +134,43 @@ class tst_basADODB : public QObject {
         QCOMPARE(TranslateForSQLite(sql), expected);
     }
 
+    // An SQLite file reached through ODBC has no registered functions: the calls become SQLite's
+    // own, arguments rewritten inside out; the same words elsewhere stay.
+    void translationWithoutRegisteredFunctions_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("calls") << "select left(a, 2), RIGHT (b,1), IsNull(c, 0) from t"
+                               << "select substr(a, 1,  2), substr(b, -(1), 1), ifnull(c, 0) from t";
+        QTest::newRow("nested") << "where Left(Right(x, 3), 1) = 'K'"
+                                << "where substr(substr(x, -( 3),  3), 1,  1) = 'K'";
+        QTest::newRow("one-argument isnull") << "select IsNull(f(a, b))" << "select ((f(a, b)) IS NULL)";
+        QTest::newRow("mid and len") << "select Mid(a, 2, 3), len(b)" << "select substr(a, 2, 3), length(b)";
+        QTest::newRow("clock") << "values (getDate(), now ())"
+                               << "values ('2026/12/13 21:05:07', '2026/12/13 21:05:07')";
+        QTest::newRow("untouched") << "select 'left(x)', t.left(1), a LEFT JOIN b, [right](z), -- left(a)\n1"
+                                   << "select 'left(x)', t.left(1), a LEFT JOIN b, [right](z), -- left(a)\n1";
+        QTest::newRow("argument with a bracket in a literal") << "select left('a)b', 1)"
+                                                              << "select substr('a)b', 1,  1)";
+        QTest::newRow("not closed") << "select left(a, 2" << "select left(a, 2";
+        QTest::newRow("other argument counts") << "select left(a), getdate(1)" << "select left(a), getdate(1)";
+    }
+    void translationWithoutRegisteredFunctions() {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(TranslateForSQLite(sql, false), expected);
+    }
+
+    // The statements speak the database's SQL, as its driver reports the database: SQLite through
+    // its own driver or through ODBC alike.
+    void dialectFollowsTheDatabase() {
+        QCOMPARE(gCNT.Kind(), testsupport::ThroughOdbc() ? DbKind::Odbc : DbKind::SQLite);
+        QCOMPARE(gCNT.Sql(), SqlKind::SQLite);
+        QCOMPARE(scalar("SELECT Left(ParamValue, 4) || Right('x' || ParamValue, 2) FROM xxPARAM WHERE "
+                        "IsNull(ParamID, '') = 'OPDate' AND Year(ParamValue) = 2025 AND Month(ParamValue) = 3")
+                     .toString(),
+                 "202510");
+    }
+
     void functions_data() {
         QTest::addColumn<QString>("expr");
         QTest::addColumn<QVariant>("expected");
@@ -122,9 +207,10 @@ class tst_basADODB : public QObject {
     }
 
     void functionErrorsAndFailedStatementsThrow() {
+        QVERIFY_THROWS_EXCEPTION(RunError, Exec("SELECT * FROM NoSuchTable"));
+        if (testsupport::ThroughOdbc()) return;  // SQLite's own substr takes these quietly
         QVERIFY_THROWS_EXCEPTION(RunError, Exec("SELECT Mid('abc', 0)"));
         QVERIFY_THROWS_EXCEPTION(RunError, Exec("SELECT left('abc', -1)"));
-        QVERIFY_THROWS_EXCEPTION(RunError, Exec("SELECT * FROM NoSuchTable"));
     }
 
     void getParamValue_data() {
@@ -324,6 +410,7 @@ class tst_basADODB : public QObject {
         QTest::newRow("server") << "Driver={FreeTDS};SERVER=10.1.2.3;PWD={a;DSN=evil}}x}" << "10.1.2.3";
         QTest::newRow("data source") << "PWD={p;w};Data Source={store,1433}" << "store,1433";
         QTest::newRow("password only") << "UID=sa;PWD=secret" << "";
+        QTest::newRow("database file") << "Driver=SQLite3;Database=/srv/hx/store.db;PWD=x" << "/srv/hx/store.db";
     }
     void dataSource() {
         QFETCH(QString, text);
@@ -334,6 +421,72 @@ class tst_basADODB : public QObject {
         QCOMPARE(gCNT.DataSource(), pf->path("HX60KW.db"));
         CloseLocalDB();
         QVERIFY_THROWS_EXCEPTION(RunError, gCNT.DataSource());
+    }
+
+    // ---------------------------------------------------------------- the schema at start
+
+    // Another program holds a write lock on the file: a start that finds the schema complete
+    // writes nothing, so it opens at once and its lookups work.
+    void startWithTheSchemaThereWritesNothing() {
+        if (testsupport::ThroughOdbc()) QSKIP("the start-up's own SQLite file");
+        CloseLocalDB();
+        WriterLock lock(pf->path("HX60KW.db"));
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(OpenLocalDB("", "", pf->dir.path()));
+        QVERIFY2(t.elapsed() < kBusyTimeoutMs / 2, qPrintable(QString::number(t.elapsed())));
+        QString v;
+        QVERIFY(basADODB::getParamValue("OPDate", v));
+        QCOMPARE(v, "2025/03/10");
+        QCOMPARE(LocalMsg("FileExist"), "檔案已存在, 請更換檔名");
+        QVERIFY(!pf->errText().contains("basADODB_OpenLocalDB"));
+    }
+
+    // A part of the schema missing (an index, a seed row): it is added, after waiting for a lock
+    // another program holds for a moment; a lock held past the busy time-out gives up.
+    void startAddsWhatIsMissingWithinTheBusyTimeOut() {
+        if (testsupport::ThroughOdbc()) QSKIP("the start-up's own SQLite file");
+        Exec("DROP INDEX IX_INVOICE_6");
+        Exec("DELETE FROM Msg WHERE MsgID = 'ErrorDate'");
+        CloseLocalDB();
+        {
+            WriterLock lock(pf->path("HX60KW.db"));
+            QSqlDatabase db = OpenSQLite("impatient", pf->path("HX60KW.db"), 100);
+            QVERIFY_THROWS_EXCEPTION(RunError, ApplyLocalSchema(db));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("impatient");
+        {
+            WriterLock lock(pf->path("HX60KW.db"), 300);  // let go after 0.3 s
+            QVERIFY(OpenLocalDB("", "", pf->dir.path()));
+        }
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE name = 'IX_INVOICE_6'").toInt(), 1);
+        QCOMPARE(LocalMsg("ErrorDate"), "日期格式錯誤, 請重新輸入");
+    }
+
+    // A file marked read-only opens read-only: the lookups work, a write fails with the
+    // database's clear error, what the schema lacks is recorded and left out.
+    void readOnlyFile() {
+        if (testsupport::ThroughOdbc()) QSKIP("the start-up's own SQLite file");
+        Exec("DROP INDEX IX_INVOICE_6");
+        CloseLocalDB();
+        QFile::setPermissions(pf->path("HX60KW.db"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QVERIFY(OpenLocalDB("", "", pf->dir.path()));
+        QString v;
+        QVERIFY(basADODB::getParamValue("OPDate", v));
+        QCOMPARE(NVMSG("FileExist"), "檔案已存在, 請更換檔名");
+        QVERIFY(pf->errText().contains("IX_INVOICE_6"));
+        try {
+            Exec("INSERT INTO xxPARAM VALUES ('New', 'x')");
+            QFAIL("the write went through");
+        } catch (const RunError& e) {
+            QVERIFY2(e.description().contains("readonly"), qPrintable(e.description()));
+        }
+        long no = 0;
+        QVERIFY(!getNoMDB("O", "A", no));
+        QVERIFY(pf->errText().contains("getNoMDB"));
+        CloseLocalDB();
+        QFile::setPermissions(pf->path("HX60KW.db"), QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void defaultFileInAFolderThatDoesNotExist() {

@@ -26,10 +26,66 @@ class tst_basSOCKET : public QObject {
     Q_OBJECT
   private slots:
     void requestFrameBytes() {
-        QCOMPARE(RequestFrame("HX60", "TCPCNT", "00", "pw"), QByteArray("HX60TCPCNT00pw\x03"));
+        QCOMPARE(*RequestFrame("HX60", "TCPCNT", "00", "pw"), QByteArray("HX60TCPCNT00pw\x03"));
         const QByteArray sql = big5("SELECT * FROM ORDERH WHERE TblName = '外帶'");
-        QCOMPARE(RequestFrame("HX60", "SELECT", "04", "SELECT * FROM ORDERH WHERE TblName = '外帶'"),
+        QCOMPARE(*RequestFrame("HX60", "SELECT", "04", "SELECT * FROM ORDERH WHERE TblName = '外帶'"),
                  QByteArray("HX60SELECT04") + sql + '\x03');
+        // An end mark anywhere in the text would end the frame early and make the rest a request
+        // of its own: no frame at all.
+        const QString etx(QChar(3));
+        QVERIFY(!RequestFrame("HX60", "SERVER", "04",
+                              "INSERT INTO nv_user VALUES ('王" + etx + "HX60SERVER04DELETE FROM nv_user')"));
+        QVERIFY(!RequestFrame("HX60", "TCPCNT", "00", "pw" + etx));
+        QVERIFY(!RequestFrame("HX" + etx, "SELECT", "00", "SELECT 1"));
+    }
+
+    // The names a statement asks for, as the store names its answer's columns.
+    void statementNames_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("business date") << "SELECT paramvalue from xxParam   Where ParamID = 'OPDate' " << true
+                                       << QStringList{"paramvalue"};
+        QTest::newRow("sum with alias") << "SELECT Sum(h.CustTotal) as SumCustTotal   FROM ORDERH h" << true
+                                        << QStringList{"SumCustTotal"};
+        QTest::newRow("tables, aliases, expressions")
+            << "Select t.Tblno, [Tbl Name], ShiftID + '-' + ShiftName as Shift, sum(oh.CustTotal) AS "
+               "CustTotal, Count(*), Code From TBLINFO as t"
+            << true << QStringList{"Tblno", "Tbl Name", "Shift", "CustTotal", "", "Code"};
+        QTest::newRow("commas and FROM inside brackets and quotes")
+            << "SELECT Left(ItemName, 2) as Head, 'a, from b' as Txt, (SELECT max(x) FROM y) as M FROM z"
+            << true << QStringList{"Head", "Txt", "M"};
+        QTest::newRow("DISTINCT, TOP, no FROM")
+            << "select distinct top 5 a.b, 1" << true << QStringList{"b", ""};
+        QTest::newRow("all columns") << "SELECT * FROM ORDERH" << false << QStringList{};
+        QTest::newRow("a table's columns") << "SELECT h.* FROM ORDERH h" << false << QStringList{};
+        QTest::newRow("not a SELECT") << "UPDATE x SET a = 1" << false << QStringList{};
+        QTest::newRow("a word that begins SELECT") << "SELECTED a FROM b" << false << QStringList{};
+    }
+    void statementNames() {
+        QFETCH(QString, sql);
+        QFETCH(bool, told);
+        const std::optional<QStringList> names = StatementNames(sql);
+        QCOMPARE(names.has_value(), told);
+        if (told) QTEST(*names, "names");
+    }
+
+    void namesFit_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("same") << "SumAmt" << QStringList{"SumAmt"} << true;
+        QTest::newRow("letter case") << "ParamValue" << QStringList{"paramvalue"} << true;
+        QTest::newRow("with its table") << "t.Tblno\tTblName" << QStringList{"Tblno", "TblName"} << true;
+        QTest::newRow("a name the store chooses") << "Expr1\tCode" << QStringList{"", "Code"} << true;
+        QTest::newRow("another request's") << "paramvalue" << QStringList{"SumCustTotal"} << false;
+        QTest::newRow("one column more") << "SumAmt\tx" << QStringList{"SumAmt"} << false;
+        QTest::newRow("a DBType_ record names nothing") << "DBType_SQL" << QStringList{"SumAmt"} << true;
+    }
+    void namesFit() {
+        QFETCH(QString, record);
+        QFETCH(QStringList, asked);
+        QTEST(NamesFit(record, asked), "fits");
     }
 
     void assembler_data() {
@@ -313,6 +369,13 @@ class tst_basSOCKET : public QObject {
         QVERIFY(TakeReply(r));
         SetRequestPending(true, "TCPCNT");
         QVERIFY(TakeReply(ParseReply("HX60TCPCNT00000000SQL")));
+        // An answer with another command word answers no request of the link: not taken.
+        SetRequestPending(true, "SELECT");
+        QVERIFY(ForeignAnswer(ParseReply("HX60UPDPWD00000000")));
+        QVERIFY(!TakeReply(ParseReply("HX60UPDPWD00000000")));
+        QVERIFY(!ForeignAnswer(ParseReply("HX60select00000000a")));  // case does not matter
+        QVERIFY(TakeReply(ParseReply("HX60select00000000a")));
+        QVERIFY(!ForeignAnswer(ParseReply("HX60UPDPWD00000000")));  // nothing pending: just late
         QVERIFY(IsCloseNotice("Tcpcls"));
         QVERIFY(!IsCloseNotice("TCPCNT"));
     }

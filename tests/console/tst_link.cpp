@@ -129,25 +129,53 @@ class tst_link : public QObject {
     }
 
     void commonPasswordIsSentWhateverTheRowHolds() {
-        f->fgIP->setTextMatrix(Sql1 + 1, 2, "row-password");
-        f->fvLinkPWD = kPwd;
-        const bool ok = login(Sql1);
-        f->fvLinkPWD = QString();
-        f->fgIP->setTextMatrix(Sql1 + 1, 2, kPwd);
-        QVERIFY(ok);
-        QCOMPARE(m_sim.received(Sql1).value(0), QByteArray("HX60TCPCNT00") + kPwd.toLatin1() + '\x03');
-    }
-
-    void commonPasswordIsReadFromTheSettingsFile() {
         basBase::gsScrambleKey = "K3y!Ab";
         basBase::WriteINI(basBase::gsIniFile, "PARAM", "TCP_VNC_PWD", *basBase::Encrypt(kPwd, "K3y!Ab"));
         f->fgIP->setTextMatrix(Sql1 + 1, 2, "row-password");
         const bool ok = login(Sql1);
-        QCOMPARE(f->fvLinkPWD.toString(), kPwd);
+        const QString common = f->fvLinkPWD.toString();
         basBase::WriteINI(basBase::gsIniFile, "PARAM", "TCP_VNC_PWD", "");
         f->fvLinkPWD = QString();
         f->fgIP->setTextMatrix(Sql1 + 1, 2, kPwd);
         QVERIFY(ok);
+        QCOMPARE(common, kPwd);
+        QCOMPARE(m_sim.received(Sql1).value(0), QByteArray("HX60TCPCNT00") + kPwd.toLatin1() + '\x03');
+    }
+
+    // The common password is read from the settings file at every connect; once the value is
+    // emptied or can no longer be descrambled, the old one is dropped and the row's own is sent.
+    void commonPasswordFollowsTheSettingsFile_data() {
+        QTest::addColumn<QString>("later");  // "": emptied; else the scrambled value stays
+        QTest::addColumn<QString>("laterKey");
+        QTest::newRow("value emptied") << ""
+                                       << "K3y!Ab";
+        QTest::newRow("no valid key to descramble it") << "kept"
+                                                       << "";
+    }
+    void commonPasswordFollowsTheSettingsFile() {
+        QFETCH(QString, later);
+        QFETCH(QString, laterKey);
+        const QString ini = basBase::gsIniFile;
+        basBase::gsScrambleKey = "K3y!Ab";
+        // A common password the store refuses, then taken away: the row's own is sent.
+        basBase::WriteINI(ini, "PARAM", "TCP_VNC_PWD", *basBase::Encrypt("stale-common", "K3y!Ab"));
+        f->fgIP->setTextMatrix(Sql1 + 1, 2, kPwd);
+        const bool stale = login(Sql1);
+        f->cmdClose_Click();
+        if (later.isEmpty()) basBase::WriteINI(ini, "PARAM", "TCP_VNC_PWD", "");
+        basBase::gsScrambleKey = laterKey;
+        m_sim.clearReceived(Sql1);
+        m_ui.boxes.clear();
+        const bool own = login(Sql1);
+        const QString afterPwd = f->fvLinkPWD.toString();
+
+        basBase::WriteINI(ini, "PARAM", "TCP_VNC_PWD", "");
+        basBase::gsScrambleKey = "K3y!Ab";
+        f->fvLinkPWD = QString();
+        QVERIFY(!stale);
+        QVERIFY(own);
+        QCOMPARE(afterPwd, QString());
+        QCOMPARE(m_sim.received(Sql1).value(0), QByteArray("HX60TCPCNT00") + kPwd.toLatin1() + '\x03');
     }
 
     void jetStoreSelectsTheAccessDialect() {
@@ -276,9 +304,10 @@ class tst_link : public QObject {
     void closeNoticeDoesNotAnswerARequest() {
         QVERIFY(login(Sql1));
         // The notice comes first, in the same write as the answer; then the answer.
-        m_sim.scriptRaw(Sql1, "SELECT", kBig5Sql,
-                        storesim::StoreSimulator::answerFrame("HX60", "TCPCLS", "00", "") +
-                            storesim::StoreSimulator::answerFrame("HX60", "SELECT", "00", "A;x;RECORD_1"));
+        m_sim.scriptRaw(
+            Sql1, "SELECT", kBig5Sql,
+            storesim::StoreSimulator::answerFrame("HX60", "TCPCLS", "00", "") +
+                storesim::StoreSimulator::answerFrame("HX60", "SELECT", "00", "ID\tName;x\ty;RECORD_1"));
         platform::Grid g;
         QVERIFY(select(kBig5Sql, &g));
         QCOMPARE(g.TextMatrix(1, 0), QString("x"));
@@ -345,6 +374,82 @@ class tst_link : public QObject {
         m_sim.scriptPayload(Sql1, "SELECT", "SELECT 2", "A;fresh");
         QVERIFY(select("SELECT 2", &g));
         QCOMPARE(g.TextMatrix(1, 0), QString("fresh"));
+    }
+
+    // An answer that belongs to no request of the link, or to another request, is out of step:
+    // the link is closed as after a time-out, nothing of the answer is shown, the status line
+    // says so, and the ERR file has its record.
+    void outOfStepAnswerClosesTheLink_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("errText");
+        QTest::newRow("another command word") << "word"
+                                              << "UPDPWD answer while the SELECT request waits";
+        QTest::newRow("each answer twice, the second late") << "twice"
+                                                            << "names ID\tName for a statement";
+        QTest::newRow("the names of another statement") << "names"
+                                                        << "names ID\tName for a statement";
+    }
+    void outOfStepAnswerClosesTheLink() {
+        QFETCH(QString, fault);
+        QFETCH(QString, errText);
+        const QString second = "SELECT Name FROM T WHERE ID = 3";
+        if (fault == "word")
+            m_sim.scriptRaw(Sql1, "SELECT", second,
+                            storesim::StoreSimulator::answerFrame("HX60", "UPDPWD", "00", "Name;x"));
+        if (fault == "names") m_sim.scriptPayload(Sql1, "SELECT", second, "ID\tName;1\t栗霧小館");
+        Faults twice;
+        twice.answerTwice = fault == "twice";
+        m_sim.setFaults(Sql1, twice);
+        QVERIFY(login(Sql1));
+        platform::Grid g;
+        g.setFormatString("a|b");
+        QVERIFY(select(kBig5Sql, &g));  // the first request is answered as it should be
+        QCOMPARE(g.Rows(), 3);
+        QFile::remove(basBase::gsErrFile);
+        f->elaMsg->setCaption("before");
+        QVERIFY(!select(second, &g));
+        QCOMPARE(g.Rows(), 1);  // nothing of the answer shown
+        QVERIFY(lampsAre(false, false, true));
+        QCOMPARE(f->Winsock1->State(), int(platform::StoreSocket::sckClosed));
+        QCOMPARE(f->elaMsg->Caption(), OutOfStepText());
+        QCOMPARE(LinkLostText(), OutOfStepText());
+        QCOMPARE(int(m_ui.boxes.size()), 0);
+        const QString err = platform::AnsiCodec::decode(readAll(basBase::gsErrFile));
+        QVERIFY2(err.contains(errText), qPrintable(err));
+    }
+
+    // A request whose text holds the end mark is not sent, a login neither: the status line says
+    // so, the caller is told, and the link goes on. The text itself reaches no LOG or ERR file.
+    void requestHoldingTheEndMarkIsNotSent() {
+        const QString etx(QChar(3));
+        QVERIFY(login(Sql1));
+        m_sim.clearReceived(Sql1);
+        f->elaMsg->setCaption("before");
+        QVERIFY(!UpdateData("HX60",
+                            "UPDATE T SET Name = 'x" + etx + "HX60SERVER04DELETE FROM T' WHERE ID = 1",
+                            nullptr, f->Winsock1, "04"));
+        QCOMPARE(f->elaMsg->Caption(), EndMarkText());
+        QCOMPARE(basBase::gvMsg, EndMarkText());
+        platform::Grid g;
+        QVERIFY(!select("SELECT ID FROM T WHERE Name = '" + etx + "'", &g));
+        QVERIFY(lampsAre(false, true, false));
+        QVERIFY(select(kBig5Sql, &g));
+        QCOMPARE(m_sim.received(Sql1), QList<QByteArray>{QByteArray("HX60SELECT00") +
+                                                         platform::AnsiCodec::encode(kBig5Sql) + '\x03'});
+        QCOMPARE(int(m_ui.boxes.size()), 0);
+
+        f->cmdClose_Click();
+        m_sim.clearReceived(Sql1);
+        f->fgIP->setTextMatrix(Sql1 + 1, 2, "pw" + etx + "x");
+        const bool in = login(Sql1);
+        f->fgIP->setTextMatrix(Sql1 + 1, 2, kPwd);
+        QVERIFY(!in);
+        QCOMPARE(m_sim.received(Sql1).size(), 0);
+        QCOMPARE(f->elaMsg->Caption(), EndMarkText());
+        for (const QString& file : {basBase::gsLogFile, basBase::gsErrFile}) {
+            QVERIFY(!readAll(file).contains("DELETE FROM T"));
+            QVERIFY(!readAll(file).contains("pw\x03"));
+        }
     }
 
     void refusalsAndShortFrames_data() {

@@ -310,17 +310,64 @@ class tst_query : public QObject {
 
     void unansweredRequestClosesTheLinkAndTheCycleGoesOn() {
         // The open-orders store never answers its guests: the request runs into its time-out,
-        // the link is closed, nothing more is sent to that store, and the next store is visited.
+        // the link is closed, nothing more is sent to that store, the store counts among those
+        // not reached, and the next store is visited.
         m_sim.scriptRaw(Open, "SELECT", kCycleSql[1], QByteArray());
         selectOnly({Open + 1, Refusing + 1, Bistro + 1});
         f->cmdQry_Click();
         QCOMPARE(m_sim.received(Open).size(), 3);  // login, business date, guests
-        QCOMPARE(row(2).mid(3), (QStringList{"", "", "", "", "", "連線成功"}));
+        QCOMPARE(row(2).mid(3), (QStringList{"", "", "", "", "", basSOCKET::TimedOutText()}));
         QCOMPARE(row(3).mid(8), QStringList{"連線密碼錯誤"});
         QCOMPARE(row(1).mid(3, 3), (QStringList{"17", "17,848", "4295"}));
         QCOMPARE(cell(4, 0), QString("總計"));
+        QCOMPARE(f->txtDisconnectCnt->text(), QString("2"));
+        QVERIFY(boxTexts().isEmpty());
+    }
+
+    // A store that logs in and then cannot be read (it stalls, closes, resets, or answers out of
+    // step) is a store not reached: the cycle names why in its row and counts it, the live pass
+    // shows it in the slot's message box. No empty figure passes for a day without takings.
+    void storeLostAfterItsLogin_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("stalls") << "stall" << basSOCKET::TimedOutText();
+        QTest::newRow("closes") << "close" << basSOCKET::DroppedText();
+        QTest::newRow("resets") << "reset" << basSOCKET::DroppedText();
+        QTest::newRow("answers each request twice") << "twice" << basSOCKET::OutOfStepText();
+        QTest::newRow("answers with another command word") << "word" << basSOCKET::OutOfStepText();
+    }
+    void storeLostAfterItsLogin() {
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
+        Faults faults;
+        faults.closeAfterLogin = fault == "close";
+        faults.resetAfterLogin = fault == "reset";
+        faults.answerTwice = fault == "twice";
+        m_sim.setFaults(Open, faults);
+        if (fault == "stall") m_sim.scriptRaw(Open, "SELECT", QString(), QByteArray());
+        if (fault == "word")
+            m_sim.scriptRaw(Open, "SELECT", QString(),
+                            storesim::StoreSimulator::answerFrame("HX60", "UPDPWD", "00", ""));
+        selectOnly({Open + 1, Bistro + 1});
+        f->cmdQry_Click();
+        QCOMPARE(row(2).mid(3), (QStringList{"", "", "", "", "", text}));
+        QCOMPARE(row(1).mid(3), (QStringList{"17", "17,848", "4295", "193,350", "230", "連線成功"}));
+        QCOMPARE(row(3), (QStringList{"總計", "", "", "17", "17,848", "4295", "193,350", "230", ""}));
         QCOMPARE(f->txtDisconnectCnt->text(), QString("1"));
         QVERIFY(boxTexts().isEmpty());
+
+        // The live pass: the store's slot (the fourth) shows the failure; the others read as ever.
+        f->fvPassTicks = 1;
+        f->Timer2_Timer();
+        QVERIFY(!f->txtMessage[3]->isHidden());
+        QCOMPARE(f->txtMessage[3]->text(), text);
+        QCOMPARE(f->txtSalesAmt[3]->text(), QString("0"));
+        QVERIFY(f->txtMessage[0]->isHidden());
+        QCOMPARE(f->txtSalesAmt[0]->text(), QString("17,848"));
+        QCOMPARE(f->txtMessage[4]->text(), QString("連線密碼錯誤"));
+        // An answer out of step leaves its record in the ERR file, without a box.
+        QCOMPARE(m_pf->errText().contains("Answer out of step"), text == basSOCKET::OutOfStepText());
+        QFile::remove(m_pf->path("HX60KW.ERR"));
     }
 
     void cycleMonthSumOffHidesItsColumnAndNeverAsks() {
@@ -364,7 +411,7 @@ class tst_query : public QObject {
         QVERIFY(m_sim.received(Diner).size() <= 1);  // its login at most
         QCOMPARE(m_sim.received(Open).size(), 0);
         QVERIFY(boxTexts().isEmpty());
-        QVERIFY(m_pf->errText().isEmpty());
+        QVERIFY2(m_pf->errText().isEmpty(), qPrintable(m_pf->errText()));
         QVERIFY(f->cmdCancel->isHidden());
         QVERIFY(f->cmdQry->isEnabled());
     }
@@ -549,6 +596,12 @@ class tst_query : public QObject {
         m_sim.setFaults(Diner, [] {
             Faults s;
             s.silent = true;
+            return s;
+        }());
+        // A store that drops after its login, beside the one that never answers it.
+        m_sim.setFaults(Open, [] {
+            Faults s;
+            s.resetAfterLogin = true;
             return s;
         }());
         f->cmdQry_Click();

@@ -118,6 +118,35 @@ class tst_storesim : public QObject {
                  QByteArray("HX60SELECT00") +
                      platform::AnsiCodec::encode("SELECT ShiftID + '-' + ShiftName FROM OCHECK") + '\x03');
     }
+
+    // The start tells what it loads, each store with its rows; a port another program holds is
+    // refused with the address, the port and the reason.
+    void startSaysWhatItDoes() {
+        QTemporaryDir dir;
+        {
+            QFile schema(dir.filePath("schema.sql")), t(dir.filePath("T.csv"));
+            QVERIFY(schema.open(QIODevice::WriteOnly) && t.open(QIODevice::WriteOnly));
+            schema.write("CREATE TABLE T (ID INTEGER);");
+            t.write("ID\r\n1\r\n2\r\n3\r\n");
+        }
+        QStringList told;
+        storesim::StoreSimulator sim;
+        sim.setProgress([&told](const QString& line) { told << line; });
+        sim.addStore({"tiny", "127.0.0.41", "pw", "SQL", dir.path(), {}});
+        sim.addStore({"bare", "127.0.0.42", "pw", "SQL", QString(), {}});
+        QVERIFY2(sim.start(), qPrintable(sim.lastError()));
+        QCOMPARE(told.size(), 3);
+        QCOMPARE(told[0], "tiny: loading " + QDir(dir.path()).absolutePath());
+        QVERIFY2(told[1].startsWith("tiny: 3 rows in 1 tables, ") && told[1].endsWith(" s"), qPrintable(told[1]));
+        QCOMPARE(told[2], QString("bare: empty store tables"));
+
+        storesim::StoreSimulator taken;
+        taken.addStore({"again", m_sim.address(0), "pw", "SQL", QString(), {}});
+        QVERIFY(!taken.start(m_sim.port()));
+        const QString head = QString("cannot listen on %1:%2: ").arg(m_sim.address(0)).arg(m_sim.port());
+        QVERIFY2(taken.lastError().startsWith(head), qPrintable(taken.lastError()));
+        QVERIFY2(taken.lastError().size() > head.size(), qPrintable(taken.lastError()));
+    }
 };
 
 QTEST_MAIN(tst_storesim)

@@ -13,6 +13,7 @@
 #include "dialogs/frmSelect.h"
 #include "platform/Grid.h"
 #include "platform/doubles/ScriptedUi.h"
+#include "support/LocalDb.h"
 
 using dialogs::frmCode;
 using dialogs::frmPickF2;
@@ -28,7 +29,7 @@ class TestPickLists : public QObject {
   private slots:
     void initTestCase() {
         platform::setUi(&ui);
-        QVERIFY(basADODB::OpenLocalDB(QString(), QString(), dir.path()));
+        testsupport::OpenFixtureDb(dir.path());
         basADODB::Exec("CREATE TABLE tCode (Code TEXT, Dscp TEXT, Memo TEXT)");
         basADODB::Exec(
             "INSERT INTO tCode VALUES ('A1', '現金', 'm1'), ('B2', '信用卡', NULL), ('C3', '禮券', 'm3')");
@@ -238,7 +239,7 @@ class TestPickLists : public QObject {
         QLineEdit t1;
         QVERIFY(!frmCode::instance().ShowPick(kCodes, &t1));
         QVERIFY(ui.boxes.back().text.contains("FGLoad_NoRedraw"));
-        QVERIFY(basADODB::OpenLocalDB(QString(), QString(), dir.path()));
+        testsupport::OpenFixtureDb(dir.path());
     }
 };
 

@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 #include "DialogTest.h"
 #include "base/basADODB.h"
@@ -109,6 +111,43 @@ class TestSure : public QObject {
         QVERIFY(!f.SHOWMSG("x", "t", "N", nullptr, QStringLiteral("確定"), QStringLiteral("取消")));
         f.AddLine("c\td");  // loads again: the earlier lines are gone
         QCOMPARE(f.fgList->Rows(), 1);
+    }
+
+    // On activation the box lets the waiting window messages run once: an event posted after the
+    // first run of the showing, just before the box opens, is handled in that run, with the box
+    // open, before the box waits for the user.
+    void activationRunsTheWaitingEvents() {
+        struct RunCountingUi : platform::ScriptedUi {
+            int inRun = 0;
+            std::function<void()> afterFirstRun;
+            void doEvents() override {
+                ++inRun;
+                ScriptedUi::doEvents();
+                --inRun;
+                if (auto next = std::exchange(afterFirstRun, nullptr)) next();
+            }
+        } counting;
+        platform::setUi(&counting);
+        frmSure& f = frmSure::instance();
+        fillList({});
+        bool handled = false, openWhenHandled = false, inActivationRun = false;
+        counting.afterFirstRun = [&] {
+            QMetaObject::invokeMethod(
+                &f,
+                [&] {
+                    handled = true;
+                    openWhenHandled = f.isVisible();
+                    inActivationRun = counting.inRun > 0;
+                    f.cmdOK->click();
+                },
+                Qt::QueuedConnection);
+        };
+        const bool ok = f.SHOWMSG("x", "t", "N", nullptr, QStringLiteral("確定"), QStringLiteral("取消"));
+        platform::setUi(&ui);
+        QVERIFY(handled);
+        QVERIFY(openWhenHandled);
+        QVERIFY(inActivationRun);
+        QVERIFY(ok);
     }
 
     void addLineColumns() {

@@ -163,6 +163,36 @@ class TestUser : public QObject {
         QCOMPARE(name, QStringLiteral("王小明"));
     }
 
+    // A code or name holding Chr(3), the end mark of the store link's frames, is refused like one
+    // that is too long: a message, the focus kept, 確認 not taken; the corrected text goes through.
+    void endMarkRefused() {
+        fmUser& f = fmUser::instance();
+        QString id, name, pwd;
+        QStringList messages;
+        QList<bool> stayedOpen;
+        QList<QWidget*> focusAfter;
+        dlgtest::whenShown(&f, [&] {
+            const size_t before = ui.boxes.size();
+            for (QLineEdit* box : {f.txtUserID, f.txtUserName}) {
+                box->setFocus();
+                box->setText(QStringLiteral("王") + QChar(3) + "HX60SERVER04DEL");  // 17 characters
+                QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                stayedOpen << f.isVisible();
+                focusAfter << f.focusWidget();
+                box->setText(box == f.txtUserID ? "S01" : "王小明");
+            }
+            for (size_t i = before; i < ui.boxes.size(); ++i) messages << ui.boxes[i].text;
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        });
+        QVERIFY(f.ShowInput("A", id, name, pwd));
+        QCOMPARE(stayedOpen, (QList<bool>{true, true}));
+        QCOMPARE(focusAfter, (QList<QWidget*>{f.txtUserID, f.txtUserName}));
+        QCOMPARE(messages, (QStringList{"作業人員代碼含有不可使用的字元", "作業人員姓名含有不可使用的字元"}));
+        QCOMPARE(id, QString("S01"));
+        QCOMPARE(name, QStringLiteral("王小明"));
+    }
+
     // Enter moves through the shown boxes, skipping hidden ones; Enter on 確認 presses it.
     void enterMoves_data() {
         QTest::addColumn<QString>("mode");

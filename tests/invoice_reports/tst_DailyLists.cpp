@@ -6,6 +6,7 @@
 // point wide, a wide one 20).
 // The paper check lays the lists out with the installed fonts; with HX_SHOTS set to a folder each
 // is written there as a PDF.
+#include <QSqlQuery>
 #include <QtTest>
 #include <functional>
 
@@ -410,6 +411,29 @@ class tst_DailyLists : public QObject {
         QCOMPARE(ent.rows[0].text, "AA00000008###1#79#80##;");
         QCOMPARE(ent.rows[2].text, "AA00000002#12345678##24#1,026#1,050##C/N:1234;");
         QCOMPARE(breaks(ent), "0000100");
+    }
+
+    // The issue date as drivers give it: a date value (a date-time column through ODBC) or text
+    // in the ISO form; the 日 cell reads the day of each.
+    void issueDateAsTheDriverGivesIt() {
+        InvoiceFixture& fx = db();
+        fx.exec("CREATE TABLE IssueForms (InvNo TEXT, InvDate DATETIME)");
+        fx.exec(
+            "INSERT INTO IssueForms VALUES ('A1', '2024-05-06 00:00:00'), ('A2', '2024/05/07 10:00:00'), "
+            "('A3', '2024-05-08T00:00:00.000'), ('A4', NULL)");
+        QSqlQuery rs = basADODB::Exec("SELECT InvNo, InvDate FROM IssueForms ORDER BY InvNo");
+        InvoiceReader reader(rs);
+        InvoiceRecord r;
+        InvDetailList list("t", InvDetailList::Options{false, false});
+        QStringList shown;
+        while (reader.next(r)) {
+            list.add(r);
+            shown << QString("%1 %2").arg(r.invNo, r.invDate);
+        }
+        QCOMPARE(shown, (QStringList{"A1 2024/05/06", "A2 2024/05/07 10:00:00", "A3 2024/05/08", "A4 "}));
+        QStringList days;
+        for (const DailyRow& row : list.list().rows) days << cells(row.text, 0, 0);
+        QCOMPARE(days, (QStringList{"06", "07", "08", ""}));
     }
 
     // Bad rows: NULL, negative and half amounts, separators in texts, a bill found twice.

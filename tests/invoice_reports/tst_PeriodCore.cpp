@@ -107,45 +107,43 @@ class tst_PeriodCore : public QObject {
 
     void rangeText_data() {
         QTest::addColumn<QStringList>("numbers");  // the day's numbers (first and last from them)
-        QTest::addColumn<int>("count");
         QTest::addColumn<int>("s");
         QTest::addColumn<bool>("gaps");
         QTest::addColumn<bool>("dups");
         QTest::addColumn<QString>("expected");  // lines joined by "|"
 
-        QTest::newRow("one run, S=3") << run(1, 50) << 50 << 3 << true << true << "XY00000001-00000050";
-        QTest::newRow("one run, S=7") << run(1, 50) << 50 << 7 << true << true << "XY00000001-0050";
-        QTest::newRow("gap, S=3") << run(1, 5) + run(8, 10) << 8 << 3 << true << false
+        QTest::newRow("one run, S=3") << run(1, 50) << 3 << true << true << "XY00000001-00000050";
+        QTest::newRow("one run, S=7") << run(1, 50) << 7 << true << true << "XY00000001-0050";
+        QTest::newRow("gap, S=3") << run(1, 5) + run(8, 10) << 3 << true << false
                                   << "XY00000001-00000005|XY00000008-00000010";
-        QTest::newRow("gap, S=7") << run(1, 5) + run(8, 10) << 8 << 7 << true << true
+        QTest::newRow("gap, S=7") << run(1, 5) + run(8, 10) << 7 << true << true
                                   << "XY00000001-0005|XY00000008-0010";
-        QTest::newRow("gap, runs off") << run(1, 5) + run(8, 10) << 8 << 3 << false << false
+        QTest::newRow("gap, runs off") << run(1, 5) + run(8, 10) << 3 << false << false
                                        << "XY00000001-00000010";
-        QTest::newRow("03 twice") << run(1, 3) + nos({3}) << 4 << 3 << true << true
+        QTest::newRow("03 twice") << run(1, 3) + nos({3}) << 3 << true << true
                                   << "XY00000001-00000003|XY00000003-00000003|重號:XY00000003X2!!";
-        QTest::newRow("03 twice, S=7") << run(1, 3) + nos({3}) << 4 << 7 << true << true
+        QTest::newRow("03 twice, S=7") << run(1, 3) + nos({3}) << 7 << true << true
                                        << "XY00000001-0003|XY00000003-0003|重號:XY00000003X2!!";
         // A gap and a duplicate offsetting each other: still rebuilt, so the gap shows.
-        QTest::newRow("offset") << nos({1, 2, 3, 5, 5}) << 5 << 3 << true << false
+        QTest::newRow("offset") << nos({1, 2, 3, 5, 5}) << 3 << true << false
                                 << "XY00000001-00000003|XY00000005-00000005|XY00000005-00000005";
-        QTest::newRow("offset, marks") << nos({1, 2, 3, 5, 5}) << 5 << 3 << true << true
+        QTest::newRow("offset, marks") << nos({1, 2, 3, 5, 5}) << 3 << true << true
                                        << "XY00000001-00000003|XY00000005-00000005|XY00000005-00000005|"
                                           "重號:XY00000005X2!!";
-        QTest::newRow("marks, runs off") << run(1, 10) + nos({5}) << 11 << 3 << false << true
+        QTest::newRow("marks, runs off") << run(1, 10) + nos({5}) << 3 << false << true
                                          << "XY00000001-00000010|重號:XY00000005X2!!";
-        QTest::newRow("single") << nos({7}) << 1 << 3 << true << true << "XY00000007-00000007";
-        QTest::newRow("single, S=7") << nos({7}) << 1 << 7 << true << false << "XY00000007-0007";
-        QTest::newRow("ten runs, S=7") << nos({1, 3, 5, 7, 9, 11, 13, 15, 17, 19}) << 10 << 7 << true << false
+        QTest::newRow("single") << nos({7}) << 3 << true << true << "XY00000007-00000007";
+        QTest::newRow("single, S=7") << nos({7}) << 7 << true << false << "XY00000007-0007";
+        QTest::newRow("ten runs, S=7") << nos({1, 3, 5, 7, 9, 11, 13, 15, 17, 19}) << 7 << true << false
                                        << "XY00000001-0001|XY00000003-0003|XY00000005-0005|XY00000007-0007|"
                                           "XY00000009-0009|XY00000011-0011|XY00000013-0013|XY00000015-0015|"
                                           "XY00000017-0017|XY00000019-0019";
-        QTest::newRow("three times") << nos({1, 2, 2, 2, 3}) << 5 << 3 << true << true
+        QTest::newRow("three times") << nos({1, 2, 2, 2, 3}) << 3 << true << true
                                      << "XY00000001-00000002|XY00000002-00000002|XY00000002-00000003|"
                                         "重號:XY00000002X3!!";
     }
     void rangeText() {
         QFETCH(QStringList, numbers);
-        QFETCH(int, count);
         QFETCH(int, s);
         QFETCH(bool, gaps);
         QFETCH(bool, dups);
@@ -155,21 +153,48 @@ class tst_PeriodCore : public QObject {
         QStringList sorted = numbers;
         sorted.sort();
         const RangeOptions o{s, gaps, dups, DayColumn::OPDate};
-        const QString text = MakeRangeText(sorted.first(), sorted.last(), count, "2024/03/01", "WS01", o, src);
+        const QString text = MakeRangeText(sorted.first(), sorted.last(), "2024/03/01", "WS01", o, src);
         QCOMPARE(text.split("\r\n").join('|'), expected);
         // The number query runs on every day with gap runs on, and only then.
         QCOMPARE(src.calls.contains("numbers 2024/03/01 WS01 OPDate"), gaps);
         QCOMPARE(src.calls.contains("duplicates 2024/03/01 WS01 OPDate"), dups);
     }
 
-    // A count that differs from the span, but no number read by the day column (an invoice
-    // issued after midnight, read by issue date): the single line stays.
+    // No number read by the day column (an invoice issued after midnight, read by issue date):
+    // the single line stays.
     void rangeTextWithoutNumbers() {
         ListSource src;
         const RangeOptions o{3, true, false, DayColumn::InvDate};
-        QCOMPARE(MakeRangeText("XY00000001", "XY00000009", 0, "2024/03/01", "WS01", o, src),
+        QCOMPARE(MakeRangeText("XY00000001", "XY00000009", "2024/03/01", "WS01", o, src),
                  QString("XY00000001-00000009"));
         QCOMPARE(src.calls, QStringList{"numbers 2024/03/01 WS01 InvDate"});
+    }
+
+    // The day group is by operating day, the numbers by issue date: numbers that do not begin and
+    // end with the group's are rebuilt, also when their count equals the group's span.
+    void rangeTextAgainstTheGroup_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QString>("expected");
+        // 100 of the day before, issued after midnight; 105 never issued: count 6, span 6
+        QTest::newRow("missing number hidden by the count")
+            << "XY00000101" << "XY00000106" << nos({100, 101, 102, 103, 104, 106})
+            << "XY00000100-00000104|XY00000106-00000106";
+        QTest::newRow("unbroken, but shifted") << "XY00000101" << "XY00000103" << run(102, 104)
+                                               << "XY00000102-00000104";
+        QTest::newRow("the group's own run") << "XY00000101" << "XY00000106" << run(101, 106)
+                                             << "XY00000101-00000106";
+    }
+    void rangeTextAgainstTheGroup() {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, expected);
+        ListSource src;
+        src.numbers = numbers;
+        const RangeOptions o{3, true, false, DayColumn::InvDate};
+        QCOMPARE(MakeRangeText(first, last, "2024/03/01", "WS01", o, src).split("\r\n").join('|'), expected);
     }
 
     // ---------------------------------------------------------------- walk

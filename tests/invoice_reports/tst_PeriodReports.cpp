@@ -8,6 +8,7 @@
 // The paper check lays the three reports out with the installed fonts; with HX_SHOTS set to a
 // folder they are written there as PDF files.
 #include <QDir>
+#include <map>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -263,6 +264,57 @@ class tst_PeriodReports : public QObject {
         QCOMPARE(find(vsp, "2,800").page, 2);
         QCOMPARE(find(vsp, "作廢總張數").size, 14.0);
         QCOMPARE(find(vsp, "免稅合計").page != 0, taxFreeSetting == "Y");
+    }
+
+    // AB00000100 of operating day 02/29 issued after midnight on 03/01, AB00000101-104 and 106 of
+    // 03/01: the 03/01 row reads six numbers by issue date over a span of six, yet 105 was never
+    // issued; the range shows both runs, as the filing statement (by operating day) does.
+    void monthListShowsANumberMissingBehindAnEqualCount() {
+        m_case.db().exec("BEGIN");
+        m_case.db().invoice({.invNo = "AB00000100", .opDate = "2024/02/29", .invDate = "2024/03/01", .invAmt = 100});
+        for (const char* no : {"AB00000101", "AB00000102", "AB00000103", "AB00000104", "AB00000106"})
+            m_case.db().invoice({.invNo = no, .opDate = "2024/03/01", .invAmt = 100});
+        m_case.db().exec("COMMIT");
+        form().PrintMonthList(QDate(2024, 2, 1), QDate(2024, 3, 31));
+        QStringList t = TextsOf(*OpenPreviews<frmPrint>().value(0)->vsp);
+        QVERIFY(t.contains("AB00000100-00000104"));
+        QVERIFY(t.contains("AB00000106-00000106"));
+        QVERIFY(!t.contains("AB00000101-00000106"));
+        closeAll();
+        form().PrintMonthRPT(QDate(2024, 2, 1), QDate(2024, 3, 31));
+        t = TextsOf(*OpenPreviews<frmVSPBlank>().value(0)->vsp);
+        QVERIFY(t.contains("AB00000101-00000104"));
+        QVERIFY(t.contains("AB00000106-00000106"));
+    }
+
+    // The public operations given ends that are no dates: the conversion error under the
+    // operation's name, nothing read, no preview.
+    void publicOperationsGivenNonDates_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QVariant>("b");
+        QTest::addColumn<QVariant>("e");
+        for (const char* op : {"PrintMonthRPT", "PrintMonthList", "PrintKTVMonthList", "PrintCardTypeSum"}) {
+            QTest::addRow("%s, text", op) << op << QVariant("abc") << QVariant(kE);
+            QTest::addRow("%s, no such day", op) << op << QVariant(kB) << QVariant("2000/02/30");
+            QTest::addRow("%s, empty", op) << op << QVariant() << QVariant();
+        }
+    }
+    void publicOperationsGivenNonDates() {
+        QFETCH(QString, operation);
+        QFETCH(QVariant, b);
+        QFETCH(QVariant, e);
+        fmHX0214& f = form();
+        const std::map<QString, void (fmHX0214::*)(const QVariant&, const QVariant&)> ops{
+            {"PrintMonthRPT", &fmHX0214::PrintMonthRPT},
+            {"PrintMonthList", &fmHX0214::PrintMonthList},
+            {"PrintKTVMonthList", &fmHX0214::PrintKTVMonthList},
+            {"PrintCardTypeSum", &fmHX0214::PrintCardTypeSum}};
+        basBase::gvSQL.clear();
+        (f.*ops.at(operation))(b, e);
+        QVERIFY(errFile().contains("fmHX0214_" + operation));
+        QVERIFY(errFile().contains("Type mismatch"));
+        QVERIFY(OpenPreviews<PreviewForm>().isEmpty());
+        QCOMPARE(basBase::gvSQL, QString());
     }
 
     // ---------------------------------------------------------------- bill printer

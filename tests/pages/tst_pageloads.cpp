@@ -278,10 +278,12 @@ class tst_PageLoads : public QObject {
             << "Code\tDscp;1\t甲;1\t乙;2\t丙;RECORD_3" << QStringList{"乙", "丙", "3金額3"};
         QTest::newRow("code 4 only") << "Code\tDscp;4\t禮券;RECORD_1"
                                      << QStringList{"1金額1", "2金額2", "3金額3"};
-        QTest::newRow("no description column")
+        // Names that are not the statement's belong to another request: out of step, no caption
+        // taken from them.
+        QTest::newRow("out of step: no description column")
             << "Code;1;3;RECORD_2" << QStringList{"1金額1", "2金額2", "3金額3"};
-        QTest::newRow("more fields") << "Code\tDscp\tX;3\t券\tx;RECORD_1"
-                                     << QStringList{"1金額1", "2金額2", "券"};
+        QTest::newRow("out of step: more fields")
+            << "Code\tDscp\tX;3\t券\tx;RECORD_1" << QStringList{"1金額1", "2金額2", "3金額3"};
     }
     void payTypeHeadings() {
         QFETCH(QString, answer);
@@ -361,14 +363,16 @@ class tst_PageLoads : public QObject {
     }
 
     // A refusal or an empty answer shows the heading only; an answer that does not come (silence,
-    // the link dropped) also "作業逾時". No rows of the previous load remain.
+    // the link dropped) also "作業逾時"; an answer out of step (another command word, another
+    // statement's names) closes the link and says so. No rows of the previous load remain.
     void unanswered_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("fault");
         for (int page : {1, 3, 5, 6, 7, 8})
-            for (const char* fault : {"refused", "empty", "silent", "dropped"})
-                QTest::newRow(qPrintable(QString("page %1 %2").arg(page).arg(fault)))
-                    << page << QString(fault);
+            for (const char* fault : {"refused", "empty", "silent", "dropped", "other word", "other names"})
+                if (page != 1 || QString(fault) != "other names")
+                    QTest::newRow(qPrintable(QString("page %1 %2").arg(page).arg(fault)))
+                        << page << QString(fault);
     }
     void unanswered() {
         QFETCH(int, page);
@@ -385,10 +389,16 @@ class tst_PageLoads : public QObject {
         if (fault == "dropped") faults.closeOnRequest = true;
         m_sim.setFaults(Store1, faults);
         if (fault == "empty") m_sim.scriptPayload(Store1, page == 1 ? "QSTORE" : "SELECT", QString(), "");
+        if (fault == "other word")
+            m_sim.scriptRaw(Store1, page == 1 ? "QSTORE" : "SELECT", QString(),
+                            storesim::StoreSimulator::answerFrame("HX60", "UPDPWD", "00", ""));
+        if (fault == "other names") m_sim.scriptPayload(Store1, "SELECT", QString(), "Other\tNames;1\t2");
         const int cancel = load(Store1, page);
         QCOMPARE(cancel, 0);
         const bool answered = fault == "refused" || fault == "empty";
-        QCOMPARE(f->elaMsg->Caption(), answered ? QString() : QString("作業逾時"));
+        QCOMPARE(f->elaMsg->Caption(), answered                    ? QString()
+                                       : fault.startsWith("other") ? basSOCKET::OutOfStepText()
+                                                                   : QString("作業逾時"));
         QCOMPARE(int(m_ui->boxes.size()), fault == "refused" ? (page == 5 ? 2 : 1) : 0);
         if (g) {
             QCOMPARE(g->Rows(), 1);

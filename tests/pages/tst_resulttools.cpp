@@ -8,6 +8,7 @@
 #include <memory>
 #include <tuple>
 
+#include "base/EditRecordset.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
@@ -226,7 +227,7 @@ class tst_ResultTools : public QObject {
         QTest::addColumn<QString>("shown");        // the cell afterwards
         QTest::addColumn<QString>("reason");       // a part of the box's text
         QTest::newRow("computed Amt") << 8 << "999" << "" << "1050" << "Amt";
-        QTest::newRow("wrong key value") << 0 << "abc" << "" << "2" << "mismatch";
+        QTest::newRow("wrong key value") << 0 << "abc" << "" << "2" << "Check each status value";
         QTest::newRow("changed by another writer")
             << 12 << "mine" << "UPDATE INVOICE SET Remark = 'theirs' WHERE InvNo = 'AA00000002'" << "theirs"
             << "changed since it was last read";
@@ -248,6 +249,71 @@ class tst_ResultTools : public QObject {
         QVERIFY2(ui().boxes[0].text.contains(reason), qPrintable(ui().boxes[0].text));
         QCOMPARE(ui().boxes[0].style & 0x70, int(platform::vbExclamation));
         QCOMPARE(f->fgINV->TextMatrix(2, col), shown);
+    }
+
+    // Typed text goes in as its column's type: a number or a date, NULL when a number or date
+    // cell is emptied; a text the column cannot take is refused before anything is written, the
+    // cell put back. Text columns keep the text as typed.
+    void editTypedValues_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");  // quote() of the column; "refused"
+        QTest::addColumn<QString>("shown");   // the cell afterwards
+        QTest::newRow("amount") << 10 << "2100" << "2100" << "2100";
+        QTest::newRow("amount with separator") << 10 << " 2,100 " << "2100" << "2100";
+        QTest::newRow("fraction") << 9 << "10.5" << "10.5" << "10.5";
+        QTest::newRow("emptied amount") << 10 << "" << "NULL" << "";
+        QTest::newRow("amount as letters") << 10 << "abc" << "refused" << "1050";
+        QTest::newRow("amount, misplaced separator") << 10 << "1,05" << "refused" << "1050";
+        QTest::newRow("date") << 6 << "2024-3-5" << "'2024/03/05 00:00:00'" << "2024/03/05 00:00:00";
+        QTest::newRow("date and time") << 6 << "2024/03/05 13:04" << "'2024/03/05 13:04:00'"
+                                       << "2024/03/05 13:04:00";
+        QTest::newRow("emptied date") << 6 << " " << "NULL" << "";
+        QTest::newRow("no such day") << 6 << "2024/02/30" << "refused" << "2024/03/01 00:00:00";
+        QTest::newRow("whole number column") << 0 << "2.5" << "refused" << "2";
+        QTest::newRow("emptied key") << 0 << "" << "refused" << "2";
+        QTest::newRow("emptied text") << 12 << "" << "''" << "";
+        QTest::newRow("text as typed") << 12 << " 1,05 " << "' 1,05 '" << " 1,05 ";
+    }
+    void editTypedValues() {
+        QFETCH(int, col);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        f->txtProcDate->setText(kDay);
+        showPage(fmKWEN::kInvoicePage);
+        ctrlF5(f->fgINV);
+        const QString name = f->fgINV->TextMatrix(0, col);
+        const QString row = "SELECT quote(" + name + ") || '|' || UpdDate FROM INVOICE WHERE InvNo = 'AA00000002'";
+        const QStringList before = dump(row);
+        edit(f->fgINV, 2, col, text);
+        if (stored == "refused") {
+            QCOMPARE(dump(row), before);
+            QCOMPARE(ui().boxes.size(), size_t(1));
+            QCOMPARE(ui().boxes[0].text, QString::fromLatin1(basADODB::kTypeRefused));
+        } else {
+            QCOMPARE(dump(row), QStringList{stored + "|" + stamp()});
+            QVERIFY(ui().boxes.empty());
+        }
+        QCOMPARE(f->fgINV->TextMatrix(2, col), shown);
+    }
+
+    // An edit of the key: the row is read back by its new key, and later edits of it go through.
+    void editOfTheKey() {
+        f->txtProcDate->setText(kDay);
+        showPage(fmKWEN::kInvoicePage);
+        ctrlF5(f->fgINV);
+        QCOMPARE(f->fgINV->TextMatrix(2, 2), "AA00000002");
+        edit(f->fgINV, 2, 0, "99");
+        QVERIFY(ui().boxes.empty());
+        QCOMPARE(f->fgINV->TextMatrix(2, 0), "99");
+        QCOMPARE(f->fgINV->TextMatrix(2, 15), stamp());
+        ui().clock = ui().clock.addSecs(60);
+        edit(f->fgINV, 2, 12, "after the key");
+        QVERIFY2(ui().boxes.empty(), ui().boxes.empty() ? "" : qPrintable(ui().boxes[0].text));
+        QCOMPARE(dump("SELECT RNo, Remark, UpdDate FROM INVOICE WHERE InvNo = 'AA00000002'"),
+                 QStringList{"99|after the key|" + stamp()});
+        QCOMPARE(f->fgINV->TextMatrix(2, 12), "after the key");
     }
 
     // The local database closed: the box under the handler's name; the grid as it was.

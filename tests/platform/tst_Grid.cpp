@@ -177,8 +177,36 @@ class tst_Grid : public QObject {
         f.close();
         // the headings are written when the fixed rows are set to 0 first
         g.setFixedRows(0);
-        QVERIFY(g.SaveText().startsWith("店名,金額,備註\r\n"));
+        QVERIFY(g.SaveBytes().startsWith(platform::AnsiCodec::encode("店名,金額,備註\r\n")));
         QVERIFY_THROWS_EXCEPTION(RunError, g.SaveGrid(dir.filePath("no/such/out.csv")));
+    }
+
+    // The saved bytes of one row, written out by hand: quotes only where a field needs them,
+    // each character in CP950 (one "?" for a character outside it), CR LF after the row.
+    void saveBytes_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("line");
+        const int comma = Grid::flexFileCommaText, tab = Grid::flexFileTabText;
+        QTest::newRow("plain") << comma << QStringList{"許功蓋", "", "5"} << "許功蓋,,5\r\n";
+        QTest::newRow("quote inside, not first") << comma << QStringList{"say \"許\""} << "say \"許\"\r\n";
+        QTest::newRow("first quote, Big5 between quotes")
+            << comma << QStringList{"\"許\"功\""} << "\"\"\"許\"\"功\"\"\"\r\n";
+        QTest::newRow("line break and comma") << comma << QStringList{"a\r\nb", "1,050"} << "\"a\r\nb\",\"1,050\"\r\n";
+        QTest::newRow("tab kind keeps commas") << tab << QStringList{"1,050", "a\tb"} << "1,050\t\"a\tb\"\r\n";
+        QTest::newRow("outside CP950") << comma << QStringList{"店😀", "㐀,"} << "店?,\"?,\"\r\n";
+    }
+    void saveBytes() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, line);
+        Grid g;
+        g.setFixedRows(0);
+        g.setRows(0);
+        g.setCols(static_cast<int>(cells.size()));
+        g.AddItemCells(cells);
+        g.AddItemCells(cells);
+        QCOMPARE(g.SaveBytes(kind), platform::AnsiCodec::encode(line + line));
     }
 
     void userPicksAndMovesReachTheModel() {

@@ -2,7 +2,9 @@
 // what a write does when the device takes the bytes, refuses them, or does not take them in time.
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -51,6 +53,7 @@ class tst_PortSink : public QObject {
     void cleanup() {
         PortSink::clearDevices();
         PortSink::setWriteTimeoutMs();
+        PortSink::setClock();
     }
 
     void devicePathFromTableSettingOrDefault() {
@@ -134,6 +137,38 @@ class tst_PortSink : public QObject {
         sigpending(&pending);
         QVERIFY(!sigismember(&pending, SIGPIPE));
         ::close(filler);
+    }
+
+    // A serial port in cooked mode whose reader never reads: the terminal turns each LF into
+    // CR LF, so it takes less than the room it reports. The write still gives up at its deadline,
+    // the full ten seconds on the port's clock, which runs 100 times faster than real time here.
+    void cookedTerminalThatIsNeverReadKeepsTheDeadline() {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const QString terminal = QString::fromLocal8Bit(::ptsname(master));
+        termios mode{};
+        QVERIFY(::tcgetattr(master, &mode) == 0);
+        QVERIFY((mode.c_oflag & OPOST) && (mode.c_oflag & ONLCR));  // cooked output: LF -> CR LF
+        PortSink::setDevice("COM8", terminal);
+        QElapsedTimer real;
+        real.start();
+        qint64 first = -1, last = -1;
+        PortSink::setClock([&] {
+            last = real.nsecsElapsed() / 10000;  // 100 port milliseconds per real millisecond
+            if (first < 0) first = last;
+            return last;
+        });
+        QByteArray slip;
+        for (int i = 0; i < 20000; ++i)
+            slip += "12 x item\n";  // 200 KB of lines, more than the terminal holds
+        PortSink port;
+        port.open("COM8");
+        QCOMPARE(errorOf([&] { port.write(slip); }), 24L);
+        QVERIFY2(last - first >= PortSink::kWriteTimeoutMs, qPrintable(QString::number(last - first)));
+        QVERIFY2(real.elapsed() < 3000, qPrintable(QString::number(real.elapsed())));
+        port.close();
+        ::close(master);
     }
 
     // A port that cannot be opened is a run-time error; nothing is created and nothing left open.

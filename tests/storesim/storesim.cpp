@@ -23,6 +23,9 @@ const char* kUsage =
     "                      may be repeated; replaces the default three stores\n"
     "  --password PWD      the connection password of every store (default 1234)\n"
     "  --dbtype TEXT       the database type of the login answer of --store stores (default SQL)\n"
+    "  --fault NAME=KIND   the store NAME misbehaves after its login: stall (answers no query),\n"
+    "                      close or reset (ends the connection at the first request), twice\n"
+    "                      (writes each answer once more, in front of the next); may be repeated\n"
     "  --help              this text\n"
     "\n"
     "The default stores answer logins as SQL_1 (store1), SQL (store2) and JET_1 (store3).\n"
@@ -39,7 +42,7 @@ int main(int argc, char** argv) {
     quint16 port = 3501;
     QString fixtures = QStringLiteral(HX_FIXTURES_DIR "/stores");
     QString password = QStringLiteral("1234"), dbType = QStringLiteral("SQL");
-    QList<QPair<QString, QString>> stores;
+    QList<QPair<QString, QString>> stores, faults;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -76,6 +79,14 @@ int main(int argc, char** argv) {
             password = value();
         } else if (a == QLatin1String("--dbtype")) {
             dbType = value();
+        } else if (a == QLatin1String("--fault")) {
+            const QString v = value();
+            const QString kind = v.section('=', 1);
+            if (!v.contains('=') || !QStringList{"stall", "close", "reset", "twice"}.contains(kind)) {
+                err << "storesim: --fault needs NAME=stall, close, reset or twice\n";
+                return 2;
+            }
+            faults.append({v.section('=', 0, 0), kind});
         } else {
             err << "storesim: unknown option " << a << "\n" << kUsage;
             return 2;
@@ -83,6 +94,12 @@ int main(int argc, char** argv) {
     }
 
     storesim::StoreSimulator sim;
+    // A large store takes a while to load: say what is loading, as it goes.
+    sim.setProgress([](const QString& line) {
+        QTextStream progress(stdout);
+        progress << "storesim: " << line << "\n";
+        progress.flush();
+    });
     if (stores.isEmpty()) {
         sim.addFixtureStores(fixtures, password);
     } else {
@@ -95,10 +112,27 @@ int main(int argc, char** argv) {
             sim.addStore(c);
         }
     }
+    for (const auto& [name, kind] : faults) {
+        int store = -1;
+        for (int i = 0; i < sim.storeCount(); ++i)
+            if (sim.name(i) == name) store = i;
+        if (store < 0) {
+            err << "storesim: --fault names no store: " << name << "\n";
+            return 2;
+        }
+        storesim::Faults f;
+        f.closeAfterLogin = kind == QLatin1String("close");
+        f.resetAfterLogin = kind == QLatin1String("reset");
+        f.answerTwice = kind == QLatin1String("twice");
+        sim.setFaults(store, f);
+        if (kind == QLatin1String("stall"))
+            sim.scriptRaw(store, QStringLiteral("SELECT"), QString(), QByteArray());
+    }
     if (!sim.start(port)) {
         err << "storesim: " << sim.lastError() << "\n";
         return 1;
     }
+    out << "storesim: listening on port " << sim.port() << " until Ctrl-C:\n";
     for (int i = 0; i < sim.storeCount(); ++i)
         out << sim.address(i) << ":" << sim.port() << "  "
             << (stores.isEmpty() ? QStringLiteral("store%1").arg(i + 1) : stores[i].first) << "\n";

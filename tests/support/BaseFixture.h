@@ -10,6 +10,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/SettingsStore.h"
 #include "platform/doubles/ScriptedUi.h"
+#include "support/LocalDb.h"
 
 namespace testsupport {
 
@@ -35,10 +36,12 @@ struct ProgramFolder {
     }
     // The records of the ERR file, decoded.
     QString errText() const { return platform::AnsiCodec::decode(readFile("HX60KW.ERR")); }
-    // Writes HX60KW.INI (CP950 bytes as given) and runs the start-up's settings step on it.
+    // Writes HX60KW.INI (CP950 bytes as given) and runs the start-up's settings step on it (in
+    // the ODBC run the local database it opens is then reached through ODBC).
     void init(const QByteArray& ini = QByteArray()) {
         if (!ini.isNull()) writeFile("HX60KW.INI", ini);
         basBase::InitGlobal("HX60KW.INI", dir.path());
+        ReopenThroughOdbc(dir.path());
     }
     // For a console against the store simulator: the settings file with a scrambler key, the
     // simulator's port and a one-second request wait, then the settings step; and the store list

@@ -81,7 +81,7 @@ InvoiceFixture& InvoiceFixture::noMessage(const QString& msgID) {
 }
 
 InvoiceFixture& InvoiceFixture::unreadableMessages() {
-    basADODB::OpenLocalDB(QString(), QStringLiteral("no-such-folder/messages.db"), folder.dir.path());
+    OpenFixtureDb(folder.dir.path(), QStringLiteral("no-such-folder/messages.db"));
     return *this;
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "base/basADODB.h"
+#include "support/LocalDb.h"
 
 namespace testsupport {
 
@@ -42,8 +43,7 @@ OrderFixture::OrderFixture(const QString& folder) : m_folder(folder) {
 }
 
 void OrderFixture::open() {
-    if (!basADODB::OpenLocalDB(QString(), QString(), m_folder))
-        throw std::runtime_error("the fixture database cannot be opened");
+    OpenFixtureDb(m_folder);
     basADODB::Exec(QStringLiteral("PRAGMA synchronous = OFF"));
     basADODB::Exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
 }

@@ -1,8 +1,10 @@
 #include "support/StoreSim.h"
 
 #include <sqlite3.h>
+#include <sys/socket.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QMutexLocker>
@@ -26,6 +28,11 @@ namespace storesim {
 namespace {
 
 std::atomic<int> g_dbSerial{0};
+
+// A table that loads longer than this is reported while it loads, and one that took longer than
+// a second when it is done.
+constexpr qint64 kReportEveryMs = 5000;
+constexpr qint64 kSlowTableMs = 1000;
 
 // The store database: SQLite with the local database's functions; statements pass the local
 // database's translation, after the Access date literals of a "JET" store (#YYYY/MM/DD ...#)
@@ -128,7 +135,21 @@ struct CsvReader {
     }
 };
 
-QString loadFixture(QSqlDatabase& db, const QString& dir) {
+// Seconds since t started, as "1.2 s".
+QString seconds(const QElapsedTimer& t) {
+    return QString::number(t.elapsed() / 1000.0, 'f', 1) + QStringLiteral(" s");
+}
+
+struct LoadCount {
+    int tables = 0;
+    qint64 rows = 0;
+};
+
+// Loads schema.sql and every CSV of dir into db, counting the tables and rows. A table that takes
+// long is reported every few seconds while it loads and once when done, so a large store is seen
+// loading.
+QString loadFixture(QSqlDatabase& db, const QString& dir, const QString& store,
+                    const StoreSimulator::Progress& report, LoadCount& count) {
     QFile schema(QDir(dir).filePath(QStringLiteral("schema.sql")));
     if (!schema.open(QIODevice::ReadOnly)) return QStringLiteral("no schema.sql in ") + dir;
     sqlite3* h = handleOf(db);
@@ -151,9 +172,13 @@ QString loadFixture(QSqlDatabase& db, const QString& dir) {
             cols << c.toString();
             marks << QStringLiteral("?");
         }
+        const QString table = f.chopped(4);
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(f.chopped(4), cols.join(','), marks.join(',')));
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(','), marks.join(',')));
+        QElapsedTimer took, lastReport;
+        took.start();
+        lastReport.start();
+        qint64 rows = 0;
         while (!csv.atEnd()) {
             const QVariantList row = csv.next();
             if (row.size() == 1 && row[0].isNull()) continue;
@@ -162,7 +187,16 @@ QString loadFixture(QSqlDatabase& db, const QString& dir) {
                 db.rollback();
                 return f + QStringLiteral(": ") + q.lastError().text();
             }
+            ++rows;
+            if (report && lastReport.elapsed() >= kReportEveryMs) {
+                report(QStringLiteral("%1: %2 %3 rows so far").arg(store, table).arg(rows));
+                lastReport.restart();
+            }
         }
+        if (report && took.elapsed() >= kSlowTableMs)
+            report(QStringLiteral("%1: %2 %3 rows, %4").arg(store, table).arg(rows).arg(seconds(took)));
+        ++count.tables;
+        count.rows += rows;
     }
     db.commit();
     return QString();
@@ -194,6 +228,7 @@ class SimWorker : public QObject {
     }
 
     QString setUp() {
+        const StoreSimulator::Progress& report = m_sim->m_progress;
         for (size_t i = 0; i < m_sim->m_cfg.size(); ++i) {
             const StoreConfig& c = m_sim->m_cfg[i];
             const QString name = QStringLiteral("storesim_%1").arg(g_dbSerial++);
@@ -201,9 +236,20 @@ class SimWorker : public QObject {
             m_dbs.push_back(openStoreDb(name));
             if (!m_dbs.back().isOpen()) return QStringLiteral("cannot open the database of ") + c.name;
             if (!c.fixtureDir.isEmpty()) {
-                const QString e = loadFixture(m_dbs.back(), c.fixtureDir);
+                QElapsedTimer took;
+                took.start();
+                if (report) report(QStringLiteral("%1: loading %2").arg(c.name, QDir(c.fixtureDir).absolutePath()));
+                LoadCount count;
+                const QString e = loadFixture(m_dbs.back(), c.fixtureDir, c.name, report, count);
                 if (!e.isEmpty()) return c.name + QStringLiteral(": ") + e;
+                if (report)
+                    report(QStringLiteral("%1: %2 rows in %3 tables, %4")
+                               .arg(c.name)
+                               .arg(count.rows)
+                               .arg(count.tables)
+                               .arg(seconds(took)));
             } else {
+                if (report) report(c.name + QStringLiteral(": empty store tables"));
                 // Without a fixture the store starts with the shared store tables, empty.
                 try {
                     basADODB::ApplyLocalSchema(m_dbs.back());
@@ -220,6 +266,7 @@ class SimWorker : public QObject {
     }
 
     quint16 listen(quint16 port) {
+        m_listenError.clear();
         for (int attempt = 0; attempt < 20; ++attempt) {
             closeServers();
             quint16 p = port;
@@ -232,6 +279,10 @@ class SimWorker : public QObject {
                 auto* s = new QTcpServer(this);
                 m_servers.push_back(s);
                 if (!s->listen(QHostAddress(m_sim->m_cfg[i].address), p)) {
+                    m_listenError = QStringLiteral("cannot listen on %1:%2: %3")
+                                        .arg(m_sim->m_cfg[i].address)
+                                        .arg(p)
+                                        .arg(s->errorString());
                     ok = false;
                     break;
                 }
@@ -247,6 +298,8 @@ class SimWorker : public QObject {
         closeServers();
         return 0;
     }
+
+    QString listenError() const { return m_listenError; }
 
     void closeServers() {
         for (QTcpServer* s : m_servers)
@@ -284,10 +337,11 @@ class SimWorker : public QObject {
         int store;
         QPointer<QTcpSocket> sock;
         QByteArray buf;
+        QByteArray lastAnswer;  // what answerTwice writes again in front of the next answer
     };
 
     void accepted(int store, QTcpSocket* c) {
-        m_clients.push_back({store, c, {}});
+        m_clients.push_back({store, c, {}, {}});
         {
             QMutexLocker l(&m_sim->m_mutex);
             ++m_sim->m_state[store].connections;
@@ -307,21 +361,27 @@ class SimWorker : public QObject {
         });
     }
 
-    void readFrom(QTcpSocket* c) {
-        Client* cl = nullptr;
+    Client* clientOf(QTcpSocket* c) {
         for (auto& x : m_clients)
-            if (x.sock == c) cl = &x;
+            if (x.sock == c) return &x;
+        return nullptr;
+    }
+
+    void readFrom(QTcpSocket* c) {
+        Client* cl = clientOf(c);
         if (!cl) return;
         cl->buf += c->readAll();
         qsizetype end;
-        while ((end = cl->buf.indexOf('\x03')) >= 0) {
+        // A request that ends the connection takes its client away: it is looked up again.
+        while ((cl = clientOf(c)) && (end = cl->buf.indexOf('\x03')) >= 0) {
             const QByteArray frame = cl->buf.left(end + 1);
             cl->buf.remove(0, end + 1);
-            handle(cl->store, c, frame);
+            handle(*cl, c, frame);
         }
     }
 
-    void handle(int store, QTcpSocket* c, const QByteArray& frame) {
+    void handle(Client& cl, QTcpSocket* c, const QByteArray& frame) {
+        const int store = cl.store;
         Faults f;
         StoreSimulator::Script script;
         bool scripted = false;
@@ -340,8 +400,16 @@ class SimWorker : public QObject {
                     break;
                 }
         }
-        if (f.closeOnRequest) {
+        const bool login = cmd == QLatin1String("TCPCNT");
+        if (f.closeOnRequest || (f.closeAfterLogin && !login)) {
             c->disconnectFromHost();
+            return;
+        }
+        if (f.resetAfterLogin && !login) {
+            // No lingering on close: the connection ends with a reset, not an orderly close.
+            const linger now{1, 0};
+            ::setsockopt(static_cast<int>(c->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+            c->abort();
             return;
         }
         if (f.silent) return;
@@ -361,6 +429,11 @@ class SimWorker : public QObject {
             out = StoreSimulator::answerFrame(prefix, f.lowerCaseCmd ? cmd.toLower() : cmd, status, body, no);
         }
         out += f.trailer;
+        if (f.answerTwice) {
+            const QByteArray again = cl.lastAnswer;
+            cl.lastAnswer = out;
+            out.prepend(again);
+        }
         write(c, out, f);
     }
 
@@ -450,6 +523,7 @@ class SimWorker : public QObject {
     }
 
     StoreSimulator* m_sim;
+    QString m_listenError;  // why the last listen failed: the address, the port and the reason
     std::vector<QSqlDatabase> m_dbs;
     QStringList m_dbNames;
     std::vector<QTcpServer*> m_servers;
@@ -500,11 +574,15 @@ bool StoreSimulator::start(quint16 port) {
         m_worker,
         [&] {
             err = m_worker->setUp();
-            if (err.isEmpty()) p = m_worker->listen(port);
+            if (err.isEmpty()) {
+                p = m_worker->listen(port);
+                if (p == 0) err = m_worker->listenError();
+                if (p == 0 && err.isEmpty()) err = QStringLiteral("cannot listen");
+            }
         },
         Qt::BlockingQueuedConnection);
     m_port = p;
-    m_error = !err.isEmpty() ? err : p == 0 ? QStringLiteral("cannot listen") : QString();
+    m_error = err;
     if (!m_error.isEmpty()) {
         stop();
         return false;
@@ -527,6 +605,10 @@ void StoreSimulator::stop() {
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
+}
+
+void StoreSimulator::setProgress(Progress report) {
+    m_progress = std::move(report);
 }
 
 void StoreSimulator::setFaults(int store, const Faults& f) {

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct Faults {
     QByteArray trailer;         // bytes written right after every answer, in the same write
     bool closeAfterAnswer = false;  // the store closes the connection after each answer
     bool closeOnRequest = false;    // the store closes the connection instead of answering
+    bool closeAfterLogin = false;   // the store closes the connection at its first request after the login
+    bool resetAfterLogin = false;   // the same with a reset (RST) in place of an orderly close
+    bool answerTwice = false;       // every answer is written once more, late: in front of the next
 };
 
 class SimWorker;
@@ -54,12 +58,20 @@ class StoreSimulator : public QObject {
     int addStore(StoreConfig cfg);
     // The three fixture stores of tests/fixtures/stores (store1 SQL_1, store2 SQL, store3 JET_1).
     void addFixtureStores(const QString& fixturesRoot, const QString& password = QStringLiteral("1234"));
-    // Starts listening on every store's address with one port (0: a free one). False on failure.
+    // What the start is doing (each store loaded, with its rows and seconds, and any table that
+    // takes a while), told on the simulator's own thread while start() waits for it. Set before
+    // start.
+    using Progress = std::function<void(const QString&)>;
+    void setProgress(Progress report);
+    // Starts listening on every store's address with one port (0: a free one). False on failure;
+    // lastError() then says why (a store that did not load, or the address, the port and the
+    // system's reason it could not be listened on).
     bool start(quint16 port = 0);
     void stop();
     quint16 port() const { return m_port; }
     int storeCount() const { return static_cast<int>(m_cfg.size()); }
     QString address(int store) const { return m_cfg[store].address; }
+    QString name(int store) const { return m_cfg[store].name; }
     QString lastError() const { return m_error; }
 
     // ---- faults and scripts (thread-safe)
@@ -114,6 +126,7 @@ class StoreSimulator : public QObject {
     mutable QMutex m_mutex;
     std::vector<State> m_state;
     std::vector<StoreConfig> m_cfg;
+    Progress m_progress;
 
   private:
     QThread* m_thread = nullptr;

@@ -16,10 +16,9 @@ QSizeF ListPrinterCatalog::defaultPaper(const QString& printer) {
     return {};
 }
 
-bool ListPrinterCatalog::print(const PrintDoc& doc, const QString& printer, int from, int to) {
-    if (!printerNames().contains(printer)) return false;
+void ListPrinterCatalog::print(const PrintDoc& doc, const QString& printer, int from, int to) {
+    if (!printerNames().contains(printer)) throw printerError(printer, QStringLiteral("not installed"));
     jobs.push_back(Job{printer, doc.jobName, from, to, doc.pageCount()});
-    return true;
 }
 
 bool ListPrinterCatalog::printerDialog(QWidget*, QString& printer, int& from, int& to, int) {

@@ -38,7 +38,7 @@ class ListPrinterCatalog : public PrinterCatalog {
 
     QStringList printerNames() override;
     QString defaultPrinter() override { return defaultName; }
-    bool print(const PrintDoc& doc, const QString& printer, int from, int to) override;
+    void print(const PrintDoc& doc, const QString& printer, int from, int to) override;
     bool printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) override;
     bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation,
                          double margins[4]) override;

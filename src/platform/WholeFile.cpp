@@ -1,0 +1,65 @@
+#include "platform/WholeFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+FileWrite failed(const QString& path, const QString& reason) {
+    return {false, QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason};
+}
+
+// Writes all bytes into the open temporary file and makes sure they reached the disk. The flush
+// is checked here: a text smaller than the device's buffer is only written by the flush, and a
+// full disk shows only there.
+bool putBytes(QFileDevice& f, const QByteArray& bytes) {
+    if (f.write(bytes) != bytes.size()) return false;
+    if (!f.flush()) return false;
+    return ::fsync(f.handle()) == 0;
+}
+
+// The device's own reason, or the system's for a failure outside the device (sync, permissions).
+QString reasonOf(const QFileDevice& f) {
+    return f.error() != QFileDevice::NoError ? f.errorString() : QString::fromLocal8Bit(std::strerror(errno));
+}
+
+}  // namespace
+
+FileWrite WholeFile::write(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    // Never written in place: a failure half way would leave a cut file.
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly)) return failed(path, f.errorString());
+    if (!putBytes(f, bytes)) {
+        const QString reason = reasonOf(f);
+        f.cancelWriting();
+        return failed(path, reason);
+    }
+    if (!f.commit()) return failed(path, f.errorString());
+    return {true, {}};
+}
+
+FileWrite WholeFile::create(const QString& path, const QByteArray& bytes) {
+    const QFileInfo target(path);
+    if (target.exists() || target.isSymLink()) return failed(path, QStringLiteral("File already exists"));
+    QTemporaryFile f(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                     QStringLiteral(".XXXXXX"));
+    if (!f.open()) return failed(path, f.errorString());
+    // A new file gets the permissions any new file of the user gets (the temporary one is private).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (!putBytes(f, bytes) || ::fchmod(f.handle(), 0666 & ~mask) != 0) return failed(path, reasonOf(f));
+    // The rename never replaces: a file of that name that appeared meanwhile makes it fail.
+    if (!f.rename(path)) return failed(path, f.errorString());
+    f.setAutoRemove(false);
+    return {true, {}};
+}
+
+}  // namespace platform

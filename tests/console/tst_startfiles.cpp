@@ -1,0 +1,143 @@
+// The starting files a new installation gets (examples/HX60KW.INI and examples/ip.txt, copied into
+// the program folder by scripts/run.sh when missing), read and written through the console's own
+// readers and writers: Big5 text with CR LF line ends, every key read as its comment says, no key
+// hidden in a comment, the six store list headings kept through a save.
+#include <QCoreApplication>
+#include <QFile>
+#include <QtTest>
+#include <memory>
+
+#include "base/basBase.h"
+#include "console/fmKWEN.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Grid.h"
+#include "platform/StatusPanel.h"
+#include "support/BaseFixture.h"
+
+namespace {
+
+QByteArray shipped(const QString& name) {
+    QFile f(QStringLiteral(HX_SOURCE_DIR "/examples/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QStringList kHeadings = {"分店名", "IP位址", "密碼", "備註1", "備註2", "備註3"};
+
+QStringList headings(const platform::Grid* g) {
+    QStringList out;
+    for (int c = 0; c < g->Cols(); ++c) out << g->TextMatrix(0, c);
+    return out;
+}
+
+}  // namespace
+
+class tst_startfiles : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ProgramFolder> m_pf;
+
+    // A program folder holding the two shipped files as they are.
+    void install() {
+        m_pf = std::make_unique<testsupport::ProgramFolder>();
+        m_pf->writeFile("ip.txt", shipped("ip.txt"));
+        m_pf->init(shipped("HX60KW.INI"));
+    }
+    QString ini() const { return m_pf->path("HX60KW.INI"); }
+
+  private slots:
+    void cleanup() { m_pf.reset(); }
+
+    // Both files are Big5 that reads back byte for byte, with CR LF after every line.
+    void bytes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("settings") << "HX60KW.INI";
+        QTest::newRow("store list") << "ip.txt";
+    }
+    void bytes() {
+        QFETCH(QString, name);
+        const QByteArray b = shipped(name);
+        QVERIFY(!b.isEmpty());
+        QVERIFY(!b.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(b.endsWith("\r\n"));
+        QCOMPARE(b.count('\n'), b.count("\r\n"));
+        QCOMPARE(b.count('\r'), b.count("\r\n"));
+        const QString text = platform::AnsiCodec::decode(b);
+        QVERIFY(!text.contains(QChar(0xFFFD)) && !text.contains('?'));
+        QCOMPARE(platform::AnsiCodec::encode(text), b);
+    }
+
+    // Every key of the example reads as written; the keys named only in comments read empty.
+    void settingsRead_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"ScrambleKey", ""},
+                 {"PORTNO", "3501"},
+                 {"APID", "HX60"},
+                 {"ConnectTimeOut", "60"},
+                 {"FontSize", "14"},
+                 {"DefUserID", ""},
+                 {"CustName", ""},
+                 {"LocalDB", ""},
+                 {"MsgDB", ""},
+                 {"DefaultStorePWD", ""},
+                 {"VNCViewer", "xtigervncviewer"},
+                 {"VNCViewerArgs", "{IP}::{PORT}"},
+                 {"TCP_VNC_PWD", ""}})
+            QTest::newRow(k) << k << v;
+    }
+    void settingsRead() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        install();
+        QCOMPARE(basBase::ReadINI(ini(), "PARAM", key), value);
+    }
+
+    // The placeholder key leaves the key unset (not a shared default key), and the console says
+    // so; once the site's key is put in, the console's own writes keep every comment line.
+    void keyPlaceholder() {
+        install();
+        QVERIFY(!basBase::ScrambleKeyReady());
+        QVERIFY(basBase::ScrambleKeyMessage().contains(QStringLiteral("未設定")));
+
+        basBase::WriteINI(ini(), "PARAM", "ScrambleKey", "k3Y#9z");
+        basBase::WriteINI(ini(), "PARAM", "TCP_VNC_PWD", "x");
+        m_pf->init();
+        QVERIFY(basBase::ScrambleKeyReady());
+        const QStringList before = platform::AnsiCodec::decode(shipped("HX60KW.INI")).split("\r\n");
+        const QStringList after = platform::AnsiCodec::decode(m_pf->readFile("HX60KW.INI")).split("\r\n");
+        for (const QString& line : before)
+            if (line.startsWith(';')) QVERIFY2(after.contains(line), qPrintable(line));
+        QCOMPARE(basBase::ReadINI(ini(), "PARAM", "TCP_VNC_PWD"), QString("x"));
+        QCOMPARE(basBase::ReadINI(ini(), "PARAM", "PORTNO"), QString("3501"));
+    }
+
+    // The console starts on the shipped files without a message box: the store list shows the
+    // six headings and no store, and its first save writes them back unchanged.
+    void storeList() {
+        install();
+        basBase::WriteINI(ini(), "PARAM", "ScrambleKey", "k3Y#9z");
+        m_pf->init();
+        auto f = std::make_unique<fmKWEN>();
+        f->show();
+        QVERIFY(m_pf->ui.boxes.empty());
+        QCOMPARE(f->fgIP->Rows(), 1);
+        QCOMPARE(headings(f->fgIP), kHeadings);
+        QCOMPARE(f->elaStoreName[0]->property("Tag").toString(), QString());
+
+        f->cmdAddStore->click();
+        f->fgIP->setTextMatrix(1, 0, QStringLiteral("栗霧小館 汐鈴店"));
+        f->fgIP->setTextMatrix(1, 1, QStringLiteral("127.0.0.2"));
+        f->fgIP->setTextMatrix(1, 2, QStringLiteral("1234"));
+        f->cmdSave->click();
+        QVERIFY(m_pf->ui.boxes.empty());
+        const QByteArray saved = m_pf->readFile("ip.txt");
+        QVERIFY2(saved.startsWith(shipped("ip.txt")), saved.constData());
+        QVERIFY(saved.mid(shipped("ip.txt").size()).startsWith(platform::AnsiCodec::encode("栗霧小館 汐鈴店,127.0.0.2,@PWD:")));
+        QCOMPARE(headings(f->fgStore), kHeadings);
+        QCOMPARE(f->fgStore->TextMatrix(1, 2), QString("1234"));
+    }
+};
+
+QTEST_MAIN(tst_startfiles)
+#include "tst_startfiles.moc"

@@ -1,0 +1,38 @@
+#include "support/LocalDb.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
+
+#include "base/basADODB.h"
+
+namespace testsupport {
+
+QString OdbcDriver() {
+    return qEnvironmentVariable("HX_TEST_ODBC_DRIVER");
+}
+
+QString OdbcSetting(const QString& path) {
+    return QStringLiteral("ODBC:Driver=") + OdbcDriver() + QStringLiteral(";Database=") + path;
+}
+
+void OpenFixtureDb(const QString& folder, const QString& msgDB) {
+    if (!basADODB::OpenLocalDB(QString(), msgDB, folder))
+        throw std::runtime_error("the fixture database cannot be made in " + folder.toStdString());
+    if (!ThroughOdbc()) return;
+    const QString driver = OdbcDriver();
+    if (!QFileInfo::exists(driver))
+        throw std::runtime_error("the SQLite ODBC driver is not installed: " + driver.toStdString());
+    const QString path = QDir(folder).absoluteFilePath(QStringLiteral("HX60KW.db"));
+    if (!basADODB::OpenLocalDB(OdbcSetting(path), msgDB, folder))
+        throw std::runtime_error("the fixture database cannot be opened through ODBC: " + path.toStdString());
+}
+
+void ReopenThroughOdbc(const QString& folder) {
+    using basADODB::gCNT;
+    if (!ThroughOdbc() || gCNT.Kind() != basADODB::DbKind::SQLite) return;
+    if (gCNT.DataSource() != QDir(folder).absoluteFilePath(QStringLiteral("HX60KW.db"))) return;
+    OpenFixtureDb(folder);
+}
+
+}  // namespace testsupport

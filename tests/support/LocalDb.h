@@ -1,0 +1,26 @@
+#pragma once
+// How a test reaches its local database. A run on SQLite's own driver opens the SQLite file as
+// the program's default LocalDB does; the ODBC run (CTest's "_odbc" registrations, whose
+// environment names the SQLite ODBC driver's library in HX_TEST_ODBC_DRIVER) opens the same file
+// through ODBC, as a store's LocalDB=ODBC: setting reaches a database: a connection string
+// without a DSN, so no ODBC configuration file is read or written.
+#include <QString>
+
+namespace testsupport {
+
+// The SQLite ODBC driver's library in the ODBC run; "" otherwise.
+QString OdbcDriver();
+inline bool ThroughOdbc() {
+    return !OdbcDriver().isEmpty();
+}
+// The LocalDB setting that opens the SQLite file at path through the SQLite ODBC driver.
+QString OdbcSetting(const QString& path);
+// Opens gCNT on HX60KW.db in folder, made with the local schema when missing, and the message
+// database from msgDB (empty: gCNT's). In the ODBC run gCNT is then opened again on the same file
+// through ODBC. Throws std::runtime_error, saying why, when the database cannot be opened.
+void OpenFixtureDb(const QString& folder, const QString& msgDB = QString());
+// In the ODBC run: when gCNT is open on HX60KW.db of folder through SQLite's own driver (as the
+// start-up opens it), opens it again through ODBC. Nothing otherwise.
+void ReopenThroughOdbc(const QString& folder);
+
+}  // namespace testsupport
