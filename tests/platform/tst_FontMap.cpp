@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include "platform/FontMap.h"
+#include "platform/PrintDoc.h"
+#include "platform/PrintRender.h"
 
 using platform::FontMap;
 
@@ -49,6 +51,35 @@ class tst_FontMap : public QObject {
         QVERIFY(qAbs(m.horizontalAdvance("24536806") - 8 * digit) <= 8);
         const QString chinese = QStringLiteral("營業人使用三聯式收銀機發票明細表");
         QCOMPARE(m.horizontalAdvance(chinese), chinese.size() * 2048.0);
+    }
+
+    // The print measurer's widths, summed from cached advances where a text allows it, are the
+    // widths the faces give each text shaped whole: the Latin faces kern digits ("11"), so their
+    // figures are measured whole; the Chinese faces and the Chinese of a Latin face are not kerned.
+    void measurerGivesShapedWidths() {
+        const QStringList texts = {"11",
+                                   "1,111",
+                                   "24536806",
+                                   "2024/11/11 11:11",
+                                   "AV Wa To.",
+                                   "發票明細表",
+                                   "統編:24536806",
+                                   "（含稅）合計：",
+                                   " 11 ",
+                                   "a\u0301",
+                                   "營業人使用三聯式收銀機發票明細表"};
+        platform::QtTextMeasurer measurer;
+        for (const char* face : {"Tahoma", "Arial", "Times New Roman", "Courier New", "標楷體", "細明體"})
+            for (bool bold : {false, true})
+                for (double size : {10.0, 11.25, 12.0}) {
+                    const platform::PrintFont f{QString::fromUtf8(face), size, bold};
+                    const QFontMetricsF m(platform::twipsFont(f));
+                    for (int round = 0; round < 2; ++round)  // measured, then from the cache
+                        for (const QString& t : texts)
+                            QVERIFY2(
+                                measurer.width(t, f) == m.horizontalAdvance(t),
+                                qPrintable(QString("%1 %2 %3: \"%4\"").arg(face).arg(size).arg(bold).arg(t)));
+                }
     }
 
     // A Latin face's Chinese comes from the Traditional Ming face; no document names a Simplified
