@@ -6,9 +6,9 @@
 
 #include "admin/StoreAdmin.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
 #include "console/StoreStatements.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
@@ -132,7 +132,7 @@ void StoreAdmin::cmdSendMsg1_Click(fmKWEN& f) {
                                     basSOCKET::gsReplyBody.isEmpty() ? console::storeSql::kLoginFailed
                                                                      : basSOCKET::gsReplyBody);
                 f.txtDisconnectCnt->setText(
-                    QString::number(static_cast<long long>(console::Val(f.txtDisconnectCnt->text())) + 1));
+                    QString::number(static_cast<long long>(basBase::Val(f.txtDisconnectCnt->text())) + 1));
             }
             if (f.fvCancel) return;
             list->AutoSize(0, list->Cols() - 1);

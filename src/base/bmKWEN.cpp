@@ -28,7 +28,7 @@ bool StartUp(const QString& program, const std::function<QWidget*()>& createMain
         const QString name = file.completeBaseName();
         basBase::gsAppTitle = name;
         basBase::InitGlobal(name + ".INI", folder);
-        fdHX6::gsOPDate = platform::ui().now().toString(QStringLiteral("yyyy/MM/dd"));
+        fdHX6::settings().gsOPDate = platform::ui().now().toString(QStringLiteral("yyyy/MM/dd"));
         basBase::gfrmMain = createMainForm();
         basBase::gfrmMain->show();
     });

@@ -1,11 +1,12 @@
 #include "pages/BillsPage.h"
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "console/fmKWEN.h"
 #include "pages/PageCommon.h"
 #include "platform/Grid.h"
@@ -40,7 +41,8 @@ void cmdCalc_Click(fmKWEN& f) {
     basBase::Guard(QStringLiteral("fmHX0220_cmdCalc_Click"), [&] {
         const Grid& g = *f.fg1;
         if (g.Row() < 1) return;
-        const double sum = g.Cols() > kSettledCol ? g.ColSum(kSettledCol, g.Row(), g.Rows() - 1) : 0.0;
+        const double sum =
+            g.Cols() > kSettledCol ? g.ColSum(kSettledCol, g.Row(), g.Rows() - 1, basBase::SumAmt) : 0.0;
         basBase::gvMsg = QStringLiteral("目前結帳總金額:") + basBase::FormatAmt(sum);
         basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
     });
@@ -54,11 +56,11 @@ void cmdCalcChecks_Click(fmKWEN& f) {
         if (rows.size() < 2) return;
         double total = 0, cash = 0;
         for (int r : rows) {
-            total += console::Val(CellOf(g, r, kSettledCol));
-            cash += console::Val(CellOf(g, r, kCashCol));
+            basBase::AddAmt(total, basBase::Val(CellOf(g, r, kSettledCol)));
+            basBase::AddAmt(cash, basBase::Val(CellOf(g, r, kCashCol)));
         }
         basBase::gvMsg = QStringLiteral("總金額:") + basBase::FormatAmt(total) + QStringLiteral(", 現收:") +
-                         console::PlainNumber(cash);
+                         basBase::PlainNumber(cash);
         basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
     });
 }

@@ -88,7 +88,7 @@ void openEditMode(fmKWEN& f, Grid& g, int keyCode, int shift, const char* logNam
     if (keyCode != kKeyF5 || shift != platform::vbCtrlMask) return;
     basBase::Guard(logName, [&] {
         const QString procDate = f.txtProcDate->text();
-        if (procDate == fdHX6::gsOPDate) {
+        if (procDate == fdHX6::settings().gsOPDate) {
             basADOFG::DispElaMsg(f.elaMsg, QStringLiteral("當日資料無法修訂"));
             return;
         }

@@ -3,11 +3,12 @@
 #include <QColor>
 #include <memory>
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "console/fmKWEN.h"
 #include "dialogs/PreviewForm.h"
 #include "pages/PageCommon.h"
@@ -45,9 +46,10 @@ MonthReport BuildMonthReport(const platform::Grid& fg3) {
         QStringList cells;
         for (int col : kPrinted) cells << basBase::CellText(CellOf(fg3, row, col), kSeps);
         r.rows.push_back(std::move(cells));
-        for (size_t k = 0; k < sums.size(); ++k) sums[k] += console::Val(CellOf(fg3, row, kSummed[k]));
+        for (size_t k = 0; k < sums.size(); ++k)
+            basBase::AddAmt(sums[k], basBase::Val(CellOf(fg3, row, kSummed[k])));
     }
-    r.totals << QStringLiteral("合計") << console::PlainNumber(sums[0]);
+    r.totals << QStringLiteral("合計") << basBase::PlainNumber(sums[0]);
     for (size_t k = 1; k < sums.size(); ++k) r.totals << basBase::FormatNum(sums[k], QStringLiteral("#,##0"));
     r.totals << QString();
     return r;

@@ -517,7 +517,7 @@ std::optional<double> Grid::CellNumber(const QString& text) {
     return v;
 }
 
-double Grid::ColSum(int col, int row1, int row2) const {
+double Grid::ColSum(int col, int row1, int row2, double (*add)(double, double)) const {
     checkCol(col);
     checkRow(row1);
     checkRow(row2);
@@ -526,7 +526,7 @@ double Grid::ColSum(int col, int row1, int row2) const {
     for (int r = row1; r <= row2; ++r) {
         const QStringList& cells = m_cells[r];
         if (col < cells.size())
-            if (const std::optional<double> v = CellNumber(cells[col])) sum += *v;
+            if (const std::optional<double> v = CellNumber(cells[col])) sum = add ? add(sum, *v) : sum + *v;
     }
     return sum;
 }

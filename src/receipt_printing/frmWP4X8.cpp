@@ -118,7 +118,7 @@ void frmWP4X8::PageFoot() {
     vsp->setFontSize(10);
     vsp->setCurrentY(fvTopY + fvPageHeight - kFootAbove);
     vsp->setCurrentX(fvLeftX + 50);
-    vsp->text(fdHX6::gsSlipFooter);
+    vsp->text(fdHX6::settings().gsSlipFooter);
 }
 
 QString frmWP4X8::Cell(const QString& text) const {

@@ -1,12 +1,12 @@
 // frmWP4X8: the order slip (點菜單) of one ordering round on the order printer: framed pages with
 // the slip number, the order's head and the column header, one row per item of the round.
+#include "base/FigureText.h"
 #include "base/Guard.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
@@ -15,7 +15,7 @@
 
 using basBase::gvMsg;
 using basBase::QuotStr;
-using console::PlainNumber;
+using basBase::PlainNumber;
 using receipt::ColNum;
 using receipt::ColText;
 

@@ -38,7 +38,7 @@ class tst_StartUp : public QObject {
         QCOMPARE(basBase::gsCustName, QString::fromUtf8("栗霧餐飲"));
         QCOMPARE(basBase::gsAmtFmt, QString("#,##0.0"));
         QVERIFY(basBase::ScrambleKeyReady());
-        QCOMPARE(fdHX6::gsOPDate, QString("2025/03/05"));
+        QCOMPARE(fdHX6::settings().gsOPDate, QString("2025/03/05"));
         QCOMPARE(basBase::gfrmMain, made);
         QVERIFY(made->isVisible());
         QVERIFY(pf.ui.boxes.empty());
@@ -52,7 +52,7 @@ class tst_StartUp : public QObject {
         QVERIFY(!bmKWEN::StartUp(pf.path("HX60KW"), []() -> QWidget* {
             throw RunError(7, QStringLiteral("Out of memory"));
         }));
-        QCOMPARE(fdHX6::gsOPDate, QString("2025/01/08"));
+        QCOMPARE(fdHX6::settings().gsOPDate, QString("2025/01/08"));
         QCOMPARE(pf.ui.boxes.size(), size_t(1));
         QVERIFY(pf.ui.boxes[0].text.contains("sub_Main"));
         QVERIFY(pf.errText().contains("Out of memory"));

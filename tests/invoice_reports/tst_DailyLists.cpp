@@ -681,7 +681,7 @@ class tst_DailyLists : public QObject {
         using namespace planted;
         fmHX0214& f = form();
         f.txtOpDate->setText(kDay);
-        fdHX6::gvKTVMode = "Y";
+        fdHX6::settings().gvKTVMode = "Y";
         f.cmdPrint_Click();
         frmPrint* p = onlyPreview();
         QVERIFY(p);
@@ -706,7 +706,7 @@ class tst_DailyLists : public QObject {
         using namespace planted;
         fmHX0214& f = form();
         InvoiceFixture& fx = db();
-        fdHX6::gvKTVMode = "Y";
+        fdHX6::settings().gvKTVMode = "Y";
         basBase::gsCustName = "松林小館";  // an invented company
         // A long register, remarks and card notes: the table continues on further pages.
         for (int i = 0; i < 70; ++i)

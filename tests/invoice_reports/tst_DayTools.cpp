@@ -75,16 +75,13 @@ class tst_DayTools : public QObject {
     void cleanupTestCase() { m_devices.uninstall(); }
     void init() {
         db();
-        fdHX6::gsOPDate = kOpDate;
+        fdHX6::settings().gsOPDate = kOpDate;
         ui().clock = QDateTime(QDate(2024, 3, 2), QTime(9, 5, 30));
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Roll 80");
         m_devices.saveDialog.answers.clear();
         m_devices.saveDialog.calls.clear();
     }
-    void cleanup() {
-        m_case.reset();
-        fdHX6::gsStoreName.clear();
-    }
+    void cleanup() { m_case.reset(); }
 
     // ---------------------------------------------------------------- summary figures
 
@@ -151,7 +148,7 @@ class tst_DayTools : public QObject {
     void summaryLayout() {
         QFETCH(bool, shortForm);
         QFETCH(QStringList, expected);
-        fdHX6::gsStoreName = "松林小館";
+        fdHX6::settings().gsStoreName = "松林小館";
         DaySummary s;
         s.count = "2";
         s.minNo = "AA00000011";
@@ -254,7 +251,8 @@ class tst_DayTools : public QObject {
         InvoiceRecord r;
         r.invAmt = amount;
         r.sCharge = sCharge;
-        const QStringList cells = KtvExportCells(r);
+        basBase::AmountTexts texts;
+        const QStringList cells = KtvExportCells(r, texts);
         QCOMPARE(cells.size(), 10);
         QTEST(cells.mid(3, 4).join('|'), "fees");
     }
@@ -393,7 +391,7 @@ class tst_DayTools : public QObject {
     void paper() {
         m_devices.measureReal();
         const auto fixed = qScopeGuard([&] { m_devices.measureFixed(); });
-        fdHX6::gsStoreName = "松林小館 信義店";
+        fdHX6::settings().gsStoreName = "松林小館 信義店";
         inv("AA10000001", kDay, 500, "X");
         for (int i = 2; i <= 13; ++i)
             inv(QString("AA%1").arg(10000000 + i), kDay, 10000.0 * i, i % 9 ? "" : "X");

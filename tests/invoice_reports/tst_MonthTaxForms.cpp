@@ -68,7 +68,7 @@ class tst_MonthTaxForms : public QObject {
 
     // Presses the list button in a KTV store; the modeless preview it left open, or none.
     frmPrint* pressKtvList() {
-        fdHX6::gvKTVMode = "Y";  // put back by the fixture
+        fdHX6::settings().gvKTVMode = "Y";  // put back by the fixture
         QTest::mouseClick(m_case.form().cmdMonthList, Qt::LeftButton);
         const QList<frmPrint*> open = OpenPreviews<frmPrint>();
         return open.isEmpty() ? nullptr : open.last();

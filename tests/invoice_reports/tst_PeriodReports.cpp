@@ -67,7 +67,7 @@ class tst_PeriodReports : public QObject {
                                           {"Bill", QSizeF(kRollWidth, 60000)}}};
     testsupport::InvoiceFormCase<> m_case{[this](InvoiceFixture& fx) {
         fx.folder.ui.clock = QDateTime(QDate(2001, 1, 2), QTime(10, 0));
-        fdHX6::gsOPDate = QStringLiteral("2001/01/02");  // put back by the fixture
+        fdHX6::settings().gsOPDate = QStringLiteral("2001/01/02");  // put back by the fixture
         december(fx);
     }};
 
@@ -143,7 +143,6 @@ class tst_PeriodReports : public QObject {
     void cleanup() {
         closeAll();
         m_case.reset();
-        fdHX6::gvTaxFreeLine = QVariant();
     }
 
     // ---------------------------------------------------------------- filing statement
@@ -214,7 +213,7 @@ class tst_PeriodReports : public QObject {
         QFETCH(QString, periodLine);
         QFETCH(bool, blocks);
         QFETCH(bool, taxFreeLine);
-        fdHX6::gvTaxFreeLine = taxFreeSetting;
+        fdHX6::settings().gvTaxFreeLine = taxFreeSetting;
         form().PrintMonthRPT(b, e);
         const QList<frmVSPBlank*> open = OpenPreviews<frmVSPBlank>();
         QCOMPARE(open.size(), 1);
@@ -237,8 +236,8 @@ class tst_PeriodReports : public QObject {
     // operating day: the grand amount is the sum of the valid invoices of the period.
     void monthList() {
         QFETCH(QString, taxFreeSetting);
-        fdHX6::gvTaxFreeLine = taxFreeSetting;
-        fdHX6::gvKTVMode = "";
+        fdHX6::settings().gvTaxFreeLine = taxFreeSetting;
+        fdHX6::settings().gvKTVMode = "";
         fmHX0214& f = periodForm();
         f.cmdMonthList->click();
         const QList<frmPrint*> open = OpenPreviews<frmPrint>();
@@ -320,7 +319,7 @@ class tst_PeriodReports : public QObject {
     // ---------------------------------------------------------------- bill printer
 
     void billMonthList() {
-        fdHX6::gvTaxFreeLine = "Y";
+        fdHX6::settings().gvTaxFreeLine = "Y";
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
         periodForm();
         QStringList t;
@@ -408,7 +407,7 @@ class tst_PeriodReports : public QObject {
         QFETCH(QString, button);
         QFETCH(QString, logName);
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-        fdHX6::gvKTVMode = "";
+        fdHX6::settings().gvKTVMode = "";
         fmHX0214& f = periodForm();
         basADODB::CloseLocalDB();
         if (button == "cmdTM88MonthRpt")
@@ -428,8 +427,8 @@ class tst_PeriodReports : public QObject {
         platform::QtTextMeasurer real;
         platform::setDefaultMeasurer(&real);
         const auto fixed = qScopeGuard([&] { platform::setDefaultMeasurer(&m_devices.measurer); });
-        fdHX6::gvTaxFreeLine = "Y";
-        fdHX6::gvKTVMode = "";
+        fdHX6::settings().gvTaxFreeLine = "Y";
+        fdHX6::settings().gvKTVMode = "";
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
         fmHX0214& f = periodForm();
         f.txtUnUseNoB->setText("XY00000101");

@@ -78,7 +78,7 @@ class tst_RangeReports : public QObject {
     testsupport::ReportDevices m_devices{24, {{"A4"}, {"Bill", QSizeF(kRollWidth, 60000)}}};
     testsupport::InvoiceFormCase<> m_case{[](InvoiceFixture& fx) {
                                               fx.folder.ui.clock = QDateTime(QDate(2024, 5, 20), QTime(10, 0));
-                                              fdHX6::gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
+                                              fdHX6::settings().gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
                                           },
                                           [](fmHX0214& f) { f.chkInv3Lmonth->setChecked(false); }};
     InvoiceFixture& db() { return m_case.db(); }
@@ -106,7 +106,6 @@ class tst_RangeReports : public QObject {
     void cleanup() {
         m_case.reset();
         basBase::gsCalendar = "YYYY/MM/DD";
-        fdHX6::gsStoreName.clear();
     }
 
     // ---------------------------------------------------------------- range check

@@ -96,7 +96,7 @@ class tst_RegisterSummary : public QObject {
                                          6};
     testsupport::InvoiceFormCase<> m_case{[](InvoiceFixture& fx) {
         fx.folder.ui.clock = QDateTime(QDate(2024, 5, 20), QTime(10, 0));
-        fdHX6::gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
+        fdHX6::settings().gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
     }};
 
     InvoiceFixture& db() { return m_case.db(); }
@@ -125,7 +125,6 @@ class tst_RegisterSummary : public QObject {
     void cleanup() {
         for (frmPrint* f : testsupport::OpenPreviews<frmPrint>()) delete f;
         m_case.reset();
-        fdHX6::gsStoreName.clear();
     }
 
     // ---------------------------------------------------------------- sums
@@ -380,7 +379,7 @@ class tst_RegisterSummary : public QObject {
     // The range summary through its button, on the bill printer, modally.
     void rangeButton() {
         workedExample(db(), "2024/05/02");
-        fdHX6::gsStoreName = QStringLiteral("栗霧小館 汐鈴店");
+        fdHX6::settings().gsStoreName = QStringLiteral("栗霧小館 汐鈴店");
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
         setRange("AB12345001", "AB12345009");
         QString device;

@@ -74,7 +74,6 @@ class tst_checks : public QObject {
     void cleanup() {
         env.reset();
         basBase::gsCustName.clear();
-        fdHX6::gvGroupCheckItems = fdHX6::gvUseCardType = fdHX6::gvDeductLabel = QVariant();
     }
 
     // ================= framed check
@@ -245,7 +244,7 @@ class tst_checks : public QObject {
     void framedMergedTables_data() { switchRows("grouped", "plain", "grouped"); }
     void framedMergedTables() {
         QFETCH(bool, grouped);
-        if (grouped) fdHX6::gvGroupCheckItems = "Y";
+        if (grouped) fdHX6::settings().gvGroupCheckItems = "Y";
         env->db->check("C1", {{"CustTotal", 9}});
         table("C1", "T1-1", {{"CustTotal", 4}});
         table("C1", "T2-1", {{"CustTotal", 5}});
@@ -367,7 +366,7 @@ class tst_checks : public QObject {
         QFETCH(bool, grouped);
         QFETCH(QVariantMap, bill);
         QFETCH(QStringList, rows);
-        if (grouped) fdHX6::gvGroupCheckItems = "Y";
+        if (grouped) fdHX6::settings().gvGroupCheckItems = "Y";
         env->db->check("C1", bill);
         table("C1", "A1-1");
         item("C1", "A1-1", "套餐", {{"Price", 1000}, {"Amt", 1000}});
@@ -408,7 +407,7 @@ class tst_checks : public QObject {
         QFETCH(QStringList, names);
         QFETCH(QString, before);
         QFETCH(QString, deducted);
-        if (grouped) fdHX6::gvGroupCheckItems = "Y";
+        if (grouped) fdHX6::settings().gvGroupCheckItems = "Y";
         env->db->check("C1", {{"OrderAmt", 1500}, {"CheckAmt", 1500}});
         table("C1", "A1-1");
         item("C1", "A1-1", "套餐", {{"Price", 1800}, {"Amt", 1800}});
@@ -436,10 +435,36 @@ class tst_checks : public QObject {
         }
     }
 
+    // Grouped, a deduction item whose name ends in a blank finds its own rows: the look-up keeps the
+    // blank, as the database grouped the name.
+    void deductionNameWithTrailingBlank_data() {
+        QTest::addColumn<bool>("roll");
+        QTest::addColumn<QStringList>("totals");
+        QTest::newRow("framed") << false
+                                << QStringList{"原消費額:", "300元", "抵扣金額:", "-50元", "服務費:", "30元"};
+        QTest::newRow("roll") << true << QStringList{"消費額:",   "300元", "服務費:", "30元",
+                                                     "應收金額:", "330元", "抵扣額:", "-50元"};
+    }
+    void deductionNameWithTrailingBlank() {
+        QFETCH(bool, roll);
+        QFETCH(QStringList, totals);
+        fdHX6::settings().gvGroupCheckItems = "Y";
+        Env::kp("chkPrintSalesTotal", "Y");
+        env->db->check("C1", {{"OrderAmt", 250}, {"Service", 30}, {"CheckAmt", 280}});
+        table("C1", "A1-1");
+        item("C1", "A1-1", "烤肉", {{"Price", 300}, {"Amt", 300}});
+        item("C1", "A1-1", "折價券 ", {{"TypeNo", 9}, {"Price", -50}, {"Amt", -50}, {"Remark", "R1"}});
+        frmTM88II form;
+        QVERIFY(print(form, roll, "C1"));
+        const QStringList all = texts(doc(form));
+        QCOMPARE(all.mid(all.indexOf(totals[0]), totals.size()), totals);
+        QVERIFY(all.contains("折價券 [R1]"));
+    }
+
     // Grouped: complimentary items after the rule, "招待" in the amount column; a group of
     // quantity 0 prints nothing; they never count as items above the rule.
     void framedTreats() {
-        fdHX6::gvGroupCheckItems = "Y";
+        fdHX6::settings().gvGroupCheckItems = "Y";
         env->db->check("C1");
         table("C1", "A1-1");
         table("C1", "A2-1");
@@ -480,7 +505,7 @@ class tst_checks : public QObject {
                            {"CheckAmt", 500},
                            {"UserID", "王小明"}}
             << QStringList{"chkCheckInvNo", "chkNoSeqNo"}
-            << QStringList{"桌名:A12", "帳單號:R1 (信用卡)VI/MC", "印單時間:12:45   收款:王小明",
+            << QStringList{"桌名:A12", "帳單號:R1 (信用卡)VX/MQ", "印單時間:12:45   收款:王小明",
                            "發票號碼: AB00000001/AB00000002"}
             << QStringList{"桌次:A12-2"};
         QTest::newRow("card and cash")
@@ -506,7 +531,7 @@ class tst_checks : public QObject {
         QFETCH(QStringList, switches);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
-        fdHX6::gvUseCardType = "Y";
+        fdHX6::settings().gvUseCardType = "Y";
         for (const QString& s : switches)
             if (s.startsWith("P:"))
                 env->db->param(s.mid(2), "Y");
@@ -516,11 +541,11 @@ class tst_checks : public QObject {
         if (!bill.contains("CustTotal")) bill.insert("CustTotal", 4);
         env->db->check("R1", bill);
         env->db->row("INVOICE",
-                     {{"CheckNo", "R1"}, {"InvNo", "AB00000002"}, {"CardType", "MC"}, {"DelMark", ""}});
+                     {{"CheckNo", "R1"}, {"InvNo", "AB00000002"}, {"CardType", "MQ"}, {"DelMark", ""}});
         env->db->row("INVOICE",
-                     {{"CheckNo", "R1"}, {"InvNo", "AB00000001"}, {"CardType", "VI"}, {"DelMark", ""}});
+                     {{"CheckNo", "R1"}, {"InvNo", "AB00000001"}, {"CardType", "VX"}, {"DelMark", ""}});
         env->db->row("INVOICE",
-                     {{"CheckNo", "R1"}, {"InvNo", "AB00000003"}, {"CardType", "JC"}, {"DelMark", "X"}});
+                     {{"CheckNo", "R1"}, {"InvNo", "AB00000003"}, {"CardType", "JQ"}, {"DelMark", "X"}});
         item("R1", "A12-2", "湯");
         frmTM88II form;
         QVERIFY(form.PrintCheckS1("CheckPrinter", "R1", false));
@@ -540,7 +565,7 @@ class tst_checks : public QObject {
     // Two tables: the merged-table row once, before the second table's first row, also when the
     // skip rules leave that row out; grouped, complimentary items with their value.
     void rollMergedAndTreats() {
-        fdHX6::gvGroupCheckItems = "Y";
+        fdHX6::settings().gvGroupCheckItems = "Y";
         env->db->param("PrintCheckSkip", "Y");
         env->db->check("R1");
         item("R1", "B1-1", "湯");
@@ -573,7 +598,7 @@ class tst_checks : public QObject {
     void rollDeductions() {
         QFETCH(bool, grouped);
         QFETCH(QStringList, names);
-        if (grouped) fdHX6::gvGroupCheckItems = "Y";
+        if (grouped) fdHX6::settings().gvGroupCheckItems = "Y";
         env->db->check("R1", {{"OrderAmt", 900}, {"CheckAmt", 1000}});
         item("R1", "A1-1", "套餐", {{"Price", 1000}, {"Amt", 1000}});
         item("R1", "A1-1", "折價券", {{"TypeNo", 9}, {"Price", -50}, {"Amt", -50}, {"Remark", "R1"}});
@@ -629,7 +654,7 @@ class tst_checks : public QObject {
         QFETCH(QVariantMap, bill);
         QFETCH(QStringList, switches);
         QFETCH(QStringList, rows);
-        fdHX6::gvDeductLabel = "點數折抵";
+        fdHX6::settings().gvDeductLabel = "點數折抵";
         for (const QString& s : switches) Env::kp(s, "Y");
         env->db->check("R1", bill);
         item("R1", "A1-1", "湯");
@@ -688,7 +713,7 @@ class tst_checks : public QObject {
         QFETCH(QString, footer);
         QFETCH(QStringList, foot);
         QFETCH(double, remarkSize);
-        fdHX6::gsSlipFooter = footer;
+        fdHX6::settings().gsSlipFooter = footer;
         env->db->code("PayType", "1", "信用卡").code("PayType", "3", "禮券").code("PayType", "4", "點數");
         env->db->code("PayType", "8", "公司招待");
         for (const QString& p : params) env->db->param(p, "備註" + p.right(1));
@@ -828,9 +853,9 @@ class tst_checks : public QObject {
             {"CheckPrinter", QSizeF(4536, 8700)});  // an 80 mm roll, one framed page
         env->catalog.printers.push_back({"RollPrinter", QSizeF(4536, 20000)});
         basBase::gsCustName = "好味餐廳 信義店";
-        fdHX6::gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
-        fdHX6::gvGroupCheckItems = "Y";
-        fdHX6::gvDeductLabel = "點數折抵";
+        fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
+        fdHX6::settings().gvGroupCheckItems = "Y";
+        fdHX6::settings().gvDeductLabel = "點數折抵";
         Env::kp("chkPrintSalesTotal", "Y");
         Env::kp("chkCheckInvNo", "Y");
         env->db->code("PayType", "1", "信用卡").code("PayType", "3", "禮券");

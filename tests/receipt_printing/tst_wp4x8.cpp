@@ -262,7 +262,7 @@ class tst_wp4x8 : public QObject {
     void checkWithoutRows() {
         env->db->check("C1").check("C2", {{"CheckAmt", 50}});
         item("C1", "A1-1", "湯", {{"CustTotal", 4}});
-        fdHX6::gsSlipFooter.clear();
+        fdHX6::settings().gsSlipFooter.clear();
         frmWP4X8 form;
         QVERIFY(form.PrintCheck("Slip4X8", "C1", false));
         QVERIFY(form.PrintCheck("Slip4X8", "C2", false));
@@ -555,7 +555,7 @@ class tst_wp4x8 : public QObject {
         env->catalog.printers.push_back({"Slip4X8", QSizeF(5760, 11520)});
         Env::kp("OPrinter", "Slip4X8");
         basBase::gsCustName = "好味餐廳 信義店";
-        fdHX6::gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
+        fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
         env->db->check("P1", {{"BillTime", "20:10:00"}, {"OrderAmt", 3360}, {"Service", 336}, {"Discount", 100},
                               {"Tax", 50}, {"CheckAmt", 3646}});
         const char* dishes[] = {"紅燒牛肉麵", "宮保雞丁", "麻婆豆腐", "蒜泥白肉", "清蒸鱸魚", "炒青菜", "酸辣湯"};

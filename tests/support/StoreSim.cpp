@@ -145,12 +145,14 @@ struct LoadCount {
     qint64 rows = 0;
 };
 
-// Loads schema.sql and every CSV of dir into db, counting the tables and rows. A table that takes
-// long is reported every few seconds while it loads and once when done, so a large store is seen
-// loading.
+// Loads schema.sql and every CSV of dir into db, counting the tables and rows. A folder without
+// a schema.sql of its own takes the one of the folder above it (the fixture stores share one). A
+// table that takes long is reported every few seconds while it loads and once when done, so a
+// large store is seen loading.
 QString loadFixture(QSqlDatabase& db, const QString& dir, const QString& store,
                     const StoreSimulator::Progress& report, LoadCount& count) {
     QFile schema(QDir(dir).filePath(QStringLiteral("schema.sql")));
+    if (!schema.exists()) schema.setFileName(QDir(dir).filePath(QStringLiteral("../schema.sql")));
     if (!schema.open(QIODevice::ReadOnly)) return QStringLiteral("no schema.sql in ") + dir;
     sqlite3* h = handleOf(db);
     if (!h) return QStringLiteral("no SQLite handle");
