@@ -10,7 +10,7 @@ PACKAGES=(
   unixodbc libsqliteodbc
   libbenchmark-dev
   python3
-  fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming
+  fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming fonts-liberation fonts-wine
   xvfb libxcb1-dev xdotool iputils-ping tigervnc-viewer poppler-utils
   cups printer-driver-cups-pdf libcups2-dev
 )

@@ -309,8 +309,9 @@ QString KtvList::Query(const QString& d) {
 }
 
 KtvList::KtvList(const QString& d) {
+    // The tax column holds a day's tax total of six characters ("35,414") with its padding.
     m_list = plainList(QStringLiteral("發票明細表"), QStringLiteral("HX0214KA"), d,
-                       QStringLiteral("<1200#^1000#<1350#>900#>900#>700#>1000#^700#<2250;"),
+                       QStringLiteral("<1200#^1000#<1350#>900#>900#>740#>1000#^700#<2250;"),
                        QStringLiteral("發票號碼#客戶統編#帳單號碼#餐飲費#包廂費#稅額 #發票金額#作廢#備註;"));
 }
 

@@ -1,4 +1,5 @@
 #include "invoice_reports/DayTools.h"
+#include "invoice_reports/LayoutSteps.h"
 
 #include <QSqlQuery>
 
@@ -52,7 +53,7 @@ void LayDaySummary(platform::PrintControl& vsp, const DaySummary& s, const QStri
         vsp.paragraph(text);
         vsp.setCurrentY(vsp.currentY() + spaceAfter);
     };
-    vsp.setMarginLeft(500);
+    rollMargins(vsp, 500);
     vsp.setMarginTop(700);
     vsp.startDoc();
     vsp.setFontBold(true);

@@ -112,7 +112,8 @@ class Member : public PeriodMember {
 }  // namespace
 
 const QString kRegister = QStringLiteral("WS01");
-const QString kFormat = QStringLiteral(">600#^2600#>600#>1400#>1400#<4100;");
+// The count column holds a month's count of five characters ("1,240") at 11 points with its padding.
+const QString kFormat = QStringLiteral(">600#^2600#>670#>1400#>1400#<4100;");
 const QString kHeadings =
     QStringLiteral("日#開立發票起迄號碼#張數#總銷售淨額#娛樂稅淨額#     誤開發票作廢號碼;");
 

@@ -44,7 +44,7 @@ QString VoidListSql(const QDate& b, const QDate& e) {
 
 void LayOutVoidList(PrintControl& vsp, const QString& storeName, const QDate& b, const QDate& e,
                     QSqlQuery& rs) {
-    vsp.setMarginLeft(350);
+    rollMargins(vsp, 350);
     vsp.setMarginTop(700);
     vsp.startDoc();
     vsp.setTableSeparator(QStringLiteral("|;"));
@@ -205,6 +205,9 @@ void LayOutInvCheck(PrintControl& vsp, const QString& dateBText, const QString& 
                     const std::vector<BillAmount>& bills) {
     vsp.startDoc();
     vsp.setMarginLeft(300);
+    // On the roll (one column) the roll's right margin, so that a bill's lines stay whole; on
+    // wider paper the control's own, also when the shared preview ran on the roll before.
+    vsp.setMarginRight(vsp.pageWidth() <= kTwoColumnWidth ? kRollSide : PrintControl::kDefaultMargin);
     vsp.setAlignmentCode(platform::kAlignLeftBaseline);
     // A shared preview keeps the columns and size of its last run: the head starts as on a
     // preview just loaded.

@@ -335,8 +335,7 @@ void LayOutBillMonthList(PrintControl& vsp, const PeriodHead& head, const Seller
     vsp.setLayoutPair(120, 50);
     // The roll's side margins from the start: with the print control's own inch on either side
     // the title and the period line would not fit the roll and would break.
-    vsp.setMarginLeft(300);
-    vsp.setMarginRight(300);
+    rollMargins(vsp, kRollSide);
     vsp.startDoc();
     vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     vsp.setFontSize(12);

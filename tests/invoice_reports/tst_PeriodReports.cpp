@@ -5,8 +5,8 @@
 // amount by operating day) and the list on the bill printer (one run of blocks, sizes, void rows,
 // four-digit suffixes), each through its button or public operation as the user runs it; the
 // refusals (end before start, a box that is no date, no bill printer, a closed connection).
-// With HX_SHOTS set to a folder, the three reports are written there as PDF files, laid out with
-// the real font metrics.
+// The paper check lays the three reports out with the installed fonts; with HX_SHOTS set to a
+// folder they are written there as PDF files.
 #include <QDir>
 #include <map>
 #include <QTemporaryDir>
@@ -29,8 +29,8 @@
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
 #include "support/ModalPreview.h"
+#include "support/PaperCheck.h"
 #include "support/PreviewTexts.h"
-#include "support/Shots.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -419,12 +419,14 @@ class tst_PeriodReports : public QObject {
         QVERIFY(!ui().waitCursor);
     }
 
-    // ---------------------------------------------------------------- pictures
+    // ---------------------------------------------------------------- paper
 
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
+    // The three reports of the period laid out with the installed fonts: the filing statement
+    // and the monthly list on A4, the list on the bill printer's roll.
+    void paper() {
         platform::QtTextMeasurer real;
         platform::setDefaultMeasurer(&real);
+        const auto fixed = qScopeGuard([&] { platform::setDefaultMeasurer(&m_devices.measurer); });
         fdHX6::settings().gvTaxFreeLine = "Y";
         fdHX6::settings().gvKTVMode = "";
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
@@ -432,13 +434,12 @@ class tst_PeriodReports : public QObject {
         f.txtUnUseNoB->setText("XY00000101");
         f.txtUnUseNoE->setText("XY00000150");
         f.cmdMonthRpt->click();
-        QVERIFY(OpenPreviews<frmVSPBlank>().first()->vsp->saveToPdf(testsupport::ShotFile("filing_statement.pdf")));
+        VERIFY_PAPER(*OpenPreviews<frmVSPBlank>().first()->vsp, "filing_statement");
         closeAll();
         f.cmdMonthList->click();
-        QVERIFY(OpenPreviews<frmPrint>().first()->vsp->saveToPdf(testsupport::ShotFile("month_list.pdf")));
+        VERIFY_PAPER(*OpenPreviews<frmPrint>().first()->vsp, "month_list");
         closeAll();
-        QVERIFY(pressBill([&](frmVSPBlank& p) { QVERIFY(p.vsp->saveToPdf(testsupport::ShotFile("bill_month_list.pdf"))); }));
-        platform::setDefaultMeasurer(&m_devices.measurer);
+        QVERIFY(pressBill([&](frmVSPBlank& p) { VERIFY_PAPER(*p.vsp, "bill_month_list"); }));
     }
 };
 

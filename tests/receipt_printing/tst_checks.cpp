@@ -2,9 +2,9 @@
 // database with the fixed-advance measurer: heads, item rows, merged tables, skip rules,
 // deductions, complimentary items, totals, pages, the foot; printers, previews and failures.
 #include "SlipTest.h"
-#include "support/Shots.h"
 #include "base/basADODB.h"
 #include "platform/StatusPanel.h"
+#include "support/PaperCheck.h"
 
 using namespace sliptest;
 using platform::PrintItem;
@@ -77,6 +77,24 @@ class tst_checks : public QObject {
     }
 
     // ================= framed check
+
+    // The staff text of the head starts at X0 + 2700, or further left when it would otherwise
+    // not end 100 twips inside the frame's right edge (X0 + 3800).
+    void framedHeadStaffInsideFrame_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<double>("x");
+        QTest::newRow("fits") << "U1234" << 90 + 2700.0;
+        QTest::newRow("long name") << "林美華陳大" << 90 + 3800 - 100 - 1500.0;
+    }
+    void framedHeadStaffInsideFrame() {
+        QFETCH(QString, user);
+        QFETCH(double, x);
+        env->db->check("C1", {{"BillTime", "20:00:00"}, {"UserID", user}, {"CheckAmt", 0}});
+        item("C1", "A1-1", "湯");
+        frmTM88II form;
+        QVERIFY(form.PrintCheck("CheckPrinter", "C1", false));
+        QCOMPARE(find(doc(form), "收款:" + user).value(0).x, x);
+    }
 
     // The head: time row and its staff, the check number with the pay label of a paid check,
     // table, guests, page; the first of two bill rows of one number.
@@ -312,7 +330,7 @@ class tst_checks : public QObject {
         QCOMPARE(d.pageCount(), pages);
         const Hit first = find(d, "消費金額:").value(0);
         QCOMPARE(first.page, pages);
-        QCOMPARE(first.y, 6280.0 + 70);
+        QCOMPARE(first.y, 6280.0);  // the totals rows lie without cell padding
         QCOMPARE(count(d, pages, PrintItem::Rect), 1);
         QCOMPARE(find(d, "頁次:" + QString::number(pages)).size(), 1);
         QCOMPARE(find(d, "謝謝光臨").size(), pages);
@@ -362,9 +380,9 @@ class tst_checks : public QObject {
         got.removeAll("謝謝光臨");
         QCOMPARE(got, rows);
         QCOMPARE(fontSize(d, "結帳金額:"), 10.0);
-        // each row its own box (border 4), a row under the other
+        // each row its own box (border 4), a row under the other, without cell padding
         const Hit last = find(d, "結帳金額:")[0];
-        QVERIFY(hasLine(d, 1, (90 + 11906 - 2400) / 2.0, last.y - 70, 2400));
+        QVERIFY(hasLine(d, 1, (90 + 11906 - 2400) / 2.0, last.y, 2400));
     }
 
     // A deduction item with stored rows R1 and R2 prints "[R1R2]"; grouped, each group looks up
@@ -825,10 +843,10 @@ class tst_checks : public QObject {
             QCOMPARE(form.vsp->device(), deviceAfter);
     }
 
-    // Pictures to look at (only with HX_SHOTS naming a folder): a two-page framed check and a roll
-    // check with a breakdown and remarks, as PDF on a roll-paper printer, with real fonts.
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
+    // A two-page framed check with all six totals rows and a roll check with a breakdown and
+    // remarks, laid out with the installed fonts on roll paper: the totals inside the frame and
+    // above the foot, the head's texts inside the frame, every amount whole.
+    void paper() {
         env.reset();
         env = std::make_unique<Env>(true);
         env->catalog.printers.push_back(
@@ -851,6 +869,7 @@ class tst_checks : public QObject {
                               {"OrderAmt", 3360},
                               {"Service", 336},
                               {"Discount", 100},
+                              {"Tax", 50},
                               {"Remark", "熟客"},
                               {"DeductAmt", 96},
                               {"CheckAmt", 3500},
@@ -876,10 +895,10 @@ class tst_checks : public QObject {
         frmTM88II form;
         QVERIFY(form.PrintCheck("CheckPrinter", "P1", false));
         QCOMPARE(form.vsp->pageCount(), 2);
-        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("framed_check.pdf")));
+        VERIFY_PAPER(*form.vsp, "framed_check");
         QVERIFY(form.PrintCheckS1("RollPrinter", "P1", false));
         QCOMPARE(form.vsp->pageCount(), 1);
-        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("roll_check.pdf")));
+        VERIFY_PAPER(*form.vsp, "roll_check");
     }
 };
 
