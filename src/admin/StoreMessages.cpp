@@ -9,8 +9,9 @@
 
 #include "admin/StoreAdmin.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
+#include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
 #include "console/StoreStatements.h"
 #include "console/basSOCKET.h"
 #include "dialogs/fmMsgEdit.h"
@@ -120,7 +121,7 @@ void StoreAdmin::cmdSendMsg1_Click(const BroadcastView& v) {
                                     basSOCKET::gsReplyBody.isEmpty() ? console::storeSql::kLoginFailed
                                                                      : basSOCKET::gsReplyBody);
                 v.txtDisconnectCnt->setText(
-                    QString::number(static_cast<long long>(console::Val(v.txtDisconnectCnt->text())) + 1));
+                    QString::number(static_cast<long long>(basBase::Val(v.txtDisconnectCnt->text())) + 1));
             }
             if (*v.cancel) return;
             list->AutoSize(0, list->Cols() - 1);

@@ -28,6 +28,15 @@ QString textForm(const QVariant& v) {
     }
 }
 
+// The text of a value inside a string literal: quotes doubled, and NUL dropped (a NUL would end
+// the statement early, and its error text would quote the value up to there).
+QString literalBody(const QVariant& value) {
+    QString t = textForm(value);
+    t.remove(QChar(0));
+    t.replace('\'', QStringLiteral("''"));
+    return t;
+}
+
 QString pad(const QString& text, int n, bool right) {
     if (n <= 0) return QString();
     QByteArray b = AnsiCodec::encode(text);
@@ -63,11 +72,11 @@ QChar ansiChar(int code) {
 }  // namespace
 
 QString QuotStr(const QVariant& value) {
-    QString t = textForm(value);
-    // A NUL would end the statement early (and its error text would quote the value up to there).
-    t.remove(QChar(0));
-    t.replace('\'', QStringLiteral("''"));
-    return '\'' + trimBlanks(t) + '\'';
+    return '\'' + trimBlanks(literalBody(value)) + '\'';
+}
+
+QString QuotStoreText(const QVariant& value) {
+    return '\'' + literalBody(value) + '\'';
 }
 
 QVariant QuotStrVar(const QVariant& value) {

@@ -185,6 +185,11 @@ CREATE INDEX IF NOT EXISTS IX_INVOICE_4 ON INVOICE (CheckNo);
 -- The period reports read one register's invoices of one day, by operating day or by issue date.
 CREATE INDEX IF NOT EXISTS IX_INVOICE_5 ON INVOICE (POSID, OPDate);
 CREATE INDEX IF NOT EXISTS IX_INVOICE_6 ON INVOICE (POSID, InvDate);
+-- The KTV export and the KTV daily list read one business day in number order; the period
+-- reports read one register's numbers of a day in number order (without this second index SQLite
+-- would read the first one's whole day of every register to spare that sort).
+CREATE INDEX IF NOT EXISTS IX_INVOICE_7 ON INVOICE (OPDate, InvNo);
+CREATE INDEX IF NOT EXISTS IX_INVOICE_8 ON INVOICE (POSID, OPDate, InvNo);
 -- Read-only view over the checks: the caption of the check's pay type (信用卡 marks a card-paid
 -- check) and the check's CustNo (the card number of a card-paid check).
 CREATE VIEW IF NOT EXISTS VIEWOCHECK AS

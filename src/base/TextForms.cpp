@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Amounts.h"
 #include "base/basBase.h"
 
 namespace basBase {
@@ -96,13 +97,40 @@ void roundedDigits(double value, int decimals, QString& whole, QString& fraction
     while (z < whole.size() && whole[z] == '0') ++z;
     whole = whole.mid(z);
 }
+
+// The digits of roundedDigits for a value that is a whole number of cents, as every exact sum of
+// amounts is, worked out on the count of cents instead of the double's decimal form (the slow part
+// of formatting). Below 10^13 the 15-digit decimal form of such a value is its cents exactly, so
+// the digits are the same. False for any other value.
+bool centDigits(double value, int decimals, QString& whole, QString& fraction) {
+    if (!(std::fabs(value) < 1e13)) return false;
+    const qint64 cents = AmtCents(value);
+    if (CentsAmt(cents) != value) return false;
+    quint64 c = static_cast<quint64>(cents < 0 ? -cents : cents);
+    const auto wholeText = [](quint64 units) { return units == 0 ? QString() : QString::number(units); };
+    if (decimals == 0) {
+        whole = wholeText((c + 50) / 100);  // halves away from zero
+        fraction.clear();
+    } else if (decimals == 1) {
+        c = (c + 5) / 10;
+        whole = wholeText(c / 10);
+        fraction = QString(QChar(u'0' + static_cast<char16_t>(c % 10)));
+    } else {
+        whole = wholeText(c / 100);
+        const quint64 rest = c % 100;
+        fraction = QString(QChar(u'0' + static_cast<char16_t>(rest / 10))) +
+                   QChar(u'0' + static_cast<char16_t>(rest % 10)) + QString(decimals - 2, QLatin1Char('0'));
+    }
+    return true;
+}
 }  // namespace
 
 QString FormatNum(double value, const QString& pattern) {
     if (!std::isfinite(value)) value = 0;
     const NumPattern p = parsePattern(pattern);
     QString whole, fraction;
-    roundedDigits(value, p.maxDecimals, whole, fraction);
+    if (!centDigits(value, p.maxDecimals, whole, fraction))
+        roundedDigits(value, p.maxDecimals, whole, fraction);
     while (fraction.size() > p.minDecimals && fraction.endsWith('0')) fraction.chop(1);
     bool zero = whole.isEmpty();
     for (QChar c : fraction) zero = zero && c == '0';
@@ -126,6 +154,12 @@ QString FormatNum(double value, const QString& pattern) {
 
 QString FormatAmt(double value) {
     return FormatNum(value, gsAmtFmt.isEmpty() ? QStringLiteral("#,##0") : gsAmtFmt);
+}
+
+const QString& AmountTexts::operator()(double value) {
+    auto it = m_texts.constFind(value);
+    if (it == m_texts.constEnd()) it = m_texts.insert(value, FormatAmt(value));
+    return *it;
 }
 
 double IntFloor(double x) {

@@ -8,6 +8,7 @@
 // character is printed as it stands; a negative amount gets "-" before the first character.
 // The shown value is rounded half away from zero at the pattern's decimals, on the number's
 // 15-digit decimal form (so 1.005 shows as 1.01 with two decimals, as typed).
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -16,6 +17,16 @@ namespace basBase {
 QString FormatNum(double value, const QString& pattern);
 // The amount in the AmtFmt setting's pattern.
 QString FormatAmt(double value);
+
+// The amount-format text of each distinct amount, made once: a list or an export whose amounts
+// repeat from row to row formats each value one time and its rows share the text.
+class AmountTexts {
+  public:
+    const QString& operator()(double value);
+
+  private:
+    QHash<double, QString> m_texts;
+};
 
 // Int: the largest whole number not above x.
 double IntFloor(double x);

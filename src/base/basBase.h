@@ -60,6 +60,12 @@ QString LogLine(const QString& msg, const QDateTime& when);
 // ---- SQL literals, byte-width columns, scrambler
 QString QuotStr(const QVariant& value);
 QVariant QuotStrVar(const QVariant& value);
+// A text the database gave (a column of a row read before), quoted for a look-up of the rows it
+// stands for: as QuotStr, but with its blanks kept. QuotStr trims, and SQLite keeps trailing
+// blanks in "=", so an item named "折價券 " would find none of its own rows; with the text as
+// stored SQLite finds exactly the rows its GROUP BY put together, and SQL Server, which ignores
+// trailing blanks in "=" and in GROUP BY alike, finds the same rows as before.
+QString QuotStoreText(const QVariant& value);
 // The SQL dialect of one database: the quote of its date literals and its current-time function.
 struct SqlDialect {
     QString dateQuote;

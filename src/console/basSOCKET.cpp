@@ -7,9 +7,9 @@
 #include <QRegularExpression>
 
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ErrInfo.h"
 #include "platform/Grid.h"
@@ -75,7 +75,7 @@ TcpReply ParseReply(const QString& frame) {
     r.head = frame.mid(0, 4);
     r.cmd = frame.mid(4, 6);
     r.status = frame.mid(10, 2);
-    r.no = roundToInt32(console::Val(frame.mid(12, 6)));
+    r.no = roundToInt32(basBase::Val(frame.mid(12, 6)));
     r.body = frame.size() > 18 ? frame.mid(18) : QString();
     return r;
 }
@@ -203,7 +203,7 @@ void SetStepMs(int ms) {
 }
 
 int TimeoutFromIni(const QString& text) {
-    const double v = std::nearbyint(console::Val(text.trimmed()));
+    const double v = std::nearbyint(basBase::Val(text.trimmed()));
     if (v < 1 || v > 3276) return 60;
     return static_cast<int>(v);
 }
@@ -213,7 +213,7 @@ int ReplyStepLimit() {
 }
 
 int LoginStepLimit(const QString& trySec) {
-    double seconds = console::Val(trySec);
+    double seconds = basBase::Val(trySec);
     if (seconds == 0 || !std::isfinite(seconds)) seconds = 7;  // 0 or no number: 7 s
     // Whole steps of 0.1 second; a partial step counts as one. A negative number ends the wait
     // after its first step.

@@ -2,11 +2,12 @@
 
 #include <QSqlRecord>
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 
 namespace invoice_reports {
 
@@ -105,8 +106,8 @@ bool InvoiceReader::next(InvoiceRecord& r) {
     r.checkNo = text(m_checkNo);
     r.delMark = text(m_delMark);
     r.remark = text(m_remark);
-    r.invAmt = console::Val(text(m_invAmt));
-    r.sCharge = console::Val(text(m_sCharge));
+    r.invAmt = basBase::Val(text(m_invAmt));
+    r.sCharge = basBase::Val(text(m_sCharge));
     return true;
 }
 
@@ -117,12 +118,12 @@ double ContainedTax(double amount) {
 }
 
 double CardListTax(double amount) {
-    return amount - basBase::IntFloor(amount / 1.05);
+    return basBase::SumAmt(amount, -basBase::IntFloor(amount / 1.05));
 }
 
 KtvFees KtvSplit(double amount, double sCharge) {
     double room = sCharge;
-    double meal = amount - room;
+    double meal = basBase::SumAmt(amount, -room);
     if (meal < 0) {
         room = amount;
         meal = 0;
@@ -130,7 +131,7 @@ KtvFees KtvSplit(double amount, double sCharge) {
     KtvFees f;
     f.meal = basBase::IntFloor(meal / 1.05 + 0.5);
     f.room = basBase::IntFloor(room / 1.05 + 0.5);
-    f.tax = amount - f.meal - f.room;
+    f.tax = basBase::SumAmt(basBase::SumAmt(amount, -f.meal), -f.room);
     return f;
 }
 
@@ -197,7 +198,7 @@ void InvDetailList::add(const InvoiceRecord& r) {
 
     const bool isVoid = IsVoid(r.delMark);
     const double amount = r.invAmt;
-    if (!isVoid) (IsCardSale(r.remark) ? m_fig.card : m_fig.cash) += amount;
+    if (!isVoid) basBase::AddAmt(IsCardSale(r.remark) ? m_fig.card : m_fig.cash, amount);
     const bool threePart = IsThreePart(r.bNo);
     const double tax = threePart ? ContainedTax(amount) : 0;
     const QString note = IsCardNote(r.remark) ? r.remark : QString();
@@ -207,34 +208,36 @@ void InvDetailList::add(const InvoiceRecord& r) {
         ++m_fig.voids;
         shownTax = shownAmount = 0;
     } else {
-        m_fig.amount += amount;
+        basBase::AddAmt(m_fig.amount, amount);
         ++m_fig.issued;
         if (threePart) {
-            m_fig.companySales += amount;
-            m_fig.companyTax += tax;
+            basBase::AddAmt(m_fig.companySales, amount);
+            basBase::AddAmt(m_fig.companyTax, tax);
         } else {
-            m_fig.personalSales += amount;
+            basBase::AddAmt(m_fig.personalSales, amount);
         }
     }
-    row.text =
-        rowText({dayText(r.invDate), cell(r.invNo), cell(r.bNo),
-                 m_opt.withCheckNo ? cell(r.checkNo) : QString(), amt(shownTax), amt(shownAmount - shownTax),
-                 amt(shownAmount), isVoid ? kVoid : QString(), cell(note)});
+    row.text = rowText({dayText(r.invDate), cell(r.invNo), cell(r.bNo),
+                        m_opt.withCheckNo ? cell(r.checkNo) : QString(), amt(shownTax),
+                        amt(basBase::SumAmt(shownAmount, -shownTax)), amt(shownAmount),
+                        isVoid ? kVoid : QString(), cell(note)});
     m_list.rows.push_back(std::move(row));
 }
 
 DailyList InvDetailList::list() const {
     DailyList l = m_list;
     const double personalTax = this->personalTax();
-    const auto plain = [](double v) { return console::PlainNumber(v); };
+    const auto plain = [](double v) { return basBase::PlainNumber(v); };
     FooterBlock left;
     left.align = platform::kAlignLeftBaseline;
     left.fontSize = 12;
     left.format = QStringLiteral(">1400#>1200;");
-    left.lines = {footerLine(QStringLiteral("公司銷售#"), plain(m_fig.companySales - m_fig.companyTax)),
-                  footerLine(QStringLiteral("    稅額#"), plain(m_fig.companyTax)),
-                  footerLine(QStringLiteral("個人銷售#"), plain(m_fig.personalSales - personalTax)),
-                  footerLine(QStringLiteral("    稅額#"), plain(personalTax))};
+    left.lines = {
+        footerLine(QStringLiteral("公司銷售#"),
+                   plain(basBase::SumAmt(m_fig.companySales, -m_fig.companyTax))),
+        footerLine(QStringLiteral("    稅額#"), plain(m_fig.companyTax)),
+        footerLine(QStringLiteral("個人銷售#"), plain(basBase::SumAmt(m_fig.personalSales, -personalTax))),
+        footerLine(QStringLiteral("    稅額#"), plain(personalTax))};
     FooterBlock right;
     right.align = platform::kAlignRightBaseline;
     right.fontSize = 12;
@@ -244,7 +247,7 @@ DailyList InvDetailList::list() const {
         footerLine(QStringLiteral("信用卡金額#"), basBase::FormatNum(m_fig.card, QStringLiteral("#,##0")))};
     l.footer = {left,
                 CountsBlock(m_fig.issued, m_fig.voids, QStringLiteral("  總計張數#"),
-                            m_fig.companyTax + personalTax, m_fig.amount),
+                            basBase::SumAmt(m_fig.companyTax, personalTax), m_fig.amount),
                 right};
     return l;
 }
@@ -277,9 +280,9 @@ void CardPaidList::add(const InvoiceRecord& r, const BillCard& bill) {
         ++m_fig.voids;
         tax = 0;
     } else {
-        m_fig.amount += r.invAmt;
+        basBase::AddAmt(m_fig.amount, r.invAmt);
         ++m_fig.issued;
-        m_fig.tax += tax;
+        basBase::AddAmt(m_fig.tax, tax);
     }
     const QString last = m_useCardType ? r.remark : CardNumberNote(r.remark, bill);
     m_list.rows.push_back({rowText(
@@ -306,8 +309,9 @@ QString KtvList::Query(const QString& d) {
 }
 
 KtvList::KtvList(const QString& d) {
+    // The tax column holds a day's tax total of six characters ("35,414") with its padding.
     m_list = plainList(QStringLiteral("發票明細表"), QStringLiteral("HX0214KA"), d,
-                       QStringLiteral("<1200#^1000#<1350#>900#>900#>700#>1000#^700#<2250;"),
+                       QStringLiteral("<1200#^1000#<1350#>900#>900#>740#>1000#^700#<2250;"),
                        QStringLiteral("發票號碼#客戶統編#帳單號碼#餐飲費#包廂費#稅額 #發票金額#作廢#備註;"));
 }
 
@@ -319,10 +323,10 @@ void KtvList::add(const InvoiceRecord& r) {
         ++m_fig.voids;
     } else {
         ++m_fig.issued;
-        m_fig.meal += f.meal;
-        m_fig.room += f.room;
-        m_fig.tax += f.tax;
-        m_fig.amount += r.invAmt;
+        basBase::AddAmt(m_fig.meal, f.meal);
+        basBase::AddAmt(m_fig.room, f.room);
+        basBase::AddAmt(m_fig.tax, f.tax);
+        basBase::AddAmt(m_fig.amount, r.invAmt);
     }
     const QString note = IsCardNote(r.remark) ? r.remark : QString();
     m_list.rows.push_back({rowText({cell(r.invNo), cell(r.bNo), cell(r.checkNo), amt(f.meal), amt(f.room),
@@ -366,13 +370,14 @@ void EntTaxList::add(const InvoiceRecord& r, const BillCard& bill) {
     if (isVoid) {
         ++m_fig.voids;
     } else {
-        m_fig.amount += r.invAmt;
+        basBase::AddAmt(m_fig.amount, r.invAmt);
         ++m_fig.issued;
-        m_fig.tax += tax;
+        basBase::AddAmt(m_fig.tax, tax);
     }
     const QString note = CardNumberNote(r.remark, bill);
     row.text = rowText({cell(r.invNo), cell(r.bNo), m_withCheckNo ? cell(r.checkNo) : QString(), amt(tax),
-                        amt(r.invAmt - tax), amt(r.invAmt), isVoid ? kVoid : QString(), cell(note)});
+                        amt(basBase::SumAmt(r.invAmt, -tax)), amt(r.invAmt), isVoid ? kVoid : QString(),
+                        cell(note)});
     m_list.rows.push_back(std::move(row));
 }
 

@@ -1,12 +1,14 @@
 #include "invoice_reports/DayTools.h"
+#include "invoice_reports/LayoutSteps.h"
 
 #include <QSqlQuery>
 
+#include "base/Amounts.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/NumText.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
 
@@ -32,7 +34,7 @@ bool ReadDaySummary(const QString& d, bool withVoids, DaySummary& s) {
     s.count = RowText(rs, QStringLiteral("CountInv"));
     s.minNo = RowText(rs, QStringLiteral("MinNO"));
     s.maxNo = RowText(rs, QStringLiteral("MaxNo"));
-    s.total = RowAmount(rs, QStringLiteral("SumInvAmt"));
+    s.total = basBase::RoundAmt(RowAmount(rs, QStringLiteral("SumInvAmt")));  // a sum the database made
     s.voids.clear();
     if (withVoids) {
         QSqlQuery voids = basADODB::RunSQL(DayVoidsSql(d));
@@ -51,7 +53,7 @@ void LayDaySummary(platform::PrintControl& vsp, const DaySummary& s, const QStri
         vsp.paragraph(text);
         vsp.setCurrentY(vsp.currentY() + spaceAfter);
     };
-    vsp.setMarginLeft(500);
+    rollMargins(vsp, 500);
     vsp.setMarginTop(700);
     vsp.startDoc();
     vsp.setFontBold(true);
@@ -59,7 +61,7 @@ void LayDaySummary(platform::PrintControl& vsp, const DaySummary& s, const QStri
     vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     line(QStringLiteral("發 票 彙 總 表"), 100);
     vsp.setAlignmentCode(platform::kAlignLeftTop);
-    line(QStringLiteral("店名: ") + fdHX6::gsStoreName, 50);
+    line(QStringLiteral("店名: ") + fdHX6::settings().gsStoreName, 50);
     line(QStringLiteral("營業日期: ") + d, 100);
     line(QStringLiteral("起迄號碼: "), 0);
     line(SummaryRange(s), 50);
@@ -91,15 +93,15 @@ QString KtvExportSql(const QString& d) {
            BusinessDateSql(d) + QStringLiteral(" ORDER BY InvNo");
 }
 
-QStringList KtvExportCells(const InvoiceRecord& r) {
+QStringList KtvExportCells(const InvoiceRecord& r, basBase::AmountTexts& texts) {
     const KtvFees f = KtvSplit(r.invAmt, r.sCharge);
     return {r.invNo,
             r.bNo,
             r.checkNo,
-            basBase::FormatAmt(f.meal),
-            basBase::FormatAmt(f.room),
-            basBase::FormatAmt(f.tax),
-            basBase::FormatAmt(r.invAmt),
+            texts(f.meal),
+            texts(f.room),
+            texts(f.tax),
+            texts(r.invAmt),
             IsVoid(r.delMark) ? QStringLiteral("作廢") : QString(),
             IsCardNote(r.remark) ? r.remark : QString(),
             QString()};
@@ -115,7 +117,8 @@ void FillKtvExport(platform::Grid& g, const QString& d) {
     InvoiceRecord r;
     const bool redraw = g.Redraw();
     g.setRedraw(false);
-    while (reader.next(r)) g.AddItemCells(KtvExportCells(r));
+    basBase::AmountTexts texts;
+    while (reader.next(r)) g.AddItemCells(KtvExportCells(r, texts));
     g.setRedraw(redraw);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "base/TextForms.h"
 #include "invoice_reports/DailyLists.h"
 
 namespace platform {
@@ -42,8 +43,9 @@ void LayDaySummary(platform::PrintControl& vsp, const DaySummary& s, const QStri
 QString KtvExportHeadings();
 QString KtvExportSql(const QString& d);
 // The ten cells of one invoice: number, buyer, bill, meal fee, room fee, tax, amount (amount
-// format), void mark, card note, and an empty tenth cell.
-QStringList KtvExportCells(const InvoiceRecord& r);
+// format, each distinct amount's text made once in texts), void mark, card note, and an empty
+// tenth cell.
+QStringList KtvExportCells(const InvoiceRecord& r, basBase::AmountTexts& texts);
 // fglist: the heading row, ten columns, then one row per invoice of business date d, each filled
 // cell by cell (a Tab in a cell stays in it).
 void FillKtvExport(platform::Grid& g, const QString& d);

@@ -1,8 +1,9 @@
 #include "invoice_reports/EntTaxForm.h"
 #include "invoice_reports/LayoutSteps.h"
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
-#include "console/FigureText.h"
 #include "platform/PrintControl.h"
 
 namespace invoice_reports {
@@ -35,7 +36,7 @@ class Member : public PeriodMember {
         m_vsp.text(QStringLiteral("日期: ") + PeriodDatesText(m_in.b, m_in.e));
         m_vsp.setAlignmentCode(platform::kAlignRightBaseline);
         m_vsp.paragraph(QStringLiteral("收銀機編號: ") + first.posID + QStringLiteral("  發票字軌: ") +
-                        first.track() + QStringLiteral("  稅率: ") + console::PlainNumber(100 * kEntTaxRate) +
+                        first.track() + QStringLiteral("  稅率: ") + basBase::PlainNumber(100 * kEntTaxRate) +
                         QStringLiteral("%"));
         m_vsp.setFontSize(11);
         down(m_vsp, 50);
@@ -46,8 +47,8 @@ class Member : public PeriodMember {
     void dayRow(const DayGroup& g, const DayFigures& f) override {
         m_vsp.addTable(kFormat, kHeadings, DayRow(g, f, m_vsp.tableSeparator()),
                        platform::TableAppend::ContinueLast);
-        netTotal += f.taxable;
-        baseTotal += TaxBase(f.taxable);
+        basBase::AddAmt(netTotal, f.taxable);
+        basBase::AddAmt(baseTotal, TaxBase(f.taxable));
     }
 
     void closeBlock(const QString& posID, const PeriodSums& block, bool last) override {
@@ -111,7 +112,8 @@ class Member : public PeriodMember {
 }  // namespace
 
 const QString kRegister = QStringLiteral("WS01");
-const QString kFormat = QStringLiteral(">600#^2600#>600#>1400#>1400#<4100;");
+// The count column holds a month's count of five characters ("1,240") at 11 points with its padding.
+const QString kFormat = QStringLiteral(">600#^2600#>670#>1400#>1400#<4100;");
 const QString kHeadings =
     QStringLiteral("日#開立發票起迄號碼#張數#總銷售淨額#娛樂稅淨額#     誤開發票作廢號碼;");
 
@@ -136,7 +138,7 @@ TaxDue TaxDueOf(double taxBaseTotal) {
     TaxDue d;
     d.tax = basBase::IntFloor(kEntTaxRate * taxBaseTotal + 0.5);
     d.reward = basBase::IntFloor(kRewardRate * d.tax + 0.5);
-    d.due = d.tax - d.reward;
+    d.due = basBase::SumAmt(d.tax, -d.reward);
     return d;
 }
 

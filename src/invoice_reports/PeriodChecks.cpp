@@ -3,11 +3,12 @@
 
 #include <QSqlQuery>
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "invoice_reports/InvoiceRules.h"
 #include "invoice_reports/PeriodCore.h"
 #include "platform/PrintControl.h"
@@ -43,7 +44,7 @@ QString VoidListSql(const QDate& b, const QDate& e) {
 
 void LayOutVoidList(PrintControl& vsp, const QString& storeName, const QDate& b, const QDate& e,
                     QSqlQuery& rs) {
-    vsp.setMarginLeft(350);
+    rollMargins(vsp, 350);
     vsp.setMarginTop(700);
     vsp.startDoc();
     vsp.setTableSeparator(QStringLiteral("|;"));
@@ -75,9 +76,9 @@ void LayOutVoidList(PrintControl& vsp, const QString& storeName, const QDate& b,
         vsp.addTable(kVoidFormat, QString(),
                      basBase::DateText(rs.value(QStringLiteral("OPDate"))) + seps[0] +
                          basBase::CellText(RowText(rs, QStringLiteral("InvNo")), seps) + seps[0] +
-                         console::PlainNumber(amt));
+                         basBase::PlainNumber(amt));
         ++count;
-        amount += amt;
+        basBase::AddAmt(amount, amt);
     }
 
     down(vsp, 100);
@@ -95,7 +96,7 @@ CardFigures CardDayFigures(double rate, double count, double amount) {
     f.count = count;
     f.amount = amount;
     f.fee = basBase::IntFloor(rate * amount + 0.5);
-    f.net = amount - f.fee;
+    f.net = basBase::SumAmt(amount, -f.fee);
     return f;
 }
 
@@ -108,7 +109,7 @@ QString CardTypeDaysSql(const QVariant& b, const QVariant& e, const QString& cod
     QString sql = QStringLiteral(
                       "SELECT InvDate, Count(InvNo) AS InvCount, Sum(InvAmt) AS InvAmt FROM INVOICE WHERE ") +
                   PeriodSql(b, e, QStringLiteral("InvDate")) + QStringLiteral(" AND CardType = ") +
-                  basBase::QuotStr(code);
+                  basBase::QuotStoreText(code);
     if (posID) sql += QStringLiteral(" AND POSID = ") + basBase::QuotStr(*posID);
     return sql + QStringLiteral(" AND ") + ValidByNoX() +
            QStringLiteral(" GROUP BY InvDate ORDER BY InvDate");
@@ -120,7 +121,7 @@ namespace {
 // amount format.
 QString cardRow(const QString& first, const CardFigures& f, const QString& seps) {
     const QChar c = seps[0];
-    return first + c + console::PlainNumber(f.count) + c + basBase::FormatAmt(f.amount) + c +
+    return first + c + basBase::PlainNumber(f.count) + c + basBase::FormatAmt(f.amount) + c +
            basBase::FormatAmt(f.fee) + c + basBase::FormatAmt(f.net) + seps[1];
 }
 
@@ -146,7 +147,7 @@ void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e,
 
     const QString seps = vsp.tableSeparator();
     for (const auto& [code, dscp] : cards) {
-        const double rate = console::Val(dscp);
+        const double rate = basBase::Val(dscp);
         CardFigures sum;
         down(vsp, 200);
         vsp.setFontSize(12);
@@ -159,12 +160,14 @@ void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e,
 
         QSqlQuery days = basADODB::RunSQL(CardTypeDaysSql(b, e, code, posID));
         while (days.next()) {
-            const CardFigures f = CardDayFigures(rate, RowAmount(days, QStringLiteral("InvCount")),
-                                                 RowAmount(days, QStringLiteral("InvAmt")));
+            // the day's amount is a sum the database made: taken back to whole cents
+            const CardFigures f =
+                CardDayFigures(rate, RowAmount(days, QStringLiteral("InvCount")),
+                               basBase::RoundAmt(RowAmount(days, QStringLiteral("InvAmt"))));
             sum.count += f.count;
-            sum.amount += f.amount;
-            sum.fee += f.fee;
-            sum.net += f.net;
+            basBase::AddAmt(sum.amount, f.amount);
+            basBase::AddAmt(sum.fee, f.fee);
+            basBase::AddAmt(sum.net, f.net);
             const std::optional<QDateTime> day = basBase::ReadDate(days.value(QStringLiteral("InvDate")));
             const QString dayText = day ? basBase::FormatDate(*day, basBase::gsCalendar) : QString();
             vsp.addTable(kCardFormat, kCardHeadings, cardRow(dayText, f, seps),
@@ -185,8 +188,8 @@ QString BillQuerySql(const QDate& b, const QDate& e) {
 }
 
 QString BillInvoicesSql(const QString& checkNo) {
-    return QStringLiteral("SELECT InvNo, InvAmt FROM INVOICE WHERE CheckNo = ") + basBase::QuotStr(checkNo) +
-           QStringLiteral(" AND ") + ValidByNoX();
+    return QStringLiteral("SELECT InvNo, InvAmt FROM INVOICE WHERE CheckNo = ") +
+           basBase::QuotStoreText(checkNo) + QStringLiteral(" AND ") + ValidByNoX();
 }
 
 std::vector<BillAmount> ReadBills(const QDate& b, const QDate& e) {
@@ -202,6 +205,9 @@ void LayOutInvCheck(PrintControl& vsp, const QString& dateBText, const QString& 
                     const std::vector<BillAmount>& bills) {
     vsp.startDoc();
     vsp.setMarginLeft(300);
+    // On the roll (one column) the roll's right margin, so that a bill's lines stay whole; on
+    // wider paper the control's own, also when the shared preview ran on the roll before.
+    vsp.setMarginRight(vsp.pageWidth() <= kTwoColumnWidth ? kRollSide : PrintControl::kDefaultMargin);
     vsp.setAlignmentCode(platform::kAlignLeftBaseline);
     // A shared preview keeps the columns and size of its last run: the head starts as on a
     // preview just loaded.
@@ -223,13 +229,14 @@ void LayOutInvCheck(PrintControl& vsp, const QString& dateBText, const QString& 
         double sum = 0;
         QString numbers;  // each number followed by ";"
         while (rs.next()) {
-            sum += RowAmount(rs, QStringLiteral("InvAmt"));
+            basBase::AddAmt(sum, RowAmount(rs, QStringLiteral("InvAmt")));
             numbers += RowText(rs, QStringLiteral("InvNo")) + ";";
         }
-        if (sum == bill.amount) continue;
+        // amounts agree when they agree to the cent (0.1 + 0.2 invoiced against a bill of 0.3)
+        if (basBase::SameAmt(sum, bill.amount)) continue;
         vsp.paragraph(QStringLiteral("結帳單號: ") + bill.checkNo + QStringLiteral("   金額: ") +
-                      console::PlainNumber(bill.amount) + " ");
-        vsp.paragraph(QStringLiteral("    發票金額: ") + console::PlainNumber(sum) +
+                      basBase::PlainNumber(bill.amount) + " ");
+        vsp.paragraph(QStringLiteral("    發票金額: ") + basBase::PlainNumber(sum) +
                       QStringLiteral(", 號碼: ") + numbers);
     }
     vsp.endDoc();

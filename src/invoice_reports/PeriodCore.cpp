@@ -3,11 +3,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "invoice_reports/InvoiceRules.h"
 
 namespace invoice_reports {
@@ -19,7 +20,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 // "C = d AND POSID = P": the register's invoices of one day by the day column.
 QString dayOfRegister(const QString& day, const QString& posID, DayColumn c) {
     return DayColumnName(c) + QStringLiteral(" = ") + DateLiteral(day) + QStringLiteral(" AND POSID = ") +
-           basBase::QuotStr(posID);
+           basBase::QuotStoreText(posID);
 }
 
 // A date value as "YYYY/MM/DD" ("" for none).
@@ -29,7 +30,7 @@ QString dayText(const QVariant& v) {
 }
 
 int countValue(const QVariant& v) {
-    return static_cast<int>(console::Val(RowText(v)));
+    return static_cast<int>(basBase::Val(RowText(v)));
 }
 
 }  // namespace
@@ -59,8 +60,9 @@ std::vector<DayGroup> ReadDayGroups(const QVariant& b, const QVariant& e, const 
         g.opDate = dayText(rs.value(1));
         g.minNo = RowText(rs.value(2));
         g.maxNo = RowText(rs.value(3));
-        g.gross = console::Val(RowText(rs.value(4)));
-        if (q.withSCharge) g.sCharge = console::Val(RowText(rs.value(5)));
+        // sums the database made: taken back to whole cents
+        g.gross = basBase::RoundAmt(basBase::Val(RowText(rs.value(4))));
+        if (q.withSCharge) g.sCharge = basBase::RoundAmt(basBase::Val(RowText(rs.value(5))));
         out.push_back(std::move(g));
     }
     return out;
@@ -77,7 +79,7 @@ QString DbPeriodSource::TaxFreeSql(const QString& day, const QString& posID) {
     return QStringLiteral(
                "SELECT Sum(i.Amt) AS SumAmt FROM ORDERI i INNER JOIN ORDERH h ON i.OPDate = h.OPDate AND "
                "i.OrderPID = h.OrderPID WHERE h.OPDate = ") +
-           DateLiteral(day) + QStringLiteral(" AND h.POSID = ") + basBase::QuotStr(posID) +
+           DateLiteral(day) + QStringLiteral(" AND h.POSID = ") + basBase::QuotStoreText(posID) +
            QStringLiteral(" AND i.ItemType = 'NT'");
 }
 
@@ -101,7 +103,7 @@ DayVoids DbPeriodSource::voids(const QString& day, const QString& posID, DayColu
     DayVoids v;
     while (rs.next()) {
         ++v.count;
-        v.amount += console::Val(RowText(rs.value(1)));
+        basBase::AddAmt(v.amount, basBase::Val(RowText(rs.value(1))));
         v.list += RowText(rs.value(0)) + QLatin1Char('.');
     }
     return v;
@@ -109,7 +111,7 @@ DayVoids DbPeriodSource::voids(const QString& day, const QString& posID, DayColu
 
 double DbPeriodSource::taxFree(const QString& day, const QString& posID) {
     QSqlQuery rs = basADODB::RunSQL(TaxFreeSql(day, posID));
-    return rs.next() ? console::Val(RowText(rs.value(0))) : 0;
+    return rs.next() ? basBase::RoundAmt(basBase::Val(RowText(rs.value(0)))) : 0;
 }
 
 int DbPeriodSource::invoiceCount(const QString& day, const QString& posID, DayColumn c) {
@@ -134,7 +136,7 @@ std::vector<DuplicateNo> DbPeriodSource::duplicates(const QString& day, const QS
 // ---------------------------------------------------------------- the range text
 
 double InvNoValue(const QString& invNo) {
-    return console::Val(invNo.mid(2, 8));
+    return basBase::Val(invNo.mid(2, 8));
 }
 
 QString InvNoSuffix(const QString& invNo, int suffixStart) {
@@ -197,7 +199,7 @@ DayFigures ReadDayFigures(const DayGroup& g, const RangeOptions& options, Period
         f.voidAmount = src.voids(g.opDate, g.posID, DayColumn::OPDate).amount;
     if (which.taxFree) f.taxFree = src.taxFree(g.opDate, g.posID);
     if (which.count) f.invoiceCount = src.invoiceCount(g.opDate, g.posID, options.column);
-    f.taxable = g.gross - f.voidAmount - f.taxFree;
+    f.taxable = basBase::SumAmt(basBase::SumAmt(g.gross, -f.voidAmount), -f.taxFree);
     f.rangeText = MakeRangeText(g.minNo, g.maxNo, g.opDate, g.posID, options, src);
     return f;
 }
@@ -209,7 +211,7 @@ const QString kDayTableHeadings = QStringLiteral("日#開立發票起迄號碼#�
 
 QString DayTableRow(const DayGroup& g, const DayFigures& f, const QString& seps) {
     const QChar col = seps.at(0), row = seps.at(1);
-    return g.dayText() + col + basBase::CellText(f.rangeText, seps) + col + console::PlainNumber(f.taxFree) +
+    return g.dayText() + col + basBase::CellText(f.rangeText, seps) + col + basBase::PlainNumber(f.taxFree) +
            col + basBase::FormatAmt(f.taxable) + col + basBase::CellText(f.voidList, seps) + row;
 }
 
@@ -218,11 +220,11 @@ QString DayTableRow(const DayGroup& g, const DayFigures& f, const QString& seps)
 void PeriodSums::add(const DayGroup& g, const DayFigures& f) {
     issued += f.invoiceCount;
     voids += f.voidCount;
-    gross += g.gross;
-    voidAmount += f.voidAmount;
-    taxFree += f.taxFree;
-    taxable += f.taxable;
-    sCharge += g.sCharge;
+    basBase::AddAmt(gross, g.gross);
+    basBase::AddAmt(voidAmount, f.voidAmount);
+    basBase::AddAmt(taxFree, f.taxFree);
+    basBase::AddAmt(taxable, f.taxable);
+    basBase::AddAmt(sCharge, g.sCharge);
 }
 
 PeriodSums WalkRegisterBlocks(const std::vector<DayGroup>& groups, const WalkOptions& options, PeriodSource& src,

@@ -1,9 +1,10 @@
 #include "invoice_reports/PeriodReports.h"
 #include "invoice_reports/LayoutSteps.h"
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "dialogs/PreviewForm.h"
 #include "platform/PrintControl.h"
 
@@ -21,7 +22,7 @@ QString amt(double v) {
     return basBase::FormatAmt(v);
 }
 QString plain(double v) {
-    return console::PlainNumber(v);
+    return basBase::PlainNumber(v);
 }
 QString num(int n) {
     return QString::number(n);
@@ -45,7 +46,7 @@ QString taxTotalsRow(const PeriodSums& g) {
 }
 QString periodTotalsRow(const PeriodSums& g) {
     return QStringLiteral("作廢總張數#") + num(g.voids) + QStringLiteral("#合計總金額#") +
-           amt(g.taxFree + g.taxable) + ';';
+           amt(basBase::SumAmt(g.taxFree, g.taxable)) + ';';
 }
 
 // ---------------------------------------------------------------- the filing statement
@@ -210,7 +211,8 @@ class BillMonthList : public PeriodMember {
         }
         down(m_vsp, 500);
         m_vsp.addTable(kBillGrand, QString(), QStringLiteral("作廢張數|") + num(g.voids) + ';');
-        m_vsp.addTable(kBillGrand, QString(), QStringLiteral("合計金額|") + amt(g.taxFree + g.taxable) + ';');
+        m_vsp.addTable(kBillGrand, QString(),
+                       QStringLiteral("合計金額|") + amt(basBase::SumAmt(g.taxFree, g.taxable)) + ';');
     }
 
   private:
@@ -333,8 +335,7 @@ void LayOutBillMonthList(PrintControl& vsp, const PeriodHead& head, const Seller
     vsp.setLayoutPair(120, 50);
     // The roll's side margins from the start: with the print control's own inch on either side
     // the title and the period line would not fit the roll and would break.
-    vsp.setMarginLeft(300);
-    vsp.setMarginRight(300);
+    rollMargins(vsp, kRollSide);
     vsp.startDoc();
     vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     vsp.setFontSize(12);

@@ -3,17 +3,18 @@
 
 #include <QSqlQuery>
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
 #include "dialogs/PreviewForm.h"
 #include "invoice_reports/InvoiceRules.h"
 #include "platform/PrintControl.h"
 
 using basBase::CellText;
 using basBase::FormatNum;
-using console::PlainNumber;
+using basBase::PlainNumber;
 using platform::PrintControl;
 
 namespace invoice_reports {
@@ -102,7 +103,7 @@ InvoiceSource QuerySource(QSqlQuery& rs) {
 InvSplit SplitInvAmt(double amount, const QVariant& bNo) {
     if (!IsThreePart(bNo)) return {amount, 0};
     const double net = basBase::RoundHalfEven(amount / 1.05);
-    return {net, amount - net};
+    return {net, basBase::SumAmt(amount, -net)};
 }
 
 // ---------------------------------------------------------------- seller block
@@ -165,6 +166,8 @@ std::unique_ptr<frmVSPBlank> SelectBillPrinter() {
 namespace {
 
 const QString kRowFormat = QStringLiteral("^600|^1000|>1100|>750;");
+// The side margins of the tax-return list on A4.
+constexpr double kTaxReturnSide = 300;
 const QString kSummaryFormat = QStringLiteral("^800|^700|>1100|>850;");
 const QString kLineFormat = QStringLiteral("^3450;");
 
@@ -219,12 +222,12 @@ void BlockFigures::add(const RangeInvoice& r) {
         ++voids;
     } else if (r.bNo.isEmpty()) {
         ++twoCount;
-        twoSales += r.amount;
+        basBase::AddAmt(twoSales, r.amount);
     } else {
         const InvSplit s = SplitInvAmt(r.amount, r.bNo);
         ++threeCount;
-        threeSales += s.net;
-        threeTax += s.tax;
+        basBase::AddAmt(threeSales, s.net);
+        basBase::AddAmt(threeTax, s.tax);
     }
 }
 
@@ -232,10 +235,10 @@ BlockFigures& BlockFigures::operator+=(const BlockFigures& o) {
     threeCount += o.threeCount;
     twoCount += o.twoCount;
     voids += o.voids;
-    threeSales += o.threeSales;
-    threeTax += o.threeTax;
-    twoSales += o.twoSales;
-    twoTax += o.twoTax;
+    basBase::AddAmt(threeSales, o.threeSales);
+    basBase::AddAmt(threeTax, o.threeTax);
+    basBase::AddAmt(twoSales, o.twoSales);
+    basBase::AddAmt(twoTax, o.twoTax);
     return *this;
 }
 
@@ -250,7 +253,7 @@ void font(PrintControl& vsp, double size, bool bold) {
 
 // The page set-up of the bill-printer lists: margins, document, separators "|;".
 void billPage(PrintControl& vsp) {
-    vsp.setMarginLeft(350);
+    rollMargins(vsp, 350);
     vsp.setMarginTop(700);
     vsp.startDoc();
     vsp.setTableSeparator(QStringLiteral("|;"));
@@ -344,7 +347,7 @@ void LayOutDetailList(PrintControl& vsp, const RangeHead& head, const InvoiceSou
         if (r.isVoid)
             ++voids;
         else
-            total += r.amount;
+            basBase::AddAmt(total, r.amount);
         ++invoices;
     }
     vsp.addTable(kRowFormat, QString(), QStringLiteral("|總計|") + PlainNumber(total) + QStringLiteral("|;"));
@@ -375,7 +378,7 @@ void LayOutFiftyRowList(PrintControl& vsp, const RangeHead& head, const InvoiceS
         [&](const RangeInvoice& r) {
             vsp.addTable(kRowFormat, QString(), DetailRow(r, seps));
             if (r.isVoid) ++pageVoids;
-            pageTotal += r.amount;
+            basBase::AddAmt(pageTotal, r.amount);
         },
         [&](bool more) {
             vsp.addTable(kLineFormat, QString(),
@@ -490,6 +493,9 @@ void LayOutTaxReturnList(PrintControl& vsp, const RangeHead& head, const QDate& 
     const QString period = TaxReturnPeriod(startDate);
     vsp.setMarginBottom(500);
     vsp.setMarginTop(400);
+    // side margins that give the second column the room of the filing block's longest line
+    vsp.setMarginLeft(kTaxReturnSide);
+    vsp.setMarginRight(kTaxReturnSide);
     vsp.startDoc();
     taxReturnTitle(vsp, period);
     const BlockFigures grand = oldFormatBody(

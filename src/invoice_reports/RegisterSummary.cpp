@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "base/Amounts.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -27,18 +28,18 @@ RegisterSums SumRegisterInvoices(const std::vector<RegisterInvoice>& invoices) {
     RegisterSums s;
     for (const RegisterInvoice& r : invoices) {
         if (r.bNo.isEmpty()) {
-            s.consumerAmount += r.amount;
+            basBase::AddAmt(s.consumerAmount, r.amount);
             ++s.consumerCount;
         } else {
             const double t = IncludedTax(r.amount);
-            s.businessAmount += r.amount;
-            s.businessSales += r.amount - t;
-            s.businessTax += t;
+            basBase::AddAmt(s.businessAmount, r.amount);
+            basBase::AddAmt(s.businessSales, basBase::SumAmt(r.amount, -t));
+            basBase::AddAmt(s.businessTax, t);
             ++s.businessCount;
         }
     }
     s.consumerTax = IncludedTax(s.consumerAmount);
-    s.consumerSales = s.consumerAmount - s.consumerTax;
+    s.consumerSales = basBase::SumAmt(s.consumerAmount, -s.consumerTax);
     return s;
 }
 
@@ -68,7 +69,7 @@ std::vector<RegisterSummary> ReadRegisterSummaries(const SummarySelection& selec
         r.first = RowText(regs, QStringLiteral("MinNO"));
         r.last = RowText(regs, QStringLiteral("MaxNo"));
         const QString where = QStringLiteral(" FROM INVOICE WHERE ") + selection.invoices +
-                              QStringLiteral(" AND POSID = ") + basBase::QuotStr(r.posID) +
+                              QStringLiteral(" AND POSID = ") + basBase::QuotStoreText(r.posID) +
                               QStringLiteral(" AND ");
 
         QSqlQuery valid = basADODB::RunSQL(
@@ -166,7 +167,7 @@ void LayOutPeriodSummary(PrintControl& vsp, const QString& dateB, const QString&
 
 void LayOutRangeSummary(PrintControl& vsp, const RangeHead& head,
                         const std::vector<RegisterSummary>& registers) {
-    vsp.setMarginLeft(350);
+    rollMargins(vsp, 350);
     vsp.setMarginTop(700);
     vsp.startDoc();
     vsp.setTableSeparator(QStringLiteral("|;"));

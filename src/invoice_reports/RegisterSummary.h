@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <vector>
 
+#include "base/Amounts.h"
+
 namespace platform {
 class PrintControl;
 }
@@ -50,9 +52,9 @@ struct RegisterSummary {
     QString posID, first, last;  // the register and its smallest and largest number (voids in)
     RegisterSums sums;
     int voidCount = 0;
-    double totalSales() const { return sums.businessSales + sums.consumerSales; }
-    double totalTax() const { return sums.businessTax + sums.consumerTax; }
-    double totalAmount() const { return sums.businessAmount + sums.consumerAmount; }
+    double totalSales() const { return basBase::SumAmt(sums.businessSales, sums.consumerSales); }
+    double totalTax() const { return basBase::SumAmt(sums.businessTax, sums.consumerTax); }
+    double totalAmount() const { return basBase::SumAmt(sums.businessAmount, sums.consumerAmount); }
 };
 
 // Which invoices a summary covers, as conditions of statements on gCNT: registers picks the

@@ -2,11 +2,12 @@
 
 #include <QPushButton>
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "pages/DayReport.h"
 #include "pages/PageCommon.h"
 #include "pages/ResultTools.h"
@@ -53,7 +54,8 @@ void cmdCalc_Click(const ChecksView& v) {
     basBase::Guard(QStringLiteral("fmHX0220_cmdCalc_Click"), [&] {
         const Grid& g = *v.grid;
         if (g.Row() < 1) return;
-        const double sum = g.Cols() > kSettledCol ? g.ColSum(kSettledCol, g.Row(), g.Rows() - 1) : 0.0;
+        const double sum =
+            g.Cols() > kSettledCol ? g.ColSum(kSettledCol, g.Row(), g.Rows() - 1, basBase::SumAmt) : 0.0;
         v.link.show(QStringLiteral("目前結帳總金額:") + basBase::FormatAmt(sum));
     });
 }
@@ -66,11 +68,11 @@ void cmdCalcChecks_Click(const ChecksView& v) {
         if (rows.size() < 2) return;
         double total = 0, cash = 0;
         for (int r : rows) {
-            total += console::Val(CellOf(g, r, kSettledCol));
-            cash += console::Val(CellOf(g, r, kCashCol));
+            basBase::AddAmt(total, basBase::Val(CellOf(g, r, kSettledCol)));
+            basBase::AddAmt(cash, basBase::Val(CellOf(g, r, kCashCol)));
         }
         v.link.show(QStringLiteral("總金額:") + basBase::FormatAmt(total) + QStringLiteral(", 現收:") +
-                    console::PlainNumber(cash));
+                    basBase::PlainNumber(cash));
     });
 }
 

@@ -4,11 +4,12 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "base/Amounts.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
 #include "console/basSOCKET.h"
 #include "dialogs/PreviewForm.h"
 #include "pages/PageCommon.h"
@@ -43,15 +44,10 @@ DayReport BuildDayReport(const platform::Grid& fg1) {
     double guests = 0, order = 0, service = 0, discount = 0, tax = 0;
     int checks = 0;
     // Amounts repeat from check to check: each distinct one is formatted once.
-    QHash<double, QString> texts;
-    auto amt = [&texts](double v) {
-        auto it = texts.constFind(v);
-        if (it == texts.constEnd()) it = texts.insert(v, basBase::FormatAmt(v));
-        return *it;
-    };
+    basBase::AmountTexts amt;
     r.rows.reserve(static_cast<size_t>(std::max(0, fg1.Rows() - 1)));
     for (int row = 1; row < fg1.Rows(); ++row) {
-        auto num = [&](int col) { return console::Val(CellOf(fg1, row, col)); };
+        auto num = [&](int col) { return basBase::Val(CellOf(fg1, row, col)); };
         const double g = num(kGuests), o = num(kOrder), s = num(kService), d = num(kDiscount), t = num(kTax),
                      settled = num(kSettled), cash = num(kCash);
         const QString payType = CellOf(fg1, row, kPayType);
@@ -61,18 +57,18 @@ DayReport BuildDayReport(const platform::Grid& fg1) {
                           cash > 0 && !payType.isEmpty() ? QStringLiteral("+C") : QString()});
         ++checks;
         guests += g;
-        order += o;
-        service += s;
-        discount += d;
-        tax += t;
-        r.settled += settled;
-        r.cash += cash;
+        basBase::AddAmt(order, o);
+        basBase::AddAmt(service, s);
+        basBase::AddAmt(discount, d);
+        basBase::AddAmt(tax, t);
+        basBase::AddAmt(r.settled, settled);
+        basBase::AddAmt(r.cash, cash);
         if (payType.isEmpty()) continue;  // cash only: nothing further
-        const double nonCash = settled - cash;
+        const double nonCash = basBase::SumAmt(settled, -cash);
         if (payType == QLatin1String("1") || payType == QLatin1String("2") || payType == QLatin1String("3"))
-            r.payTypes[static_cast<size_t>(payType[0].unicode() - '1')] += nonCash;
+            basBase::AddAmt(r.payTypes[static_cast<size_t>(payType[0].unicode() - '1')], nonCash);
         else
-            r.other += nonCash;
+            basBase::AddAmt(r.other, nonCash);
     }
     r.totals = {QStringLiteral("共") + QString::number(checks) + QStringLiteral("筆"),
                 QStringLiteral("總計:"),

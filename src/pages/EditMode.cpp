@@ -89,7 +89,7 @@ void openEditMode(const DayView& v, int keyCode, int shift, const char* logName,
     Grid& g = *v.grid;
     basBase::Guard(logName, [&] {
         const QString procDate = v.txtProcDate->text();
-        if (procDate == fdHX6::gsOPDate) {
+        if (procDate == fdHX6::settings().gsOPDate) {
             basADOFG::DispElaMsg(v.link.panel, QStringLiteral("當日資料無法修訂"));
             return;
         }

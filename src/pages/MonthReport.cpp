@@ -3,11 +3,12 @@
 #include <QColor>
 #include <memory>
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "dialogs/PreviewForm.h"
 #include "pages/PageCommon.h"
 #include "platform/Grid.h"
@@ -20,8 +21,9 @@ namespace {
 const QString kSeps = QStringLiteral("|;");
 const QString kHeading =
     QStringLiteral("營業日期|客/單數|營業淨額|POS收支合計|現金金額|信用卡|簽帳|禮券|其它金額|備註;");
-const QString kHeadingFormat = QStringLiteral("^1200|^1000|^1200|^1300|^1000|^800|^800|^800|^1000|^800;");
-const QString kRowFormat = QStringLiteral("<1200|>1000|>1200|>1300|>1000|>800|>800|>800|>1000|<800;");
+// The pay-type columns hold a month's total of seven characters ("431,136") with their padding.
+const QString kHeadingFormat = QStringLiteral("^1200|^1000|^1200|^1300|^1000|^840|^840|^840|^1000|^800;");
+const QString kRowFormat = QStringLiteral("<1200|>1000|>1200|>1300|>1000|>840|>840|>840|>1000|<800;");
 // The columns of fg3 printed, in the report's order, and those summed (guests first).
 constexpr int kPrinted[] = {1, 3, 4, 8, 9, 10, 11, 12, 13, 14};
 constexpr int kSummed[] = {3, 4, 8, 9, 10, 11, 12, 13};
@@ -43,9 +45,10 @@ MonthReport BuildMonthReport(const platform::Grid& fg3) {
         QStringList cells;
         for (int col : kPrinted) cells << basBase::CellText(CellOf(fg3, row, col), kSeps);
         r.rows.push_back(std::move(cells));
-        for (size_t k = 0; k < sums.size(); ++k) sums[k] += console::Val(CellOf(fg3, row, kSummed[k]));
+        for (size_t k = 0; k < sums.size(); ++k)
+            basBase::AddAmt(sums[k], basBase::Val(CellOf(fg3, row, kSummed[k])));
     }
-    r.totals << QStringLiteral("合計") << console::PlainNumber(sums[0]);
+    r.totals << QStringLiteral("合計") << basBase::PlainNumber(sums[0]);
     for (size_t k = 1; k < sums.size(); ++k) r.totals << basBase::FormatNum(sums[k], QStringLiteral("#,##0"));
     r.totals << QString();
     return r;

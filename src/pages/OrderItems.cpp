@@ -9,11 +9,12 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
 #include "console/FormFrame.h"
-#include "console/NumText.h"
 #include "console/basSOCKET.h"
 #include "pages/PageCommon.h"
 #include "platform/FontMap.h"
@@ -189,8 +190,8 @@ bool fmOrderI::ShowForm(const QVariant& /*pvOrderPID*/, const QVariant& pvOPDate
         Grid& g = *fgOrder;
         if (g.Cols() > 0) g.AutoSize(0, g.Cols() - 1);
         double sum = 0;
-        for (int r = 1; r < g.Rows(); ++r) sum += console::Val(CellOf(g, r, kAmtCol));
-        txtOrderAmt->setText(console::PlainNumber(sum));
+        for (int r = 1; r < g.Rows(); ++r) basBase::AddAmt(sum, basBase::Val(CellOf(g, r, kAmtCol)));
+        txtOrderAmt->setText(basBase::PlainNumber(sum));
         basBase::gvMsg = QStringLiteral("點單總項次數: ") + QString::number(std::max(0, g.Rows() - 1));
         elaMsg->setCaption(basBase::gvMsg);
         m_marks.assign(static_cast<size_t>(g.Rows()), false);

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "console/basSOCKET.h"
 #include "pages/OrderItems.h"
 #include "pages/PageCommon.h"
@@ -100,16 +100,16 @@ TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& l
     s.tblName = name;
     s.caption = name;
     s.fontSize = 11;
-    const double top = console::Val(cell(kDispTop));
-    const double left = console::Val(cell(kDispLeft));
-    const double count = console::Val(cell(kSeqCount));
-    const double guests = console::Val(cell(kCustTotal));
-    const double amount = console::Val(cell(kOrderAmt));
+    const double top = basBase::Val(cell(kDispTop));
+    const double left = basBase::Val(cell(kDispLeft));
+    const double count = basBase::Val(cell(kSeqCount));
+    const double guests = basBase::Val(cell(kCustTotal));
+    const double amount = basBase::Val(cell(kOrderAmt));
     const QString remark = cell(kRemark);
 
     QString amountLine = QStringLiteral("$") + basBase::FormatNum(amount, QStringLiteral("#,##0"));
     if (guests > 0)
-        amountLine += QStringLiteral("\r\n") + console::PlainNumber(guests) + QStringLiteral("位");
+        amountLine += QStringLiteral("\r\n") + basBase::PlainNumber(guests) + QStringLiteral("位");
 
     if (top == 0) {
         s.top = look.top + look.hStep * (k / kPerRow);
@@ -131,7 +131,7 @@ TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& l
         s.picture = 2;
         s.colour = look.orders;
         s.caption =
-            name + QStringLiteral("(") + console::PlainNumber(count) + QStringLiteral(")\r\n") + amountLine;
+            name + QStringLiteral("(") + basBase::PlainNumber(count) + QStringLiteral(")\r\n") + amountLine;
     } else if (count == -1) {
         s.picture = 3;
         s.colour = look.marked;
@@ -159,7 +159,7 @@ QString TablesSql(double areaNo) {
                "From TBLINFO as t Left Join ORDERH as oh "
                "On oh.Opdate is NULL and oh.BillTime = '' and t.TblName = oh.TblName "
                "Where t.AreaNo = ") +
-           console::PlainNumber(areaNo) +
+           basBase::PlainNumber(areaNo) +
            QStringLiteral(
                " and t.Remark <> 'X' "
                "Group By t.Tblno, t.TblName, t.DispTop, t.DispLeft, t.SeqCount, t.TblSeat, t.Remark");
@@ -235,7 +235,7 @@ bool SeatingPage::Load() {
     m_loading = false;
     m_chosenTab = 0;
     m_drawAtTick = false;
-    fvAreaNo = console::Val(m_view.fgArea->TextMatrix(0, 0));
+    fvAreaNo = basBase::Val(m_view.fgArea->TextMatrix(0, 0));
     if (!Draw()) return ShowTimeOut(m_view.link);  // the refresh stays off
     m_view.Timer1->setInterval(kTickMs);
     m_view.Timer1->start();
@@ -245,7 +245,7 @@ bool SeatingPage::Load() {
 void SeatingPage::tabArea_Switch(int newTab, int& cancel) {
     m_chosenTab = newTab;
     basBase::GuardSilent(QStringLiteral("tabArea_Switch"), [&] {
-        fvAreaNo = console::Val(m_view.fgArea->TextMatrix(newTab, 0));
+        fvAreaNo = basBase::Val(m_view.fgArea->TextMatrix(newTab, 0));
         if (m_loading) return;
         if (m_drawing) {
             m_again = true;  // the waiting redraw draws this area when its answer is in

@@ -109,8 +109,9 @@ class Grid : public QWidget {
 
     // ---- sums
     // The sum of column col over rows row1..row2 (either order, both included), counting only
-    // the cells that hold a number (CellNumber); the others add nothing.
-    double ColSum(int col, int row1, int row2) const;
+    // the cells that hold a number (CellNumber); the others add nothing. add, when given, makes
+    // each addition (a caller summing amounts adds them its own exact way).
+    double ColSum(int col, int row1, int row2, double (*add)(double, double) = nullptr) const;
     // The number a cell holds when its whole text, blanks aside, is one: an optional sign,
     // digits (whole part grouped in threes by "," or not grouped), an optional fraction.
     static std::optional<double> CellNumber(const QString& text);

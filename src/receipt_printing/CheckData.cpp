@@ -1,10 +1,11 @@
 #include "receipt_printing/CheckData.h"
 
-#include "base/basADODB.h"
+#include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
+#include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
 #include "receipt_printing/OrderRecords.h"
 
 using basBase::QuotStr;
@@ -86,7 +87,8 @@ QString KeyCondition(const GroupKey& key, const QSqlRecord& group) {
     if (text.isEmpty())
         return key.number ? "   AND " + column + " IS NULL"
                           : "   AND (" + column + " IS NULL OR " + column + " = '')";
-    return "   AND " + column + " = " + (key.number ? console::PlainNumber(ColNum(group, column)) : QuotStr(text));
+    return "   AND " + column + " = " +
+           (key.number ? basBase::PlainNumber(ColNum(group, column)) : basBase::QuotStoreText(text));
 }
 
 }  // namespace
@@ -133,7 +135,8 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
 
     d.grouped = sw.groupItems;
     if (d.grouped)
-        d.items = Rows(QString::fromUtf8(m_rules.groupedHead) + quotedCheckNo() + QString::fromUtf8(m_rules.groupedTail));
+        d.items = GroupRows(QString::fromUtf8(m_rules.groupedHead) + quotedCheckNo() +
+                            QString::fromUtf8(m_rules.groupedTail));
     else
         d.items = Rows(QStringLiteral("SELECT *") + " From ORDERI" + " WHERE RefCheckNo = " + quotedCheckNo() +
                        " order by OrderPID, OrderTime, ListNo");
@@ -167,12 +170,14 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
         d.note = ColText(item, "Remark");
         return d;
     }
-    QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" + " WHERE RefCheckNo = " + quotedCheckNo() +
-                  "   AND OrderPID = " + QuotStr(ColText(item, "OrderPID")) + "   AND ItemName = " + QuotStr(itemName) +
-                  "   AND Price = " + console::PlainNumber(ColNum(item, "Price"));
+    QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" +
+                  " WHERE RefCheckNo = " + quotedCheckNo() +
+                  "   AND OrderPID = " + basBase::QuotStoreText(ColText(item, "OrderPID")) +
+                  "   AND ItemName = " + basBase::QuotStoreText(itemName) +
+                  "   AND Price = " + basBase::PlainNumber(ColNum(item, "Price"));
     sql += GroupKeyConditions(m_rules.groupKeys, item) + " order by OrderTime";
     for (const QSqlRecord& r : Rows(sql)) {
-        if (counts) d.amount += ColNum(r, "Amt");
+        if (counts) basBase::AddAmt(d.amount, ColNum(r, "Amt"));
         d.note += ColText(r, "Remark");
     }
     return d;
@@ -187,8 +192,8 @@ std::vector<QSqlRecord> CheckReader::Treats() const {
 }
 
 std::optional<QString> CheckReader::MemberName(const QString& vipNo) const {
-    const std::vector<QSqlRecord> rows =
-        Rows(QStringLiteral("select CustNo, CustName ") + " From CUST " + " Where CustNo = " + QuotStr(vipNo));
+    const std::vector<QSqlRecord> rows = Rows(QStringLiteral("select CustNo, CustName ") + " From CUST " +
+                                              " Where CustNo = " + basBase::QuotStoreText(vipNo));
     if (rows.empty()) return std::nullopt;
     return ColText(rows.front(), "CustName");
 }

@@ -5,8 +5,9 @@
 // groups, the member, the seated time). The two roll checks (to port and on the print control)
 // read alike but for a few rules, which each takes from its row of CheckRules.
 //
-// Every statement is built in gvSQL, every text value in it goes through QuotStr, and it runs on
-// gCNT; a statement that cannot run is a run-time error for the document to report.
+// Every statement is built in gvSQL, every text value in it goes through QuotStr (a text read from
+// a row of the database through QuotStoreText, blanks kept), and it runs on gCNT; a statement that
+// cannot run is a run-time error for the document to report.
 #include <QDateTime>
 #include <QSqlRecord>
 #include <QString>

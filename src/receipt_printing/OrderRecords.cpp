@@ -2,10 +2,11 @@
 
 #include <QSqlQuery>
 
+#include "base/Amounts.h"
+#include "base/NumText.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/NumText.h"
 
 namespace receipt {
 
@@ -16,13 +17,21 @@ std::vector<QSqlRecord> Rows(const QString& sql) {
     return rows;
 }
 
+std::vector<QSqlRecord> GroupRows(const QString& sql) {
+    std::vector<QSqlRecord> rows = Rows(sql);
+    for (QSqlRecord& r : rows)
+        if (!r.isNull(QStringLiteral("Amt")))
+            r.setValue(QStringLiteral("Amt"), basBase::RoundAmt(ColNum(r, QStringLiteral("Amt"))));
+    return rows;
+}
+
 QString ColText(const QSqlRecord& row, const QString& column) {
     const QVariant v = row.value(column);
     return v.isNull() ? QString() : v.toString();
 }
 
 double ColNum(const QSqlRecord& row, const QString& column) {
-    return console::Val(ColText(row, column));
+    return basBase::Val(ColText(row, column));
 }
 
 OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID) {
@@ -43,14 +52,14 @@ OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID) {
 
 QString GuestText(const QVariant& custTotal) {
     const QString text = custTotal.isNull() ? QString() : custTotal.toString();
-    return console::Val(text) == 0 ? QString() : text;
+    return basBase::Val(text) == 0 ? QString() : text;
 }
 
 long DrawOrderSlipNo(const QString& auditText) {
     long number = 0;
     const bool store = basADODB::gCNT.IsOpen() && basADODB::gCNT.Sql() == basADODB::SqlKind::Server;  // which service DrawNo runs
-    if (basADODB::DrawNo(QStringLiteral("O"), fdHX6::gvNoBy, number)) return number;
-    basBase::gvMsg = auditText + fdHX6::gvNoBy.toString();
+    if (basADODB::DrawNo(QStringLiteral("O"), fdHX6::settings().gvNoBy, number)) return number;
+    basBase::gvMsg = auditText + fdHX6::settings().gvNoBy.toString();
     basADODB::WriteAPLog(basBase::gsAppTitle, store ? QStringLiteral("getNoNext") : QStringLiteral("getNoMDB"),
                          basBase::gvMsg);
     return 0;
@@ -106,7 +115,7 @@ bool IsTreatByPrice(double price, double amt) {
 
 namespace {
 double numberOf(const QVariant& v) {
-    return v.isNull() ? 0 : console::Val(v.toString());
+    return v.isNull() ? 0 : basBase::Val(v.toString());
 }
 }  // namespace
 

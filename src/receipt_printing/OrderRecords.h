@@ -15,6 +15,10 @@ namespace receipt {
 
 // The rows of a statement, built in gvSQL and run on gCNT (a run-time error when it cannot run).
 std::vector<QSqlRecord> Rows(const QString& sql);
+// The rows of a statement that sums the items of each group ("Sum(Amt) as Amt"): the database adds
+// the amounts in binary fractions, so each group's Amt is taken back to whole cents (a group of
+// items that cancel out is 0, not a trace of a binary fraction).
+std::vector<QSqlRecord> GroupRows(const QString& sql);
 
 // A text column: its value as text, Null read as "".
 QString ColText(const QSqlRecord& row, const QString& column);

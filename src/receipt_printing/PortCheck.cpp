@@ -1,10 +1,11 @@
 #include "receipt_printing/PortCheck.h"
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Ui.h"
 #include "receipt_printing/OrderRecords.h"
@@ -12,7 +13,7 @@
 using basBase::PadLeftB;
 using basBase::PadLeftNum;
 using basBase::PadRightB;
-using console::PlainNumber;
+using basBase::PlainNumber;
 
 namespace receipt {
 namespace {
@@ -26,21 +27,37 @@ QString Grouped(double v) {
     return basBase::FormatNum(v, QStringLiteral("#,##0"));
 }
 
+// A long line of a name and its figures in two parts: the name shortened so that the text holds at
+// most `most` characters, then the first `first` characters and the rest. A first part that would
+// end inside a figure (between two characters neither of which is a blank) ends before it.
+QStringList SplitKeepingFigures(const QString& name, const QString& figures, qsizetype first,
+                                qsizetype most) {
+    const QString text = name.left(std::max<qsizetype>(0, most - figures.size())) + figures;
+    const qsizetype figuresAt = text.size() - figures.size();
+    qsizetype cut = std::min(first, text.size());
+    while (cut > figuresAt && cut < text.size() && text[cut - 1] != ' ' && text[cut] != ' ') --cut;
+    QStringList parts{text.left(cut)};
+    if (cut < text.size()) parts << text.mid(cut);
+    return parts;
+}
+
 }  // namespace
 
-QStringList PortCheckItemLines(const QString& text, double amt) {
+QStringList PortCheckItemLines(const QString& name, const QString& figures, double amt) {
     const QString amount = " " + PadLeftNum(PlainNumber(amt), 7);
+    const QString text = name + figures;
     if (platform::AnsiCodec::byteWidth(text) < 30) return {PadRightB(text, 30) + amount};
-    QStringList lines{PadRightB(text.left(15), 30) + amount};
-    if (text.size() > 15) lines << text.mid(15, 15);
+    QStringList lines = SplitKeepingFigures(name, figures, 15, 30);
+    lines[0] = PadRightB(lines[0], 30) + amount;
     return lines;
 }
 
-QStringList PortCheckTreatLines(const QString& text) {
+QStringList PortCheckTreatLines(const QString& name, const QString& figures) {
     const QString column = " " + PadLeftB(QStringLiteral("招待"), 5);
+    const QString text = name + figures;
     if (platform::AnsiCodec::byteWidth(text) <= 32) return {PadRightB(text, 32) + column};
-    QStringList lines{PadRightB(text.left(16), 32) + column};
-    if (text.size() > 16) lines << text.mid(16, 15);
+    QStringList lines = SplitKeepingFigures(name, figures, 16, 31);
+    lines[0] = PadRightB(lines[0], 32) + column;
     return lines;
 }
 
@@ -129,30 +146,31 @@ void PortCheckWriter::ItemLine(const QSqlRecord& row) {
     const double price = ColNum(row, "Price");
     if (price < 0) {
         const CheckReader::Deduction d = m_reader.DeductionOf(row, m_data.grouped);
-        m_deduction += d.amount;
+        basBase::AddAmt(m_deduction, d.amount);
         if (!d.note.isEmpty()) name += "[" + d.note + "]";
     }
 
+    // the market price and the quantity are figures; a caption is part of the name
     const QString priceCap = ColText(row, "PriceCap");
-    QString text = name;
+    QString figures;
     if (priceCap == QStringLiteral("時價"))
-        text += "(" + PlainNumber(price) + ")";
+        figures = "(" + PlainNumber(price) + ")";
     else if (!priceCap.isEmpty())
-        text += "-" + priceCap;
-    text += " x" + PlainNumber(ColNum(row, "Qty"));
+        name += "-" + priceCap;
+    figures += " x" + PlainNumber(ColNum(row, "Qty"));
 
-    for (const QString& line : PortCheckItemLines(text, ColNum(row, "Amt"))) m_out.line(line);
+    for (const QString& line : PortCheckItemLines(name, figures, ColNum(row, "Amt"))) m_out.line(line);
 }
 
 void PortCheckWriter::Treats() {
     for (const QSqlRecord& row : m_reader.Treats()) {
         const double qty = ColNum(row, "Qty");
         if (qty == 0) continue;
-        QString text = ColText(row, "ItemName");
+        QString name = ColText(row, "ItemName");
         const QString priceCap = ColText(row, "PriceCap");
-        if (!priceCap.isEmpty()) text += "-" + priceCap;
-        text += " x" + PlainNumber(qty) + "(" + PlainNumber(ColNum(row, "Price") * qty) + ")";
-        for (const QString& line : PortCheckTreatLines(text)) m_out.line(line);
+        if (!priceCap.isEmpty()) name += "-" + priceCap;
+        const QString figures = " x" + PlainNumber(qty) + "(" + PlainNumber(ColNum(row, "Price") * qty) + ")";
+        for (const QString& line : PortCheckTreatLines(name, figures)) m_out.line(line);
     }
 }
 
@@ -162,11 +180,12 @@ void PortCheckWriter::Totals() {
     m_out.lineSpacing(20);
     m_out.rule(39);
     m_out.lineSpacing(70);
-    m_out.line("消費額: " + Right8(basBase::FormatAmt(b.OrderAmt - m_deduction)) + "元");
+    const double consumption = basBase::SumAmt(b.OrderAmt, -m_deduction);
+    m_out.line("消費額: " + Right8(basBase::FormatAmt(consumption)) + "元");
     if (b.Service > 0) m_out.lfLine("服務費: " + Right8(Grouped(b.Service)) + "元 ");
     if (m_set.printSalesTotal) {
         m_out.put(EscWord::DoubleWidth);
-        m_out.line("應收金額: " + basBase::FormatAmt(b.OrderAmt - m_deduction + b.Service) + "元");
+        m_out.line("應收金額: " + basBase::FormatAmt(basBase::SumAmt(consumption, b.Service)) + "元");
         m_out.put(EscWord::NormalSize);
         m_out.rule(37);
     }

@@ -1,12 +1,13 @@
 // frmTM88II: the kitchen documents written to a receipt-printer port: the dish-out tickets of one
 // station for one round (a list ticket and one ticket per item, numbered per station) and the
 // kitchen list of an order.
+#include "base/Amounts.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/NumText.h"
 #include "platform/StatusPanel.h"
 #include "platform/Ui.h"
 #include "receipt_printing/PortText.h"
@@ -36,8 +37,8 @@ QString TicketText(const QSqlRecord& row) {
 namespace receipt {
 
 QString KitchenItemLine(const QString& itemText, const QVariant& qty) {
-    const QString qtyText = qty.isNull() ? QString() : console::PlainNumber(console::Val(qty.toString()));
-    const bool returned = !qty.isNull() && console::Val(qty.toString()) < 0;
+    const QString qtyText = qty.isNull() ? QString() : basBase::PlainNumber(basBase::Val(qty.toString()));
+    const bool returned = !qty.isNull() && basBase::Val(qty.toString()) < 0;
     const QString before = returned ? QStringLiteral("[退] ") : QString();
     const QString after = returned ? QStringLiteral(" ") + qtyText + QStringLiteral("份!") : QStringLiteral(" x") + qtyText;
     const qsizetype room = 40 - before.size() - after.size();
@@ -72,17 +73,17 @@ bool frmTM88II::TM_LPTKPort(const QString& pvOrderPID, const QString& pvOrderTim
         QString title;
         if (mark.isEmpty()) {
             long number = 0;
-            if (!basADODB::DrawNo(pvKPort, fdHX6::gvNoBy, number)) {
+            if (!basADODB::DrawNo(pvKPort, fdHX6::settings().gvNoBy, number)) {
                 // the service has reported its error; the tickets go out with number 0
                 gvMsg = QStringLiteral("編號程序錯誤-") + QStringLiteral("KPort:") + pvKPort + QStringLiteral("/NoBy:") +
-                        fdHX6::gvNoBy.toString();
+                        fdHX6::settings().gvNoBy.toString();
                 basBase::WriteLog(gvMsg);
                 number = 0;
             }
             KPortSlipNo = static_cast<qlonglong>(number);
             title = pvKPort + QStringLiteral("出菜單-") + basBase::FormatNum(number, QStringLiteral("0000"));
         } else {
-            KPortSlipNo = console::Val(mark);
+            KPortSlipNo = basBase::Val(mark);
             title = pvKPort + QStringLiteral("補印單-") + mark;
         }
         m_obj.fvSlipTitle = title;
@@ -113,7 +114,7 @@ bool frmTM88II::TM_LPTKPort(const QString& pvOrderPID, const QString& pvOrderTim
             out.lineSpacing(20);
             out.line(QStringLiteral("  <本次點單共") + QString::number(n) + QStringLiteral("項>"));
             out.lineSpacing(70);
-            out.line(QStringLiteral("  <") + fdHX6::gsOPDate + QStringLiteral(">"));
+            out.line(QStringLiteral("  <") + fdHX6::settings().gsOPDate + QStringLiteral(">"));
             out.put(PortRuleOf(QStringLiteral("TM_LPTKPort")).end);
         }
 
@@ -164,7 +165,7 @@ bool frmTM88II::TM_LPTKPortItem(const QSqlRecord& item, int k, EscPosWriter& por
             if (!remark.isEmpty()) port.line(QStringLiteral(" <") + remark + QStringLiteral(">"));
             port.put(EscWord::NormalSize);
             port.rule(42);
-            port.line(QStringLiteral("  <") + fdHX6::gsOPDate + QStringLiteral(">"));
+            port.line(QStringLiteral("  <") + fdHX6::settings().gsOPDate + QStringLiteral(">"));
             port.put(rule.end);
             result = true;
         },
@@ -199,7 +200,7 @@ bool frmTM88II::TM_LptKLIST(const QString& pvOrderPID, const QString& pvOrderTim
             const QString remark = ColText(row, QStringLiteral("Remark"));
             if (!remark.isEmpty()) out.line(QStringLiteral(" >") + remark);
             ++n;
-            total += ColNum(row, QStringLiteral("Amt"));
+            basBase::AddAmt(total, ColNum(row, QStringLiteral("Amt")));
         }
         out.put(EscWord::NormalSize);
         out.lineSpacing(20);

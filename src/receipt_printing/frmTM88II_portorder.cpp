@@ -1,6 +1,7 @@
 // frmTM88II: the order slip written to a receipt-printer port: the current round of an open order,
 // every round of it, or a closed order of a business date, with the amounts, the totals and, for
 // a new round, the next order-slip number.
+#include "base/Amounts.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -56,13 +57,13 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
         const QString remark = ColText(*head, QStringLiteral("Remark"));
         if (remark.startsWith(QStringLiteral("桌數:"))) {
             joined = remark;
-            const std::vector<QSqlRecord> members =
-                Rows(QStringLiteral("SELECT TblName, OrderPID, OrderAmt ") + QStringLiteral(" From OrderH ") +
-                     (closed ? QStringLiteral(" WHERE OrderDate = ") + dateLiteral()
-                             : QStringLiteral(" WHERE OPDate is NULL ")) +
-                     QStringLiteral("   AND Remark = ") +
-                     QuotStr(QStringLiteral("同:") + ColText(*head, QStringLiteral("TblName"))) +
-                     QStringLiteral(" order by areano , tblno "));
+            const std::vector<QSqlRecord> members = Rows(
+                QStringLiteral("SELECT TblName, OrderPID, OrderAmt ") + QStringLiteral(" From OrderH ") +
+                (closed ? QStringLiteral(" WHERE OrderDate = ") + dateLiteral()
+                        : QStringLiteral(" WHERE OPDate is NULL ")) +
+                QStringLiteral("   AND Remark = ") +
+                basBase::QuotStoreText(QStringLiteral("同:") + ColText(*head, QStringLiteral("TblName"))) +
+                QStringLiteral(" order by areano , tblno "));
             for (const QSqlRecord& m : members) joined += QStringLiteral(" /") + ColText(m, QStringLiteral("TblName"));
         }
         const bool everyRound = pvOrderTime.isEmpty() || m_load.fvPrintOrderListAll == QLatin1String("Y");
@@ -109,7 +110,7 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
         const bool takeAwayOrder =
             receipt::IsTakeAwayOrder(head->value(QStringLiteral("AreaNo")), head->value(QStringLiteral("TblNo")));
         const bool takeOutNS = m_load.fvTakeOutNS == QLatin1String("Y");
-        const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
+        const bool hideAmt = fdHX6::IsOn(fdHX6::settings().gvHideOrderAmt);
         bool separatorPending = m_load.fvPrintOrderListAll == QLatin1String("Y");
         int listed = 0;
         double total = 0, exempt = 0;
@@ -125,10 +126,9 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
                 continue;
             }
             const double amt = ColNum(row, QStringLiteral("Amt"));
-            if (kNoServiceTypes.contains(itemType, Qt::CaseSensitive))
-                exempt += amt;
-            else if (takeOutNS && (takeAwayOrder || servType == QStringLiteral("外帶")))
-                exempt += amt;
+            if (kNoServiceTypes.contains(itemType, Qt::CaseSensitive) ||
+                (takeOutNS && (takeAwayOrder || servType == QStringLiteral("外帶"))))
+                basBase::AddAmt(exempt, amt);
             if (separatorPending && ColText(row, QStringLiteral("OrderTime")) == pvOrderTime) {
                 separatorPending = false;
                 if (listed > 0) out.line(QStringLiteral(" ") + QString(37, QLatin1Char('~')) + QStringLiteral(" "));
@@ -139,7 +139,7 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
                 hideAmt ? QString() : QStringLiteral(" ") + basBase::PadLeftNum(receipt::ColPlain(row, "Amt"), 7);
             ItemLine(out, text, amountColumn);
             if (!remark.isEmpty()) out.line(QStringLiteral("  -> ") + remark);
-            total += amt;
+            basBase::AddAmt(total, amt);
             ++listed;
         }
         out.lineSpacing(20);
@@ -148,11 +148,13 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
 
         if (KpOn("chkPrintOrderTotal")) {
             if (m_load.fvPrintOrderListAll == QLatin1String("Y")) {
-                const double service = basBase::IntFloor((total - exempt) * 10 / 100 + 0.5);
+                // 10 % of the exact charged sum, halves up
+                const double service = basBase::IntFloor(basBase::SumAmt(total, -exempt) * 10 / 100 + 0.5);
                 out.line(QStringLiteral("金額小計: ") + basBase::FormatAmt(total) + QStringLiteral("元"));
                 out.line(QStringLiteral("  服務費: ") + basBase::FormatAmt(service) + QStringLiteral("元 "));
                 out.put(EscWord::DoubleSize);
-                out.line(QStringLiteral("    合計: ") + basBase::FormatAmt(total + service) + QStringLiteral("元"));
+                out.line(QStringLiteral("    合計: ") + basBase::FormatAmt(basBase::SumAmt(total, service)) +
+                         QStringLiteral("元"));
                 out.put(EscWord::NormalSize);
             } else {
                 receipt::SubtotalBlock(out, total);
@@ -160,7 +162,7 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
         }
         out.emptyLine();
         out.line(QStringLiteral("[") + basBase::DateText(head->value(QStringLiteral("OrderDate"))) + QStringLiteral("]") +
-                 fdHX6::gsSlipFooter);
+                 fdHX6::settings().gsSlipFooter);
         return true;
     };
 

@@ -1,10 +1,11 @@
 // frmTM88II: the pack slip (打包單) of one ordering round written to a receipt-printer port: the
 // round's items of a take-away order, or the take-away items of a dine-in table, with a quantity
 // summary, the subtotal and, for a delivery area, the customer's block.
+#include "base/Amounts.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
 #include "platform/ErrInfo.h"
 #include "receipt_printing/PortText.h"
 #include "receipt_printing/frmTM88II.h"
@@ -14,7 +15,7 @@ using receipt::ColNum;
 using receipt::ColText;
 using receipt::EscPosWriter;
 using receipt::EscWord;
-using console::PlainNumber;
+using basBase::PlainNumber;
 
 namespace {
 
@@ -22,7 +23,7 @@ namespace {
 double NotNullNumber(const QSqlRecord& row, const QString& column) {
     const QVariant v = row.value(column);
     if (v.isNull()) throw RunError(94, QStringLiteral("Invalid use of Null"));
-    return console::Val(v.toString());
+    return basBase::Val(v.toString());
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ bool frmTM88II::TM_LPTpack(const QString& pvTblName, const QVariant& pvTblSeq, c
             if (text.size() > 8) out.line(text.mid(8));
             const QString remark = ColText(row, QStringLiteral("Remark"));
             if (!remark.isEmpty()) out.line(QStringLiteral(" >") + remark);
-            total += ColNum(row, QStringLiteral("Amt"));
+            basBase::AddAmt(total, ColNum(row, QStringLiteral("Amt")));
         }
 
         out.put(EscWord::NormalSize);

@@ -1,16 +1,17 @@
 // frmTM88II: the documents on a continuous roll, with no frame and no page breaks of their own:
 // the roll order slip (one batch or every batch of an open order, with amounts, joined tables and
 // the optional order total) and the reprint of an order of a given date, open or closed.
+#include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
 #include "receipt_printing/frmTM88II.h"
 
-using console::PlainNumber;
+using basBase::PlainNumber;
 
 namespace {
 
@@ -88,7 +89,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
             const std::vector<QSqlRecord> members =
                 Rows(QStringLiteral("SELECT TblName, OrderPID, OrderAmt FROM ORDERH") +
                      QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND Remark = ") +
-                     basBase::QuotStr(QStringLiteral("同:") + tblName) +
+                     basBase::QuotStoreText(QStringLiteral("同:") + tblName) +
                      QStringLiteral(" ORDER BY AreaNo, TblNo"));
             for (const QSqlRecord& m : members)
                 joined += QStringLiteral(" /") + receipt::ColText(m, QStringLiteral("TblName"));
@@ -117,7 +118,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
         }
 
         const bool noSeqNo = KpOn("chkNoSeqNo");
-        const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
+        const bool hideAmt = fdHX6::IsOn(fdHX6::settings().gvHideOrderAmt);
 
         // head
         vsp->startDoc();
@@ -187,7 +188,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
             if (!remark.isEmpty())
                 vsp->addTable(QStringLiteral("<3680;"), QString(),
                               QStringLiteral(" -> ") + Cell(remark) + QStringLiteral(";"));
-            total += basBase::IntFloor(amt);
+            basBase::AddAmt(total, basBase::IntFloor(amt));
         }
 
         // foot
@@ -206,9 +207,9 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
         vsp->setFontSize(10);
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->text(fdHX6::gsSlipFooter + kLineEnd);
+        vsp->text(fdHX6::settings().gsSlipFooter + kLineEnd);
         vsp->setFontBold(false);
-        vsp->text(QStringLiteral("[") + fdHX6::gsOPDate + QStringLiteral("] ") + kLineEnd);
+        vsp->text(QStringLiteral("[") + fdHX6::settings().gsOPDate + QStringLiteral("] ") + kLineEnd);
         vsp->endDoc();
         vsp->setTableBorderCode(platform::kBorderBox);
         return true;
@@ -234,25 +235,26 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
         const QSqlRecord& head = heads.front();
         const bool lineListing = mode == QLatin1String("N");
         const std::vector<QSqlRecord> items =
-            Rows(lineListing
-                     ? QStringLiteral("SELECT * FROM ORDERI") + where +
-                           QStringLiteral(" ORDER BY OrderTime, ListNo")
-                     : QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
-                           QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
-                           QStringLiteral(" GROUP BY TypeNo, ItemName, ItemType, PriceCap, ServType, Price") +
-                           QStringLiteral(" ORDER BY TypeNo, ItemName, PriceCap, ServType"));
+            lineListing
+                ? Rows(QStringLiteral("SELECT * FROM ORDERI") + where +
+                       QStringLiteral(" ORDER BY OrderTime, ListNo"))
+                : receipt::GroupRows(
+                      QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
+                      QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
+                      QStringLiteral(" GROUP BY TypeNo, ItemName, ItemType, PriceCap, ServType, Price") +
+                      QStringLiteral(" ORDER BY TypeNo, ItemName, PriceCap, ServType"));
         if (items.empty()) {
             CriticalBox(QStringLiteral("無法讀取點單明細資料"));
             return false;
         }
 
         m_obj.fvSlipTitle = pvOrderPID + QStringLiteral(" 點單彙總");
-        const bool useTblName = fdHX6::IsOn(fdHX6::gvUseTblName);
+        const bool useTblName = fdHX6::IsOn(fdHX6::settings().gvUseTblName);
         const QString tblName = receipt::ColText(head, QStringLiteral("TblName"));
         const QString table = useTblName ? tblName : pvOrderPID;
         const QString second = useTblName ? tblName : m_obj.fvSlipTitle.toString();
         vsp->setJobName(QStringLiteral("補印<") + table + QStringLiteral(">") + DateArgText(pvOrderDate));
-        const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
+        const bool hideAmt = fdHX6::IsOn(fdHX6::settings().gvHideOrderAmt);
 
         // head
         vsp->startDoc();
@@ -303,7 +305,7 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
         vsp->setFontSize(10);
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->text(fdHX6::gsSlipFooter);
+        vsp->text(fdHX6::settings().gsSlipFooter);
         vsp->setFontBold(false);
         vsp->endDoc();
         vsp->setTableBorderCode(platform::kBorderBox);

@@ -3,12 +3,13 @@
 // numbers), the item rows, in grouped mode the complimentary items, the totals, the breakdown of a
 // mixed payment, the signature line, the free foot lines, the seated time and the slip footer.
 // The check is read by the check-data reader with the roll check's rules.
+#include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
@@ -16,7 +17,7 @@
 #include "receipt_printing/frmTM88II.h"
 
 using basBase::PadRightB;
-using console::PlainNumber;
+using basBase::PlainNumber;
 using receipt::ColNum;
 using receipt::ColText;
 
@@ -92,15 +93,15 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
         const receipt::CheckReader reader(receipt::kRollCheckRules, pvCheckNo);
         receipt::CheckSwitches sw;
         sw.checkInvNo = isY(m_load.fvCheckInvNo);
-        sw.useCardType = fdHX6::IsOn(fdHX6::gvUseCardType);
-        sw.groupItems = fdHX6::IsOn(fdHX6::gvGroupCheckItems);
+        sw.useCardType = fdHX6::IsOn(fdHX6::settings().gvUseCardType);
+        sw.groupItems = fdHX6::IsOn(fdHX6::settings().gvGroupCheckItems);
         const std::optional<receipt::CheckData> data = reader.Read(sw);
         if (!data) return false;
         const receipt::CheckBill& b = data->bill;
         m_obj.fvCheckNo = b.CheckNo;
         m_obj.fvCheckAmt = b.CheckAmt;
         m_obj.fvBillTime = b.BillTime;
-        m_obj.fvCustTotal = console::Val(b.CustTotal);
+        m_obj.fvCustTotal = basBase::Val(b.CustTotal);
         m_obj.fvServID = b.ServID;
         m_obj.fvUserID = b.UserID;
         m_obj.fvVIPNo = b.VIPNo;
@@ -136,7 +137,7 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
             const double price = ColNum(row, "Price");
             if (price < 0) {
                 const receipt::CheckReader::Deduction d = reader.DeductionOf(row, data->grouped);
-                deduction += d.amount;
+                basBase::AddAmt(deduction, d.amount);
                 if (!d.note.isEmpty()) name += "[" + d.note + "]";
             }
             const QString priceCap = ColText(row, "PriceCap");
@@ -177,10 +178,11 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
                           platform::TableAppend::ContinueLast);
             if (ruled) vsp->setTableBorderCode(platform::kBorderNone);
         };
-        totalsRow(QStringLiteral("消費額:"), F(b.OrderAmt - deduction));
+        const double consumption = basBase::SumAmt(b.OrderAmt, -deduction);
+        totalsRow(QStringLiteral("消費額:"), F(consumption));
         if (b.Service > 0) totalsRow(QStringLiteral("服務費:"), F(b.Service));
         if (KpOn("chkPrintSalesTotal"))
-            totalsRow(QStringLiteral("應收金額:"), F(b.OrderAmt - deduction + b.Service), true);
+            totalsRow(QStringLiteral("應收金額:"), F(basBase::SumAmt(consumption, b.Service)), true);
         if (deduction != 0) totalsRow(QStringLiteral("抵扣額:"), F(deduction));
         if (b.Discount > 0) {
             QString caption;
@@ -194,7 +196,7 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
         }
         if (b.Tax > 0) totalsRow(m_load.fvTaxCap, F(b.Tax));
         // one sign: the deducted amount printed negated (−100 prints as 100)
-        if (b.DeductAmt != 0) totalsRow(fdHX6::gvDeductLabel.toString(), F(-b.DeductAmt));
+        if (b.DeductAmt != 0) totalsRow(fdHX6::settings().gvDeductLabel.toString(), F(-b.DeductAmt));
         totalsRow(QStringLiteral("結帳額:"), F(b.CheckAmt), true);
 
         // ---- payment breakdown and foot
@@ -223,7 +225,7 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
         vsp->setCurrentX(m_load.fvLeftX + 50);
         vsp->setFontBold(false);
         vsp->setFontSize(10);
-        vsp->paragraph(seated + " " + fdHX6::gsSlipFooter);
+        vsp->paragraph(seated + " " + fdHX6::settings().gsSlipFooter);
 
         vsp->endDoc();
         vsp->setTableBorderCode(platform::kBorderBox);

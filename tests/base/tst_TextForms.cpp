@@ -37,6 +37,14 @@ class tst_TextForms : public QObject {
         QTest::newRow("small fraction") << 0.004 << "#,##0.00" << "0.00";
         QTest::newRow("tiny value") << 1e-20 << "#,##0" << "0";
         QTest::newRow("not a number") << std::nan("") << "#,##0" << "0";
+        // whole cents, formatted from the count of cents: the same digits as the decimal form
+        QTest::newRow("cents at one decimal") << 0.05 << "0.0" << "0.1";
+        QTest::newRow("negative cents at one decimal") << -0.05 << "0.0" << "-0.1";
+        QTest::newRow("negative half") << -0.5 << "#,##0" << "-1";
+        QTest::newRow("cents at three decimals") << 12.34 << "0.000" << "12.340";
+        QTest::newRow("sum of fractions") << 162.1 + 270.2 + 72.7 << "#,##0.00" << "505.00";
+        QTest::newRow("largest of the cents") << 99999999999.99 << "#,##0.00" << "99,999,999,999.99";
+        QTest::newRow("beyond the cents") << 12345678901234.5 << "#,##0" << "12,345,678,901,235";
     }
     void formatNum() {
         QFETCH(double, value);

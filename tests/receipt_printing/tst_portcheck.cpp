@@ -33,10 +33,7 @@ class tst_portcheck : public QObject {
 
   private slots:
     void init() { env = std::make_unique<PortEnv>(); }
-    void cleanup() {
-        env.reset();
-        fdHX6::gvGroupCheckItems = fdHX6::gvUseCardType = fdHX6::gvShowWaiter = fdHX6::gvDeductLabel = QVariant();
-    }
+    void cleanup() { env.reset(); }
 
     void plainCheck() {
         sliptest::Env::kp("chkPrintSalesTotal", "Y");
@@ -59,19 +56,19 @@ class tst_portcheck : public QObject {
     }
 
     void groupedCheck() {
-        fdHX6::gvGroupCheckItems = "Y";
-        fdHX6::gvUseCardType = "Y";
-        fdHX6::gvShowWaiter = "Y";
+        fdHX6::settings().gvGroupCheckItems = "Y";
+        fdHX6::settings().gvUseCardType = "Y";
+        fdHX6::settings().gvShowWaiter = "Y";
         sliptest::Env::kp("chkCheckInvNo", "Y");
         sliptest::Env::kp("chkPrintVIPName", "Y");
         env->db->param("PrintCheckEnterTime", "Y").code("PayType", "1", "信用卡").customer("林小美", {{"CustNo", "M001"}});
         env->db->check("C0002", {{"BillTime", "21:05:00"}, {"PayType", "1"}, {"CashAmt", 200}, {"PayAmt1", 1000},
                                  {"CheckAmt", 1200}, {"OrderAmt", 570}, {"CustTotal", 3}, {"ServID", "S02"},
                                  {"UserID", "U09"}, {"VIPNo", "M001"}});
-        invoice("C0002", "AB12345679", "MC");
-        invoice("C0002", "AB12345678", "VI");
-        invoice("C0002", "AB12345680", "JCB", "X");
-        invoice("C0009", "AB00000001", "AE");
+        invoice("C0002", "AB12345679", "MQ");
+        invoice("C0002", "AB12345678", "VX");
+        invoice("C0002", "AB12345680", "JEO", "X");
+        invoice("C0009", "AB00000001", "AQ");
         env->db->header("B1-1", {{"CheckNo", "C0002"}, {"FileDate", "2026/12/13 18:30:00"}})
             .header("B2-1", {{"CheckNo", "C0002"}, {"FileDate", "2026/12/13 18:45:00"}});
         item("C0002", "B1-1", "18:35:00", "牛肉麵", {{"Price", 180}, {"Amt", 180}});
@@ -90,7 +87,7 @@ class tst_portcheck : public QObject {
 
     void mixedPaymentCheck() {
         sliptest::Env::kp("chkNoSeqNo", "Y");
-        fdHX6::gsSlipFooter.clear();
+        fdHX6::settings().gsSlipFooter.clear();
         env->db->param("SlipRemark2", "請保留發票").code("PayType", "1", "信用卡").code("PayType", "3", "禮券");
         env->db->check("261213A0003", {{"BillTime", "22:00:00"}, {"PayType", "X"}, {"CashAmt", 0},
                                        {"PayAmt1", 10000000}, {"PayAmt3", 3580245}, {"CheckAmt", 13580245},
@@ -104,11 +101,11 @@ class tst_portcheck : public QObject {
     // The first document after start-up has the load's tax caption and the store's switches.
     void sideDishCheckFirstAfterStartUp() {
         sliptest::Env::kp("chkCheckInvNo", "Y");
-        fdHX6::gsSlipFooter = ".小菜另計";
-        fdHX6::gvDeductLabel = "點數折抵";
+        fdHX6::settings().gsSlipFooter = ".小菜另計";
+        fdHX6::settings().gvDeductLabel = "點數折抵";
         env->db->param("HideTimeMark", "Y").param("PrintCheckSkip", "Y");
         env->db->check("C0004", {{"BillTime", ""}, {"OrderAmt", 700}, {"Tax", 70}, {"VIPNo", "V9"}, {"DeductAmt", 30}});
-        invoice("C0004", "AB12345681", "VI");
+        invoice("C0004", "AB12345681", "VX");
         item("C0004", "D1-1", "12:00:00", "紅燒獅子頭佐時令蔬菜與特製醬汁", {{"Price", 250}, {"Amt", 250}});
         item("C0004", "D1-1", "12:00:00", "白飯", {{"Price", 10}, {"Qty", 0}, {"Amt", 0}});
         item("C0004", "D2-1", "12:05:00", "加蛋", {{"ItemType", "A1"}, {"Price", 10}, {"Amt", 0}});
@@ -131,7 +128,7 @@ class tst_portcheck : public QObject {
     void nullColumns_data() { sliptest::switchRows("grouped", "plain", "grouped"); }
     void nullColumns() {
         QFETCH(bool, grouped);
-        if (grouped) fdHX6::gvGroupCheckItems = "Y";
+        if (grouped) fdHX6::settings().gvGroupCheckItems = "Y";
         QVariantMap nulls;
         for (const char* c : {"OPDate", "CheckDate", "BillTime", "CustTotal", "OrderAmt", "Service", "Tax", "Discount",
                               "DeductAmt", "CheckAmt", "CashAmt", "PayAmt1", "PayAmt2", "PayAmt3", "PayAmt4",
@@ -189,7 +186,7 @@ class tst_portcheck : public QObject {
         QTest::newRow("card") << "1" << 0 << 500 << "" << false << false << "(信用卡)";
         QTest::newRow("card and cash") << "1" << 100 << 500 << "" << false << false << "(信用卡+現金)";
         QTest::newRow("unknown pay type") << "9" << 100 << 500 << "" << true << true << "(複式)";
-        QTest::newRow("paid, card types") << "1" << 0 << 500 << "20:00:00" << true << true << "(信用卡)VI/MC";
+        QTest::newRow("paid, card types") << "1" << 0 << 500 << "20:00:00" << true << true << "(信用卡)VX/MQ";
         QTest::newRow("unpaid, no card types") << "1" << 0 << 500 << "" << true << true << "(信用卡)";
         QTest::newRow("invoices off") << "1" << 0 << 500 << "20:00:00" << false << true << "(信用卡)";
         QTest::newRow("card types off") << "1" << 0 << 500 << "20:00:00" << true << false << "(信用卡)";
@@ -205,8 +202,8 @@ class tst_portcheck : public QObject {
         QFETCH(QString, label);
         env->db->code("PayType", "1", "信用卡").code("PayType", "2", "簽帳");
         env->db->check("P1", {{"PayType", payType}, {"CashAmt", cash}, {"CheckAmt", amount}, {"BillTime", billTime}});
-        invoice("P1", "AB00000002", "MC");
-        invoice("P1", "AB00000001", "VI");
+        invoice("P1", "AB00000002", "MQ");
+        invoice("P1", "AB00000001", "VX");
         const receipt::CheckReader reader(receipt::kPortCheckRules, "P1");
         const std::optional<receipt::CheckData> d = reader.Read({invNo, cardType, false});
         QVERIFY(d);
@@ -237,6 +234,41 @@ class tst_portcheck : public QObject {
         }
     }
 
+    // A deduction item whose name ends in a blank finds its own rows (the look-up keeps the blank,
+    // as the database grouped it), and deduction rows that cancel out to the cent deduct nothing.
+    void groupedDeductionTotals_data() {
+        QTest::addColumn<QString>("voucher");
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("deductionLine");
+        QTest::newRow("name with a trailing blank")
+            << "折價券 " << QList<double>{-30, -20}
+            << QStringList{"消費額: " + QString(5, ' ') + "300元", "應收金額: 330元",
+                           "抵扣額: " + QString(5, ' ') + "-50元"}
+            << true;
+        QTest::newRow("rows that cancel out")
+            << "折價券" << QList<double>{-0.1, -0.2, 0.3}
+            << QStringList{"消費額: " + QString(5, ' ') + "250元", "應收金額: 280元"} << false;
+    }
+    void groupedDeductionTotals() {
+        QFETCH(QString, voucher);
+        QFETCH(QList<double>, amounts);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, deductionLine);
+        fdHX6::settings().gvGroupCheckItems = "Y";
+        sliptest::Env::kp("chkPrintSalesTotal", "Y");
+        env->db->check("G1", {{"OrderAmt", 250}, {"Service", 30}, {"CheckAmt", 280}});
+        item("G1", "K1-1", "12:00:00", "烤肉", {{"Price", 300}, {"Amt", 300}});
+        int minute = 10;
+        for (double amt : amounts)
+            item("G1", "K1-1", QString("12:%1:00").arg(minute++), voucher,
+                 {{"TypeNo", 9}, {"Price", -10}, {"Amt", amt}, {"Remark", "券"}});
+        const QByteArray b = print("G1");
+        for (const QString& line : lines)
+            QVERIFY2(b.contains(platform::AnsiCodec::encode(line + "\r\n")), qPrintable(line));
+        QCOMPARE(b.contains(platform::AnsiCodec::encode("抵扣額:")), deductionLine);
+    }
+
     // Without item rows the title comes from the check's first order head; only the roll check
     // takes its table from there.
     void titleWithoutItems() {
@@ -249,39 +281,58 @@ class tst_portcheck : public QObject {
         QCOMPARE(roll->table.value_or(""), QString("E1-1"));
     }
 
-    // Item lines and complimentary lines by the width of their text.
+    // Item lines and complimentary lines by the width of their text. A long name is cut and a
+    // first line never ends inside a figure: the quantity (and a market price) prints whole.
     void itemLines_data() {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("figures");
         QTest::addColumn<double>("amt");
         QTest::addColumn<QStringList>("lines");
         const QString amt = " " + QString(4, ' ') + "100";
         const QString a26 = QString(26, 'a');
-        QTest::newRow("29 bytes") << a26 + " x1" << 100.0 << QStringList{a26 + " x1 " + amt};
-        QTest::newRow("30 bytes") << a26 + "b x1" << 100.0
-                                  << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(11, 'a') + "b x1"};
-        QTest::newRow("31 characters: the last is lost")
-            << QString(15, 'a') + QString(15, 'b') + "c" << 100.0
-            << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(15, 'b')};
         const QString zh15 = QString::fromUtf8("一二三四五六七八九十甲乙丙丁戊");
-        QTest::newRow("15 Chinese characters") << zh15 << 100.0 << QStringList{zh15 + amt};
-        QTest::newRow("16 Chinese characters") << zh15 + "己" << 100.0 << QStringList{zh15 + amt, QString("己")};
-        QTest::newRow("eight-digit amount") << "包場 x1" << 12345678.0
-                                           << QStringList{"包場 x1" + QString(23, ' ') + " 12345678"};
-        QTest::newRow("fraction") << "湯 x0.5" << -1.5 << QStringList{"湯 x0.5" + QString(23, ' ') + "    -1.5"};
+        QTest::newRow("29 bytes") << a26 << " x1" << 100.0 << QStringList{a26 + " x1 " + amt};
+        QTest::newRow("30 bytes") << a26 + "b"
+                                  << " x1" << 100.0
+                                  << QStringList{QString(15, 'a') + QString(15, ' ') + amt,
+                                                 QString(11, 'a') + "b x1"};
+        QTest::newRow("long name: its end is cut, the quantity stays")
+            << QString(15, 'a') + QString(14, 'b') + "Z12"
+            << " x12" << 100.0
+            << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(11, 'b') + " x12"};
+        QTest::newRow("quantity across the 15th character: whole on the second line")
+            << zh15.left(13) << " x123" << 100.0 << QStringList{zh15.left(13) + "    " + amt, "x123"};
+        QTest::newRow("market price across the 15th character")
+            << zh15.left(12) << "(1880) x2" << 100.0
+            << QStringList{zh15.left(12) + "      " + amt, "(1880) x2"};
+        QTest::newRow("15 Chinese characters") << zh15 << "" << 100.0 << QStringList{zh15 + amt};
+        QTest::newRow("16 Chinese characters") << zh15 + "己"
+                                               << "" << 100.0 << QStringList{zh15 + amt, QString("己")};
+        QTest::newRow("31 characters: the last is lost")
+            << QString(15, 'a') + QString(15, 'b') + "c"
+            << "" << 100.0 << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(15, 'b')};
+        QTest::newRow("eight-digit amount")
+            << "包場"
+            << " x1" << 12345678.0 << QStringList{"包場 x1" + QString(23, ' ') + " 12345678"};
+        QTest::newRow("fraction") << "湯"
+                                  << " x0.5" << -1.5
+                                  << QStringList{"湯 x0.5" + QString(23, ' ') + "    -1.5"};
     }
     void itemLines() {
-        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(QString, figures);
         QFETCH(double, amt);
         QFETCH(QStringList, lines);
-        QCOMPARE(receipt::PortCheckItemLines(text, amt), lines);
+        QCOMPARE(receipt::PortCheckItemLines(name, figures, amt), lines);
     }
     void treatLines() {
         const QString col = QString::fromUtf8("  招待");
-        const QString t32 = QString(26, 'a') + " x1(5)";
-        QCOMPARE(receipt::PortCheckTreatLines(t32), QStringList{t32 + col});
-        const QString t34 = QString(16, 'a') + QString(16, 'b') + "cd";
-        QCOMPARE(receipt::PortCheckTreatLines(t34),
+        QCOMPARE(receipt::PortCheckTreatLines(QString(26, 'a'), " x1(5)"),
+                 QStringList{QString(26, 'a') + " x1(5)" + col});
+        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b') + "cd", ""),
                  (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(15, 'b')}));
+        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b'), " x2(60)"),
+                 (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(8, 'b') + " x2(60)"}));
     }
 
     // A device or database that fails while the check is written: the error in the box under

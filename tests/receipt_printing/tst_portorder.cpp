@@ -45,10 +45,7 @@ class tst_portorder : public QObject {
         env = std::make_unique<PortEnv>();
         sliptest::Env::kp("chkPrintOrderTotal", "Y");
     }
-    void cleanup() {
-        env.reset();
-        fdHX6::gvHideOrderAmt = QVariant();
-    }
+    void cleanup() { env.reset(); }
 
     void newRound() {
         roundOrder();
@@ -77,7 +74,7 @@ class tst_portorder : public QObject {
     }
 
     void reprintWithoutAmounts() {
-        fdHX6::gvHideOrderAmt = "Y";
+        fdHX6::settings().gvHideOrderAmt = "Y";
         sliptest::Env::kp("chkPrintOrderTotal", "");
         env->db->header("C2-1").item("C2-1", "12:00:00", "豆花").item("C2-1", "12:10:00", "仙草", {{"Remark", "外帶"}});
         frmTM88II form;
@@ -91,7 +88,7 @@ class tst_portorder : public QObject {
     // A closed order is read by its date, head, joined tables and items alike; today's open order
     // of the same id and a joined table of today are not on it.
     void closedOrder() {
-        fdHX6::gvHideOrderAmt = "Y";
+        fdHX6::settings().gvHideOrderAmt = "Y";
         sliptest::Env::kp("chkNoSeqNo", "Y");
         const QVariantMap day{{"OPDate", "2025/03/09"}, {"OrderDate", "2025/03/09 00:00:00"}};
         const auto with = [&](QVariantMap m) {
@@ -198,6 +195,36 @@ class tst_portorder : public QObject {
         env->db->header("F1-1").item("F1-1", "12:00:00", "甲").item("F1-1", "12:30:00", "乙");
         QVERIFY(!order("F1-1", "12:00:00").contains("~"));
         QVERIFY(order("F1-1", "12:30:00").contains(QByteArray(37, '~')));
+    }
+
+    // Totals of amounts with fractions: 162.1 + 270.2 + 72.7 is 505, so the subtotal's whole part
+    // is 505 and the service charge, 10 % of 505 halves up, 51 (added in binary fractions the sum
+    // falls just below 505: 504, 50 and 555), on each of the four documents that total a round.
+    void exactTotals_data() {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList subtotal{QString(9, ' ') + "小計:505元"};
+        QTest::newRow("order slip") << "order" << subtotal;
+        QTest::newRow("order slip, every round")
+            << "every round" << QStringList{"金額小計: 505元", "  服務費: 51元 ", "    合計: 556元"};
+        QTest::newRow("kitchen list") << "kitchen" << subtotal;
+        QTest::newRow("pack slip") << "pack" << subtotal;
+    }
+    void exactTotals() {
+        QFETCH(QString, document);
+        QFETCH(QStringList, lines);
+        if (document == "every round") sliptest::Env::kp("chkPrintOrderListAll", "Y");
+        env->db->header("外帶-1", {{"AreaNo", "90"}})
+            .item("外帶-1", "12:00:00", "烤鴨", {{"Amt", 162.1}})
+            .item("外帶-1", "12:00:00", "蒸魚", {{"Amt", 270.2}})
+            .item("外帶-1", "12:00:00", "時蔬", {{"Amt", 72.7}});
+        const QByteArray b = print([&](frmTM88II& f) {
+            if (document == "kitchen") return f.TM_LptKLIST("外帶-1", "", "COM1");
+            if (document == "pack") return f.TM_LPTpack("外帶", 1, "12:00:00", "COM1");
+            return f.TM_LPTorder("外帶-1", "12:00:00", "COM1");
+        });
+        for (const QString& line : lines)
+            QVERIFY2(b.contains(platform::AnsiCodec::encode(line + "\r\n")), qPrintable(line));
     }
 
     // ---- pack slip
