@@ -128,7 +128,7 @@ QString fmKWEN::ProgramName() {
 }
 
 QString fmKWEN::ProgramFolder() {
-    return QFileInfo(basBase::gsIniFile).absolutePath();
+    return console::ProgramFolder();
 }
 
 void fmKWEN::buildFrame() {

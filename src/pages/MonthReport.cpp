@@ -9,7 +9,6 @@
 #include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basBase.h"
-#include "console/fmKWEN.h"
 #include "dialogs/PreviewForm.h"
 #include "pages/PageCommon.h"
 #include "platform/Grid.h"
@@ -82,15 +81,15 @@ void LayMonthReport(PreviewForm& p, const MonthReport& report, const QString& st
     vsp.endDoc();
 }
 
-void cmdPrintDD_Click(fmKWEN& f) {
+void cmdPrintDD_Click(const MonthView& v) {
     std::unique_ptr<frmPrint> preview;
     basBase::Guard(QStringLiteral("fmHX60KW_cmdPrintDD_Click"), [&] {
-        preview = std::make_unique<frmPrint>(&f);
+        preview = std::make_unique<frmPrint>(v.fg3->window());
         preview->ResetPage(15);
         preview->fvHeader = QStringLiteral("月營收金額報表");
         preview->fvProgID = ProgramBaseName();
         platform::ui().setWaitCursor(true);
-        LayMonthReport(*preview, BuildMonthReport(*f.fg3), f.fvStoreName.toString());
+        LayMonthReport(*preview, BuildMonthReport(*v.fg3), v.storeName ? v.storeName->toString() : QString());
         platform::ui().setWaitCursor(false);
         preview.release()->Show();
     });
