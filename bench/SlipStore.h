@@ -25,7 +25,7 @@ struct SlipStore {
         catalog.printers = std::move(printers);
         catalog.defaultName = catalog.printers.front().name;
         platform::setPrinterCatalog(&catalog);
-        fdHX6::gsSlipFooter = "謝謝光臨";
+        fdHX6::settings().gsSlipFooter = "謝謝光臨";
         {
             testsupport::OrderFixture db(dir.path());
             fill(db);

@@ -33,7 +33,7 @@ void BM_Broadcast(benchmark::State& state) {
 
     int failures = 0;
     for (auto _ : state) {
-        bench.time(kStores, [&] { storeAdmin.cmdSendMsg1_Click(form); });
+        bench.time(kStores, [&] { form.cmdSendMsg1->click(); });
         if (form.fgList->Rows() != kStores + 1) ++failures;
         for (int r = 1; r < form.fgList->Rows(); ++r)
             if (form.fgList->TextMatrix(r, 8) != QStringLiteral("訊息傳送成功")) ++failures;

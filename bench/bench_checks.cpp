@@ -14,7 +14,7 @@ SlipStore& store() {
     static SlipStore s(
         {{"CheckPrinter", QSizeF(4536, 8700)}, {"RollPrinter", QSizeF(4536, 200000)}},
         [](testsupport::OrderFixture& db) {
-            fdHX6::gvGroupCheckItems = "Y";
+            fdHX6::settings().gvGroupCheckItems = "Y";
             db.check("B1", {{"BillTime", "20:10:00"},
                             {"OrderAmt", 30000},
                             {"Service", 3000},

@@ -30,7 +30,7 @@ namespace {
 // The report settings and the business day every benchmark here runs with.
 void UseBenchSettings() {
     bench::UseReportSettings();
-    fdHX6::gsOPDate = QStringLiteral("2024/05/02");
+    fdHX6::settings().gsOPDate = QStringLiteral("2024/05/02");
 }
 
 // A local database of count invoices of one business day, attached as gCNT while it lives.

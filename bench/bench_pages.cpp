@@ -95,8 +95,9 @@ void BM_ChecksPageLoad20k(benchmark::State& state) {
         sim.scriptPayload(0, QStringLiteral("SELECT"), QString(), basSOCKET::gsReplyBody);
     }
     double fitMs = 0;
+    const pages::DayView checks{form.storeLink(), form.fg1, form.txtProcDate};
     for (auto _ : state) {
-        if (!pages::LoadChecks(form, QStringLiteral("2024/02/10"))) state.SkipWithError("load failed");
+        if (!pages::LoadChecks(checks, QStringLiteral("2024/02/10"))) state.SkipWithError("load failed");
         state.PauseTiming();
         const auto t0 = std::chrono::steady_clock::now();
         form.fg1->AutoSize(0, form.fg1->Cols() - 1);

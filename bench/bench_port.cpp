@@ -23,9 +23,9 @@ struct Store {
     Store() {
         platform::setUi(&ui);
         platform::SettingsStore::setRoot(dir.filePath("settings"));
-        fdHX6::gvGroupCheckItems = "Y";
-        fdHX6::gsSlipFooter = "謝謝光臨";
-        fdHX6::gsOPDate = "2026/12/13";
+        fdHX6::settings().gvGroupCheckItems = "Y";
+        fdHX6::settings().gsSlipFooter = "謝謝光臨";
+        fdHX6::settings().gsOPDate = "2026/12/13";
         {
             testsupport::OrderFixture db(dir.path());
             db.check("C0200", {{"BillTime", "21:00:00"}, {"OrderAmt", 40000}, {"Service", 4000},

@@ -17,8 +17,8 @@ SlipStore& store() {
         platform::SettingsStore::save("HX6", "KP", "KPrinter", "KitchenPrinter");
         platform::SettingsStore::save("HX6", "KP", "chkPrintOrderListAll", "Y");
         platform::SettingsStore::save("HX6", "KP", "chkPrintOrderTotal", "Y");
-        fdHX6::gvNoBy = "A";
-        fdHX6::gsOPDate = "2025/03/10";
+        fdHX6::settings().gvNoBy = "A";
+        fdHX6::settings().gsOPDate = "2025/03/10";
         db.header("A12-1", {{"CustTotal", 6}});
         for (int i = 1; i <= 300; ++i)
             db.item("A12-1", "18:42:10", QString("紅燒牛肉麵%1").arg(i),

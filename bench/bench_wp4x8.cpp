@@ -16,7 +16,7 @@ struct Store {
     SlipStore bench{
         {{"Slip4X8", QSizeF(5760, 11520)}}, [](testsupport::OrderFixture& db) {
             platform::SettingsStore::save("HX6", "KP", "OPrinter", "Slip4X8");
-            fdHX6::gvNoBy = "A";
+            fdHX6::settings().gvNoBy = "A";
             db.check("B1", {{"OrderAmt", 30000}, {"Service", 3000}, {"CheckAmt", 33000}});
             db.header("R1-1", {{"CustTotal", 6}});
             const char* tables[] = {"A12-1", "A15-1", "B03-1"};

@@ -10,8 +10,8 @@ PACKAGES=(
   unixodbc libsqliteodbc
   libbenchmark-dev
   python3
-  fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming
-  xvfb xdotool iputils-ping tigervnc-viewer poppler-utils
+  fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming fonts-liberation fonts-wine
+  xvfb libxcb1-dev xdotool iputils-ping tigervnc-viewer poppler-utils
   cups printer-driver-cups-pdf libcups2-dev
 )
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the console and runs every test.  --sanitize builds with ASan and UBSan in build-sanitize/.
+# Builds the console and runs every test.  --sanitize builds with ASan and UBSan in build-sanitize/
+# and its tests check for leaks at exit (system-library suppressions in tests/lsan.supp).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"

@@ -6,11 +6,9 @@
 
 #include "admin/StoreAdmin.h"
 #include "base/Guard.h"
-#include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/StoreStatements.h"
 #include "console/basSOCKET.h"
-#include "console/fmKWEN.h"
 #include "dialogs/frmANumKey.h"
 #include "dialogs/frmMsg.h"
 #include "dialogs/frmSure.h"
@@ -84,30 +82,29 @@ QString replyTextOr(const QString& fallback) {
 
 }  // namespace
 
-void StoreAdmin::cmdSet_Click(fmKWEN& f) {
+void StoreAdmin::cmdSet_Click(const LockView& v) {
     basBase::Guard(QStringLiteral("fmHX60KW_cmdSet_Click"), [&] {
         const std::optional<QString> pwd = readCommonPassword();
         if (!pwd) return;  // cannot be compared: the management stays as it is
         QString entry;
         if (!dialogs::frmANumKey::instance().EnterPWD(entry)) {
-            f.MgtSet(QStringLiteral("LOCK"));
+            v.mgtSet(QStringLiteral("LOCK"));
             return;
         }
         if (entry != *pwd) {
             endProgram(QStringLiteral("輸入密碼錯誤. 程式將強制結束!!"), 20);
             return;
         }
-        f.MgtSet(QStringLiteral("OPEN"));
+        v.mgtSet(QStringLiteral("OPEN"));
     });
 }
 
-void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
+void StoreAdmin::cmdSetPWD_Click(const LockView& v) {
     // The passes need the link to themselves: held from here to the procedure's end, also when
     // it ends by an error.
     basSOCKET::LinkHold hold(QStringLiteral("cmdSetPWD_Click"));
     if (!hold) {
-        basBase::gvMsg = basSOCKET::LinkBusyText();
-        basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
+        v.link.show(basSOCKET::LinkBusyText());
         return;
     }
     basBase::Guard(QStringLiteral("fmHX60KW_cmdSetPWD_Click"), [&] {
@@ -148,13 +145,14 @@ void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
             kTitle, QStringLiteral("Y"), nullptr, QStringLiteral("是"), QStringLiteral("不要"), false);
         if (toStores) {
             // No store: the program goes on with the new password.
-            platform::Grid* picker = f.fgStore;
+            platform::Grid* picker = v.fgStore;
             if (picker->Rows() <= 1) return;
 
             // The login of picker row k: the old common password, or else the store's own.
             auto login = [&](int k) {
-                f.fvLoginPWD = oldPwd->isEmpty() ? picker->TextMatrix(k, 2) : *oldPwd;
-                return f.ConnectAndWaitLogin(picker->TextMatrix(k, 1), kLoginSteps);
+                return v.visits.login(picker->TextMatrix(k, 1),
+                                      oldPwd->isEmpty() ? picker->TextMatrix(k, 2) : *oldPwd, kLoginSteps,
+                                      nullptr);
             };
 
             // Test pass.
@@ -186,21 +184,16 @@ void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
                         pass.add(store, replyTextOr(console::storeSql::kLoginFailed), false);
                         continue;
                     }
-                    basSOCKET::gbReplyDone = false;
-                    basSOCKET::gsReplyStatus.clear();
-                    const bool answered =
-                        basSOCKET::SendRequest(f.Winsock1, QStringLiteral("HX60"), QStringLiteral("UPDPWD"),
-                                               QStringLiteral("00"), QStringLiteral(" UpdatePwd ") + newPwd) &&
-                        basSOCKET::WaitReply(f.Winsock1, kChangeSteps);
-                    if (!answered) {
+                    const basSOCKET::Reply reply = basSOCKET::Request(
+                        v.link.socket, QStringLiteral("HX60"), QStringLiteral("UPDPWD"), QStringLiteral("00"),
+                        QStringLiteral(" UpdatePwd ") + newPwd, kChangeSteps);
+                    if (!reply.answered)
                         pass.add(store, QStringLiteral("作業逾時"), false);
-                        continue;
-                    }
-                    basSOCKET::gbReplyDone = false;
-                    if (basSOCKET::gsReplyStatus == QLatin1String("00"))
+                    else if (reply.ok())
                         pass.add(store, QStringLiteral("變更密碼成功"), true);
                     else
-                        pass.add(store, replyTextOr(QStringLiteral("作業失敗")), false);
+                        pass.add(store, reply.body.isEmpty() ? QStringLiteral("作業失敗") : reply.body,
+                                 false);
                 }
 
                 // The outcome, with only its OK button.

@@ -6,10 +6,8 @@
 
 #include "admin/StoreAdmin.h"
 #include "base/Guard.h"
-#include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/basSOCKET.h"
-#include "console/fmKWEN.h"
 #include "dialogs/fmUser.h"
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
@@ -29,28 +27,27 @@ constexpr int kMaxOperatorPwd = 10;
 // Columns of fgUser.
 enum UserCol { kUserID = 2, kUserName = 3 };
 
-void status(fmKWEN& f, const QString& text) {
-    basBase::gvMsg = text;
-    basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
+void status(const OperatorsView& v, const QString& text) {
+    v.link.show(text);
 }
 
 // The working state of a handler that sends: the form disabled and the hourglass while it works;
 // both put back when the handler ends, also after an error.
 class Working {
   public:
-    explicit Working(fmKWEN& f) : m_f(f) {}
+    explicit Working(const OperatorsView& v) : m_window(v.window) {}
     ~Working() {
-        if (m_disabled) m_f.setEnabled(true);
+        if (m_disabled) m_window->setEnabled(true);
         ui().setWaitCursor(false);
     }
     void disable() {
-        m_f.setEnabled(false);
+        m_window->setEnabled(false);
         m_disabled = true;
     }
     static void hourglass() { ui().setWaitCursor(true); }
 
   private:
-    fmKWEN& m_f;
+    QWidget* m_window;
     bool m_disabled = false;
 };
 
@@ -59,10 +56,10 @@ class Working {
 // closed link as its error.
 class Request {
   public:
-    Request(fmKWEN& f, const QString& who) : m_hold(who) {
+    Request(const OperatorsView& v, const QString& who) : m_hold(who) {
         m_refused = !m_hold && basSOCKET::RefuseUserStart();
-        if (m_refused) status(f, basSOCKET::LinkBusyText());
-        if (!basSOCKET::LinkOpen(f.Winsock1)) m_hold.release();
+        if (m_refused) status(v, basSOCKET::LinkBusyText());
+        if (!basSOCKET::LinkOpen(v.link.socket)) m_hold.release();
     }
     bool refused() const { return m_refused; }
 
@@ -71,21 +68,24 @@ class Request {
     bool m_refused = false;
 };
 
-bool select(fmKWEN& f, Grid* grid) {
+// The statement (kept in gvSQL too) as a SELECT into grid, or as a change.
+bool select(const OperatorsView& v, Grid* grid, const QString& sql) {
+    basBase::gvSQL = sql;
     bool withHeader = false;
-    return basSOCKET::SelectData(f.fvAPID.toString(), basBase::gvSQL, grid, f.Winsock1, withHeader, kCode);
+    return basSOCKET::SelectData(v.link.apid(), sql, grid, v.link.socket, withHeader, kCode);
 }
 
-bool update(fmKWEN& f) {
-    return basSOCKET::UpdateData(f.fvAPID.toString(), basBase::gvSQL, f.fgUser, f.Winsock1, kCode);
+bool update(const OperatorsView& v, const QString& sql) {
+    basBase::gvSQL = sql;
+    return basSOCKET::UpdateData(v.link.apid(), sql, v.fgUser, v.link.socket, kCode);
 }
 
 // A code or name that cannot go into a frame of the link is refused with its message; true then.
-bool unsendable(fmKWEN& f, const QString& code, const QString& name) {
+bool unsendable(const OperatorsView& v, const QString& code, const QString& name) {
     if (!dialogs::sendableUserText(code))
-        status(f, dialogs::unsendableUserMessage(true));
+        status(v, dialogs::unsendableUserMessage(true));
     else if (!dialogs::sendableUserText(name))
-        status(f, dialogs::unsendableUserMessage(false));
+        status(v, dialogs::unsendableUserMessage(false));
     else
         return false;
     return true;
@@ -93,22 +93,22 @@ bool unsendable(fmKWEN& f, const QString& code, const QString& name) {
 
 // The operator row the remove, rename and password work on, after the checks in their order;
 // 0 (with the message shown) when one fails.
-int chosenOperator(fmKWEN& f) {
-    if (f.fgGroup->Rows() <= 1) {
-        status(f, QStringLiteral("請先查詢組別"));
+int chosenOperator(const OperatorsView& v) {
+    if (v.fgGroup->Rows() <= 1) {
+        status(v, QStringLiteral("請先查詢組別"));
         return 0;
     }
-    if (f.fgUser->Tag.isEmpty()) {
-        status(f, QStringLiteral("請先選定組別"));
+    if (v.fgUser->Tag.isEmpty()) {
+        status(v, QStringLiteral("請先選定組別"));
         return 0;
     }
-    if (f.fgUser->Rows() <= 1) {
-        status(f, QStringLiteral("該組目前無作業人員"));
+    if (v.fgUser->Rows() <= 1) {
+        status(v, QStringLiteral("該組目前無作業人員"));
         return 0;
     }
-    const int r = f.fgUser->Row();
-    if (r < 1 || r >= f.fgUser->Rows()) {
-        status(f, QStringLiteral("請選擇一位作業人員"));
+    const int r = v.fgUser->Row();
+    if (r < 1 || r >= v.fgUser->Rows()) {
+        status(v, QStringLiteral("請選擇一位作業人員"));
         return 0;
     }
     return r;
@@ -117,16 +117,16 @@ int chosenOperator(fmKWEN& f) {
 // A change of the chosen operator: the checks, the dialog in its mode, then change(r, code,
 // name, pwd) with the row and the dialog's answers, with the code and name as read before.
 template <class Change>
-void changeOperator(fmKWEN& f, const QString& logName, const QString& mode, Change change) {
-    Request req(f, logName);
+void changeOperator(const OperatorsView& v, const QString& logName, const QString& mode, Change change) {
+    Request req(v, logName);
     if (req.refused()) return;
-    Working work(f);
+    Working work(v);
     basBase::Guard(QStringLiteral("fmHX60KW_") + logName, [&] {
         work.disable();
-        const int r = chosenOperator(f);
+        const int r = chosenOperator(v);
         if (r == 0) return;
-        const QString code = f.fgUser->TextMatrix(r, kUserID);
-        const QString name = f.fgUser->TextMatrix(r, kUserName);
+        const QString code = v.fgUser->TextMatrix(r, kUserID);
+        const QString name = v.fgUser->TextMatrix(r, kUserName);
         QString newCode = code, newName = name, pwd;
         if (!dialogs::fmUser::instance().ShowInput(mode, newCode, newName, pwd)) return;
         Working::hourglass();
@@ -136,133 +136,129 @@ void changeOperator(fmKWEN& f, const QString& logName, const QString& mode, Chan
 
 }  // namespace
 
-void StoreAdmin::cmdQryGroup_Click(fmKWEN& f) {
+void StoreAdmin::cmdQryGroup_Click(const OperatorsView& v) {
     // Run by the page switch, which holds the link for the page's load.
     basSOCKET::LinkHold hold(QStringLiteral("cmdQryGroup_Click"));
-    Working work(f);
+    Working work(v);
     basBase::Guard(QStringLiteral("fmHX60KW_cmdQryGroup_Click"), [&] {
-        status(f, QStringLiteral("查詢組別中..."));
+        status(v, QStringLiteral("查詢組別中..."));
         work.disable();
         Working::hourglass();
-        basBase::gvSQL = operatorSql::Groups();
-        select(f, f.fgGroup);
-        f.fgGroup->AutoSize(0, f.fgGroup->Cols() - 1);
-        f.fgGroup->setRow(0);
-        f.fgUser->setRows(1);
-        f.fgUser->Tag.clear();
-        f.elaMsg->setCaption(QString());
+        select(v, v.fgGroup, operatorSql::Groups());
+        v.fgGroup->AutoSize(0, v.fgGroup->Cols() - 1);
+        v.fgGroup->setRow(0);
+        v.fgUser->setRows(1);
+        v.fgUser->Tag.clear();
+        v.link.panel->setCaption(QString());
     });
 }
 
-void StoreAdmin::fgGroup_Click(fmKWEN& f) {
-    Request req(f, QStringLiteral("fgGroup_Click"));
+void StoreAdmin::fgGroup_Click(const OperatorsView& v) {
+    Request req(v, QStringLiteral("fgGroup_Click"));
     if (req.refused()) return;
-    Working work(f);
+    Working work(v);
     basBase::Guard(QStringLiteral("fmHX60KW_fgGroup_Click"), [&] {
         work.disable();
         Working::hourglass();
-        if (f.fvDBTypeExt.toString().isEmpty() || f.fgGroup->Rows() <= 1) return;
-        const int r = f.fgGroup->Row();
-        if (r < 1 || r >= f.fgGroup->Rows()) {
-            status(f, QStringLiteral("請選擇一個作業組別"));
+        if (v.dbTypeExt->toString().isEmpty() || v.fgGroup->Rows() <= 1) return;
+        const int r = v.fgGroup->Row();
+        if (r < 1 || r >= v.fgGroup->Rows()) {
+            status(v, QStringLiteral("請選擇一個作業組別"));
             return;
         }
-        const QString code = f.fgGroup->TextMatrix(r, 0);
-        const QString name = f.fgGroup->TextMatrix(r, 1);
-        if (f.txtGrpID->text().trimmed().isEmpty()) f.txtGrpID->setText(code);
-        status(f, QStringLiteral("查詢") + name + QStringLiteral("的作業人員"));
+        const QString code = v.fgGroup->TextMatrix(r, 0);
+        const QString name = v.fgGroup->TextMatrix(r, 1);
+        if (v.txtGrpID->text().trimmed().isEmpty()) v.txtGrpID->setText(code);
+        status(v, QStringLiteral("查詢") + name + QStringLiteral("的作業人員"));
         // The grid loses the rows of the group shown before the request, so rows and Tag always
         // belong to the same group, also when no answer comes.
-        basBase::gvSQL = operatorSql::Operators(code);
-        select(f, f.fgUser);
-        f.fgUser->AutoSize(0, f.fgUser->Cols() - 1);
-        f.fgUser->Tag = code;
-        f.fgUser->setRow(0);
-        f.elaMsg->setCaption(QString());
+        select(v, v.fgUser, operatorSql::Operators(code));
+        v.fgUser->AutoSize(0, v.fgUser->Cols() - 1);
+        v.fgUser->Tag = code;
+        v.fgUser->setRow(0);
+        v.link.panel->setCaption(QString());
     });
 }
 
-void StoreAdmin::txtGrpID_DblClick(fmKWEN& f) {
+void StoreAdmin::txtGrpID_DblClick(const OperatorsView& v) {
     basBase::Guard(QStringLiteral("fmHX60KW_txtGrpID_DblClick"), [&] {
-        const int r = f.fgGroup->Row();
-        if (r >= 1 && r <= f.fgGroup->Rows() - 1) f.txtGrpID->setText(f.fgGroup->TextMatrix(r, 0));
+        const int r = v.fgGroup->Row();
+        if (r >= 1 && r <= v.fgGroup->Rows() - 1) v.txtGrpID->setText(v.fgGroup->TextMatrix(r, 0));
     });
 }
 
-void StoreAdmin::cmdDeleteUser_Click(fmKWEN& f) {
-    changeOperator(f, QStringLiteral("cmdDeleteUser_Click"), QStringLiteral("D"),
+void StoreAdmin::cmdDeleteUser_Click(const OperatorsView& v) {
+    changeOperator(v, QStringLiteral("cmdDeleteUser_Click"), QStringLiteral("D"),
                    [&](int r, const QString& code, const QString&, const QString&, const QString& pwd) {
                        basBase::gvTmp = pwd;
-                       basBase::gvSQL = operatorSql::Remove(f.fgUser->Tag, code);
-                       if (update(f)) {
-                           status(f, QStringLiteral("成功刪除作業人員"));
-                           f.fgUser->RemoveItem(r);
+                       if (update(v, operatorSql::Remove(v.fgUser->Tag, code))) {
+                           status(v, QStringLiteral("成功刪除作業人員"));
+                           v.fgUser->RemoveItem(r);
                        } else {
-                           status(f, QStringLiteral("刪除作業人員失敗"));
+                           status(v, QStringLiteral("刪除作業人員失敗"));
                        }
                    });
 }
 
-void StoreAdmin::cmdUpdateUser_Click(fmKWEN& f) {
-    changeOperator(f, QStringLiteral("cmdUpdateUser_Click"), QStringLiteral("U"),
-                   [&](int r, const QString& code, const QString& newCode, const QString& newName,
-                       const QString& pwd) {
-                       if (unsendable(f, newCode, newName)) return;
-                       basBase::gvTmp = pwd;
-                       basBase::gvSQL = operatorSql::Rename(f.fgUser->Tag, code, newCode, newName);
-                       if (update(f)) {
-                           status(f, QStringLiteral("成功修改作業人員"));
-                           f.fgUser->setTextMatrix(r, kUserID, newCode);
-                           f.fgUser->setTextMatrix(r, kUserName, newName);
-                       } else {
-                           status(f, QStringLiteral("修改作業人員失敗"));
-                       }
-                   });
+void StoreAdmin::cmdUpdateUser_Click(const OperatorsView& v) {
+    changeOperator(
+        v, QStringLiteral("cmdUpdateUser_Click"), QStringLiteral("U"),
+        [&](int r, const QString& code, const QString& newCode, const QString& newName, const QString& pwd) {
+            if (unsendable(v, newCode, newName)) return;
+            basBase::gvTmp = pwd;
+            if (update(v, operatorSql::Rename(v.fgUser->Tag, code, newCode, newName))) {
+                status(v, QStringLiteral("成功修改作業人員"));
+                v.fgUser->setTextMatrix(r, kUserID, newCode);
+                v.fgUser->setTextMatrix(r, kUserName, newName);
+            } else {
+                status(v, QStringLiteral("修改作業人員失敗"));
+            }
+        });
 }
 
-void StoreAdmin::cmdSetPassword_Click(fmKWEN& f) {
-    changeOperator(f, QStringLiteral("cmdSetPassword_Click"), QStringLiteral("P"),
+void StoreAdmin::cmdSetPassword_Click(const OperatorsView& v) {
+    changeOperator(v, QStringLiteral("cmdSetPassword_Click"), QStringLiteral("P"),
                    [&](int, const QString& code, const QString&, const QString&, const QString& pwd) {
                        if (pwd.size() > kMaxOperatorPwd) {
-                           status(f, QStringLiteral("密碼長度不可超過10個字元"));
+                           status(v, QStringLiteral("密碼長度不可超過10個字元"));
                            return;
                        }
                        // The password exactly as typed, blanks around it included.
                        const KeptPassword hex = OperatorPasswordHex(pwd);
                        if (!hex.ok) {
-                           status(f, hex.refusal);
+                           status(v, hex.refusal);
                            return;
                        }
-                       basBase::gvSQL = operatorSql::Password(f.fgUser->Tag, code, hex.value);
-                       if (update(f)) {
-                           status(f, QStringLiteral("成功設定密碼"));
-                           f.txtPassword->setText(pwd);
+                       if (update(v, operatorSql::Password(v.fgUser->Tag, code, hex.value))) {
+                           status(v, QStringLiteral("成功設定密碼"));
+                           v.txtPassword->setText(pwd);
                        } else {
-                           status(f, QStringLiteral("無法設定密碼"));
+                           status(v, QStringLiteral("無法設定密碼"));
                        }
                    });
 }
 
-void StoreAdmin::cmdUPDNV_User_Click(fmKWEN& f) {
-    Working work(f);
+void StoreAdmin::cmdUPDNV_User_Click(const OperatorsView& v) {
+    Working work(v);
     basBase::Guard(QStringLiteral("fmHX60KW_cmdUPDNV_User_Click"), [&] {
-        const QString grp = f.txtGrpID->text().trimmed();
-        const QString code = f.txtUserID->text().trimmed();
-        const QString name = f.txtUserName->text().trimmed();
-        const QString pwd = f.txtPassword->text().trimmed();
-        if (grp.isEmpty()) return status(f, QStringLiteral("沒有設定組別"));
-        if (code.isEmpty()) return status(f, QStringLiteral("沒有設定使用者代號"));
-        if (name.isEmpty()) return status(f, QStringLiteral("沒有設定使用者名稱"));
-        if (unsendable(f, code, name)) return;
-        if (pwd.size() > kMaxOperatorPwd) return status(f, QStringLiteral("密碼長度不可超過10個字元"));
+        const QString grp = v.txtGrpID->text().trimmed();
+        const QString code = v.txtUserID->text().trimmed();
+        const QString name = v.txtUserName->text().trimmed();
+        const QString pwd = v.txtPassword->text().trimmed();
+        if (grp.isEmpty()) return status(v, QStringLiteral("沒有設定組別"));
+        if (code.isEmpty()) return status(v, QStringLiteral("沒有設定使用者代號"));
+        if (name.isEmpty()) return status(v, QStringLiteral("沒有設定使用者名稱"));
+        if (unsendable(v, code, name)) return;
+        if (pwd.size() > kMaxOperatorPwd) return status(v, QStringLiteral("密碼長度不可超過10個字元"));
         const KeptPassword hex = OperatorPasswordHex(pwd);
-        if (!hex.ok) return status(f, hex.refusal);
-        Request req(f, QStringLiteral("cmdUPDNV_User_Click"));
+        if (!hex.ok) return status(v, hex.refusal);
+        Request req(v, QStringLiteral("cmdUPDNV_User_Click"));
         if (req.refused()) return;
         work.disable();
         Working::hourglass();
-        basBase::gvSQL = operatorSql::Add(grp, code, name, hex.value);
-        status(f, update(f) ? QStringLiteral("成功新增作業人員") : QStringLiteral("新增作業人員失敗"));
+        status(v, update(v, operatorSql::Add(grp, code, name, hex.value))
+                      ? QStringLiteral("成功新增作業人員")
+                      : QStringLiteral("新增作業人員失敗"));
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "base/basBase.h"
@@ -13,30 +14,91 @@
 
 namespace admin {
 
+namespace {
+
+// ---- the administration's views of the form
+
+StoreVisits visitsOf(fmKWEN& f) {
+    return {.login =
+                [&f](const QVariant& host, const QVariant& password, int limit, int* used) {
+                    f.fvLoginPWD = password;
+                    return f.ConnectAndWaitLogin(host, limit, used);
+                },
+            .close = [&f] { f.cmdClose_Click(); }};
+}
+
+LockView lockOf(fmKWEN& f) {
+    return {f.storeLink(), f.fgStore, visitsOf(f), [&f](const QString& mode) { f.MgtSet(mode); }};
+}
+
+BroadcastView broadcastOf(fmKWEN& f) {
+    return {.link = f.storeLink(),
+            .fgStore = f.fgStore,
+            .fgList = f.fgList,
+            .chkSelectStore = f.chkSelectStore,
+            .cmdCancel = f.cmdCancel,
+            .cmdQry = f.cmdQry,
+            .cmdSendMsg1 = f.cmdSendMsg1,
+            .txtQryTime = f.txtQryTime,
+            .txtDisconnectCnt = f.txtDisconnectCnt,
+            .busy = &f.fvBusy,
+            .cancel = &f.fvCancel,
+            .sendMsg = &f.fvSendMsg,
+            .visits = visitsOf(f),
+            .saveTrySec = [&f] { return f.SaveTrySec(); },
+            .listStoresToVisit = [&f](bool onlySelected) { f.ListStoresToVisit(onlySelected); }};
+}
+
+OperatorsView operatorsOf(fmKWEN& f) {
+    return {.link = f.storeLink(),
+            .window = &f,
+            .fgGroup = f.fgGroup,
+            .fgUser = f.fgUser,
+            .txtGrpID = f.txtGrpID,
+            .txtUserID = f.txtUserID,
+            .txtUserName = f.txtUserName,
+            .txtPassword = f.txtPassword,
+            .dbTypeExt = &f.fvDBTypeExt};
+}
+
+}  // namespace
+
 void StoreAdmin::Attach(fmKWEN& f) {
-    m_form = &f;
     f.setManagementLock(this);
     f.setOperatorListing(this);
-    auto on = [this, &f](QPushButton* b, void (StoreAdmin::*handler)(fmKWEN&)) {
-        connect(b, &QPushButton::clicked, this, [this, &f, handler] { (this->*handler)(f); });
-    };
-    on(f.cmdEditMsg, &StoreAdmin::cmdEditMsg_Click);
-    on(f.cmdSendMsg, &StoreAdmin::cmdSendMsg_Click);
-    on(f.cmdEditMsg1, &StoreAdmin::cmdEditMsg1_Click);
-    on(f.cmdSendMsg1, &StoreAdmin::cmdSendMsg1_Click);
-    on(f.cmdQryGroup, &StoreAdmin::cmdQryGroup_Click);
-    on(f.cmdDeleteUser, &StoreAdmin::cmdDeleteUser_Click);
-    on(f.cmdUpdateUser, &StoreAdmin::cmdUpdateUser_Click);
-    on(f.cmdSetPassword, &StoreAdmin::cmdSetPassword_Click);
-    on(f.cmdUPDNV_User, &StoreAdmin::cmdUPDNV_User_Click);
-    connect(f.fgGroup, &platform::Grid::Click, this, [this, &f] { fgGroup_Click(f); });
+    const MessageView message{f.storeLink(), f.txtSendMsg};
+    const BroadcastView broadcast = broadcastOf(f);
+    m_operators = operatorsOf(f);
+    auto on = [this](QPushButton* b, auto handler) { connect(b, &QPushButton::clicked, this, handler); };
+    on(f.cmdEditMsg, [this, message] { cmdEditMsg_Click(message); });
+    on(f.cmdSendMsg, [this, message] { cmdSendMsg_Click(message); });
+    on(f.cmdEditMsg1, [this, broadcast] { cmdEditMsg1_Click(broadcast); });
+    on(f.cmdSendMsg1, [this, broadcast] { cmdSendMsg1_Click(broadcast); });
+    on(f.cmdQryGroup, [this] { cmdQryGroup_Click(m_operators); });
+    on(f.cmdDeleteUser, [this] { cmdDeleteUser_Click(m_operators); });
+    on(f.cmdUpdateUser, [this] { cmdUpdateUser_Click(m_operators); });
+    on(f.cmdSetPassword, [this] { cmdSetPassword_Click(m_operators); });
+    on(f.cmdUPDNV_User, [this] { cmdUPDNV_User_Click(m_operators); });
+    connect(f.fgGroup, &platform::Grid::Click, this, [this] { fgGroup_Click(m_operators); });
     m_grpIdBox = f.txtGrpID;
     f.txtGrpID->installEventFilter(this);
 }
 
+void StoreAdmin::cmdSet_Click(fmKWEN& f) {
+    cmdSet_Click(lockOf(f));
+}
+
+void StoreAdmin::cmdSetPWD_Click(fmKWEN& f) {
+    cmdSetPWD_Click(lockOf(f));
+}
+
+void StoreAdmin::cmdQryGroup_Click(fmKWEN& f) {
+    cmdQryGroup_Click(operatorsOf(f));
+}
+
 bool StoreAdmin::eventFilter(QObject* o, QEvent* e) {
-    if (o == m_grpIdBox && e->type() == QEvent::MouseButtonDblClick && m_form) {
-        txtGrpID_DblClick(*m_form);
+    if (o == m_grpIdBox && e->type() == QEvent::MouseButtonDblClick) {
+        txtGrpID_DblClick(m_operators);
         return true;
     }
     return QObject::eventFilter(o, e);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include "admin/AdminViews.h"
 #include "console/fmKWEN_services.h"
 
 class fmKWEN;
@@ -19,30 +20,35 @@ class StoreAdmin : public QObject, public console::ManagementLock, public consol
     // operator listing to this object (which must outlive the form's use of them).
     void Attach(fmKWEN& f);
 
-    // ---- management lock and password change (set-up page)
+    // ---- the form's services: each runs its handler below on the form's view
     void cmdSet_Click(fmKWEN& f) override;
     void cmdSetPWD_Click(fmKWEN& f) override;
+    void cmdQryGroup_Click(fmKWEN& f) override;
+
+    // ---- management lock and password change (set-up page)
+    void cmdSet_Click(const LockView& v);
+    void cmdSetPWD_Click(const LockView& v);
 
     // ---- messages (one-store page, all-stores page)
-    void cmdEditMsg_Click(fmKWEN& f);
-    void cmdSendMsg_Click(fmKWEN& f);
-    void cmdEditMsg1_Click(fmKWEN& f);
-    void cmdSendMsg1_Click(fmKWEN& f);
+    void cmdEditMsg_Click(const MessageView& v);
+    void cmdSendMsg_Click(const MessageView& v);
+    void cmdEditMsg1_Click(const BroadcastView& v);
+    void cmdSendMsg1_Click(const BroadcastView& v);
 
     // ---- operators page
-    void cmdQryGroup_Click(fmKWEN& f) override;
-    void fgGroup_Click(fmKWEN& f);
-    void txtGrpID_DblClick(fmKWEN& f);
-    void cmdDeleteUser_Click(fmKWEN& f);
-    void cmdUpdateUser_Click(fmKWEN& f);
-    void cmdSetPassword_Click(fmKWEN& f);
-    void cmdUPDNV_User_Click(fmKWEN& f);
+    void cmdQryGroup_Click(const OperatorsView& v);
+    void fgGroup_Click(const OperatorsView& v);
+    void txtGrpID_DblClick(const OperatorsView& v);
+    void cmdDeleteUser_Click(const OperatorsView& v);
+    void cmdUpdateUser_Click(const OperatorsView& v);
+    void cmdSetPassword_Click(const OperatorsView& v);
+    void cmdUPDNV_User_Click(const OperatorsView& v);
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
-    fmKWEN* m_form = nullptr;
+    OperatorsView m_operators;
     // The group box the filter watches, only compared: while the form is torn down its box still
     // sends events, and the form may no longer be read then.
     const QObject* m_grpIdBox = nullptr;

@@ -16,13 +16,21 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     admin::StoreAdmin storeAdmin;
     invoice_reports::DetailedListService invoiceList;
-    return bmKWEN::Main([&] {
-        auto* form = new fmKWEN;
-        storeAdmin.Attach(*form);
-        auto* orderWindow = new pages::fmOrderI(form);
-        form->setOrderWindow(orderWindow);
-        pages::InstallStorePageLoads(*form, orderWindow);
-        form->setDetailedInvoiceList(&invoiceList);
-        return form;
-    });
+    return bmKWEN::Main(
+        [&] {
+            auto* form = new fmKWEN;
+            storeAdmin.Attach(*form);
+            form->setDetailedInvoiceList(&invoiceList);
+            return form;
+        },
+        // The order-item window and the loads of the store result pages serve pages that cannot
+        // be chosen before the window is up: they are built once it is, and the window is loaded
+        // hidden as the set-up would have loaded it.
+        [](QWidget* shown) {
+            auto* form = static_cast<fmKWEN*>(shown);
+            auto* orderWindow = new pages::fmOrderI(form);
+            form->setOrderWindow(orderWindow);
+            pages::InstallStorePageLoads(*form, orderWindow);
+            orderWindow->Load();
+        });
 }

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
-#include "base/basADODB.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ProfileFile.h"
 
@@ -139,10 +138,6 @@ void InitGlobal(const QString& fileName, const QString& folder) {
                 : QStringLiteral("密碼金鑰格式錯誤: %1 的 [PARAM] ScrambleKey 須為 6 個字元").arg(fileName);
         WriteLog(g_keyMessage);
     }
-
-    // The local database and the message database ([PARAM] LocalDB, MsgDB); when they cannot be
-    // opened the lookups take their failure paths and the console still starts.
-    basADODB::OpenLocalDB();
 }
 
 }  // namespace basBase

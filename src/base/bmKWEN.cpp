@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "base/Guard.h"
+#include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
 #include "platform/SingleInstance.h"
@@ -12,15 +13,16 @@
 
 namespace bmKWEN {
 
-int Main(const std::function<QWidget*()>& createMainForm) {
+int Main(const std::function<QWidget*()>& createMainForm, const AfterShown& afterShown) {
     const QString program = QCoreApplication::applicationFilePath();
     platform::SingleInstance instance(program);
     if (!instance.acquire()) return 0;  // another copy runs: end at once, silently
-    if (!StartUp(program, createMainForm)) return 1;
+    if (!StartUp(program, createMainForm, afterShown)) return 1;
     return QApplication::exec();
 }
 
-bool StartUp(const QString& program, const std::function<QWidget*()>& createMainForm) {
+bool StartUp(const QString& program, const std::function<QWidget*()>& createMainForm,
+             const AfterShown& afterShown) {
     basBase::Guard("sub_Main", [&] {
         const QFileInfo file(program);
         const QString folder = file.absolutePath();
@@ -28,11 +30,24 @@ bool StartUp(const QString& program, const std::function<QWidget*()>& createMain
         const QString name = file.completeBaseName();
         basBase::gsAppTitle = name;
         basBase::InitGlobal(name + ".INI", folder);
-        fdHX6::gsOPDate = platform::ui().now().toString(QStringLiteral("yyyy/MM/dd"));
+        fdHX6::settings().gsOPDate = platform::ui().now().toString(QStringLiteral("yyyy/MM/dd"));
         basBase::gfrmMain = createMainForm();
         basBase::gfrmMain->show();
     });
-    return basBase::gfrmMain && basBase::gfrmMain->isVisible();
+    QWidget* form = basBase::gfrmMain;
+    if (!form || !form->isVisible()) return false;
+    // Queued after the show, so that the form's load (which runs events once) cannot run it
+    // before the window is up; dropped with the form. The local database and the message
+    // database ([PARAM] LocalDB, MsgDB): when they cannot be opened the lookups take their
+    // failure paths and the console goes on.
+    QMetaObject::invokeMethod(
+        form,
+        [form, afterShown] {
+            basADODB::OpenLocalDB();
+            if (afterShown) basBase::Guard("sub_Main", [&] { afterShown(form); });
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 }  // namespace bmKWEN

@@ -5,14 +5,10 @@
 #include "base/basBase.h"
 
 namespace fdHX6 {
-QString gsOPDate;
-QString gsStoreName;
-QString gsPOSID;
-QVariant gvNoBy;
-QString gsSlipFooter;
-QVariant gvDeductLabel;
-QVariant gvTaxFreeLine, gvKTVMode, gvShowWaiter, gvUseCardType, gvHideOrderAmt, gvUseTblName,
-    gvGroupCheckItems;
+StoreSettings& settings() {
+    static StoreSettings s;
+    return s;
+}
 
 bool getMainPayType(QString& name1, QString& name2, QString& name3, QString* name4) {
     name1 = QStringLiteral("信用卡");

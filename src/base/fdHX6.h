@@ -1,18 +1,23 @@
 #pragma once
-// Module fdHX6: the operating date and the store settings of the store forms. Nothing in the
-// system assigns the store settings, so they keep their empty values and every "Y" switch is off.
+// Module fdHX6: the operating date and the store settings of the store forms, kept together in
+// one StoreSettings behind settings(). Nothing in the system assigns the store settings, so they
+// keep their empty values and every "Y" switch is off; start-up sets the operating date.
 #include <QString>
 #include <QVariant>
 
 namespace fdHX6 {
-extern QString gsOPDate;  // the start day as "YYYY/MM/DD"
-extern QString gsStoreName;
-extern QString gsPOSID;
-extern QVariant gvNoBy;
-extern QString gsSlipFooter;
-extern QVariant gvDeductLabel;
-extern QVariant gvTaxFreeLine, gvKTVMode, gvShowWaiter, gvUseCardType, gvHideOrderAmt, gvUseTblName,
-    gvGroupCheckItems;
+struct StoreSettings {
+    QString gsOPDate;  // the start day as "YYYY/MM/DD"
+    QString gsStoreName;
+    QString gsPOSID;
+    QVariant gvNoBy;
+    QString gsSlipFooter;
+    QVariant gvDeductLabel;
+    QVariant gvTaxFreeLine, gvKTVMode, gvShowWaiter, gvUseCardType, gvHideOrderAmt, gvUseTblName,
+        gvGroupCheckItems;
+};
+// The program's one copy of the store settings.
+StoreSettings& settings();
 // A switch is on only when its value is exactly "Y".
 inline bool IsOn(const QVariant& v) {
     return v.toString() == QLatin1String("Y");

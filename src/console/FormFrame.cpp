@@ -81,6 +81,10 @@ bool CloseThroughExit(platform::StatusPanel* elaMsg, const QPushButton* cmdExit,
     return true;
 }
 
+QString ProgramFolder() {
+    return QFileInfo(basBase::gsIniFile).absolutePath();
+}
+
 QString ProgramFileDateTip() {
     const QFileInfo self(QCoreApplication::applicationFilePath());
     if (!self.isFile()) return QString();

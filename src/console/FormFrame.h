@@ -51,6 +51,8 @@ bool ConfirmExit(platform::StatusPanel* elaMsg);
 // (true); with the button disabled the form closes (false).
 bool CloseThroughExit(platform::StatusPanel* elaMsg, const QPushButton* cmdExit, const std::function<void()>& exit);
 
+// The program's folder: the folder of its settings file.
+QString ProgramFolder();
 // "檔案日期:" and the date and time of the running program's file; "" when it has no file.
 QString ProgramFileDateTip();
 // "V" and the program's version as major.minor.revision.

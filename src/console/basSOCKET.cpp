@@ -7,9 +7,9 @@
 #include <QRegularExpression>
 
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ErrInfo.h"
 #include "platform/Grid.h"
@@ -75,7 +75,7 @@ TcpReply ParseReply(const QString& frame) {
     r.head = frame.mid(0, 4);
     r.cmd = frame.mid(4, 6);
     r.status = frame.mid(10, 2);
-    r.no = roundToInt32(console::Val(frame.mid(12, 6)));
+    r.no = roundToInt32(basBase::Val(frame.mid(12, 6)));
     r.body = frame.size() > 18 ? frame.mid(18) : QString();
     return r;
 }
@@ -203,7 +203,7 @@ void SetStepMs(int ms) {
 }
 
 int TimeoutFromIni(const QString& text) {
-    const double v = std::nearbyint(console::Val(text.trimmed()));
+    const double v = std::nearbyint(basBase::Val(text.trimmed()));
     if (v < 1 || v > 3276) return 60;
     return static_cast<int>(v);
 }
@@ -213,7 +213,7 @@ int ReplyStepLimit() {
 }
 
 int LoginStepLimit(const QString& trySec) {
-    double seconds = console::Val(trySec);
+    double seconds = basBase::Val(trySec);
     if (seconds == 0 || !std::isfinite(seconds)) seconds = 7;  // 0 or no number: 7 s
     // Whole steps of 0.1 second; a partial step counts as one. A negative number ends the wait
     // after its first step.
@@ -450,6 +450,25 @@ bool NamesFit(const QString& namesRecord, const QStringList& asked) {
     return true;
 }
 
+// ---- one request and its answer
+
+Reply Request(platform::StoreSocket* sock, const QString& prefix, const QString& cmd, const QString& code,
+              const QString& data, int limit) {
+    Reply reply;
+    gsReplyBody.clear();
+    gsReplyStatus.clear();
+    gbReplyDone = false;
+    reply.sent = SendRequest(sock, prefix, cmd, code, data);
+    reply.answered = reply.sent && WaitReply(sock, limit);
+    gbReplyDone = false;
+    if (reply.answered) {
+        reply.status = gsReplyStatus;
+        reply.body = gsReplyBody;
+        reply.no = glReplyNo;
+    }
+    return reply;
+}
+
 // ---- the request procedures
 
 bool LoadSelectResult(const QString& payload, platform::Grid* grid, bool withHeader) {
@@ -477,35 +496,26 @@ bool SelectData(const QString& prefix, const QString& sql, platform::Grid* grid,
         // The grid loses its data rows first, so a request left unanswered never leaves the
         // previous store's rows looking current.
         grid->setRows(grid->FixedRows());
-        gsReplyBody.clear();
-        gsReplyStatus.clear();
-        gbReplyDone = false;
-        if (!SendRequest(sock, prefix, QStringLiteral("SELECT"), code, sql)) return false;
-        if (!WaitReply(sock)) return false;
-        gbReplyDone = false;
-        if (gsReplyBody.isEmpty() || gsReplyStatus != QLatin1String("00")) return false;
+        const Reply reply = Request(sock, prefix, QStringLiteral("SELECT"), code, sql);
+        if (reply.body.isEmpty() || !reply.ok()) return false;
         // An answer whose names are not the statement's belongs to another request.
-        const QString names = gsReplyBody.left(gsReplyBody.indexOf(';'));
+        const QString names = reply.body.left(reply.body.indexOf(';'));
         if (const std::optional<QStringList> asked = StatementNames(sql); asked && !NamesFit(names, *asked)) {
             OutOfStep(
                 sock, QStringLiteral("basSOCKET_SelectData"),
                 QStringLiteral("names %1 for a statement that asks for %2").arg(names, asked->join('\t')));
             return false;
         }
-        return LoadSelectResult(gsReplyBody, grid, withHeader);
+        return LoadSelectResult(reply.body, grid, withHeader);
     });
 }
 
 bool SEND_TCPCMD(const QString& prefix, const QString& command, const QString& param, QString& reply,
                  platform::StoreSocket* sock) {
     return basBase::GuardValue(QStringLiteral("basSOCKET_SEND_TCPCMD"), false, [&] {
-        gsReplyBody.clear();
-        gbReplyDone = false;
-        if (!SendRequest(sock, prefix, command, QStringLiteral("00"), param)) return false;
-        if (!WaitReply(sock)) return false;
-        gbReplyDone = false;
-        if (gsReplyStatus != QLatin1String("00")) return false;
-        reply = gsReplyBody;
+        const Reply r = Request(sock, prefix, command, QStringLiteral("00"), param);
+        if (!r.ok()) return false;
+        reply = r.body;
         return true;
     });
 }
@@ -513,11 +523,7 @@ bool SEND_TCPCMD(const QString& prefix, const QString& command, const QString& p
 bool UpdateData(const QString& prefix, const QString& sql, platform::Grid* /*grid*/,
                 platform::StoreSocket* sock, const QString& code) {
     return basBase::GuardValue(QStringLiteral("basSOCKET_UpdateData"), false, [&] {
-        gbReplyDone = false;
-        gsReplyStatus.clear();
-        if (!SendRequest(sock, prefix, QStringLiteral("SERVER"), code, sql)) return false;
-        if (!WaitReply(sock)) return false;
-        return gsReplyStatus == QLatin1String("00");
+        return Request(sock, prefix, QStringLiteral("SERVER"), code, sql).ok();
     });
 }
 

@@ -170,6 +170,25 @@ std::optional<QStringList> StatementNames(const QString& sql);
 // A names record that is a "DBType_" record carries no names and fits.
 bool NamesFit(const QString& namesRecord, const QStringList& asked);
 
+// ---- one request and its answer
+// What one request came back with. answered: a reply was taken as its answer (a refusal
+// included); status, body and no are that reply's fields, empty when none came.
+struct Reply {
+    bool sent = false;
+    bool answered = false;
+    QString status;
+    QString body;
+    qint32 no = 0;
+    // The store answered and did what was asked.
+    bool ok() const { return answered && status == QLatin1String("00"); }
+};
+// The one exchange of the link: clears the reply flags and the last reply's status and body,
+// sends one request (SendRequest, which may throw), waits up to limit steps (-1: the request
+// limit) and returns what came. Only this module and the main form write the link's globals;
+// the callers read the reply from the result.
+Reply Request(platform::StoreSocket* sock, const QString& prefix, const QString& cmd, const QString& code,
+              const QString& data, int limit = -1);
+
 // ---- the request procedures
 // SelectData takes an answer only when its names record fits the statement's (StatementNames);
 // one that does not belongs to another request: the store is out of step (OutOfStep) and the grid

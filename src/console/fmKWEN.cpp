@@ -19,10 +19,10 @@
 #include <cmath>
 
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/FormFrame.h"
-#include "console/NumText.h"
 #include "console/StoreListFile.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN_services.h"
@@ -128,7 +128,7 @@ QString fmKWEN::ProgramName() {
 }
 
 QString fmKWEN::ProgramFolder() {
-    return QFileInfo(basBase::gsIniFile).absolutePath();
+    return console::ProgramFolder();
 }
 
 void fmKWEN::buildFrame() {
@@ -570,7 +570,7 @@ void fmKWEN::InitDisplayValues() {
     fvColorMarked = QColor(192, 192, 255);
 
     // Font size of the store grids and the store text box.
-    fvFontSize = console::Val(basBase::ReadINI(ini, "PARAM", "FontSize"));
+    fvFontSize = basBase::Val(basBase::ReadINI(ini, "PARAM", "FontSize"));
     if (fvFontSize < 8) fvFontSize = 14;
     fgList->setFontSize(fvFontSize);
     fgStore->setFontSize(fvFontSize);
@@ -650,7 +650,7 @@ void fmKWEN::InitSettings() {
     if (fvAPID.toString().isEmpty()) fvAPID = QStringLiteral("HX60");
     // A whole number of seconds; outside 1 to 3276 (the wait's step limit must stay a 16-bit
     // number) it counts as 60.
-    const double timeout = std::nearbyint(console::Val(ReadINI(ini, "PARAM", "ConnectTimeOut")));
+    const double timeout = std::nearbyint(basBase::Val(ReadINI(ini, "PARAM", "ConnectTimeOut")));
     basSOCKET::giTimeout = (timeout < 1 || timeout > 3276) ? 60 : static_cast<int>(timeout);
     basSOCKET::gvETX = QString(QChar(3));
     basSOCKET::gbReplyDone = false;
@@ -667,7 +667,7 @@ void fmKWEN::InitSettings() {
     txtTrySec->setText(SettingsStore::get("HX60", prog, "TrySec", "7"));
     chkInputVNCPwd->setChecked(SettingsStore::get("HX60", "HX60KW", "chkInputVNCPwd") == QLatin1String("Y"));
     chkdNotCalcMonthAmt->setCheckState(
-        checkValue(QString::number(console::Val(SettingsStore::get("HX60", prog, "chkdNotCalcMonthAmt")))));
+        checkValue(QString::number(basBase::Val(SettingsStore::get("HX60", prog, "chkdNotCalcMonthAmt")))));
 
     // The automatic query on the all-stores page.
     fvAutoQuery = ReadINI(ini, "PARAM", "AutoQuery").toUpper();
@@ -806,7 +806,7 @@ void fmKWEN::txtTrySec_KeyPress(int& keyAscii) {
 
 bool fmKWEN::txtTrySec_Validate() {
     const QString t = txtTrySec->text();
-    if (t.trimmed().isEmpty() || console::IsNumeric(t)) return false;
+    if (t.trimmed().isEmpty() || basBase::IsNumeric(t)) return false;
     basBase::gvMsg = QStringLiteral("必需為數字");
     basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
     basBase::SelAllText(txtTrySec);

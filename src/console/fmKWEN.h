@@ -16,6 +16,7 @@
 #include <deque>
 #include <optional>
 
+#include "console/StoreLink.h"
 #include "platform/Grid.h"
 #include "platform/StoreSocket.h"
 
@@ -251,6 +252,9 @@ class fmKWEN : public QMainWindow {
     QTimer *TimerStart = nullptr, *Timer2 = nullptr, *Timer3 = nullptr;
     int fvStartTicks = 0;  // TimerStart's own tick count
     int fvPassTicks = 0;   // Timer2's own tick count
+
+    // The store link as the pages and the administration use it.
+    console::StoreLink storeLink() const { return {Winsock1, &fvAPID, elaMsg}; }
 
     // ---- controls of the link (the frame creates them)
     platform::StoreSocket* Winsock1 = nullptr;

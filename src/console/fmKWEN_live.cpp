@@ -3,10 +3,10 @@
 #include <QDate>
 #include <optional>
 
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "console/StoreStatements.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
@@ -80,11 +80,11 @@ void fmKWEN::GetDataFromStore() {
                     QString v;
                     const QDate opDate = AskBusinessDate(today);
                     if (const std::optional<double> takings = AskTakings())
-                        txtSalesAmt[i]->setText(console::GroupedNumber(*takings));
+                        txtSalesAmt[i]->setText(basBase::GroupedNumber(*takings));
                     if (AskFigure(sqlGuests(), v))
-                        txtCustTotal[i]->setText(console::PlainNumber(console::Val(v)));
+                        txtCustTotal[i]->setText(basBase::PlainNumber(basBase::Val(v)));
                     if (AskFigure(sqlMonthTakings(opDate), v))
-                        txtMonthAmt[i]->setText(console::GroupedNumber(console::Val(v)));
+                        txtMonthAmt[i]->setText(basBase::GroupedNumber(basBase::Val(v)));
                     // A store that dropped after its login is shown as one that could not be
                     // read, never as a day of zeros.
                     if (!fvLinkLost.isEmpty()) failure(fvLinkLost);

@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "console/StoreStatements.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
@@ -45,13 +45,13 @@ const QString kLoggedIn = QStringLiteral("連線成功");
 
 // One more store in the count of those not reached.
 void countDisconnected(QLineEdit* count) {
-    count->setText(QString::number(static_cast<long long>(console::Val(count->text())) + 1));
+    count->setText(QString::number(static_cast<long long>(basBase::Val(count->text())) + 1));
 }
 
 // The login wait of the cycle in seconds: the seconds box's number, where 0 (an empty box, a
 // text without a number) counts as 7.
 double trySeconds(const QString& text) {
-    const double s = console::Val(text);
+    const double s = basBase::Val(text);
     return (s != 0 && std::isfinite(s)) ? s : 7.0;
 }
 
@@ -74,9 +74,9 @@ QDate fmKWEN::AskBusinessDate(const QDate& today) {
 std::optional<double> fmKWEN::AskTakings() {
     QString v;
     const bool hasExpenses = AskFigure(sqlExpenses(), v);
-    const double expenses = console::Val(v);
+    const double expenses = basBase::Val(v);
     const bool hasSettled = AskFigure(sqlSettled(), v);
-    const double settled = console::Val(v);
+    const double settled = basBase::Val(v);
     // The takings need both figures; one left unanswered leaves them without a value.
     if (!hasSettled || !hasExpenses) return std::nullopt;
     return basBase::SumAmt(settled, -expenses);
@@ -120,7 +120,7 @@ void fmKWEN::ListStoresToVisit(bool onlySelected) {
 
 int fmKWEN::SaveTrySec() {
     const double seconds = trySeconds(txtTrySec->text());
-    platform::SettingsStore::save("HX60", ProgramName(), "TrySec", console::PlainNumber(seconds));
+    platform::SettingsStore::save("HX60", ProgramName(), "TrySec", basBase::PlainNumber(seconds));
     return basSOCKET::LoginStepLimit(txtTrySec->text());
 }
 
@@ -187,17 +187,17 @@ bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, dou
         QString v;
         const QDate opDate = AskBusinessDate(today);
         if (AskFigure(sqlOpenGuests(), v))
-            fgList->setTextMatrix(i, kGuests, console::PlainNumber(console::Val(v)));
+            fgList->setTextMatrix(i, kGuests, basBase::PlainNumber(basBase::Val(v)));
         if (const std::optional<double> takings = AskTakings()) {
-            fgList->setTextMatrix(i, kSettled, console::GroupedNumber(*takings));
+            fgList->setTextMatrix(i, kSettled, basBase::GroupedNumber(*takings));
             basBase::AddAmt(settledSum, *takings);
         }
         if (AskFigure(sqlUnbilled(), v))
-            fgList->setTextMatrix(i, kUnbilled, console::PlainNumber(console::Val(v)));
+            fgList->setTextMatrix(i, kUnbilled, basBase::PlainNumber(basBase::Val(v)));
         if (monthSum && AskFigure(sqlMonthTakings(opDate), v))
-            fgList->setTextMatrix(i, kMonth, console::PlainNumber(console::Val(v)));
+            fgList->setTextMatrix(i, kMonth, basBase::PlainNumber(basBase::Val(v)));
         if (AskFigure(sqlExpenseItems(), v))
-            fgList->setTextMatrix(i, kExpenses, console::PlainNumber(console::Val(v)));
+            fgList->setTextMatrix(i, kExpenses, basBase::PlainNumber(basBase::Val(v)));
     }
     if (fvCancel) return false;
     if (in && !fvLinkLost.isEmpty()) {
@@ -218,18 +218,18 @@ void fmKWEN::AddTotals(bool monthSum, double settledSum) {
     fgList->setTextMatrix(totals, kName, kTotalsName);
     double sums[9] = {};
     for (int i = 1; i < totals; ++i) {
-        sums[kGuests] += console::Val(fgList->TextMatrix(i, kGuests));
-        for (int c : {kUnbilled, kExpenses}) basBase::AddAmt(sums[c], console::Val(fgList->TextMatrix(i, c)));
+        sums[kGuests] += basBase::Val(fgList->TextMatrix(i, kGuests));
+        for (int c : {kUnbilled, kExpenses}) basBase::AddAmt(sums[c], basBase::Val(fgList->TextMatrix(i, c)));
         if (monthSum) {
             const QString cell = fgList->TextMatrix(i, kMonth);
-            basBase::AddAmt(sums[kMonth], console::Val(cell));
-            if (!cell.isEmpty()) fgList->setTextMatrix(i, kMonth, console::GroupedNumber(console::Val(cell)));
+            basBase::AddAmt(sums[kMonth], basBase::Val(cell));
+            if (!cell.isEmpty()) fgList->setTextMatrix(i, kMonth, basBase::GroupedNumber(basBase::Val(cell)));
         }
     }
     for (int c : {kGuests, kUnbilled, kExpenses})
-        fgList->setTextMatrix(totals, c, console::PlainNumber(sums[c]));
-    fgList->setTextMatrix(totals, kSettled, console::GroupedNumber(settledSum));
-    if (monthSum) fgList->setTextMatrix(totals, kMonth, console::GroupedNumber(sums[kMonth]));
+        fgList->setTextMatrix(totals, c, basBase::PlainNumber(sums[c]));
+    fgList->setTextMatrix(totals, kSettled, basBase::GroupedNumber(settledSum));
+    if (monthSum) fgList->setTextMatrix(totals, kMonth, basBase::GroupedNumber(sums[kMonth]));
     const QDateTime now = ui().now();
     txtQryTime->setText(basBase::DBDateDisp(now) + QStringLiteral("  ") +
                         now.toString(QStringLiteral("HH:mm")));
@@ -264,7 +264,7 @@ void fmKWEN::TimerAutoQuery_Timer() {
         setEnabled(false);
         stopped = true;
         ++fvAutoQueryTicks;
-        if (fvAutoQueryTicks >= console::Val(txtTrySec->text())) {
+        if (fvAutoQueryTicks >= basBase::Val(txtTrySec->text())) {
             fvAutoQueryTicks = 0;
             ui().doEvents();
             cmdQry_Click();

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "console/fmKWEN_services.h"

@@ -3,11 +3,11 @@
 #include <QSqlRecord>
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 
 namespace invoice_reports {
 
@@ -106,8 +106,8 @@ bool InvoiceReader::next(InvoiceRecord& r) {
     r.checkNo = text(m_checkNo);
     r.delMark = text(m_delMark);
     r.remark = text(m_remark);
-    r.invAmt = console::Val(text(m_invAmt));
-    r.sCharge = console::Val(text(m_sCharge));
+    r.invAmt = basBase::Val(text(m_invAmt));
+    r.sCharge = basBase::Val(text(m_sCharge));
     return true;
 }
 
@@ -227,7 +227,7 @@ void InvDetailList::add(const InvoiceRecord& r) {
 DailyList InvDetailList::list() const {
     DailyList l = m_list;
     const double personalTax = this->personalTax();
-    const auto plain = [](double v) { return console::PlainNumber(v); };
+    const auto plain = [](double v) { return basBase::PlainNumber(v); };
     FooterBlock left;
     left.align = platform::kAlignLeftBaseline;
     left.fontSize = 12;
@@ -309,8 +309,9 @@ QString KtvList::Query(const QString& d) {
 }
 
 KtvList::KtvList(const QString& d) {
+    // The tax column holds a day's tax total of six characters ("35,414") with its padding.
     m_list = plainList(QStringLiteral("發票明細表"), QStringLiteral("HX0214KA"), d,
-                       QStringLiteral("<1200#^1000#<1350#>900#>900#>700#>1000#^700#<2250;"),
+                       QStringLiteral("<1200#^1000#<1350#>900#>900#>740#>1000#^700#<2250;"),
                        QStringLiteral("發票號碼#客戶統編#帳單號碼#餐飲費#包廂費#稅額 #發票金額#作廢#備註;"));
 }
 

@@ -1,13 +1,14 @@
 #include "invoice_reports/DayTools.h"
+#include "invoice_reports/LayoutSteps.h"
 
 #include <QSqlQuery>
 
 #include "base/Amounts.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/NumText.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
 
@@ -52,7 +53,7 @@ void LayDaySummary(platform::PrintControl& vsp, const DaySummary& s, const QStri
         vsp.paragraph(text);
         vsp.setCurrentY(vsp.currentY() + spaceAfter);
     };
-    vsp.setMarginLeft(500);
+    rollMargins(vsp, 500);
     vsp.setMarginTop(700);
     vsp.startDoc();
     vsp.setFontBold(true);
@@ -60,7 +61,7 @@ void LayDaySummary(platform::PrintControl& vsp, const DaySummary& s, const QStri
     vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     line(QStringLiteral("發 票 彙 總 表"), 100);
     vsp.setAlignmentCode(platform::kAlignLeftTop);
-    line(QStringLiteral("店名: ") + fdHX6::gsStoreName, 50);
+    line(QStringLiteral("店名: ") + fdHX6::settings().gsStoreName, 50);
     line(QStringLiteral("營業日期: ") + d, 100);
     line(QStringLiteral("起迄號碼: "), 0);
     line(SummaryRange(s), 50);

@@ -2,8 +2,8 @@
 #include "invoice_reports/LayoutSteps.h"
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
-#include "console/FigureText.h"
 #include "platform/PrintControl.h"
 
 namespace invoice_reports {
@@ -36,7 +36,7 @@ class Member : public PeriodMember {
         m_vsp.text(QStringLiteral("日期: ") + PeriodDatesText(m_in.b, m_in.e));
         m_vsp.setAlignmentCode(platform::kAlignRightBaseline);
         m_vsp.paragraph(QStringLiteral("收銀機編號: ") + first.posID + QStringLiteral("  發票字軌: ") +
-                        first.track() + QStringLiteral("  稅率: ") + console::PlainNumber(100 * kEntTaxRate) +
+                        first.track() + QStringLiteral("  稅率: ") + basBase::PlainNumber(100 * kEntTaxRate) +
                         QStringLiteral("%"));
         m_vsp.setFontSize(11);
         down(m_vsp, 50);
@@ -112,7 +112,8 @@ class Member : public PeriodMember {
 }  // namespace
 
 const QString kRegister = QStringLiteral("WS01");
-const QString kFormat = QStringLiteral(">600#^2600#>600#>1400#>1400#<4100;");
+// The count column holds a month's count of five characters ("1,240") at 11 points with its padding.
+const QString kFormat = QStringLiteral(">600#^2600#>670#>1400#>1400#<4100;");
 const QString kHeadings =
     QStringLiteral("日#開立發票起迄號碼#張數#總銷售淨額#娛樂稅淨額#     誤開發票作廢號碼;");
 

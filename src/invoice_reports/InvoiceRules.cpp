@@ -2,10 +2,10 @@
 
 #include <QSqlQuery>
 
+#include "base/NumText.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/NumText.h"
 
 namespace invoice_reports {
 
@@ -30,7 +30,7 @@ QString RowText(const QSqlQuery& rs, const QString& column) {
 }
 
 double RowAmount(const QSqlQuery& rs, const QString& column) {
-    return console::Val(RowText(rs, column));
+    return basBase::Val(RowText(rs, column));
 }
 
 QString ValidByEmptyMark(const QString& column) {
@@ -55,7 +55,7 @@ bool IsVoid(const QVariant& delMark) {
 
 QString BusinessDateSql(const QString& d, const QString& column) {
     const QString equal = column + QStringLiteral(" = ") + DateLiteral(d);
-    if (d == fdHX6::gsOPDate)
+    if (d == fdHX6::settings().gsOPDate)
         return QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + equal + ")";
     return equal;
 }

@@ -2,8 +2,8 @@
 #include "invoice_reports/LayoutSteps.h"
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
-#include "console/FigureText.h"
 #include "invoice_reports/DailyLists.h"
 #include "platform/PrintControl.h"
 
@@ -49,8 +49,8 @@ class Member : public PeriodMember {
         const QString seps = m_vsp.tableSeparator();
         const QChar col = seps.at(0), row = seps.at(1);
         m_vsp.addTable(kFormat, kHeadings,
-                       col + QStringLiteral("合計:") + col + console::PlainNumber(m_meal) + col +
-                           console::PlainNumber(m_room) + col + console::PlainNumber(block.gross) + col + row,
+                       col + QStringLiteral("合計:") + col + basBase::PlainNumber(m_meal) + col +
+                           basBase::PlainNumber(m_room) + col + basBase::PlainNumber(block.gross) + col + row,
                        platform::TableAppend::ContinueLast);
         down(m_vsp, 200);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
@@ -102,8 +102,8 @@ WalkOptions Walk() {
 QString DayRow(const DayGroup& g, const DayFigures& f, const QString& seps) {
     const QChar col = seps.at(0), row = seps.at(1);
     const KtvFees fees = KtvSplit(g.gross, g.sCharge);
-    return g.dayText() + col + basBase::CellText(f.rangeText, seps) + col + console::PlainNumber(fees.meal) +
-           col + console::PlainNumber(fees.room) + col + basBase::FormatAmt(g.gross) + col +
+    return g.dayText() + col + basBase::CellText(f.rangeText, seps) + col + basBase::PlainNumber(fees.meal) +
+           col + basBase::PlainNumber(fees.room) + col + basBase::FormatAmt(g.gross) + col +
            basBase::CellText(f.voidList, seps) + row;
 }
 

@@ -4,11 +4,11 @@
 #include <QSqlQuery>
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "invoice_reports/InvoiceRules.h"
 #include "invoice_reports/PeriodCore.h"
 #include "platform/PrintControl.h"
@@ -44,7 +44,7 @@ QString VoidListSql(const QDate& b, const QDate& e) {
 
 void LayOutVoidList(PrintControl& vsp, const QString& storeName, const QDate& b, const QDate& e,
                     QSqlQuery& rs) {
-    vsp.setMarginLeft(350);
+    rollMargins(vsp, 350);
     vsp.setMarginTop(700);
     vsp.startDoc();
     vsp.setTableSeparator(QStringLiteral("|;"));
@@ -76,7 +76,7 @@ void LayOutVoidList(PrintControl& vsp, const QString& storeName, const QDate& b,
         vsp.addTable(kVoidFormat, QString(),
                      basBase::DateText(rs.value(QStringLiteral("OPDate"))) + seps[0] +
                          basBase::CellText(RowText(rs, QStringLiteral("InvNo")), seps) + seps[0] +
-                         console::PlainNumber(amt));
+                         basBase::PlainNumber(amt));
         ++count;
         basBase::AddAmt(amount, amt);
     }
@@ -121,7 +121,7 @@ namespace {
 // amount format.
 QString cardRow(const QString& first, const CardFigures& f, const QString& seps) {
     const QChar c = seps[0];
-    return first + c + console::PlainNumber(f.count) + c + basBase::FormatAmt(f.amount) + c +
+    return first + c + basBase::PlainNumber(f.count) + c + basBase::FormatAmt(f.amount) + c +
            basBase::FormatAmt(f.fee) + c + basBase::FormatAmt(f.net) + seps[1];
 }
 
@@ -147,7 +147,7 @@ void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e,
 
     const QString seps = vsp.tableSeparator();
     for (const auto& [code, dscp] : cards) {
-        const double rate = console::Val(dscp);
+        const double rate = basBase::Val(dscp);
         CardFigures sum;
         down(vsp, 200);
         vsp.setFontSize(12);
@@ -205,6 +205,9 @@ void LayOutInvCheck(PrintControl& vsp, const QString& dateBText, const QString& 
                     const std::vector<BillAmount>& bills) {
     vsp.startDoc();
     vsp.setMarginLeft(300);
+    // On the roll (one column) the roll's right margin, so that a bill's lines stay whole; on
+    // wider paper the control's own, also when the shared preview ran on the roll before.
+    vsp.setMarginRight(vsp.pageWidth() <= kTwoColumnWidth ? kRollSide : PrintControl::kDefaultMargin);
     vsp.setAlignmentCode(platform::kAlignLeftBaseline);
     // A shared preview keeps the columns and size of its last run: the head starts as on a
     // preview just loaded.
@@ -232,8 +235,8 @@ void LayOutInvCheck(PrintControl& vsp, const QString& dateBText, const QString& 
         // amounts agree when they agree to the cent (0.1 + 0.2 invoiced against a bill of 0.3)
         if (basBase::SameAmt(sum, bill.amount)) continue;
         vsp.paragraph(QStringLiteral("結帳單號: ") + bill.checkNo + QStringLiteral("   金額: ") +
-                      console::PlainNumber(bill.amount) + " ");
-        vsp.paragraph(QStringLiteral("    發票金額: ") + console::PlainNumber(sum) +
+                      basBase::PlainNumber(bill.amount) + " ");
+        vsp.paragraph(QStringLiteral("    發票金額: ") + basBase::PlainNumber(sum) +
                       QStringLiteral(", 號碼: ") + numbers);
     }
     vsp.endDoc();

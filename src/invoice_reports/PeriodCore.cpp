@@ -4,11 +4,11 @@
 #include <QSqlRecord>
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "invoice_reports/InvoiceRules.h"
 
 namespace invoice_reports {
@@ -30,7 +30,7 @@ QString dayText(const QVariant& v) {
 }
 
 int countValue(const QVariant& v) {
-    return static_cast<int>(console::Val(RowText(v)));
+    return static_cast<int>(basBase::Val(RowText(v)));
 }
 
 }  // namespace
@@ -61,8 +61,8 @@ std::vector<DayGroup> ReadDayGroups(const QVariant& b, const QVariant& e, const 
         g.minNo = RowText(rs.value(2));
         g.maxNo = RowText(rs.value(3));
         // sums the database made: taken back to whole cents
-        g.gross = basBase::RoundAmt(console::Val(RowText(rs.value(4))));
-        if (q.withSCharge) g.sCharge = basBase::RoundAmt(console::Val(RowText(rs.value(5))));
+        g.gross = basBase::RoundAmt(basBase::Val(RowText(rs.value(4))));
+        if (q.withSCharge) g.sCharge = basBase::RoundAmt(basBase::Val(RowText(rs.value(5))));
         out.push_back(std::move(g));
     }
     return out;
@@ -103,7 +103,7 @@ DayVoids DbPeriodSource::voids(const QString& day, const QString& posID, DayColu
     DayVoids v;
     while (rs.next()) {
         ++v.count;
-        basBase::AddAmt(v.amount, console::Val(RowText(rs.value(1))));
+        basBase::AddAmt(v.amount, basBase::Val(RowText(rs.value(1))));
         v.list += RowText(rs.value(0)) + QLatin1Char('.');
     }
     return v;
@@ -111,7 +111,7 @@ DayVoids DbPeriodSource::voids(const QString& day, const QString& posID, DayColu
 
 double DbPeriodSource::taxFree(const QString& day, const QString& posID) {
     QSqlQuery rs = basADODB::RunSQL(TaxFreeSql(day, posID));
-    return rs.next() ? basBase::RoundAmt(console::Val(RowText(rs.value(0)))) : 0;
+    return rs.next() ? basBase::RoundAmt(basBase::Val(RowText(rs.value(0)))) : 0;
 }
 
 int DbPeriodSource::invoiceCount(const QString& day, const QString& posID, DayColumn c) {
@@ -136,7 +136,7 @@ std::vector<DuplicateNo> DbPeriodSource::duplicates(const QString& day, const QS
 // ---------------------------------------------------------------- the range text
 
 double InvNoValue(const QString& invNo) {
-    return console::Val(invNo.mid(2, 8));
+    return basBase::Val(invNo.mid(2, 8));
 }
 
 QString InvNoSuffix(const QString& invNo, int suffixStart) {
@@ -211,7 +211,7 @@ const QString kDayTableHeadings = QStringLiteral("日#開立發票起迄號碼#�
 
 QString DayTableRow(const DayGroup& g, const DayFigures& f, const QString& seps) {
     const QChar col = seps.at(0), row = seps.at(1);
-    return g.dayText() + col + basBase::CellText(f.rangeText, seps) + col + console::PlainNumber(f.taxFree) +
+    return g.dayText() + col + basBase::CellText(f.rangeText, seps) + col + basBase::PlainNumber(f.taxFree) +
            col + basBase::FormatAmt(f.taxable) + col + basBase::CellText(f.voidList, seps) + row;
 }
 

@@ -2,9 +2,9 @@
 #include "invoice_reports/LayoutSteps.h"
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "dialogs/PreviewForm.h"
 #include "platform/PrintControl.h"
 
@@ -22,7 +22,7 @@ QString amt(double v) {
     return basBase::FormatAmt(v);
 }
 QString plain(double v) {
-    return console::PlainNumber(v);
+    return basBase::PlainNumber(v);
 }
 QString num(int n) {
     return QString::number(n);
@@ -335,8 +335,7 @@ void LayOutBillMonthList(PrintControl& vsp, const PeriodHead& head, const Seller
     vsp.setLayoutPair(120, 50);
     // The roll's side margins from the start: with the print control's own inch on either side
     // the title and the period line would not fit the roll and would break.
-    vsp.setMarginLeft(300);
-    vsp.setMarginRight(300);
+    rollMargins(vsp, kRollSide);
     vsp.startDoc();
     vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     vsp.setFontSize(12);

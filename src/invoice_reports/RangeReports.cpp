@@ -4,17 +4,17 @@
 #include <QSqlQuery>
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
 #include "dialogs/PreviewForm.h"
 #include "invoice_reports/InvoiceRules.h"
 #include "platform/PrintControl.h"
 
 using basBase::CellText;
 using basBase::FormatNum;
-using console::PlainNumber;
+using basBase::PlainNumber;
 using platform::PrintControl;
 
 namespace invoice_reports {
@@ -166,6 +166,8 @@ std::unique_ptr<frmVSPBlank> SelectBillPrinter() {
 namespace {
 
 const QString kRowFormat = QStringLiteral("^600|^1000|>1100|>750;");
+// The side margins of the tax-return list on A4.
+constexpr double kTaxReturnSide = 300;
 const QString kSummaryFormat = QStringLiteral("^800|^700|>1100|>850;");
 const QString kLineFormat = QStringLiteral("^3450;");
 
@@ -251,7 +253,7 @@ void font(PrintControl& vsp, double size, bool bold) {
 
 // The page set-up of the bill-printer lists: margins, document, separators "|;".
 void billPage(PrintControl& vsp) {
-    vsp.setMarginLeft(350);
+    rollMargins(vsp, 350);
     vsp.setMarginTop(700);
     vsp.startDoc();
     vsp.setTableSeparator(QStringLiteral("|;"));
@@ -491,6 +493,9 @@ void LayOutTaxReturnList(PrintControl& vsp, const RangeHead& head, const QDate& 
     const QString period = TaxReturnPeriod(startDate);
     vsp.setMarginBottom(500);
     vsp.setMarginTop(400);
+    // side margins that give the second column the room of the filing block's longest line
+    vsp.setMarginLeft(kTaxReturnSide);
+    vsp.setMarginRight(kTaxReturnSide);
     vsp.startDoc();
     taxReturnTitle(vsp, period);
     const BlockFigures grand = oldFormatBody(

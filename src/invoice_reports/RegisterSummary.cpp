@@ -167,7 +167,7 @@ void LayOutPeriodSummary(PrintControl& vsp, const QString& dateB, const QString&
 
 void LayOutRangeSummary(PrintControl& vsp, const RangeHead& head,
                         const std::vector<RegisterSummary>& registers) {
-    vsp.setMarginLeft(350);
+    rollMargins(vsp, 350);
     vsp.setMarginTop(700);
     vsp.startDoc();
     vsp.setTableSeparator(QStringLiteral("|;"));

@@ -362,13 +362,13 @@ void fmHX0214::InitForm() {
         in.chkNoPageBreak = option("chkNoPageBreak");
         in.chkNoPageNo = option("chkNoPageNo");
         in.chkWithCheckNo = option("chkWithCheckNo");
-        in.useCardType = fdHX6::gvUseCardType.toString();
-        in.ktvMode = fdHX6::gvKTVMode.toString();
+        in.useCardType = fdHX6::settings().gvUseCardType.toString();
+        in.ktvMode = fdHX6::settings().gvKTVMode.toString();
         QString byPOSID;
         if (basADODB::getParamValue(QStringLiteral("ShiftReportByPOSID"), byPOSID))
             in.shiftReportByPOSID = byPOSID;
-        in.posID = fdHX6::gsPOSID;
-        in.opDate = fdHX6::gsOPDate;
+        in.posID = fdHX6::settings().gsPOSID;
+        in.opDate = fdHX6::settings().gsOPDate;
         const InitFormPlan plan = PlanInitForm(in);
 
         cmdInvListA->setVisible(plan.showInvListA);
@@ -436,7 +436,7 @@ void fmHX0214::cmdPrint_Click() {
         const std::optional<QString> d = DailyBusinessDate();
         if (!d) return;
         ui().setWaitCursor(true);
-        if (fdHX6::IsOn(fdHX6::gvKTVMode))
+        if (fdHX6::IsOn(fdHX6::settings().gvKTVMode))
             PrintKTVdetail(*d);
         else
             PrintINVDetail(*d);

@@ -5,8 +5,11 @@
 //
 // Its files: fmHX0214.cpp the frame, load, set-up, exit and the buttons that hand over to a
 // report; fmHX0214_inputs.cpp the date, number and option boxes; fmHX0214_daily.cpp,
-// fmHX0214_period.cpp and fmHX0214_range.cpp the reports of each page; fmHX0214_periodtools.cpp
-// the period page's void list, card-type summary and bill check.
+// fmHX0214_period.cpp and fmHX0214_range.cpp the reports of each page; fmHX0214_tools.cpp the
+// daily page's one-day summary, KTV export and invoice-number lookup; fmHX0214_periodtools.cpp
+// the period page's void list, card-type summary and bill check; fmHX0214_ktv.cpp the period
+// page's KTV monthly list and entertainment-tax form; fmHX0214_summary.cpp the summaries by
+// register of a period and of a range of invoice numbers.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>

@@ -30,8 +30,9 @@ void fmHX0214::PrintINVDetail(const QVariant& pvOPDate, const QVariant& pvDateE)
 
 // The card-paid invoice list of the invoices issued on pvOPDate.
 void fmHX0214::PrintInvList(const QVariant& pvOPDate) {
-    basBase::Guard("PrintInvList",
-                   [&] { ShowDailyList(ReadCardPaid(pvOPDate, fdHX6::IsOn(fdHX6::gvUseCardType))); });
+    basBase::Guard("PrintInvList", [&] {
+        ShowDailyList(ReadCardPaid(pvOPDate, fdHX6::IsOn(fdHX6::settings().gvUseCardType)));
+    });
 }
 
 // The KTV daily list of business date pvOPDate.

@@ -29,7 +29,7 @@ namespace {
 PeriodHead periodHead(const QVariant& pvDateB, const QVariant& pvDateE) {
     PeriodHead h;
     std::tie(h.b, h.e) = PeriodDays(pvDateB, pvDateE);
-    h.taxFreeLine = fdHX6::IsOn(fdHX6::gvTaxFreeLine);
+    h.taxFreeLine = fdHX6::IsOn(fdHX6::settings().gvTaxFreeLine);
     return h;
 }
 
@@ -60,7 +60,7 @@ void fmHX0214::RunPeriodButton(const QString& logName, const std::function<void(
 // "列印 月發票明細表": the KTV monthly list in a KTV store, the monthly invoice list elsewhere.
 void fmHX0214::cmdMonthList_Click() {
     RunPeriodButton(QStringLiteral("fmHX0214_cmdMonthList_Click"), [this](const Period& p) {
-        if (fdHX6::IsOn(fdHX6::gvKTVMode))
+        if (fdHX6::IsOn(fdHX6::settings().gvKTVMode))
             PrintKTVMonthList(p.b, p.e);
         else
             PrintMonthList(p.b, p.e);

@@ -38,7 +38,7 @@ void fmHX0214::cmdVoidList_Click() {
         std::unique_ptr<frmVSPBlank> form = SelectBillPrinter();
         if (!form) return;
         QSqlQuery rs = basADODB::RunSQL(VoidListSql(p->b, p->e));
-        LayOutVoidList(*form->vsp, fdHX6::gsStoreName, p->b, p->e, rs);
+        LayOutVoidList(*form->vsp, fdHX6::settings().gsStoreName, p->b, p->e, rs);
         form.release()->Show(true);
     });
     platform::ui().setWaitCursor(false);

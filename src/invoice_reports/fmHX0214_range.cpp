@@ -64,7 +64,7 @@ void fmHX0214::billPrinterList(const QString& logName, LayOutList layOut, bool w
         if (!CheckInvNoRange()) return;
         std::unique_ptr<frmVSPBlank> form = SelectBillPrinter();
         if (!form) return;
-        RangeHead head{fdHX6::gsStoreName, txtInvNoB->text(), txtInvNoE->text(), {}};
+        RangeHead head{fdHX6::settings().gsStoreName, txtInvNoB->text(), txtInvNoE->text(), {}};
         if (withSeller) head.seller = GetSellerBlock();
         QSqlQuery rs = GetInvoiceRange(head.start, head.end);
         layOut(*form->vsp, head, QuerySource(rs));
@@ -99,7 +99,8 @@ void fmHX0214::cmdSumInv4_Click() {
         auto form = std::make_unique<frmVSPBlank>();
         const std::optional<QDate> start = basBase::QueryDate(txtDateB->text());
         if (!start) throw RunError(13, QStringLiteral("Type mismatch"));
-        const RangeHead head{fdHX6::gsStoreName, txtInvNoB->text(), txtInvNoE->text(), GetSellerBlock()};
+        const RangeHead head{fdHX6::settings().gsStoreName, txtInvNoB->text(), txtInvNoE->text(),
+                             GetSellerBlock()};
         QSqlQuery rs = GetInvoiceRange(head.start, head.end);
         LayOutTaxReturnList(*form->vsp, head, *start, QuerySource(rs));
         showModal(std::move(form));

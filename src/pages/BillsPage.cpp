@@ -1,14 +1,16 @@
 #include "pages/BillsPage.h"
 
+#include <QPushButton>
+
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
-#include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
-#include "console/fmKWEN.h"
+#include "pages/DayReport.h"
 #include "pages/PageCommon.h"
+#include "pages/ResultTools.h"
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
 
@@ -21,47 +23,56 @@ constexpr int kSettledCol = 10;
 constexpr int kCashCol = 11;
 }  // namespace
 
-void fg1_Click(fmKWEN& f) {
+void ConnectChecksPage(QObject* context, const ChecksView& v) {
+    QObject::connect(v.grid, &Grid::Click, context, [v] { fg1_Click(v); });
+    QObject::connect(v.grid, &Grid::KeyDown, context,
+                     [v](int& keyCode, int shift) { fg1_KeyDown(v, keyCode, shift); });
+    QObject::connect(v.cmdBottom, &QPushButton::clicked, context, [v] { cmdBottom_Click(v); });
+    QObject::connect(v.cmdCalc, &QPushButton::clicked, context, [v] { cmdCalc_Click(v); });
+    QObject::connect(v.cmdCalcChecks, &QPushButton::clicked, context, [v] { cmdCalcChecks_Click(v); });
+    QObject::connect(v.cmdPrint, &QPushButton::clicked, context, [v] { cmdPrint_Click(v); });
+    QObject::connect(v.cmdSaveOCheck, &QPushButton::clicked, context, [v] { cmdSaveOCheck_Click(v); });
+}
+
+void fg1_Click(const ChecksView& v) {
     basBase::Guard(QStringLiteral("fmOPQuery_fg1_Click"), [&] {
-        const Grid& g = *f.fg1;
+        const Grid& g = *v.grid;
         if (g.Rows() > 1 && g.Row() > 0)
-            f.elaMsg->setCaption(QStringLiteral("帳單號碼:") + CellOf(g, g.Row(), kCheckNoCol));
+            v.link.panel->setCaption(QStringLiteral("帳單號碼:") + CellOf(g, g.Row(), kCheckNoCol));
     });
 }
 
-void cmdBottom_Click(fmKWEN& f) {
-    Grid& g = *f.fg1;
+void cmdBottom_Click(const ChecksView& v) {
+    Grid& g = *v.grid;
     if (g.Rows() <= g.FixedRows()) return;  // no check to move to
     // Each step is skipped when it fails.
     basBase::GuardSilent(QStringLiteral("cmdBottom_Click"), [&] { g.setRow(g.Rows() - 1); });
     basBase::GuardSilent(QStringLiteral("cmdBottom_Click"), [&] { g.setTopRow(g.Row()); });
 }
 
-void cmdCalc_Click(fmKWEN& f) {
+void cmdCalc_Click(const ChecksView& v) {
     basBase::Guard(QStringLiteral("fmHX0220_cmdCalc_Click"), [&] {
-        const Grid& g = *f.fg1;
+        const Grid& g = *v.grid;
         if (g.Row() < 1) return;
         const double sum =
             g.Cols() > kSettledCol ? g.ColSum(kSettledCol, g.Row(), g.Rows() - 1, basBase::SumAmt) : 0.0;
-        basBase::gvMsg = QStringLiteral("目前結帳總金額:") + basBase::FormatAmt(sum);
-        basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
+        v.link.show(QStringLiteral("目前結帳總金額:") + basBase::FormatAmt(sum));
     });
 }
 
-void cmdCalcChecks_Click(fmKWEN& f) {
+void cmdCalcChecks_Click(const ChecksView& v) {
     basBase::Guard(QStringLiteral("fmHX0220_cmdCalcChecks_Click"), [&] {
-        const Grid& g = *f.fg1;
+        const Grid& g = *v.grid;
         if (g.Rows() <= g.FixedRows()) return;
         const std::vector<int> rows = g.SelectedRows();
         if (rows.size() < 2) return;
         double total = 0, cash = 0;
         for (int r : rows) {
-            basBase::AddAmt(total, console::Val(CellOf(g, r, kSettledCol)));
-            basBase::AddAmt(cash, console::Val(CellOf(g, r, kCashCol)));
+            basBase::AddAmt(total, basBase::Val(CellOf(g, r, kSettledCol)));
+            basBase::AddAmt(cash, basBase::Val(CellOf(g, r, kCashCol)));
         }
-        basBase::gvMsg = QStringLiteral("總金額:") + basBase::FormatAmt(total) + QStringLiteral(", 現收:") +
-                         console::PlainNumber(cash);
-        basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
+        v.link.show(QStringLiteral("總金額:") + basBase::FormatAmt(total) + QStringLiteral(", 現收:") +
+                    basBase::PlainNumber(cash));
     });
 }
 

@@ -1,15 +1,16 @@
 #include "pages/DayReport.h"
 
+#include <QHash>
+#include <QLineEdit>
 #include <memory>
 
 #include "base/Amounts.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
 #include "console/basSOCKET.h"
-#include "console/fmKWEN.h"
 #include "dialogs/PreviewForm.h"
 #include "pages/PageCommon.h"
 #include "platform/Grid.h"
@@ -46,7 +47,7 @@ DayReport BuildDayReport(const platform::Grid& fg1) {
     basBase::AmountTexts amt;
     r.rows.reserve(static_cast<size_t>(std::max(0, fg1.Rows() - 1)));
     for (int row = 1; row < fg1.Rows(); ++row) {
-        auto num = [&](int col) { return console::Val(CellOf(fg1, row, col)); };
+        auto num = [&](int col) { return basBase::Val(CellOf(fg1, row, col)); };
         const double g = num(kGuests), o = num(kOrder), s = num(kService), d = num(kDiscount), t = num(kTax),
                      settled = num(kSettled), cash = num(kCash);
         const QString payType = CellOf(fg1, row, kPayType);
@@ -125,18 +126,18 @@ void LayDayReport(platform::PrintControl& vsp, const DayReport& report, const QS
     vsp.endDoc();
 }
 
-void PrintCurDayRpt(fmKWEN& f) {
+void PrintCurDayRpt(const ChecksView& v) {
     platform::ui().setWaitCursor(true);
     std::unique_ptr<frmPrint> preview;
     basBase::Guard(QStringLiteral("PrintCurDayRpt"), [&] {
-        const DayReport report = BuildDayReport(*f.fg1);
-        preview = std::make_unique<frmPrint>(&f);
+        const DayReport report = BuildDayReport(*v.grid);
+        preview = std::make_unique<frmPrint>(v.grid->window());
         preview->fvHeader = QStringLiteral("當日營收統計");
         preview->fvProgID = ProgramBaseName();
         console::PayTypeCaptions caps = console::DefaultPayTypeCaptions();
-        f.getPayType(caps[0], caps[1], caps[2]);
+        if (v.payTypes) v.payTypes(caps);
         // The day the checks listed belong to: the processing date of the page's last load.
-        const QString proc = f.txtProcDate->text();
+        const QString proc = v.txtProcDate->text();
         const QString procDate = basBase::ReadDate(proc) ? proc : QString();
         LayDayReport(*preview->vsp, report, procDate,
                      basBase::FormatDate(platform::ui().now(), QStringLiteral("HH:NN:SS")), caps);
@@ -145,14 +146,14 @@ void PrintCurDayRpt(fmKWEN& f) {
     platform::ui().setWaitCursor(false);
 }
 
-void cmdPrint_Click(fmKWEN& f) {
+void cmdPrint_Click(const ChecksView& v) {
     basBase::Guard(QStringLiteral("cmdPrint_Click"), [&] {
         // The captions are asked over the link: not while another operation holds it.
         if (basSOCKET::RefuseUserStart()) {
-            basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
+            v.link.show(basBase::gvMsg);
             return;
         }
-        PrintCurDayRpt(f);
+        PrintCurDayRpt(v);
     });
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/PayTypes.h"
+#include "pages/PageViews.h"
 
-class fmKWEN;
 namespace platform {
 class Grid;
 class PrintControl;
@@ -37,8 +37,8 @@ void LayDayReport(platform::PrintControl& vsp, const DayReport& report, const QS
                   const QString& time, const console::PayTypeCaptions& captions);
 
 // The report of the checks fg1 shows now, on a new preview shown modeless.
-void PrintCurDayRpt(fmKWEN& form);
+void PrintCurDayRpt(const ChecksView& page);
 // 列印 of the checks page; refused with the busy line while another operation holds the link.
-void cmdPrint_Click(fmKWEN& form);
+void cmdPrint_Click(const ChecksView& page);
 
 }  // namespace pages

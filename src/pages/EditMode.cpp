@@ -1,4 +1,5 @@
 // The local edit mode of the checks grid fg1 and the invoice grid fgINV.
+#include <QLineEdit>
 #include <QPalette>
 #include <memory>
 
@@ -8,7 +9,6 @@
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/fmKWEN.h"
 #include "pages/PageCommon.h"
 #include "pages/ResultTools.h"
 #include "platform/Grid.h"
@@ -52,24 +52,24 @@ basADODB::EditRecordset::Query invoiceEdit(const QString& procDate) {
             {QStringLiteral("InvDate"), QStringLiteral("FileDate"), QStringLiteral("UpdDate")}};
 }
 
-using CellEditHandler = std::optional<QString> (*)(fmKWEN&, int, int, const QString&);
+using CellEditHandler = std::optional<QString> (*)(const DayView&, int, int, const QString&);
 
 // A grid in the edit mode: the recordset it shows; each cell the user edits goes to the grid's
 // CellEdit handler.
 class EditBinding : public platform::GridSource {
   public:
-    EditBinding(fmKWEN& f, const Grid& g, std::shared_ptr<basADODB::EditRecordset> rs, CellEditHandler onEdit)
-        : m_form(f), m_grid(g), m_rs(std::move(rs)), m_onEdit(onEdit) {}
+    EditBinding(const DayView& page, std::shared_ptr<basADODB::EditRecordset> rs, CellEditHandler onEdit)
+        : m_page(page), m_grid(*page.grid), m_rs(std::move(rs)), m_onEdit(onEdit) {}
     QStringList Fields() const override { return m_rs->Fields(); }
     int RecordCount() const override { return m_rs->RecordCount(); }
     QStringList RecordTexts(int record) const override { return m_rs->RecordTexts(record); }
     std::optional<QString> Write(int record, int field, const QString& text) override {
-        return m_onEdit(m_form, record + m_grid.FixedRows(), field, text);
+        return m_onEdit(m_page, record + m_grid.FixedRows(), field, text);
     }
     basADODB::EditRecordset& Recordset() const { return *m_rs; }
 
   private:
-    fmKWEN& m_form;
+    DayView m_page;
     const Grid& m_grid;
     std::shared_ptr<basADODB::EditRecordset> m_rs;
     CellEditHandler m_onEdit;
@@ -83,19 +83,20 @@ std::optional<QString> writeCell(const Grid& g, int row, int col, const QString&
 }
 
 // Ctrl+F5 alone opens the edit mode of the grid on the processing date's local rows.
-void openEditMode(fmKWEN& f, Grid& g, int keyCode, int shift, const char* logName,
+void openEditMode(const DayView& v, int keyCode, int shift, const char* logName,
                   basADODB::EditRecordset::Query (*query)(const QString&), CellEditHandler onEdit) {
     if (keyCode != kKeyF5 || shift != platform::vbCtrlMask) return;
+    Grid& g = *v.grid;
     basBase::Guard(logName, [&] {
-        const QString procDate = f.txtProcDate->text();
-        if (procDate == fdHX6::gsOPDate) {
-            basADOFG::DispElaMsg(f.elaMsg, QStringLiteral("當日資料無法修訂"));
+        const QString procDate = v.txtProcDate->text();
+        if (procDate == fdHX6::settings().gsOPDate) {
+            basADOFG::DispElaMsg(v.link.panel, QStringLiteral("當日資料無法修訂"));
             return;
         }
         basADODB::EditRecordset::Query q = query(procDate);
         auto rs = std::make_shared<basADODB::EditRecordset>(basADODB::gCNT, std::move(q));
         basBase::gvSQL = rs->Sql();
-        g.setDataSource(std::make_shared<EditBinding>(f, g, rs, onEdit));
+        g.setDataSource(std::make_shared<EditBinding>(v, rs, onEdit));
         FitWidths(&g);
         QPalette pal = g.palette();
         pal.setColor(QPalette::Base, kEditBack);
@@ -115,20 +116,20 @@ QString InvoiceEditSql(const QString& procDate) {
     return basADODB::EditRecordset::SqlOf(invoiceEdit(procDate));
 }
 
-void fg1_KeyDown(fmKWEN& f, int keyCode, int shift) {
-    openEditMode(f, *f.fg1, keyCode, shift, "fmHX0220_fg1_KeyDown", checkEdit, fg1_CellEdit);
+void fg1_KeyDown(const DayView& v, int keyCode, int shift) {
+    openEditMode(v, keyCode, shift, "fmHX0220_fg1_KeyDown", checkEdit, fg1_CellEdit);
 }
 
-void fgINV_KeyDown(fmKWEN& f, int keyCode, int shift) {
-    openEditMode(f, *f.fgINV, keyCode, shift, "fmHX0220_fgINV_KeyDown", invoiceEdit, fgINV_CellEdit);
+void fgINV_KeyDown(const DayView& v, int keyCode, int shift) {
+    openEditMode(v, keyCode, shift, "fmHX0220_fgINV_KeyDown", invoiceEdit, fgINV_CellEdit);
 }
 
-std::optional<QString> fg1_CellEdit(fmKWEN& f, int row, int col, const QString& text) {
-    return writeCell(*f.fg1, row, col, text);
+std::optional<QString> fg1_CellEdit(const DayView& v, int row, int col, const QString& text) {
+    return writeCell(*v.grid, row, col, text);
 }
 
-std::optional<QString> fgINV_CellEdit(fmKWEN& f, int row, int col, const QString& text) {
-    return writeCell(*f.fgINV, row, col, text);
+std::optional<QString> fgINV_CellEdit(const DayView& v, int row, int col, const QString& text) {
+    return writeCell(*v.grid, row, col, text);
 }
 
 void ResultView(Grid& g) {

@@ -4,12 +4,11 @@
 #include <memory>
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
-#include "console/fmKWEN.h"
 #include "dialogs/PreviewForm.h"
 #include "pages/PageCommon.h"
 #include "platform/Grid.h"
@@ -22,8 +21,9 @@ namespace {
 const QString kSeps = QStringLiteral("|;");
 const QString kHeading =
     QStringLiteral("營業日期|客/單數|營業淨額|POS收支合計|現金金額|信用卡|簽帳|禮券|其它金額|備註;");
-const QString kHeadingFormat = QStringLiteral("^1200|^1000|^1200|^1300|^1000|^800|^800|^800|^1000|^800;");
-const QString kRowFormat = QStringLiteral("<1200|>1000|>1200|>1300|>1000|>800|>800|>800|>1000|<800;");
+// The pay-type columns hold a month's total of seven characters ("431,136") with their padding.
+const QString kHeadingFormat = QStringLiteral("^1200|^1000|^1200|^1300|^1000|^840|^840|^840|^1000|^800;");
+const QString kRowFormat = QStringLiteral("<1200|>1000|>1200|>1300|>1000|>840|>840|>840|>1000|<800;");
 // The columns of fg3 printed, in the report's order, and those summed (guests first).
 constexpr int kPrinted[] = {1, 3, 4, 8, 9, 10, 11, 12, 13, 14};
 constexpr int kSummed[] = {3, 4, 8, 9, 10, 11, 12, 13};
@@ -46,9 +46,9 @@ MonthReport BuildMonthReport(const platform::Grid& fg3) {
         for (int col : kPrinted) cells << basBase::CellText(CellOf(fg3, row, col), kSeps);
         r.rows.push_back(std::move(cells));
         for (size_t k = 0; k < sums.size(); ++k)
-            basBase::AddAmt(sums[k], console::Val(CellOf(fg3, row, kSummed[k])));
+            basBase::AddAmt(sums[k], basBase::Val(CellOf(fg3, row, kSummed[k])));
     }
-    r.totals << QStringLiteral("合計") << console::PlainNumber(sums[0]);
+    r.totals << QStringLiteral("合計") << basBase::PlainNumber(sums[0]);
     for (size_t k = 1; k < sums.size(); ++k) r.totals << basBase::FormatNum(sums[k], QStringLiteral("#,##0"));
     r.totals << QString();
     return r;
@@ -81,15 +81,15 @@ void LayMonthReport(PreviewForm& p, const MonthReport& report, const QString& st
     vsp.endDoc();
 }
 
-void cmdPrintDD_Click(fmKWEN& f) {
+void cmdPrintDD_Click(const MonthView& v) {
     std::unique_ptr<frmPrint> preview;
     basBase::Guard(QStringLiteral("fmHX60KW_cmdPrintDD_Click"), [&] {
-        preview = std::make_unique<frmPrint>(&f);
+        preview = std::make_unique<frmPrint>(v.fg3->window());
         preview->ResetPage(15);
         preview->fvHeader = QStringLiteral("月營收金額報表");
         preview->fvProgID = ProgramBaseName();
         platform::ui().setWaitCursor(true);
-        LayMonthReport(*preview, BuildMonthReport(*f.fg3), f.fvStoreName.toString());
+        LayMonthReport(*preview, BuildMonthReport(*v.fg3), v.storeName ? v.storeName->toString() : QString());
         platform::ui().setWaitCursor(false);
         preview.release()->Show();
     });

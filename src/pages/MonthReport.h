@@ -8,7 +8,8 @@
 #include <array>
 #include <vector>
 
-class fmKWEN;
+#include "pages/PageViews.h"
+
 class PreviewForm;
 namespace platform {
 class Grid;
@@ -30,6 +31,6 @@ void LayMonthReport(PreviewForm& preview, const MonthReport& report, const QStri
 
 // 列印 of the month page: the report of the closings fg3 shows now, on a new preview shown
 // modeless.
-void cmdPrintDD_Click(fmKWEN& form);
+void cmdPrintDD_Click(const MonthView& page);
 
 }  // namespace pages

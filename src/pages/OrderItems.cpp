@@ -10,13 +10,12 @@
 #include <QScreen>
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
 #include "console/FormFrame.h"
-#include "console/NumText.h"
 #include "console/basSOCKET.h"
-#include "console/fmKWEN.h"
 #include "pages/PageCommon.h"
 #include "platform/FontMap.h"
 #include "platform/Grid.h"
@@ -191,8 +190,8 @@ bool fmOrderI::ShowForm(const QVariant& /*pvOrderPID*/, const QVariant& pvOPDate
         Grid& g = *fgOrder;
         if (g.Cols() > 0) g.AutoSize(0, g.Cols() - 1);
         double sum = 0;
-        for (int r = 1; r < g.Rows(); ++r) basBase::AddAmt(sum, console::Val(CellOf(g, r, kAmtCol)));
-        txtOrderAmt->setText(console::PlainNumber(sum));
+        for (int r = 1; r < g.Rows(); ++r) basBase::AddAmt(sum, basBase::Val(CellOf(g, r, kAmtCol)));
+        txtOrderAmt->setText(basBase::PlainNumber(sum));
         basBase::gvMsg = QStringLiteral("點單總項次數: ") + QString::number(std::max(0, g.Rows() - 1));
         elaMsg->setCaption(basBase::gvMsg);
         m_marks.assign(static_cast<size_t>(g.Rows()), false);
@@ -321,28 +320,29 @@ QString OrderTimeText(const QString& fileDate) {
 namespace {
 
 // The link for an opener's requests; false (the busy line shown) while another operation holds it.
-bool TakeLink(fmKWEN& f, basSOCKET::LinkHold& hold) {
+bool TakeLink(const console::StoreLink& link, basSOCKET::LinkHold& hold) {
     if (hold) return true;
-    ShowStatus(f, basSOCKET::LinkBusyText());
+    ShowStatus(link, basSOCKET::LinkBusyText());
     return false;
 }
 
 }  // namespace
 
-void cmdOrderI_Click(fmKWEN& f, fmOrderI& w) {
+void cmdOrderI_Click(const DayView& checks, fmOrderI& w) {
+    const console::StoreLink& link = checks.link;
     basBase::Guard(QStringLiteral("fmHX60KW_cmdOrderI_Click"), [&] {
-        const Grid& bills = *f.fg1;
+        const Grid& bills = *checks.grid;
         const int r = bills.Row();
         if (r < 1 || r >= bills.Rows()) return;
         const QString checkNo = CellOf(bills, r, 3);
         {
             basSOCKET::LinkHold hold(QStringLiteral("cmdOrderI_Click"));
-            if (!TakeLink(f, hold)) return;
+            if (!TakeLink(link, hold)) return;
             platform::ui().setWaitCursor(true);
-            basBase::gvSQL = ItemsSql(QStringLiteral("refCheckNo = ") + basBase::QuotStr(checkNo),
-                                      QStringLiteral("OrderPID, OrderTime, ListNo"));
-            if (!Ask(f, w.fgOrder)) {
-                ShowTimeOut(f);
+            if (!Ask(link, w.fgOrder,
+                     ItemsSql(QStringLiteral("refCheckNo = ") + basBase::QuotStr(checkNo),
+                              QStringLiteral("OrderPID, OrderTime, ListNo")))) {
+                ShowTimeOut(link);
                 return;
             }
         }
@@ -357,28 +357,28 @@ void cmdOrderI_Click(fmKWEN& f, fmOrderI& w) {
     platform::ui().setWaitCursor(false);
 }
 
-void OpenTableOrder(fmKWEN& f, fmOrderI& w, const QString& tblName) {
+void OpenTableOrder(const SeatingView& v, fmOrderI& w, const QString& tblName) {
+    const console::StoreLink& link = v.link;
+    Grid* const fgTmp = v.fgTmp;
     basBase::Guard(QStringLiteral("fmHX60KW_cmdTBL_Click"), [&] {
         QString orderPID, custTotal, fileDate;
         {
             basSOCKET::LinkHold hold(QStringLiteral("cmdTBL_Click"));
-            if (!TakeLink(f, hold)) return;
+            if (!TakeLink(link, hold)) return;
             platform::ui().setWaitCursor(true);
-            basBase::gvSQL = OpenOrderSql(tblName);
-            f.fgTmp->setRows(0);
-            Ask(f, f.fgTmp);
-            if (f.fgTmp->Rows() == 0) {
-                ShowStatus(f, QStringLiteral("No OrderH found.."));
+            fgTmp->setRows(0);
+            Ask(link, fgTmp, OpenOrderSql(tblName));
+            if (fgTmp->Rows() == 0) {
+                ShowStatus(link, QStringLiteral("No OrderH found.."));
                 return;
             }
-            orderPID = CellOf(*f.fgTmp, 0, 0);
-            custTotal = CellOf(*f.fgTmp, 0, 1);
-            fileDate = CellOf(*f.fgTmp, 0, 3);
-            basBase::gvSQL =
-                ItemsSql(QStringLiteral("OPDate is NULL and OrderPID = ") + basBase::QuotStr(orderPID),
-                         QStringLiteral("OrderTime, ListNo"));
-            if (!Ask(f, w.fgOrder)) {
-                ShowTimeOut(f);
+            orderPID = CellOf(*fgTmp, 0, 0);
+            custTotal = CellOf(*fgTmp, 0, 1);
+            fileDate = CellOf(*fgTmp, 0, 3);
+            if (!Ask(link, w.fgOrder,
+                     ItemsSql(QStringLiteral("OPDate is NULL and OrderPID = ") + basBase::QuotStr(orderPID),
+                              QStringLiteral("OrderTime, ListNo")))) {
+                ShowTimeOut(link);
                 return;
             }
         }
@@ -388,7 +388,7 @@ void OpenTableOrder(fmKWEN& f, fmOrderI& w, const QString& tblName) {
         w.lblOrderTime->setText(OrderTimeText(fileDate));
         platform::ui().setWaitCursor(false);
         const bool byCheck = false;
-        w.ShowForm(orderPID, f.txtOPDate->text(), &byCheck);
+        w.ShowForm(orderPID, v.txtOPDate->text(), &byCheck);
     });
     platform::ui().setWaitCursor(false);
 }

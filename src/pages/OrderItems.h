@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "console/fmKWEN_services.h"
+#include "pages/PageViews.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QFrame;
-class fmKWEN;
 namespace platform {
 class Grid;
 class StatusPanel;
@@ -78,8 +78,8 @@ QString OrderTimeText(const QString& fileDate);
 std::vector<int> MarkGroup(const platform::Grid& fgOrder, int r);
 
 // "帳單明細": the items of the bill chosen in fg1.
-void cmdOrderI_Click(fmKWEN& form, fmOrderI& window);
+void cmdOrderI_Click(const DayView& checks, fmOrderI& window);
 // A table button: the items of the open order of the table tblName.
-void OpenTableOrder(fmKWEN& form, fmOrderI& window, const QString& tblName);
+void OpenTableOrder(const SeatingView& seating, fmOrderI& window, const QString& tblName);
 
 }  // namespace pages

@@ -3,12 +3,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/basSOCKET.h"
-#include "console/fmKWEN.h"
 #include "platform/Grid.h"
-#include "platform/StatusPanel.h"
 
 namespace pages {
 
@@ -17,21 +14,20 @@ QString CellOf(const platform::Grid& grid, int row, int col) {
     return col >= 0 && col < cells.size() ? cells[col] : QString();
 }
 
-bool ShowStatus(fmKWEN& form, const QString& text) {
-    basBase::gvMsg = text;
-    basADOFG::DispElaMsg(form.elaMsg, basBase::gvMsg);
+bool ShowStatus(const console::StoreLink& link, const QString& text) {
+    link.show(text);
     return false;
 }
 
-bool ShowTimeOut(fmKWEN& form) {
+bool ShowTimeOut(const console::StoreLink& link) {
     const bool outOfStep = basSOCKET::LinkLostText() == basSOCKET::OutOfStepText();
-    return ShowStatus(form, outOfStep ? basSOCKET::OutOfStepText() : QStringLiteral("作業逾時"));
+    return ShowStatus(link, outOfStep ? basSOCKET::OutOfStepText() : QStringLiteral("作業逾時"));
 }
 
-bool Ask(fmKWEN& f, platform::Grid* grid, bool withHeader) {
+bool Ask(const console::StoreLink& link, platform::Grid* grid, const QString& sql, bool withHeader) {
+    basBase::gvSQL = sql;
     const quint64 before = basSOCKET::ReplySerial();
-    basSOCKET::SelectData(f.fvAPID.toString(), basBase::gvSQL, grid, f.Winsock1, withHeader,
-                          QStringLiteral("00"));
+    basSOCKET::SelectData(link.apid(), sql, grid, link.socket, withHeader, QStringLiteral("00"));
     return basSOCKET::ReplySerial() != before && basSOCKET::LinkLostText().isEmpty();
 }
 

@@ -2,7 +2,8 @@
 // Small pieces the result pages share.
 #include <QString>
 
-class fmKWEN;
+#include "console/StoreLink.h"
+
 namespace platform {
 class Grid;
 }
@@ -12,20 +13,20 @@ namespace pages {
 // The text of a cell of an existing row; a column the store's answer did not bring reads "".
 QString CellOf(const platform::Grid& grid, int row, int col);
 
-// Shows text in the main form's status panel (with its beeps); the result is false, so a load
-// can end with it and the switch leaves the text standing.
-bool ShowStatus(fmKWEN& form, const QString& text);
+// Shows text in the link's status panel (with its beeps); the result is false, so a load can end
+// with it and the switch leaves the text standing.
+bool ShowStatus(const console::StoreLink& link, const QString& text);
 
 // The status line of a request that took no answer: "作業逾時", or the out-of-step text when
 // the store's answer belonged to another request.
-bool ShowTimeOut(fmKWEN& form);
+bool ShowTimeOut(const console::StoreLink& link);
 // Fits every column of the grid to its contents.
 void FitWidths(platform::Grid* grid);
 
-// Sends the statement in gvSQL as a SELECT into grid over the form's link (code "00"; the column
-// names as row 0 when withHeader). False when no reply was taken for it (no answer in time, the
-// link dropped or not open, an answer out of step): the grid then holds its fixed rows only.
-bool Ask(fmKWEN& form, platform::Grid* grid, bool withHeader = false);
+// Sends sql (kept in gvSQL too) as a SELECT into grid over the link (code "00"; the column names
+// as row 0 when withHeader). False when no reply was taken for it (no answer in time, the link
+// dropped or not open, an answer out of step): the grid then holds its fixed rows only.
+bool Ask(const console::StoreLink& link, platform::Grid* grid, const QString& sql, bool withHeader = false);
 
 // The program's executable name without extension (the reports' program code).
 QString ProgramBaseName();

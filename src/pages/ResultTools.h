@@ -13,7 +13,7 @@
 #include <QString>
 #include <optional>
 
-class fmKWEN;
+#include "pages/PageViews.h"
 
 namespace platform {
 class Grid;
@@ -22,13 +22,13 @@ class Grid;
 namespace pages {
 
 // ---- edit mode
-void fg1_KeyDown(fmKWEN& f, int keyCode, int shift);
-void fgINV_KeyDown(fmKWEN& f, int keyCode, int shift);
+void fg1_KeyDown(const DayView& page, int keyCode, int shift);
+void fgINV_KeyDown(const DayView& page, int keyCode, int shift);
 // The grid's event for a cell (row, col, as the grid counts them) the user edited in the edit
 // mode: the text goes to the bound row through the one write both grids share. The refusal (the
 // recordset's message) or nullopt when written; nothing while the grid is not in the edit mode.
-std::optional<QString> fg1_CellEdit(fmKWEN& f, int row, int col, const QString& text);
-std::optional<QString> fgINV_CellEdit(fmKWEN& f, int row, int col, const QString& text);
+std::optional<QString> fg1_CellEdit(const DayView& page, int row, int col, const QString& text);
+std::optional<QString> fgINV_CellEdit(const DayView& page, int row, int col, const QString& text);
 // The statements the edit mode opens for a processing date (as typed in txtProcDate).
 QString CheckEditSql(const QString& procDate);
 QString InvoiceEditSql(const QString& procDate);
@@ -36,10 +36,10 @@ QString InvoiceEditSql(const QString& procDate);
 void ResultView(platform::Grid& g);
 
 // ---- exports
-void cmdSaveOCheck_Click(fmKWEN& f);
-void cmdSaveInv_Click(fmKWEN& f);
-void cmdSaveMCheck_Click(fmKWEN& f);
-void cmdSaveSlip_Click(fmKWEN& f);
+void cmdSaveOCheck_Click(const DayView& page);
+void cmdSaveInv_Click(const DayView& page);
+void cmdSaveMCheck_Click(const MonthView& page);
+void cmdSaveSlip_Click(const DayView& page);
 // The date part of a DAT file name: the processing date's digits in pattern ("YYYYMM",
 // "YYYYMMDD") when it reads as a date, else the text unchanged.
 QString ProcDateDigits(const QString& text, const QString& pattern);

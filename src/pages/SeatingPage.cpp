@@ -3,18 +3,18 @@
 #include <qdrawutil.h>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
+#include "base/FigureText.h"
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "console/basSOCKET.h"
-#include "console/fmKWEN.h"
 #include "pages/OrderItems.h"
 #include "pages/PageCommon.h"
 #include "platform/ErrInfo.h"
@@ -93,20 +93,6 @@ void Restore(Grid& g, int cols, const QStringList& rows) {
 
 // ---------------------------------------------------------------- pure parts
 
-SeatingLook SeatingLook::Of(const fmKWEN& f) {
-    SeatingLook l;
-    l.top = f.fvTblTop;
-    l.left = f.fvTblLeft;
-    l.hStep = f.fvTblHStep;
-    l.wStep = f.fvTblWStep;
-    l.freeFontSize = f.fvTblFontSize;
-    l.free = f.fvColorFree;
-    l.order = f.fvColorOrder;
-    l.orders = f.fvColorOrders;
-    l.marked = f.fvColorMarked;
-    return l;
-}
-
 TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& look) {
     auto cell = [&](int c) { return c < row.size() ? row[c] : QString(); };
     TableButtonState s;
@@ -114,16 +100,16 @@ TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& l
     s.tblName = name;
     s.caption = name;
     s.fontSize = 11;
-    const double top = console::Val(cell(kDispTop));
-    const double left = console::Val(cell(kDispLeft));
-    const double count = console::Val(cell(kSeqCount));
-    const double guests = console::Val(cell(kCustTotal));
-    const double amount = console::Val(cell(kOrderAmt));
+    const double top = basBase::Val(cell(kDispTop));
+    const double left = basBase::Val(cell(kDispLeft));
+    const double count = basBase::Val(cell(kSeqCount));
+    const double guests = basBase::Val(cell(kCustTotal));
+    const double amount = basBase::Val(cell(kOrderAmt));
     const QString remark = cell(kRemark);
 
     QString amountLine = QStringLiteral("$") + basBase::FormatNum(amount, QStringLiteral("#,##0"));
     if (guests > 0)
-        amountLine += QStringLiteral("\r\n") + console::PlainNumber(guests) + QStringLiteral("位");
+        amountLine += QStringLiteral("\r\n") + basBase::PlainNumber(guests) + QStringLiteral("位");
 
     if (top == 0) {
         s.top = look.top + look.hStep * (k / kPerRow);
@@ -145,7 +131,7 @@ TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& l
         s.picture = 2;
         s.colour = look.orders;
         s.caption =
-            name + QStringLiteral("(") + console::PlainNumber(count) + QStringLiteral(")\r\n") + amountLine;
+            name + QStringLiteral("(") + basBase::PlainNumber(count) + QStringLiteral(")\r\n") + amountLine;
     } else if (count == -1) {
         s.picture = 3;
         s.colour = look.marked;
@@ -173,7 +159,7 @@ QString TablesSql(double areaNo) {
                "From TBLINFO as t Left Join ORDERH as oh "
                "On oh.Opdate is NULL and oh.BillTime = '' and t.TblName = oh.TblName "
                "Where t.AreaNo = ") +
-           console::PlainNumber(areaNo) +
+           basBase::PlainNumber(areaNo) +
            QStringLiteral(
                " and t.Remark <> 'X' "
                "Group By t.Tblno, t.TblName, t.DispTop, t.DispLeft, t.SeqCount, t.TblSeat, t.Remark");
@@ -209,57 +195,57 @@ QPixmap StatusPicture(int state) {
 
 // ---------------------------------------------------------------- the page
 
-SeatingPage::SeatingPage(fmKWEN& form, fmOrderI* window) : QObject(&form), f(form), m_window(window) {
+SeatingPage::SeatingPage(SeatingView view, fmOrderI* window, QObject* parent)
+    : QObject(parent), m_view(std::move(view)), m_window(window) {
     fvTblName.fill(QStringLiteral("X"));
-    f.imgStatus[2]->setPixmap(StatusPicture(2));
-    f.imgStatus[3]->setPixmap(StatusPicture(3));
+    m_view.imgStatus[2]->setPixmap(StatusPicture(2));
+    m_view.imgStatus[3]->setPixmap(StatusPicture(3));
     auto* painter = new TableButtonPainter(this);
     for (int i = 0; i < kButtons; ++i) {
-        QPushButton* b = f.cmdTBL[static_cast<size_t>(i)];
+        QPushButton* b = m_view.cmdTBL[static_cast<size_t>(i)];
         b->installEventFilter(painter);
         b->setIconSize(QSize(12, 12));
         b->setAutoFillBackground(false);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdTBL_Click(i); });
     }
-    connect(f.tabArea, &platform::TabStrip::Switch, this,
+    connect(m_view.tabArea, &platform::TabStrip::Switch, this,
             [this](int, int newTab, int& cancel) { tabArea_Switch(newTab, cancel); });
-    connect(f.Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(m_view.Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
 bool SeatingPage::Load() {
     m_overflowReported = false;
-    const int areaCols = f.fgArea->Cols();
-    const QStringList areas = Snapshot(*f.fgArea);
-    basBase::gvSQL = AreasSql();
-    if (!Ask(f, f.fgArea)) {
+    const int areaCols = m_view.fgArea->Cols();
+    const QStringList areas = Snapshot(*m_view.fgArea);
+    if (!Ask(m_view.link, m_view.fgArea, AreasSql())) {
         // No answer: the areas the strip shows stay with their rows; nothing else changes.
-        Restore(*f.fgArea, areaCols, areas);
-        return ShowTimeOut(f);
+        Restore(*m_view.fgArea, areaCols, areas);
+        return ShowTimeOut(m_view.link);
     }
-    if (f.fgArea->Rows() == 0) {
+    if (m_view.fgArea->Rows() == 0) {
         basBase::gvMsg = QStringLiteral("分區主檔無資料, 無法作業");
         platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly, basBase::gsAppTitle);
-        f.Form_QueryUnload();  // as the close box asks: the exit question
+        m_view.exitQuestion();  // as the close box asks: the exit question
         return false;
     }
     // Area tab 0 made current by program draws nothing itself: the load draws once, below.
     m_loading = true;
-    f.tabArea->setCaption(AreaCaption(*f.fgArea));
-    f.tabArea->setCurrTab(0);
+    m_view.tabArea->setCaption(AreaCaption(*m_view.fgArea));
+    m_view.tabArea->setCurrTab(0);
     m_loading = false;
     m_chosenTab = 0;
     m_drawAtTick = false;
-    fvAreaNo = console::Val(f.fgArea->TextMatrix(0, 0));
-    if (!Draw()) return ShowTimeOut(f);  // the refresh stays off
-    f.Timer1->setInterval(kTickMs);
-    f.Timer1->start();
+    fvAreaNo = basBase::Val(m_view.fgArea->TextMatrix(0, 0));
+    if (!Draw()) return ShowTimeOut(m_view.link);  // the refresh stays off
+    m_view.Timer1->setInterval(kTickMs);
+    m_view.Timer1->start();
     return true;
 }
 
 void SeatingPage::tabArea_Switch(int newTab, int& cancel) {
     m_chosenTab = newTab;
     basBase::GuardSilent(QStringLiteral("tabArea_Switch"), [&] {
-        fvAreaNo = console::Val(f.fgArea->TextMatrix(newTab, 0));
+        fvAreaNo = basBase::Val(m_view.fgArea->TextMatrix(newTab, 0));
         if (m_loading) return;
         if (m_drawing) {
             m_again = true;  // the waiting redraw draws this area when its answer is in
@@ -289,8 +275,8 @@ bool SeatingPage::DispTBLInfo() {
     if (Draw()) return true;
     // A time-out has closed the link and a dropped one stays dropped: later ticks could only
     // fail, so the refresh stops until the next load; the tables must not pass for current ones.
-    f.Timer1->stop();
-    ShowTimeOut(f);
+    m_view.Timer1->stop();
+    ShowTimeOut(m_view.link);
     return false;
 }
 
@@ -309,21 +295,20 @@ bool SeatingPage::DrawOnce() {
     bool answered = true;
     basBase::Guard(QStringLiteral("fmTblInfo_Tbldefin"), [&] {
         platform::ui().doEvents();
-        Grid& g = *f.fgTblINFO;
+        Grid& g = *m_view.fgTblINFO;
         const int cols = g.Cols();
         const QStringList held = Snapshot(g);
-        basBase::gvSQL = TablesSql(fvAreaNo);
-        if (!Ask(f, &g)) {
+        if (!Ask(m_view.link, &g, TablesSql(fvAreaNo))) {
             Restore(g, cols, held);
             answered = false;
             return;
         }
-        const SeatingLook look = SeatingLook::Of(f);
+        const SeatingLook look = m_view.look();
         const int rows = g.Rows();
         const int drawn = std::min(rows, kButtons);
         for (int k = 0; k < drawn; ++k) Apply(k, TableButton(g.rowCells(k), k, look));
         for (int k = drawn; k < kButtons; ++k) {
-            f.cmdTBL[static_cast<size_t>(k)]->hide();
+            m_view.cmdTBL[static_cast<size_t>(k)]->hide();
             fvTblName[static_cast<size_t>(k)] = QStringLiteral("X");
         }
         // The next row has no button. Reported once a load, not at every refresh: a box every
@@ -337,7 +322,7 @@ bool SeatingPage::DrawOnce() {
 }
 
 void SeatingPage::Apply(int k, const TableButtonState& s) {
-    QPushButton* b = f.cmdTBL[static_cast<size_t>(k)];
+    QPushButton* b = m_view.cmdTBL[static_cast<size_t>(k)];
     fvTblName[static_cast<size_t>(k)] = s.tblName;
     b->setText(s.caption);
     QFont font = b->font();
@@ -345,7 +330,7 @@ void SeatingPage::Apply(int k, const TableButtonState& s) {
     b->setFont(font);
     b->move(twipsToPx(s.left), twipsToPx(s.top));
     if (s.picture >= 0) {
-        const QPixmap pm = f.imgStatus[static_cast<size_t>(s.picture)]->pixmap();
+        const QPixmap pm = m_view.imgStatus[static_cast<size_t>(s.picture)]->pixmap();
         b->setIcon(pm.isNull() ? QIcon() : QIcon(pm));
     }
     if (s.colour) {
@@ -358,8 +343,8 @@ void SeatingPage::Apply(int k, const TableButtonState& s) {
 
 void SeatingPage::Timer1_Timer() {
     basBase::GuardSilent(QStringLiteral("Timer1_Timer"), [&] {
-        if (m_drawing || !f.Timer1->isActive()) return;  // a redraw never nests
-        const bool due = fvTickCount >= f.fvRefreshTicks;
+        if (m_drawing || !m_view.Timer1->isActive()) return;  // a redraw never nests
+        const bool due = fvTickCount >= *m_view.refreshTicks;
         if (!due && !m_drawAtTick) {
             ++fvTickCount;
             return;
@@ -378,7 +363,7 @@ void SeatingPage::Timer1_Timer() {
 
 void SeatingPage::cmdTBL_Click(int index) {
     if (!m_window || index < 0 || index >= kButtons) return;
-    OpenTableOrder(f, *m_window, fvTblName[static_cast<size_t>(index)]);
+    OpenTableOrder(m_view, *m_window, fvTblName[static_cast<size_t>(index)]);
 }
 
 }  // namespace pages

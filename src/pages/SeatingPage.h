@@ -16,7 +16,8 @@
 #include <array>
 #include <optional>
 
-class fmKWEN;
+#include "pages/PageViews.h"
+
 class QPixmap;
 namespace platform {
 class Grid;
@@ -25,14 +26,6 @@ class Grid;
 namespace pages {
 
 class fmOrderI;
-
-// The values of the seating display that the main form's set-up gives (twips, font size, colours).
-struct SeatingLook {
-    int top = 350, left = 480, hStep = 1340, wStep = 1600;
-    double freeFontSize = 14;
-    QColor free, order, orders, marked;
-    static SeatingLook Of(const fmKWEN& form);
-};
 
 // What one table button shows. picture is the imgStatus index whose picture it takes (-1: the
 // button keeps the one it had); colour likewise (empty: kept).
@@ -74,10 +67,10 @@ class SeatingPage : public QObject {
   public:
     static constexpr int kButtons = 63;
 
-    // Made as a child of the form: gives imgStatus(2) and (3) their pictures and connects
-    // tabArea, Timer1 and the table buttons. window (may be null) is the order window the table
-    // buttons open.
-    SeatingPage(fmKWEN& form, fmOrderI* window);
+    // Made as a child of parent: gives imgStatus(2) and (3) their pictures and connects tabArea,
+    // Timer1 and the table buttons. window (may be null) is the order window the table buttons
+    // open.
+    SeatingPage(SeatingView view, fmOrderI* window, QObject* parent);
 
     // The page's load, run by the switch with the link held: false when it has ended the switch
     // (no areas, or a request that took no answer).
@@ -98,7 +91,7 @@ class SeatingPage : public QObject {
     bool DrawOnce();  // one request and the buttons; false when no answer came
     void Apply(int k, const TableButtonState& s);
 
-    fmKWEN& f;
+    SeatingView m_view;
     fmOrderI* m_window;
     bool m_loading = false;           // the load sets the first tab itself
     bool m_drawing = false;           // a redraw runs (it may be waiting for its answer)

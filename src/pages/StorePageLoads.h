@@ -13,6 +13,7 @@
 #include <map>
 
 #include "console/fmKWEN_services.h"
+#include "pages/PageViews.h"
 
 class fmKWEN;
 
@@ -25,7 +26,7 @@ class StorePageLoads : public QObject, public console::StorePageLoads {
     Q_OBJECT
   public:
     // One page's load: false when it has ended the switch itself.
-    using Load = std::function<bool(fmKWEN& form, const QString& opDate)>;
+    using Load = std::function<bool(const QString& opDate)>;
 
     // Made as a child of the form; connects the buttons of the checks and month pages and makes
     // the seating page. window (may be null: no order window offered) is the order window that
@@ -45,13 +46,13 @@ class StorePageLoads : public QObject, public console::StorePageLoads {
 // Makes the page loads for the form and hands them to it.
 StorePageLoads* InstallStorePageLoads(fmKWEN& form, fmOrderI* window = nullptr);
 
-// ---- the loads (pages 1, 3, 5 to 9; page 4 is the seating page's)
-bool LoadStoreStatus(fmKWEN& form, const QString& opDate);
-bool LoadChecks(fmKWEN& form, const QString& opDate);
-bool LoadMonthClosings(fmKWEN& form, const QString& opDate);
-bool LoadInvoices(fmKWEN& form, const QString& opDate);
-bool LoadStock(fmKWEN& form, const QString& opDate);
-bool LoadProduction(fmKWEN& form, const QString& opDate);
-bool LoadOperators(fmKWEN& form, const QString& opDate);
+// ---- the loads (pages 1, 3, 5 to 9; page 4 is the seating page's), each on its page's view
+bool LoadStoreStatus(const StatusView& page, const QString& opDate);
+bool LoadChecks(const DayView& page, const QString& opDate);
+bool LoadMonthClosings(const MonthView& page, const QString& opDate);
+bool LoadInvoices(const DayView& page, const QString& opDate);
+bool LoadStock(const DayView& page, const QString& opDate);
+bool LoadProduction(const DayView& page, const QString& opDate);
+bool LoadOperators(const OperatorsPageView& page, const QString& opDate);
 
 }  // namespace pages

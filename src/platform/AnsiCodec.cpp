@@ -3,65 +3,108 @@
 #include <iconv.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
 namespace platform {
 namespace {
 
-// Lookup tables built once from glibc's CP950 converter: one iconv call per code, so the tables
-// are exactly what iconv does, and the per-character work afterwards is a table look-up.
-struct Tables {
-    std::array<char16_t, 65536> decode2{};  // (lead << 8 | trail) -> UTF-16, 0 = no character
-    std::array<char16_t, 256> decode1{};    // single byte -> UTF-16, 0 = no character (except 0x00)
-    std::array<uint16_t, 65536>
-        encode{};  // UTF-16 -> bytes (hi=lead, lo=trail; < 0x100: one byte), 0xFFFF = none
+// Lookup tables built from glibc's CP950 converter: one iconv call per code, so the tables are
+// exactly what iconv does, and the per-character work afterwards is a table look-up. The decoding
+// and the encoding tables are built apart, each at its first use: reading the settings and the
+// store list at start needs only a few rows of the first, the larger one waits for the first text
+// written out.
 
-    Tables() {
-        encode.fill(0xFFFF);
+// One conversion of in; the number of bytes written to out, 0 when iconv refuses it whole.
+size_t convertOne(iconv_t cd, const char* in, size_t inLen, char* out, size_t outCap) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* ip = const_cast<char*>(in);
+    char* op = out;
+    size_t il = inLen, ol = outCap;
+    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) return 0;
+    return outCap - ol;
+}
+
+// The single bytes are converted at once; the pairs of a lead byte (trails 0x40 to 0xFE) the first
+// time that lead byte is met, as a text uses few of the 126 rows.
+class DecodeTables {
+  public:
+    DecodeTables() {
         iconv_t dec = iconv_open("UTF-16LE", "CP950");
-        iconv_t enc = iconv_open("CP950", "UTF-16LE");
-        auto conv = [](iconv_t cd, const char* in, size_t inLen, char* out, size_t outCap) -> size_t {
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            char* ip = const_cast<char*>(in);
-            char* op = out;
-            size_t il = inLen, ol = outCap;
-            if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) return 0;
-            return outCap - ol;
-        };
         char out[8];
         for (int b = 0; b < 256; ++b) {
             char in = static_cast<char>(b);
-            if (conv(dec, &in, 1, out, sizeof out) == 2)
-                decode1[b] = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
-                                                   (static_cast<unsigned char>(out[1]) << 8));
+            if (convertOne(dec, &in, 1, out, sizeof out) == 2)
+                m_single[b] = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                                    (static_cast<unsigned char>(out[1]) << 8));
         }
-        for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        iconv_close(dec);
+    }
+
+    // single byte -> UTF-16, 0 = no character (except 0x00)
+    char16_t single(unsigned char b) const { return m_single[b]; }
+
+    // lead and trail -> UTF-16, 0 = no character
+    char16_t pair(unsigned char lead, unsigned char trail) const {
+        if (!m_rowReady[lead].load(std::memory_order_acquire)) makeRow(lead);
+        return m_pairs[(lead << 8) | trail];
+    }
+
+  private:
+    void makeRow(unsigned char lead) const {
+        std::lock_guard<std::mutex> lock(m_rowMutex);
+        if (m_rowReady[lead].load(std::memory_order_relaxed)) return;
+        if (AnsiCodec::isLeadByte(lead)) {
+            iconv_t dec = iconv_open("UTF-16LE", "CP950");
+            char out[8];
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
                 char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                if (conv(dec, in, 2, out, sizeof out) == 2)
-                    decode2[(lead << 8) | trail] = static_cast<char16_t>(
+                if (convertOne(dec, in, 2, out, sizeof out) == 2)
+                    m_pairs[(lead << 8) | trail] = static_cast<char16_t>(
                         static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
             }
+            iconv_close(dec);
         }
+        m_rowReady[lead].store(true, std::memory_order_release);
+    }
+
+    std::array<char16_t, 256> m_single{};
+    mutable std::array<char16_t, 65536> m_pairs{};  // (lead << 8 | trail)
+    mutable std::array<std::atomic<bool>, 256> m_rowReady{};
+    mutable std::mutex m_rowMutex;
+};
+
+struct EncodeTable {
+    std::array<uint16_t, 65536>
+        encode{};  // UTF-16 -> bytes (hi=lead, lo=trail; < 0x100: one byte), 0xFFFF = none
+
+    EncodeTable() {
+        encode.fill(0xFFFF);
+        iconv_t enc = iconv_open("CP950", "UTF-16LE");
+        char out[8];
         for (int u = 0; u < 65536; ++u) {
             if (u >= 0xD800 && u <= 0xDFFF) continue;
             char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-            size_t n = conv(enc, in, 2, out, sizeof out);
+            size_t n = convertOne(enc, in, 2, out, sizeof out);
             if (n == 1)
                 encode[u] = static_cast<unsigned char>(out[0]);
             else if (n == 2)
                 encode[u] = static_cast<uint16_t>((static_cast<unsigned char>(out[0]) << 8) |
                                                   static_cast<unsigned char>(out[1]));
         }
-        iconv_close(dec);
         iconv_close(enc);
     }
 };
 
-const Tables& tables() {
-    static const Tables t;
+const DecodeTables& decodeTables() {
+    static const DecodeTables t;
     return t;
+}
+
+const std::array<uint16_t, 65536>& encodeTable() {
+    static const EncodeTable t;
+    return t.encode;
 }
 
 }  // namespace
@@ -74,7 +117,7 @@ QByteArray AnsiCodec::encode(const QString& text) {
 }
 
 char* AnsiCodec::encodeTo(QStringView text, char* o) {
-    const Tables& t = tables();
+    const std::array<uint16_t, 65536>& encode = encodeTable();
     const char16_t* p = text.utf16();
     const char16_t* end = p + text.size();
     while (p < end) {
@@ -88,7 +131,7 @@ char* AnsiCodec::encodeTo(QStringView text, char* o) {
             *o++ = '?';
             continue;
         }
-        uint16_t e = t.encode[c];
+        uint16_t e = encode[c];
         if (e == 0xFFFF) {
             *o++ = '?';
         } else if (e < 0x100) {
@@ -106,7 +149,7 @@ QString AnsiCodec::decode(const QByteArray& bytes) {
 }
 
 QString AnsiCodec::decode(const char* data, qsizetype size) {
-    const Tables& t = tables();
+    const DecodeTables& t = decodeTables();
     QString out(size, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
@@ -119,14 +162,14 @@ QString AnsiCodec::decode(const char* data, qsizetype size) {
             continue;
         }
         if (isLeadByte(b) && p + 1 < end) {
-            char16_t c = t.decode2[(b << 8) | p[1]];
+            char16_t c = t.pair(b, p[1]);
             if (c) {
                 *o++ = c;
                 p += 2;
                 continue;
             }
         }
-        char16_t c = t.decode1[b];
+        char16_t c = t.single(b);
         *o++ = c ? c : u'?';
         ++p;
     }
@@ -141,12 +184,12 @@ bool AnsiCodec::holds(const QString& text) {
 int AnsiCodec::charWidth(QChar c) {
     char16_t u = c.unicode();
     if (u < 0x80) return 1;
-    uint16_t e = tables().encode[u];
+    uint16_t e = encodeTable()[u];
     return (e != 0xFFFF && e >= 0x100) ? 2 : 1;
 }
 
 qsizetype AnsiCodec::byteWidth(const QString& text) {
-    const Tables& t = tables();
+    const std::array<uint16_t, 65536>& encode = encodeTable();
     qsizetype n = 0;
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     const char16_t* end = p + text.size();
@@ -157,7 +200,7 @@ qsizetype AnsiCodec::byteWidth(const QString& text) {
             ++n;
             continue;
         }
-        uint16_t e = c < 0x80 ? c : t.encode[c];
+        uint16_t e = c < 0x80 ? c : encode[c];
         n += (e != 0xFFFF && e >= 0x100) ? 2 : 1;
     }
     return n;
@@ -166,13 +209,13 @@ qsizetype AnsiCodec::byteWidth(const QString& text) {
 qsizetype AnsiCodec::boundaryAtOrBefore(const QByteArray& bytes, qsizetype maxBytes) {
     if (maxBytes >= bytes.size()) return bytes.size();
     if (maxBytes <= 0) return 0;
-    const Tables& t = tables();
+    const DecodeTables& t = decodeTables();
     qsizetype i = 0;
     while (i < maxBytes) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         qsizetype w = 1;
         if (isLeadByte(b) && i + 1 < bytes.size() &&
-            t.decode2[(b << 8) | static_cast<unsigned char>(bytes[i + 1])])
+            t.pair(b, static_cast<unsigned char>(bytes[i + 1])))
             w = 2;
         if (i + w > maxBytes) break;
         i += w;

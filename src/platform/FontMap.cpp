@@ -1,5 +1,6 @@
 #include "platform/FontMap.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QStringList>
@@ -7,21 +8,49 @@
 namespace platform {
 namespace {
 
-// Candidates in order of preference; the first installed one is taken.
+const QString kKaiTW = QStringLiteral("AR PL UKai TW");
+const QString kMingTW = QStringLiteral("AR PL UMing TW");
+
+// Faces that measure like Tahoma, loaded into the program the first time a document asks for
+// Tahoma: fontconfig does not list the folder they are installed in.
+const char* const kTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+
+void loadTahoma() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    for (const char* path : kTahomaFiles)
+        if (QFile::exists(QString::fromLatin1(path)))
+            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+}
+
+bool isFace(const QString& f, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (f.compare(QString::fromUtf8(n), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Candidates in order of preference; the first installed one is taken. The Latin faces come
+// first as the faces that measure as the named ones do (same advance widths), then the closest
+// by measured width.
 QStringList candidatesFor(const QString& face) {
     const QString f = face.trimmed();
-    if (f == QStringLiteral("標楷體") || f.compare("DFKai-SB", Qt::CaseInsensitive) == 0)
-        return {"AR PL UKai TW", "AR PL UKai HK", "AR PL UKai CN", "Noto Serif CJK TC"};
-    if (f == QStringLiteral("細明體") || f == QStringLiteral("新細明體") ||
-        f.compare("MingLiU", Qt::CaseInsensitive) == 0 || f.compare("PMingLiU", Qt::CaseInsensitive) == 0)
-        return {"AR PL UMing TW", "AR PL UMing HK", "AR PL UMing CN", "Noto Serif CJK TC"};
-    if (f.compare("Tahoma", Qt::CaseInsensitive) == 0 || f.compare("Arial", Qt::CaseInsensitive) == 0)
-        return {"DejaVu Sans", "Liberation Sans", "Noto Sans", "Noto Sans CJK TC"};
-    if (f.compare("Times New Roman", Qt::CaseInsensitive) == 0)
-        return {"Liberation Serif", "DejaVu Serif", "Noto Serif", "Noto Serif CJK TC"};
-    if (f.compare("Courier New", Qt::CaseInsensitive) == 0)
-        return {"Liberation Mono", "DejaVu Sans Mono", "Noto Sans Mono CJK TC"};
-    return {f, "Noto Sans CJK TC", "AR PL UMing TW", "DejaVu Sans"};
+    if (isFace(f, {"標楷體", "DFKai-SB"})) return {kKaiTW, "Noto Serif CJK TC", kMingTW};
+    if (isFace(f, {"細明體", "新細明體", "MingLiU", "PMingLiU"})) return {kMingTW, "Noto Serif CJK TC"};
+    if (isFace(f, {"Tahoma"})) {
+        loadTahoma();
+        return {"Tahoma", "Liberation Sans", "DejaVu Sans", "Noto Sans CJK TC"};
+    }
+    if (isFace(f, {"Arial"})) return {"Liberation Sans", "DejaVu Sans", "Noto Sans CJK TC"};
+    if (isFace(f, {"Times New Roman"})) return {"Liberation Serif", "DejaVu Serif", "Noto Serif CJK TC"};
+    if (isFace(f, {"Courier New"})) return {"Liberation Mono", "DejaVu Sans Mono", "Noto Sans Mono CJK TC"};
+    return {f, "Noto Sans CJK TC", kMingTW, "DejaVu Sans"};
+}
+
+// The Chinese glyphs a Latin face lacks are drawn in the Traditional Ming face, as Windows links
+// these faces to 新細明體 for them.
+bool isChineseFamily(const QString& family) {
+    return family.startsWith(QStringLiteral("AR PL ")) || family.contains(QStringLiteral("CJK"));
 }
 
 }  // namespace
@@ -30,9 +59,10 @@ QString FontMap::family(const QString& face) {
     static QHash<QString, QString> cache;
     auto it = cache.constFind(face);
     if (it != cache.constEnd()) return *it;
+    const QStringList candidates = candidatesFor(face);
     const QStringList installed = QFontDatabase::families();
     QString chosen;
-    for (const QString& c : candidatesFor(face)) {
+    for (const QString& c : candidates) {
         if (!c.isEmpty() && installed.contains(c, Qt::CaseInsensitive)) {
             chosen = c;
             break;
@@ -44,7 +74,12 @@ QString FontMap::family(const QString& face) {
 }
 
 QFont FontMap::font(const QString& face, double pointSize, bool bold) {
-    QFont f(family(face));
+    QFont f;
+    const QString fam = family(face);
+    if (isChineseFamily(fam))
+        f.setFamily(fam);
+    else
+        f.setFamilies({fam, kMingTW});
     f.setPointSizeF(pointSize > 0 ? pointSize : 10.0);
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferNoHinting);

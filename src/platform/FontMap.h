@@ -1,7 +1,10 @@
 #pragma once
-// The Windows font faces that the documents name, mapped to faces installed here: 標楷體 to the
-// Kai face, 細明體 and 新細明體 to the Ming face, Tahoma and Times New Roman to Latin faces (CJK
-// glyphs then fall back to the installed CJK faces). A face that is neither mapped nor installed
+// The Windows font faces that the documents name, mapped to faces installed here that measure as
+// they do, so that text on paper takes the room it took on the stores' printers: 標楷體 to the
+// Traditional Kai face, 細明體 and 新細明體 to the Traditional Ming face, Arial, Times New Roman
+// and Courier New to the Liberation faces of the same advance widths, Tahoma to the Tahoma face
+// of the Wine fonts (loaded on first use), else to the closest in width. The Chinese glyphs of a
+// Latin face come from the Traditional Ming face. A face that is neither mapped nor installed
 // gets the CJK sans face, so an unknown font name never leaves a document without glyphs.
 #include <QFont>
 #include <QString>

@@ -16,6 +16,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/CommaText.h"
 #include "platform/ErrInfo.h"
+#include "platform/TextWidths.h"
 #include "platform/Twips.h"
 #include "platform/Ui.h"
 #include "platform/VbKeys.h"
@@ -337,24 +338,7 @@ bool measuredAlone(char16_t u) {
 // marks, scripts that join, surrogate pairs, controls) is measured whole, once per distinct text.
 void Grid::AutoSize(int col1, int col2) {
     if (col2 < 0) col2 = col1;
-    const QFontMetricsF fm(font());
-    std::vector<float> advance(0x10000, -1.0f);
-    QHash<QString, qreal> whole;
-    auto textWidth = [&](const QString& t) -> qreal {
-        qreal w = 0;
-        for (QChar ch : t) {
-            const char16_t u = ch.unicode();
-            if (!measuredAlone(u)) {
-                auto it = whole.constFind(t);
-                if (it == whole.constEnd()) it = whole.insert(t, fm.horizontalAdvance(t));
-                return *it;
-            }
-            float& a = advance[u];
-            if (a < 0) a = static_cast<float>(fm.horizontalAdvance(ch));
-            w += a;
-        }
-        return w;
-    };
+    TextWidths widths(font(), measuredAlone);
     const int first = std::max(0, col1), last = std::min(col2, m_cols - 1);
     if (first > last) return;
     // Row by row, so the texts are read in the order they lie in memory.
@@ -365,7 +349,7 @@ void Grid::AutoSize(int col1, int col2) {
             const QString& t = row[c];
             if (t.isEmpty()) continue;
             qreal& w = widest[static_cast<size_t>(c - first)];
-            w = std::max(w, textWidth(t));
+            w = std::max(w, widths.width(t));
         }
     }
     for (int c = first; c <= last; ++c)

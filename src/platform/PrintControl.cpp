@@ -321,6 +321,13 @@ void PrintControl::placeText(const QString& s) {
 }
 
 namespace {
+// A Tab is laid out, measured and drawn as a blank: drawn as a jump to a tab stop it would not
+// stand where it was measured.
+QString blankTabs(QString s) {
+    if (s.contains('\t')) s.replace('\t', ' ');
+    return s;
+}
+
 // Splits at CR LF, CR or LF.
 QStringList splitLines(const QString& s) {
     QStringList out;
@@ -346,14 +353,24 @@ void PrintControl::text(const QString& s) {
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (!parts[i].isEmpty()) {
             if (m_lineMax == 0) breakIfNeeded(lineHeight());
-            placeText(parts[i]);
+            placeText(blankTabs(parts[i]));
         }
         if (i + 1 < parts.size()) lineEnd();
     }
 }
 
-QStringList PrintControl::wrap(const QString& s, double firstWidth, double width, const PrintFont& f) {
+double PrintControl::textWidth(const QString& s) {
+    return m_measurer->width(blankTabs(s), m_font);
+}
+
+QStringList PrintControl::wrap(const QString& s, double firstWidth, double width, const PrintFont& f,
+                               quint64* breaks) {
     QStringList out;
+    if (breaks) *breaks = 0;
+    // Marks the line about to be added as broken from the next one.
+    const auto broken = [&] {
+        if (breaks && out.size() < 64) *breaks |= quint64(1) << out.size();
+    };
     for (const QString& hard : splitLines(s)) {
         const double avail0 = out.isEmpty() ? firstWidth : width;
         if (m_measurer->width(hard, f) <= avail0 + 0.01) {
@@ -366,6 +383,7 @@ QStringList PrintControl::wrap(const QString& s, double firstWidth, double width
             const double avail = out.isEmpty() ? firstWidth : width;
             const double cw = m_measurer->width(QString(c), f);
             if (lw + cw > avail + 0.01 && !line.isEmpty()) {
+                broken();
                 if (c == ' ') {  // the blank at the break goes
                     out << line;
                     line.clear();
@@ -390,6 +408,17 @@ QStringList PrintControl::wrap(const QString& s, double firstWidth, double width
     return out;
 }
 
+namespace {
+// The wrap flags of line i of a text whose broken lines are the bits of breaks (see wrap).
+unsigned char wrapFlags(quint64 breaks, qsizetype i) {
+    if (i >= 64) return 0;
+    unsigned char f = 0;
+    if (breaks & (quint64(1) << i)) f |= PrintItem::WrapBelow;
+    if (i > 0 && (breaks & (quint64(1) << (i - 1)))) f |= PrintItem::WrapAbove;
+    return f;
+}
+}  // namespace
+
 void PrintControl::paragraph(const QString& s) {
     ensureDoc();
     const double full = colRight() - colLeft();
@@ -399,10 +428,14 @@ void PrintControl::paragraph(const QString& s) {
         lineEnd();  // no room left on the line begun by a text
         first = full;
     }
-    const QStringList lines = wrap(s, first, full, m_font);
-    for (const QString& l : lines) {
+    quint64 breaks = 0;
+    const QStringList lines = wrap(blankTabs(s), first, full, m_font, &breaks);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         if (m_lineMax == 0) breakIfNeeded(lineHeight());
-        if (!l.isEmpty()) placeText(l);
+        if (!lines[i].isEmpty()) {
+            placeText(lines[i]);
+            page().items.back().wrap = wrapFlags(breaks, i);
+        }
         lineEnd();
     }
 }
@@ -429,9 +462,31 @@ std::vector<QStringList> PrintControl::splitRows(const QString& text) const {
     QStringList parts = text.split(m_sep[1]);
     if (parts.size() > 1 && parts.last().isEmpty()) parts.removeLast();
     rows.reserve(static_cast<size_t>(parts.size()));
-    for (const QString& r : parts) rows.push_back(r.split(m_sep[0]));
+    const bool tabs = text.contains('\t');
+    for (const QString& r : parts) {
+        rows.push_back(r.split(m_sep[0]));
+        if (tabs)
+            for (QString& cell : rows.back()) cell = blankTabs(cell);
+    }
     return rows;
 }
+
+namespace {
+// The cells of the widest row; at least one.
+qsizetype widestRow(const std::vector<QStringList>& rows) {
+    qsizetype n = 1;
+    for (const auto& r : rows) n = std::max(n, r.size());
+    return n;
+}
+// Each row cut or filled up to n cells.
+void fitRows(std::vector<QStringList>& rows, size_t n) {
+    const qsizetype cells = static_cast<qsizetype>(n);
+    for (auto& r : rows) {
+        while (r.size() < cells) r << QString();
+        if (r.size() > cells) r.resize(cells);
+    }
+}
+}  // namespace
 
 void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
                             TableAppend append) {
@@ -518,13 +573,18 @@ void PrintControl::setTableWidths(std::vector<TableCol>& cols, const std::vector
     }
 }
 
-// The table's left edge in the current column, placed by the alignment code.
+// The table's left edge in the current column, placed by the alignment code. A centred table
+// wider than the one column between the margins stands centred on the paper, inside its printable
+// area as far as its width allows.
 double PrintControl::tableLeft(double tableWidth) const {
     const double l = colLeft(), r = colRight();
     double x = l;
     if (alignCode() % 3 == 1) x = l + (r - l - tableWidth) / 2;
     if (alignCode() % 3 == 2) x = r - tableWidth;
-    return std::max(x, l);
+    if (x >= l) return x;
+    if (alignCode() % 3 == 1 && m_columns == 1 && m_overlayPage < 0)
+        return std::max((pageWidth() - tableWidth) / 2, std::min(l, kPrintableInset));
+    return l;
 }
 
 // Lays a row out into ROW, whose lists are reused from row to row.
@@ -532,6 +592,7 @@ void PrintControl::layTableRow(TableRow& row, const QStringList& cells, const Ta
     const qsizetype n = static_cast<qsizetype>(t.cols.size());
     row.cells.resize(t.cols.size());
     row.widths.assign(t.cols.size(), -1.0);
+    row.breaks.assign(t.cols.size(), 0);
     int maxLines = 1;
     for (qsizetype c = 0; c < n; ++c) {
         const double avail = t.cols[static_cast<size_t>(c)].width - 2 * m_padding;
@@ -551,7 +612,7 @@ void PrintControl::layTableRow(TableRow& row, const QStringList& cells, const Ta
             lines << text;
             row.widths[static_cast<size_t>(c)] = tw;
         } else {
-            lines = wrap(text, avail, avail, m_font);
+            lines = wrap(text, avail, avail, m_font, &row.breaks[static_cast<size_t>(c)]);
         }
         maxLines = std::max(maxLines, static_cast<int>(lines.size()));
     }
@@ -601,6 +662,7 @@ void PrintControl::drawTableRow(const TableRow& row, const TableLayout& t, const
             ShareText(it.text);  // repeated values held once, and with the comma copy's cells
             it.font = t.font;
             it.vAlign = t.align / 3;
+            it.wrap = wrapFlags(row.breaks[c], li);
             if (tw > col.width - 2 * pad + 0.01) {
                 it.clip = true;
                 it.clipRect = QRectF(cx, m_y, col.width, row.height);
@@ -670,22 +732,10 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     std::vector<QStringList> bodyRows = splitRows(body);
     std::vector<QStringList> repeatRows =
         !headRows.empty() ? headRows : (cont ? m_last.heading : std::vector<QStringList>());
-    if (cols.empty()) {
-        qsizetype n = 1;
-        for (const auto& r : headRows) n = std::max(n, r.size());
-        for (const auto& r : bodyRows) n = std::max(n, r.size());
-        cols.resize(static_cast<size_t>(n));
-    }
-    const qsizetype n = static_cast<qsizetype>(cols.size());
-    auto fit = [n](std::vector<QStringList>& rows) {
-        for (auto& r : rows) {
-            while (r.size() < n) r << QString();
-            if (r.size() > n) r.resize(n);
-        }
-    };
-    fit(headRows);
-    fit(bodyRows);
-    fit(repeatRows);
+    if (cols.empty()) cols.resize(static_cast<size_t>(std::max(widestRow(headRows), widestRow(bodyRows))));
+    fitRows(headRows, cols.size());
+    fitRows(bodyRows, cols.size());
+    fitRows(repeatRows, cols.size());
     // With the append flag the heading is never printed above the rows; it only comes back at
     // the top of a continuation page.
     const std::vector<QStringList> noHead;
@@ -778,6 +828,24 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     m_last.cols = t.cols;
     m_last.heading = repeatRows;
     m_last.left = t.left;
+}
+
+double PrintControl::tableHeight(const QString& format, const QString& body) {
+    std::vector<TableCol> cols = tableColumns(format);
+    std::vector<QStringList> rows = splitRows(body);
+    if (cols.empty()) cols.resize(static_cast<size_t>(widestRow(rows)));
+    fitRows(rows, cols.size());
+    setTableWidths(cols, {}, rows);
+    TableLayout t;
+    t.cols = std::move(cols);
+    t.lineH = lineHeight();
+    double h = 0;
+    TableRow laid;
+    for (const auto& r : rows) {
+        layTableRow(laid, r, t);
+        h += laid.height;
+    }
+    return h;
 }
 
 // ---- graphics

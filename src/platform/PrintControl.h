@@ -17,7 +17,9 @@
 // - A line, paragraph line or table row that would pass the bottom of the area moves to the top
 //   of the next text column, or to a new page after the last column. Lines, rectangles,
 //   pictures and everything written in a page overlay never break a page.
-// - Tables: placed by the alignment code (left at the column's left edge, centred, right);
+// - A Tab in a text, paragraph or cell is laid out as a blank.
+// - Tables: placed by the alignment code (left at the column's left edge, centred, right; a
+//   centred table wider than the area between the margins centred on the paper);
 //   each row is as high as its tallest wrapped cell plus the cell padding above and below.
 //   A table with a heading that a page break splits repeats its heading at the top of the
 //   continuation page. After a table the current Y is just below it and the current X the
@@ -168,6 +170,7 @@ class PrintControl : public QWidget {
 
     // ---- text
     void text(const QString& s);       // at the current position; line ends move down
+    double textWidth(const QString& s);  // of one line in the current font, as laid out (twips)
     void paragraph(const QString& s);  // wrapped, placed by the alignment code, then a line end
     void setTextColumns(int n);        // text flows in n columns from the current Y down
     int textColumns() const { return m_columns; }
@@ -186,7 +189,11 @@ class PrintControl : public QWidget {
     void addTable(const QString& format, const QString& heading, const QString& body,
                   const TableShade& headingShade, const TableShade& bodyShade,
                   TableAppend append = TableAppend::No);
-    void setTableBorderCode(int code) { m_border = code; }  // TableBorderCode
+    // The height the rows of body would take as a table of this format at the current settings,
+    // laid out nowhere (a page break's repeated heading not counted).
+    double tableHeight(const QString& format, const QString& body);
+    // TableBorderCode; the control starts with kBorderAll, every line of a table drawn.
+    void setTableBorderCode(int code) { m_border = code; }
     int tableBorderCode() const { return m_border; }
     // The layout pair: line spacing in percent, cell padding in twips.
     void setLayoutPair(double lineSpacingPercent, double cellPadding);
@@ -281,6 +288,7 @@ class PrintControl : public QWidget {
     struct TableRow {
         std::vector<QStringList> cells;
         std::vector<double> widths;  // a one-line cell's measured width, or -1
+        std::vector<quint64> breaks;  // of each cell, the lines the layout broke (see wrap)
         double height = 0;
     };
     // The part of a table on one page or text column, which gets its own border lines.
@@ -309,7 +317,10 @@ class PrintControl : public QWidget {
     static constexpr size_t kPageItemsSpare = 16;
     void lineEnd();
     void placeText(const QString& s);
-    QStringList wrap(const QString& s, double firstWidth, double width, const PrintFont& f);
+    // The lines of a text broken to the widths; bit i of *breaks is set when the layout broke
+    // line i from the next one (not a line end of the text; lines past the 64th are not marked).
+    QStringList wrap(const QString& s, double firstWidth, double width, const PrintFont& f,
+                     quint64* breaks = nullptr);
     void addTableImpl(const QString& format, const QString& heading, const QString& body,
                       const QColor* headShade, const QColor* bodyShade, TableAppend append);
     std::vector<TableCol> parseTableFormat(const QString& format) const;
@@ -345,7 +356,7 @@ class PrintControl : public QWidget {
     double m_columnTop = 0;
     int m_align = 0;
     QString m_sep = QStringLiteral("|;");
-    int m_border = 0;
+    int m_border = kBorderAll;
     double m_spacing = 100, m_padding = 50;
     bool m_settingsSwitch = false, m_secondSwitch = false;
     double m_realSetting = 0;

@@ -34,6 +34,12 @@ struct PrintItem {
     QRgb color = 0xff000000;
     Kind kind = Text;
     bool clip = false;  // texts of table cells are clipped to their cell
+    // Texts: how the layout broke a longer text into lines (PrintItem::WrapFlags).
+    unsigned char wrap = 0;
+    enum WrapFlags : unsigned char {
+        WrapBelow = 1,  // the layout broke the text after this line (a blank at the break dropped)
+        WrapAbove = 2,  // this line goes on from the line the layout broke before it
+    };
 };
 
 struct PrintPage {

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/FontMap.h"
+#include "platform/TextWidths.h"
 
 namespace platform {
 
@@ -20,12 +21,45 @@ QFont twipsFont(const PrintFont& f) {
     return q;
 }
 
+LineBox lineBoxOf(const QFont& font) {
+    const QFontMetricsF m(font);
+    double ascent = m.ascent(), descent = m.descent();
+    const QStringList families = font.families();
+    if (families.size() > 1) {
+        QFont linked(font);
+        linked.setFamily(families.last());
+        const QFontMetricsF l(linked);
+        ascent = std::max(ascent, l.ascent());
+        descent = std::max(descent, l.descent());
+    }
+    return {ascent, ascent + descent};
+}
+
 // ---- the Qt measurer: the fonts of the renderer, measured in their twips space
+
+namespace {
+// The AR PL Kai and Ming faces kern nothing: their ASCII is drawn with its own advance as their
+// Chinese is.
+bool unshapedInArPl(char16_t u) {
+    return (u >= 0x20 && u < 0x7f) || isUnshapedCjk(u);
+}
+bool shapedAlways(char16_t) {
+    return false;
+}
+
+// The characters a font's texts may be summed from: a Latin face kerns its figures ("11"), so
+// only its Chinese, drawn in its linked Ming face; the AR PL faces ASCII and Chinese; any other
+// face (a stand-in where those are missing) none.
+TextWidths::Unshaped unshapedOf(const PrintFont& f, const QFont& font) {
+    if (FontMap::family(f.name).startsWith(QStringLiteral("AR PL "))) return unshapedInArPl;
+    return font.families().size() > 1 ? isUnshapedCjk : shapedAlways;
+}
+}  // namespace
 
 struct QtTextMeasurer::Impl {
     struct Entry {
-        QFontMetricsF metrics;
-        QHash<QChar, double> advances;
+        TextWidths widths;
+        double lineHeight;
     };
     QHash<QString, Entry*> cache;
     PrintFont lastFont;  // the font asked last and its entry: a table asks the same one per cell
@@ -37,7 +71,8 @@ struct QtTextMeasurer::Impl {
         auto it = cache.find(key);
         Entry* e = it != cache.end() ? *it : nullptr;
         if (!e) {
-            e = new Entry{QFontMetricsF(twipsFont(f)), {}};
+            const QFont font = twipsFont(f);
+            e = new Entry{TextWidths(font, unshapedOf(f, font)), lineBoxOf(font).height};
             cache.insert(key, e);
         }
         lastFont = f;
@@ -51,20 +86,14 @@ QtTextMeasurer::~QtTextMeasurer() {
     delete d;
 }
 
+// Each text is measured once per font, or summed from its characters' advances where the font
+// draws them alone: a report's repeated captions, dates and figures are not shaped again.
 double QtTextMeasurer::width(const QString& text, const PrintFont& font) {
-    Impl::Entry& e = d->of(font);
-    if (text.size() == 1) {
-        auto it = e.advances.constFind(text[0]);
-        if (it != e.advances.constEnd()) return *it;
-        const double w = e.metrics.horizontalAdvance(text);
-        e.advances.insert(text[0], w);
-        return w;
-    }
-    return e.metrics.horizontalAdvance(text);
+    return d->of(font).widths.width(text);
 }
 
 double QtTextMeasurer::lineHeight(const PrintFont& font) {
-    return d->of(font).metrics.height();
+    return d->of(font).lineHeight;
 }
 
 // ---- pages
@@ -77,7 +106,7 @@ void renderPage(QPainter& p, const PrintDoc& doc, int pageIndex) {
     fonts.reserve(doc.fonts.size());
     for (const PrintFont& f : doc.fonts) {
         fonts.push_back(twipsFont(f));
-        ascents.push_back(QFontMetricsF(fonts.back()).ascent());
+        ascents.push_back(lineBoxOf(fonts.back()).ascent);
     }
     QPen pen(Qt::black);
     pen.setWidthF(15.0);

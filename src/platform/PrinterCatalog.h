@@ -23,6 +23,10 @@ struct PrintDoc;
 // A4 portrait in twips.
 constexpr double kA4WidthTwips = 11906.0;
 constexpr double kA4HeightTwips = 16838.0;
+// The edge of the paper that the documents leave blank on every side (twips): the printable
+// area lies inside it. The slips of the receipt-printer forms draw from 90 twips of the roll's
+// edge (the left origin the stores calibrate their printers to), the nearest any document comes.
+constexpr double kPrintableInset = 90.0;
 
 class PrinterCatalog {
   public:

@@ -1,11 +1,11 @@
 #include "receipt_printing/CheckData.h"
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
 #include "receipt_printing/OrderRecords.h"
 
 using basBase::QuotStr;
@@ -88,7 +88,7 @@ QString KeyCondition(const GroupKey& key, const QSqlRecord& group) {
         return key.number ? "   AND " + column + " IS NULL"
                           : "   AND (" + column + " IS NULL OR " + column + " = '')";
     return "   AND " + column + " = " +
-           (key.number ? console::PlainNumber(ColNum(group, column)) : basBase::QuotStoreText(text));
+           (key.number ? basBase::PlainNumber(ColNum(group, column)) : basBase::QuotStoreText(text));
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
                   " WHERE RefCheckNo = " + quotedCheckNo() +
                   "   AND OrderPID = " + basBase::QuotStoreText(ColText(item, "OrderPID")) +
                   "   AND ItemName = " + basBase::QuotStoreText(itemName) +
-                  "   AND Price = " + console::PlainNumber(ColNum(item, "Price"));
+                  "   AND Price = " + basBase::PlainNumber(ColNum(item, "Price"));
     sql += GroupKeyConditions(m_rules.groupKeys, item) + " order by OrderTime";
     for (const QSqlRecord& r : Rows(sql)) {
         if (counts) basBase::AddAmt(d.amount, ColNum(r, "Amt"));

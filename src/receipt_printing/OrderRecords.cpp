@@ -3,10 +3,10 @@
 #include <QSqlQuery>
 
 #include "base/Amounts.h"
+#include "base/NumText.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/NumText.h"
 
 namespace receipt {
 
@@ -31,7 +31,7 @@ QString ColText(const QSqlRecord& row, const QString& column) {
 }
 
 double ColNum(const QSqlRecord& row, const QString& column) {
-    return console::Val(ColText(row, column));
+    return basBase::Val(ColText(row, column));
 }
 
 OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID) {
@@ -52,7 +52,7 @@ OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID) {
 
 QString GuestText(const QVariant& custTotal) {
     const QString text = custTotal.isNull() ? QString() : custTotal.toString();
-    return console::Val(text) == 0 ? QString() : text;
+    return basBase::Val(text) == 0 ? QString() : text;
 }
 
 const JoinedTablesSql kPortJoinedTables{"SELECT TblName, OrderPID, OrderAmt  From OrderH ",
@@ -76,8 +76,8 @@ QString ReadJoinedTables(const QSqlRecord& head, const QString& condition, const
 long DrawOrderSlipNo(const QString& auditText) {
     long number = 0;
     const bool store = basADODB::gCNT.IsOpen() && basADODB::gCNT.Sql() == basADODB::SqlKind::Server;  // which service DrawNo runs
-    if (basADODB::DrawNo(QStringLiteral("O"), fdHX6::gvNoBy, number)) return number;
-    basBase::gvMsg = auditText + fdHX6::gvNoBy.toString();
+    if (basADODB::DrawNo(QStringLiteral("O"), fdHX6::settings().gvNoBy, number)) return number;
+    basBase::gvMsg = auditText + fdHX6::settings().gvNoBy.toString();
     basADODB::WriteAPLog(basBase::gsAppTitle, store ? QStringLiteral("getNoNext") : QStringLiteral("getNoMDB"),
                          basBase::gvMsg);
     return 0;
@@ -133,7 +133,7 @@ bool IsTreatByPrice(double price, double amt) {
 
 namespace {
 double numberOf(const QVariant& v) {
-    return v.isNull() ? 0 : console::Val(v.toString());
+    return v.isNull() ? 0 : basBase::Val(v.toString());
 }
 }  // namespace
 

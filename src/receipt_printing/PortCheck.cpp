@@ -1,11 +1,11 @@
 #include "receipt_printing/PortCheck.h"
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Ui.h"
 #include "receipt_printing/OrderRecords.h"
@@ -13,7 +13,7 @@
 using basBase::PadLeftB;
 using basBase::PadLeftNum;
 using basBase::PadRightB;
-using console::PlainNumber;
+using basBase::PlainNumber;
 
 namespace receipt {
 namespace {

@@ -5,7 +5,7 @@
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/NumText.h"
+#include "base/NumText.h"
 #include "platform/Ui.h"
 #include "receipt_printing/PortOrder.h"
 #include "receipt_printing/PortText.h"
@@ -28,8 +28,8 @@ QString TicketText(const QSqlRecord& row) {
 }  // namespace
 
 QString KitchenItemLine(const QString& itemText, const QVariant& qty) {
-    const QString qtyText = qty.isNull() ? QString() : console::PlainNumber(console::Val(qty.toString()));
-    const bool returned = !qty.isNull() && console::Val(qty.toString()) < 0;
+    const QString qtyText = qty.isNull() ? QString() : basBase::PlainNumber(basBase::Val(qty.toString()));
+    const bool returned = !qty.isNull() && basBase::Val(qty.toString()) < 0;
     const QString before = returned ? QStringLiteral("[退] ") : QString();
     const QString after =
         returned ? QStringLiteral(" ") + qtyText + QStringLiteral("份!") : QStringLiteral(" x") + qtyText;
@@ -56,12 +56,12 @@ std::vector<QSqlRecord> ReadStationRound(const QString& orderPID, const QString&
 
 StationNumber DrawStationNumber(const QString& kport, const std::vector<QSqlRecord>& items) {
     const QString mark = ColText(items.front(), QStringLiteral("KPMark")).trimmed();
-    if (!mark.isEmpty()) return {console::Val(mark), kport + QStringLiteral("補印單-") + mark};
+    if (!mark.isEmpty()) return {basBase::Val(mark), kport + QStringLiteral("補印單-") + mark};
     long number = 0;
-    if (!basADODB::DrawNo(kport, fdHX6::gvNoBy, number)) {
+    if (!basADODB::DrawNo(kport, fdHX6::settings().gvNoBy, number)) {
         // the service has reported its error; the tickets go out with number 0
         basBase::gvMsg = QStringLiteral("編號程序錯誤-") + QStringLiteral("KPort:") + kport +
-                         QStringLiteral("/NoBy:") + fdHX6::gvNoBy.toString();
+                         QStringLiteral("/NoBy:") + fdHX6::settings().gvNoBy.toString();
         basBase::WriteLog(basBase::gvMsg);
         number = 0;
     }

@@ -4,13 +4,13 @@
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
+#include "base/NumText.h"
 #include "platform/ErrInfo.h"
 #include "receipt_printing/PortOrder.h"
 #include "receipt_printing/PortText.h"
 
 using basBase::QuotStr;
-using console::PlainNumber;
+using basBase::PlainNumber;
 
 namespace receipt {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 double NotNullNumber(const QSqlRecord& row, const QString& column) {
     const QVariant v = row.value(column);
     if (v.isNull()) throw RunError(94, QStringLiteral("Invalid use of Null"));
-    return console::Val(v.toString());
+    return basBase::Val(v.toString());
 }
 
 }  // namespace

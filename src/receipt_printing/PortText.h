@@ -5,9 +5,9 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basBase.h"
-#include "console/FigureText.h"
 #include "receipt_printing/EscPos.h"
 #include "receipt_printing/OrderRecords.h"
 
@@ -21,7 +21,7 @@ inline QString OpenHeadSQL(const QString& orderPID) {
 
 // A numeric column as the slips print it: 2, 0.5, -1 (Null or no number: 0).
 inline QString ColPlain(const QSqlRecord& row, const char* column) {
-    return console::PlainNumber(ColNum(row, QString::fromLatin1(column)));
+    return basBase::PlainNumber(ColNum(row, QString::fromLatin1(column)));
 }
 
 // "小計:" and the whole part of the total in the amount format and "元", right-aligned in 19

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/NumText.h"
+#include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basADOFG.h"
-#include "base/TextForms.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
 #include "dialogs/PreviewForm.h"
 #include "platform/ErrInfo.h"
 #include "platform/PrintControl.h"
@@ -47,7 +47,7 @@ QString storeSwitch(const QString& paramID) {
 double settingNumber(const QString& text) {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    const qsizetype end = console::numberPrefix(text, i);
+    const qsizetype end = basBase::numberPrefix(text, i);
     if (end < 0) return 0;
     const double v = text.mid(i, end - i).toDouble();
     if (!std::isfinite(v)) throw RunError(6, QStringLiteral("Overflow"));

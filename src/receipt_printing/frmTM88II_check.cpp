@@ -1,20 +1,22 @@
 // frmTM88II: the framed check (結帳單) on the print control: framed pages of a fixed height, each
 // with its frame, head and foot; one row per item (and one per further table of a merged check);
 // in grouped mode the complimentary items; the totals block low on the last page.
+#include <algorithm>
+
 #include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
 #include "platform/PrintControl.h"
 #include "platform/Ui.h"
 #include "receipt_printing/CheckData.h"
 #include "receipt_printing/frmTM88II.h"
 
 using basBase::QuotStr;
-using console::PlainNumber;
+using basBase::PlainNumber;
 using receipt::ColNum;
 using receipt::ColText;
 
@@ -26,6 +28,8 @@ constexpr double kFrameWidth = 3800;
 constexpr double kRowBreakY = 7400;
 // The totals block starts at this Y of the last page.
 constexpr double kTotalsY = 6280;
+// The head's texts keep this far inside the frame's right edge (as its left texts stand at X0 + 100).
+constexpr double kFrameInside = 100;
 const QString kRowFormat = QStringLiteral("2200|>650|>950");
 
 // The columns of a grouped item row that take the deduction rows of its group alone, besides
@@ -51,12 +55,12 @@ bool frmTM88II::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, 
         m_obj.fvCheckNo = bill->CheckNo;
         m_obj.fvCheckAmt = bill->CheckAmt;
         m_obj.fvBillTime = bill->BillTime;
-        m_obj.fvCustTotal = console::Val(bill->CustTotal);
+        m_obj.fvCustTotal = basBase::Val(bill->CustTotal);
         m_obj.fvServID = bill->ServID;
         m_obj.fvUserID = bill->UserID;
         m_obj.fvPayCap = FramedPayLabel(*bill);
 
-        const bool grouped = fdHX6::IsOn(fdHX6::gvGroupCheckItems);
+        const bool grouped = fdHX6::IsOn(fdHX6::settings().gvGroupCheckItems);
         const QString quoted = QuotStr(pvCheckNo);
         std::vector<QSqlRecord> items;
         if (grouped)
@@ -166,6 +170,9 @@ bool frmTM88II::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, 
         vsp->setFontBold(true);
         vsp->setTableBorderCode(platform::kBorderBox);
         vsp->setAlignmentCode(platform::kAlignCenterTop);
+        // the totals rows lie without the head's cell padding, so that all six stay inside the
+        // frame and above the foot
+        vsp->setLayoutPair(vsp->lineSpacing(), 0);
         const auto totalsRow = [&](const QString& caption, double amount) {
             vsp->addTable(QStringLiteral(">1200|>1200;"), QString(),
                           caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
@@ -206,10 +213,12 @@ void frmTM88II::Check_Head() {
         vsp->text(QStringLiteral("時間:"));
         vsp->setCurrentX(x0 + 600);
         vsp->text(platform::ui().now().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-        vsp->setCurrentX(x0 + 2700);
         const bool unpaid = m_obj.fvBillTime.toString().isEmpty();
-        vsp->text(unpaid ? "人員:" + m_obj.fvServID.toString().left(5)
-                         : "收款:" + m_obj.fvUserID.toString().left(5));
+        const QString who = unpaid ? "人員:" + m_obj.fvServID.toString().left(5)
+                                   : "收款:" + m_obj.fvUserID.toString().left(5);
+        // a long name starts further left, so that it ends inside the frame
+        vsp->setCurrentX(std::min(x0 + 2700, x0 + kFrameWidth - kFrameInside - vsp->textWidth(who)));
+        vsp->text(who);
         vsp->text(QStringLiteral("\r\n"));
         vsp->drawLine(x0, vsp->currentY(), x0 + kFrameWidth, vsp->currentY());
 
@@ -249,6 +258,6 @@ void frmTM88II::Check_Tail() {
         vsp->setFontSize(10);
         vsp->setCurrentY(m_load.fvTopY + m_load.fvPageHeight + 50);
         vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->text(fdHX6::gsSlipFooter);
+        vsp->text(fdHX6::settings().gsSlipFooter);
     });
 }

@@ -1,14 +1,14 @@
 // frmTM88II: the dish-out ticket of one kitchen station (bar "PB" on the bar printer, every other
 // station on the kitchen printer) for one ordering batch, numbered per station, with its page head.
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
 #include "platform/PrintControl.h"
 #include "receipt_printing/frmTM88II.h"
 
-using console::PlainNumber;
+using basBase::PlainNumber;
 
 bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
                         bool pvPreview) {
@@ -34,7 +34,7 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
         }
 
         long number = 0;
-        if (!basADODB::DrawNo(pvKPort, fdHX6::gvNoBy, number)) {
+        if (!basADODB::DrawNo(pvKPort, fdHX6::settings().gvNoBy, number)) {
             CriticalBox(basADODB::NVMSG(QStringLiteral("自動編號程序錯誤")));
             return false;
         }

@@ -1,14 +1,14 @@
 // frmTM88II: the framed order slip (點菜單) of one ordering batch, its page head and its page foot
 // (the foot is the kitchen ticket's too). The slip shows quantities only, no amounts.
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
 #include "platform/PrintControl.h"
 #include "receipt_printing/frmTM88II.h"
 
-using console::PlainNumber;
+using basBase::PlainNumber;
 
 namespace {
 // The frames of the framed slips are this wide, whatever the rule lines' length.
@@ -103,6 +103,6 @@ void frmTM88II::Order_Tail() {
         vsp->setFontSize(10);
         vsp->setCurrentY(m_load.fvTopY + m_load.fvPageHeight - 250);
         vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->text(fdHX6::gsSlipFooter);
+        vsp->text(fdHX6::settings().gsSlipFooter);
     });
 }

@@ -97,7 +97,7 @@ bool frmTM88II::TM_LPTtogo(const QString& pvTblName, const QVariant& pvTblSeq, c
             out.put(EscWord::NormalSize);
             out.line(QString(13, QLatin1Char(' ')) + QString(20, QLatin1Char('-')));
             out.emptyLine();
-            out.line("  <" + fdHX6::gsOPDate + ">");
+            out.line("  <" + fdHX6::settings().gsOPDate + ">");
             return true;
         });
 }

@@ -24,18 +24,18 @@ bool frmTM88II::TM_LPTCheck(const QString& pvLPTport, const QString& pvCheckNo) 
             set.printCheckSkip = isY(m_load.fvPrintCheckSkip);
             set.printCheckEnterTime = isY(m_load.fvPrintCheckEnterTime);
             set.taxCap = m_load.fvTaxCap;
-            set.showWaiter = fdHX6::IsOn(fdHX6::gvShowWaiter);
-            set.deductLabel = fdHX6::gvDeductLabel.toString();
-            set.slipFooter = fdHX6::gsSlipFooter;
-            set.opDate = fdHX6::gsOPDate;
+            set.showWaiter = fdHX6::IsOn(fdHX6::settings().gvShowWaiter);
+            set.deductLabel = fdHX6::settings().gvDeductLabel.toString();
+            set.slipFooter = fdHX6::settings().gsSlipFooter;
+            set.opDate = fdHX6::settings().gsOPDate;
             set.noSeqNo = KpOn("chkNoSeqNo");
             set.printSalesTotal = KpOn("chkPrintSalesTotal");
             set.noDiscountNote = KpOn("chkNoDiscountNote");
 
             receipt::CheckSwitches sw;
             sw.checkInvNo = set.checkInvNo;
-            sw.useCardType = fdHX6::IsOn(fdHX6::gvUseCardType);
-            sw.groupItems = fdHX6::IsOn(fdHX6::gvGroupCheckItems);
+            sw.useCardType = fdHX6::IsOn(fdHX6::settings().gvUseCardType);
+            sw.groupItems = fdHX6::IsOn(fdHX6::settings().gvGroupCheckItems);
             data = reader.Read(sw);
             if (!data) return false;
             m_obj.fvServID = data->bill.ServID;

@@ -30,7 +30,7 @@ bool frmTM88II::TM_LPTKPort(const QString& pvOrderPID, const QString& pvOrderTim
         m_obj.fvSlipTitle = number.title;
         const receipt::StationTickets tickets{pvOrderPID, pvOrderTime,
                                               receipt::ColText(*head, QStringLiteral("ServID")), number.title,
-                                              fdHX6::gsOPDate};
+                                              fdHX6::settings().gsOPDate};
         if (pvPrintList.toString() == QLatin1String("Y"))
             receipt::WriteStationList(out, tickets, items, PortRuleOf(QStringLiteral("TM_LPTKPort")).end);
         if (pvPrintItem.toString() == QLatin1String("Y")) StationItemTickets(tickets, items, out);

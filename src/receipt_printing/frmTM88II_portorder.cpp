@@ -29,10 +29,10 @@ bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTim
             set.orderTime = pvOrderTime;
             set.everyRound = query.everyRound;
             set.takeOutNS = m_load.fvTakeOutNS == QLatin1String("Y");
-            set.hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
+            set.hideAmt = fdHX6::IsOn(fdHX6::settings().gvHideOrderAmt);
             set.noSeqNo = KpOn("chkNoSeqNo");
             set.printOrderTotal = KpOn("chkPrintOrderTotal");
-            set.slipFooter = fdHX6::gsSlipFooter;
+            set.slipFooter = fdHX6::settings().gsSlipFooter;
             receipt::PortOrderWriter(out, *data, set).Write();
             return true;
         });

@@ -6,12 +6,12 @@
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
+#include "base/FigureText.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
 #include "receipt_printing/frmTM88II.h"
 
-using console::PlainNumber;
+using basBase::PlainNumber;
 
 namespace {
 
@@ -93,7 +93,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
             NumberOrderSlip();
         }
 
-        const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
+        const bool hideAmt = fdHX6::IsOn(fdHX6::settings().gvHideOrderAmt);
         RollOrderHead(*data, pvOrderPID, pvOrderTime, hideAmt);
         double total = 0;
         const int lines = RollOrderRows(*data, pvOrderTime, hideAmt, total);
@@ -221,9 +221,9 @@ void frmTM88II::RollOrderFoot(const QString& pvOrderPID, int lines, double total
     vsp->setFontSize(10);
     vsp->setCurrentY(vsp->currentY() + 100);
     vsp->setCurrentX(m_load.fvLeftX + 50);
-    vsp->text(fdHX6::gsSlipFooter + kLineEnd);
+    vsp->text(fdHX6::settings().gsSlipFooter + kLineEnd);
     vsp->setFontBold(false);
-    vsp->text(QStringLiteral("[") + fdHX6::gsOPDate + QStringLiteral("] ") + kLineEnd);
+    vsp->text(QStringLiteral("[") + fdHX6::settings().gsOPDate + QStringLiteral("] ") + kLineEnd);
     vsp->endDoc();
     vsp->setTableBorderCode(platform::kBorderBox);
 }
@@ -246,7 +246,7 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
             ReadReprint(pvOrderPID, pvOrderDate, mode == QLatin1String("N"));
         if (!data) return false;
         m_obj.fvSlipTitle = pvOrderPID + QStringLiteral(" 點單彙總");
-        const bool hideAmt = fdHX6::IsOn(fdHX6::gvHideOrderAmt);
+        const bool hideAmt = fdHX6::IsOn(fdHX6::settings().gvHideOrderAmt);
         ReprintHead(*data, pvOrderPID, pvOrderDate, hideAmt);
         ReprintRows(*data, hideAmt);
 
@@ -258,7 +258,7 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
         vsp->setFontSize(10);
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->text(fdHX6::gsSlipFooter);
+        vsp->text(fdHX6::settings().gsSlipFooter);
         vsp->setFontBold(false);
         vsp->endDoc();
         vsp->setTableBorderCode(platform::kBorderBox);
@@ -295,7 +295,7 @@ std::optional<frmTM88II::ReprintData> frmTM88II::ReadReprint(const QString& pvOr
 
 void frmTM88II::ReprintHead(const ReprintData& data, const QString& pvOrderPID, const QVariant& pvOrderDate,
                             bool hideAmt) {
-    const bool useTblName = fdHX6::IsOn(fdHX6::gvUseTblName);
+    const bool useTblName = fdHX6::IsOn(fdHX6::settings().gvUseTblName);
     const QString tblName = receipt::ColText(data.head, QStringLiteral("TblName"));
     const QString table = useTblName ? tblName : pvOrderPID;
     const QString second = useTblName ? tblName : m_obj.fvSlipTitle.toString();

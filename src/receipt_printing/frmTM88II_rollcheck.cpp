@@ -8,8 +8,8 @@
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
-#include "console/NumText.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
@@ -17,7 +17,7 @@
 #include "receipt_printing/frmTM88II.h"
 
 using basBase::PadRightB;
-using console::PlainNumber;
+using basBase::PlainNumber;
 using receipt::ColNum;
 using receipt::ColText;
 
@@ -93,15 +93,15 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
         const receipt::CheckReader reader(receipt::kRollCheckRules, pvCheckNo);
         receipt::CheckSwitches sw;
         sw.checkInvNo = isY(m_load.fvCheckInvNo);
-        sw.useCardType = fdHX6::IsOn(fdHX6::gvUseCardType);
-        sw.groupItems = fdHX6::IsOn(fdHX6::gvGroupCheckItems);
+        sw.useCardType = fdHX6::IsOn(fdHX6::settings().gvUseCardType);
+        sw.groupItems = fdHX6::IsOn(fdHX6::settings().gvGroupCheckItems);
         const std::optional<receipt::CheckData> data = reader.Read(sw);
         if (!data) return false;
         const receipt::CheckBill& b = data->bill;
         m_obj.fvCheckNo = b.CheckNo;
         m_obj.fvCheckAmt = b.CheckAmt;
         m_obj.fvBillTime = b.BillTime;
-        m_obj.fvCustTotal = console::Val(b.CustTotal);
+        m_obj.fvCustTotal = basBase::Val(b.CustTotal);
         m_obj.fvServID = b.ServID;
         m_obj.fvUserID = b.UserID;
         m_obj.fvVIPNo = b.VIPNo;
@@ -208,7 +208,7 @@ void frmTM88II::RollCheckTotals(const receipt::CheckBill& b, double deduction) {
     }
     if (b.Tax > 0) totalsRow(m_load.fvTaxCap, F(b.Tax));
     // one sign: the deducted amount printed negated (−100 prints as 100)
-    if (b.DeductAmt != 0) totalsRow(fdHX6::gvDeductLabel.toString(), F(-b.DeductAmt));
+    if (b.DeductAmt != 0) totalsRow(fdHX6::settings().gvDeductLabel.toString(), F(-b.DeductAmt));
     totalsRow(QStringLiteral("結帳額:"), F(b.CheckAmt), true);
 }
 
@@ -239,7 +239,7 @@ void frmTM88II::RollCheckFoot(const receipt::CheckReader& reader, const receipt:
     vsp->setCurrentX(m_load.fvLeftX + 50);
     vsp->setFontBold(false);
     vsp->setFontSize(10);
-    vsp->paragraph(seated + " " + fdHX6::gsSlipFooter);
+    vsp->paragraph(seated + " " + fdHX6::settings().gsSlipFooter);
 }
 
 void frmTM88II::Check_HeadS1() {

@@ -2,16 +2,17 @@
 // to a take-away guest (no database) and the pack slip of one ordering batch (the lines to pack,
 // item and portion counts, the optional amount total and, for delivery areas, the customer).
 // Their errors are recorded silently.
+#include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
 #include "receipt_printing/frmTM88II.h"
 
-using console::PlainNumber;
+using basBase::PlainNumber;
 
 namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
@@ -41,7 +42,7 @@ bool frmTM88II::PrintToGo(const QString& pvTblName, const QVariant& pvTblSeq, co
         vsp->setCurrentX(500);
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setFontSize(12);
-        vsp->text(QStringLiteral("  <") + fdHX6::gsOPDate + QStringLiteral(">") + kLineEnd);
+        vsp->text(QStringLiteral("  <") + fdHX6::settings().gsOPDate + QStringLiteral(">") + kLineEnd);
         vsp->endDoc();
         return true;
     });
@@ -134,7 +135,7 @@ void frmTM88II::RollPackRows(RollPackData& data) {
         if (!remark.isEmpty()) name += QStringLiteral(" [") + remark + QStringLiteral("]");
         vsp->addTable(QStringLiteral("<2700|>900"), QString(),
                       Cell(name) + QStringLiteral("|") + PlainNumber(qty) + QStringLiteral(";"));
-        data.amount += receipt::ColNum(row, QStringLiteral("Amt"));
+        basBase::AddAmt(data.amount, receipt::ColNum(row, QStringLiteral("Amt")));
     }
     RuleLine();
 }

@@ -116,9 +116,9 @@ void frmWP4X8::PageFoot() {
     vsp->setAlignmentCode(platform::kAlignLeftTop);
     vsp->setFontName(QStringLiteral("標楷體"));
     vsp->setFontSize(10);
-    vsp->setCurrentY(fvTopY + fvPageHeight - 250);
+    vsp->setCurrentY(fvTopY + fvPageHeight - kFootAbove);
     vsp->setCurrentX(fvLeftX + 50);
-    vsp->text(fdHX6::gsSlipFooter);
+    vsp->text(fdHX6::settings().gsSlipFooter);
 }
 
 QString frmWP4X8::Cell(const QString& text) const {

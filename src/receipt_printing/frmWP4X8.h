@@ -45,6 +45,8 @@ class frmWP4X8 : public dialogs::ModalForm {
 
     // The page width the margins are taken from: 4 inches.
     static constexpr double kPageWidth = 5760;
+    // The foot's text stands this far above the frame's bottom.
+    static constexpr double kFootAbove = 250;
 
     // ---- controls (while loaded; null otherwise)
     QWidget* elaMain = nullptr;

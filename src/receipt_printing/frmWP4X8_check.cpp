@@ -1,18 +1,18 @@
 // frmWP4X8: the check (結帳單) of one open check: one framed page per table merged into the check
 // (continued on further pages when its items do not fit), the totals block at a fixed height of
 // the last page.
+#include "base/FigureText.h"
 #include "base/Guard.h"
 #include "base/TextForms.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
 #include "platform/PrintControl.h"
 #include "platform/Ui.h"
 #include "receipt_printing/frmWP4X8.h"
 
 using basBase::gvSQL;
 using basBase::QuotStr;
-using console::PlainNumber;
+using basBase::PlainNumber;
 using receipt::ColNum;
 using receipt::ColText;
 

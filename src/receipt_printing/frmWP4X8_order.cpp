@@ -1,12 +1,12 @@
 // frmWP4X8: the order slip (點菜單) of one ordering round on the order printer: framed pages with
 // the slip number, the order's head and the column header, one row per item of the round.
+#include "base/FigureText.h"
 #include "base/Guard.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/FigureText.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
@@ -15,7 +15,7 @@
 
 using basBase::gvMsg;
 using basBase::QuotStr;
-using console::PlainNumber;
+using basBase::PlainNumber;
 using receipt::ColNum;
 using receipt::ColText;
 
@@ -72,22 +72,36 @@ bool frmWP4X8::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime,
         vsp->startDoc();
         fvOrderTime = pvOrderTime.left(5);
         Order_Head(rec);
-        for (const QSqlRecord& row : items) {
-            const double listNo = ColNum(row, "ListNo"), qty = ColNum(row, "Qty");
-            const QString remark = ColText(row, "Remark");
-            if (vsp->currentY() > kRowBreakY) {
-                vsp->addTable(kItemFormat, QString(), QStringLiteral(" |   <續次頁>"));
-                Order_Tail();
-                vsp->newPage();
-                Order_Head(rec);
-            }
+        const auto rowSettings = [&] {
             vsp->setTableBorderCode(platform::kBorderNone);
             vsp->setAlignmentCode(platform::kAlignLeftBaseline);
             vsp->setFontSize(11);
             vsp->setFontBold(false);
-            vsp->addTable(kItemFormat, QString(),
-                          PlainNumber(listNo) + "|" + Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" +
-                              PlainNumber(qty) + "|" + Cell(remark) + ";");
+        };
+        const QString continued = QStringLiteral(" |   <續次頁>");
+        const double footTop = fvTopY + fvPageHeight - kFootAbove;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const QSqlRecord& row = items[i];
+            const double listNo = ColNum(row, "ListNo"), qty = ColNum(row, "Qty");
+            const QString remark = ColText(row, "Remark");
+            const QString body = PlainNumber(listNo) + "|" +
+                                 Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" +
+                                 PlainNumber(qty) + "|" + Cell(remark) + ";";
+            // A row that another follows goes on the next page also when below it the text of the
+            // continuation row would no longer end above the foot.
+            rowSettings();
+            const bool more = i + 1 < items.size();
+            if (vsp->currentY() > kRowBreakY ||
+                (more && vsp->currentY() + vsp->tableHeight(kItemFormat, body) +
+                                 vsp->tableHeight(kItemFormat, continued) - vsp->cellPadding() >
+                             footTop)) {
+                vsp->addTable(kItemFormat, QString(), continued);
+                Order_Tail();
+                vsp->newPage();
+                Order_Head(rec);
+            }
+            rowSettings();
+            vsp->addTable(kItemFormat, QString(), body);
         }
         vsp->drawLine(vsp->marginLeft(), vsp->currentY(), vsp->marginLeft() + fvLineWidth, vsp->currentY());
         Order_Tail();

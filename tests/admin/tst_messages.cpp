@@ -263,7 +263,7 @@ class tst_messages : public QObject, admintest::Ground {
             c.f->cmdQry_Click();
             cycleText = c.f->elaMsg->Caption();
             c.f->elaMsg->setCaption(QString());
-            c.admin.cmdSendMsg1_Click(*c.f);
+            c.f->cmdSendMsg1->click();
             secondText = c.f->elaMsg->Caption();
         });
         broadcast("z");

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QWidget>
 
+#include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/bmKWEN.h"
 #include "base/fdHX6.h"
@@ -38,10 +39,31 @@ class tst_StartUp : public QObject {
         QCOMPARE(basBase::gsCustName, QString::fromUtf8("栗霧餐飲"));
         QCOMPARE(basBase::gsAmtFmt, QString("#,##0.0"));
         QVERIFY(basBase::ScrambleKeyReady());
-        QCOMPARE(fdHX6::gsOPDate, QString("2025/03/05"));
+        QCOMPARE(fdHX6::settings().gsOPDate, QString("2025/03/05"));
         QCOMPARE(basBase::gfrmMain, made);
         QVERIFY(made->isVisible());
         QVERIFY(pf.ui.boxes.empty());
+    }
+
+    // The window comes up first: the local database is opened, and the work left for after the
+    // show runs with the shown form, at the next turn of the event loop.
+    void localDatabaseOnceShown() {
+        testsupport::ProgramFolder pf;
+        pf.writeFile("HX60KW.INI", "[PARAM]\r\nScrambleKey=K3y!z9\r\n");
+        basADODB::CloseLocalDB();
+        QWidget* after = nullptr;
+        bool openWhenAfter = false;
+        QVERIFY(bmKWEN::StartUp(pf.path("HX60KW"), [] { return new QWidget; }, [&](QWidget* shown) {
+            after = shown;
+            openWhenAfter = basADODB::gCNT.IsOpen();
+        }));
+        QVERIFY(basBase::gfrmMain->isVisible());
+        QVERIFY(!basADODB::gCNT.IsOpen() && !after);
+        QTRY_VERIFY(after);
+        QCOMPARE(after, basBase::gfrmMain);
+        QVERIFY(openWhenAfter);
+        QVERIFY(QFile::exists(pf.path("HX60KW.db")));
+        basADODB::CloseLocalDB();
     }
 
     // A main form that cannot be made: the error is reported under sub_Main, in the ERR file of
@@ -52,7 +74,7 @@ class tst_StartUp : public QObject {
         QVERIFY(!bmKWEN::StartUp(pf.path("HX60KW"), []() -> QWidget* {
             throw RunError(7, QStringLiteral("Out of memory"));
         }));
-        QCOMPARE(fdHX6::gsOPDate, QString("2025/01/08"));
+        QCOMPARE(fdHX6::settings().gsOPDate, QString("2025/01/08"));
         QCOMPARE(pf.ui.boxes.size(), size_t(1));
         QVERIFY(pf.ui.boxes[0].text.contains("sub_Main"));
         QVERIFY(pf.errText().contains("Out of memory"));

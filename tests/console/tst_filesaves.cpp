@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "base/Guard.h"
+#include "base/basADODB.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/StoreListFile.h"
@@ -132,6 +133,7 @@ class tst_filesaves : public QObject {
         platform::SettingsStore::setRoot(disk.path("settings"));
         writeAll(disk.path("HX60KW.INI"), "[PARAM]\r\nScrambleKey=" + kKey.toLatin1() + "\r\n");
         basBase::InitGlobal("HX60KW.INI", folder);
+        basADODB::OpenLocalDB();
         // The loggers' files are there before: only what the writer leaves shows as new.
         writeAll(basBase::gsErrFile, "");
         writeAll(basBase::gsLogFile, "");

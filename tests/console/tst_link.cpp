@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QPlainTextEdit>
+#include <optional>
 #include "base/basBase.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
@@ -572,6 +573,61 @@ class tst_link : public QObject {
         const QList<QByteArray> log = m_sim.received(Sql1);
         QCOMPARE(log[2], QByteArray("HX60SERVER04UPDATE T SET Name = 'x' WHERE ID = 2\x03"));
         QCOMPARE(m_sim.execSql(Sql1, "UPDATE T SET Name = '外帶' WHERE ID = 2"), QString());
+    }
+
+    // One request and its answer: the result carries the reply (a refusal with the store's
+    // text); one left unanswered, or not sent, carries nothing of the reply before it, in the
+    // result or in the link's globals; the reply flag is left down in every case.
+    void requestReturnsItsOwnReply_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("answered") << "ok" << true << true << "00"
+                                  << "QSTORE 2025/03/10";
+        QTest::newRow("refused") << "refuse" << true << true << "01"
+                                 << "no";
+        QTest::newRow("no answer in time") << "late" << true << false << ""
+                                           << "";
+        QTest::newRow("closed under a holder") << "closed" << false << false << ""
+                                               << "";
+    }
+    void requestReturnsItsOwnReply() {
+        QFETCH(QString, kind);
+        QFETCH(bool, sent);
+        QFETCH(bool, answered);
+        QFETCH(QString, status);
+        QFETCH(QString, body);
+        QVERIFY(login(Sql1));
+        // The answer of an earlier request stands in the globals.
+        QString earlier;
+        QVERIFY(SEND_TCPCMD("HX60", "QSTORE", "earlier", earlier, f->Winsock1));
+        if (kind == "refuse") m_sim.scriptPayload(Sql1, "QSTORE", QString(), "no", "01");
+        if (kind == "ok") m_sim.scriptPayload(Sql1, "QSTORE", QString(), "QSTORE 2025/03/10", "00");
+        if (kind == "late") {
+            Faults late;
+            late.delayMs = 150;  // after the 10 steps of 5 ms
+            m_sim.setFaults(Sql1, late);
+        }
+        std::optional<LinkHold> hold;
+        if (kind == "closed") {
+            hold.emplace("test");
+            f->cmdClose_Click();
+        }
+        const Reply r = Request(f->Winsock1, "HX60", "QSTORE", "00", "2025/03/10");
+        QCOMPARE(r.sent, sent);
+        QCOMPARE(r.answered, answered);
+        QCOMPARE(r.ok(), answered && status == "00");
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.body, body);
+        QVERIFY(!gbReplyDone);
+        if (!answered) {
+            QCOMPARE(gsReplyStatus, QString());
+            QCOMPARE(gsReplyBody, QString());
+        }
+        // Only a refusal shows (the parser shows the store's text); nothing is an error.
+        QCOMPARE(int(m_ui.boxes.size()), kind == "refuse" ? 1 : 0);
     }
 
     void tenMegabytesWithoutEndMark() {

@@ -119,6 +119,52 @@ class tst_storesim : public QObject {
                      platform::AnsiCodec::encode("SELECT ShiftID + '-' + ShiftName FROM OCHECK") + '\x03');
     }
 
+    // Each cell in the store's text form, as bytes on the wire: the first row and the rows after
+    // it alike (two rows of one value), the field names in CP950 as well.
+    void cellFormsOnTheWire_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("integer") << "-9223372036854775808" << QByteArray("-9223372036854775808");
+        QTest::newRow("whole real") << "3.0" << QByteArray("3");
+        QTest::newRow("negative zero") << "-0.0" << QByteArray("0");
+        QTest::newRow("fraction") << "0.1 + 0.2" << QByteArray("0.3");
+        QTest::newRow("15 digits") << "12345678.125" << QByteArray("12345678.125");
+        QTest::newRow("large real") << "1e20" << QByteArray("1e+20");
+        QTest::newRow("past the integers") << "9.3e18" << QByteArray("9.3e+18");
+        QTest::newRow("small real") << "2.5e-7" << QByteArray("2.5e-07");
+        QTest::newRow("infinite") << "-1e999" << QByteArray("-inf");
+        QTest::newRow("null") << "NULL" << QByteArray();
+        QTest::newRow("ascii with controls") << "'a' || char(0) || char(9) || 'b'" << QByteArray("a\0\tb", 4);
+        QTest::newRow("big5") << "'早班 ' || char(8364)" << platform::AnsiCodec::encode("早班 €");
+        QTest::newRow("outside big5") << "'x' || char(128512) || char(1488)" << QByteArray("x??");
+        QTest::newRow("blob as utf-8") << "x'e4b8ad41'" << platform::AnsiCodec::encode("中A");
+    }
+    void cellFormsOnTheWire() {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, bytes);
+        QTcpSocket s;
+        QVERIFY(open(s, 0));
+        const QString sql = "SELECT " + value + " AS [欄] FROM (VALUES (1), (2))";
+        s.write(platform::AnsiCodec::encode("HX60SELECT00" + sql) + '\x03');
+        QByteArray got;
+        while (!got.contains('\x03') && s.waitForReadyRead(5000)) got += s.readAll();
+        const QByteArray field = platform::AnsiCodec::encode("欄");
+        QCOMPARE(got, "HX60SELECT00000002" + field + ';' + bytes + ';' + bytes + ";RECORD_2\x03");
+    }
+
+    // A query without rows answers its names alone; a statement that is no query, no names; one
+    // that does not run is refused.
+    void answersWithoutRows() {
+        QTcpSocket s;
+        QVERIFY(open(s, 0));
+        QCOMPARE(ask(s, "HX60SELECT00SELECT ParamID AS a, ParamValue AS b FROM xxPARAM WHERE 1 = 0"),
+                 QString("HX60SELECT00000000a\tb;RECORD_0"));
+        QCOMPARE(ask(s, "HX60SELECT00UPDATE xxPARAM SET ParamValue = ParamValue WHERE 1 = 0"),
+                 QString("HX60SELECT00000000;RECORD_0"));
+        // An empty statement does not run, though the driver gives no text for it.
+        QCOMPARE(ask(s, "HX60SELECT00"), QString("HX60SELECT01000000"));
+    }
+
     // The start tells what it loads, each store with its rows; a port another program holds is
     // refused with the address, the port and the reason.
     void startSaysWhatItDoes() {

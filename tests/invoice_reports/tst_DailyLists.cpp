@@ -4,8 +4,8 @@
 // and the lists as the form prints them (preview, comma copy and its file, errors). The measurer's
 // lines are 22 twips a point high, as the preview's 標楷體 measures (a narrow character 10 twips a
 // point wide, a wide one 20).
-// With HX_SHOTS set to a folder, each list of the planted day is written there as a PDF, laid out
-// with the real font metrics.
+// The paper check lays the lists out with the installed fonts; with HX_SHOTS set to a folder each
+// is written there as a PDF.
 #include <QSqlQuery>
 #include <QtTest>
 #include <functional>
@@ -26,7 +26,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
-#include "support/Shots.h"
+#include "support/PaperCheck.h"
 #include "support/PreviewTexts.h"
 
 Q_DECLARE_METATYPE(invoice_reports::InvoiceRecord)
@@ -681,7 +681,7 @@ class tst_DailyLists : public QObject {
         using namespace planted;
         fmHX0214& f = form();
         f.txtOpDate->setText(kDay);
-        fdHX6::gvKTVMode = "Y";
+        fdHX6::settings().gvKTVMode = "Y";
         f.cmdPrint_Click();
         frmPrint* p = onlyPreview();
         QVERIFY(p);
@@ -695,42 +695,48 @@ class tst_DailyLists : public QObject {
         QCOMPARE(FindTexts(*p->vsp, "  實際開立").size(), 1);
     }
 
-    // ---------------------------------------------------------------- pictures
+    // ---------------------------------------------------------------- paper
 
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("HX_SHOTS not set");
+    // The four lists of a long day as they print on A4 with the installed fonts: every buyer's
+    // number, amount and card note whole, nothing past the paper's printable area or over a line.
+    // A remark holding a Tab is laid out as a blank.
+    void paper() {
         m_devices.measureReal();
+        const auto fixed = qScopeGuard([&] { m_devices.measureFixed(); });
         using namespace planted;
         fmHX0214& f = form();
         InvoiceFixture& fx = db();
-        fdHX6::gvKTVMode = "Y";
+        fdHX6::settings().gvKTVMode = "Y";
         basBase::gsCustName = "松林小館";  // an invented company
         // A long register, remarks and card notes: the table continues on further pages.
         for (int i = 0; i < 70; ++i)
-            fx.invoice({.invNo = QString("AB%1").arg(10000000 + i),
-                        .opDate = kDay,
-                        .checkNo = QString("C1%1").arg(i),
-                        .invAmt = 100.0 + i * 37,
-                        .bNo = i % 5 ? "" : "24536806",
-                        .sCharge = i % 3 ? 0.0 : 50.0,
-                        .delMark = i % 11 ? "" : "X",
-                        .remark = i % 4 ? "" : QString("C/N:4311-****-****-%1").arg(i)});
+            fx.invoice(
+                {.invNo = QString("AB%1").arg(10000000 + i),
+                 .opDate = kDay,
+                 .checkNo = QString("C1%1").arg(i),
+                 .invAmt = 100.0 + i * 337,
+                 .bNo = i % 5 ? "" : "24536806",
+                 .sCharge = i % 3 ? 0.0 : 50.0,
+                 .delMark = i % 11 ? "" : "X",
+                 .remark =
+                     i % 4 ? "" : QString("C/N:4311-****-****-%1%2").arg(i).arg(i % 8 ? "" : "\t刷卡")});
         f.txtOpDate->setText(kDay);
-        f.chkWithCheckNo->setChecked(true);
-        const std::vector<std::pair<QString, std::function<void()>>> lists = {
-            {"detail", [&] { f.PrintINVDetail(kDay); }},
-            {"card-paid", [&] { f.PrintInvList(kDay); }},
-            {"ktv", [&] { f.PrintKTVdetail(kDay); }},
-            {"entertainment-tax", [&] { f.cmdInvListA_Click(); }},
-        };
-        for (const auto& [name, print] : lists) {
-            print();
-            frmPrint* p = onlyPreview();
-            QVERIFY(p);
-            QVERIFY(platform::renderToPdf(p->vsp->document(), testsupport::ShotFile(name + ".pdf")));
-            delete p;
+        for (bool withCheckNo : {true, false}) {
+            f.chkWithCheckNo->setChecked(withCheckNo);
+            const std::vector<std::pair<QString, std::function<void()>>> lists = {
+                {"detail", [&] { f.PrintINVDetail(kDay); }},
+                {"card-paid", [&] { f.PrintInvList(kDay); }},
+                {"ktv", [&] { f.PrintKTVdetail(kDay); }},
+                {"entertainment-tax", [&] { f.cmdInvListA_Click(); }},
+            };
+            for (const auto& [name, print] : lists) {
+                print();
+                frmPrint* p = onlyPreview();
+                QVERIFY(p);
+                VERIFY_PAPER(*p->vsp, name + (withCheckNo ? "-checkno" : ""));
+                delete p;
+            }
         }
-        m_devices.measureFixed();
     }
 };
 

@@ -3,8 +3,8 @@
 // printer check, the date check, the modal preview), the KTV export (the file's exact bytes, the
 // split, the dialog) and the invoice-number lookup (the statement per typed text, the list, the
 // message when none is found).
-// With HX_SHOTS set to a folder, both summaries of a day are written there as PDFs laid out with
-// the real font metrics on a narrow roll.
+// The paper check lays both summaries out on the roll with the installed fonts; with HX_SHOTS set
+// to a folder they are written there as PDFs.
 #include <QtTest>
 
 #include "base/basADODB.h"
@@ -29,7 +29,7 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
-#include "support/Shots.h"
+#include "support/PaperCheck.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -75,16 +75,13 @@ class tst_DayTools : public QObject {
     void cleanupTestCase() { m_devices.uninstall(); }
     void init() {
         db();
-        fdHX6::gsOPDate = kOpDate;
+        fdHX6::settings().gsOPDate = kOpDate;
         ui().clock = QDateTime(QDate(2024, 3, 2), QTime(9, 5, 30));
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Roll 80");
         m_devices.saveDialog.answers.clear();
         m_devices.saveDialog.calls.clear();
     }
-    void cleanup() {
-        m_case.reset();
-        fdHX6::gsStoreName.clear();
-    }
+    void cleanup() { m_case.reset(); }
 
     // ---------------------------------------------------------------- summary figures
 
@@ -123,13 +120,13 @@ class tst_DayTools : public QObject {
 
     // ---------------------------------------------------------------- summary layout
 
-    // Left margin 500, top 700, bold 12 (22 twips a point a line); the title centred on the
-    // line; the space after each line.
+    // On the 80 mm roll: left margin 500, right 300, top 700, bold 12 (22 twips a point a line);
+    // the title centred on the line; the space after each line; every line whole.
     void summaryLayout_data() {
         QTest::addColumn<bool>("shortForm");
         QTest::addColumn<QStringList>("expected");  // "x,y,size,bold,text"
         QTest::newRow("full") << false
-                              << QStringList{"4643,700,12,1,發 票 彙 總 表",
+                              << QStringList{"1528,700,12,1,發 票 彙 總 表",
                                              "500,1064,12,1,店名: 松林小館",
                                              "500,1378,12,1,營業日期: 2024/02/20",
                                              "500,1742,12,1,起迄號碼: ",
@@ -140,7 +137,7 @@ class tst_DayTools : public QObject {
                                              "500,3162,12,1,作廢: AA00000013",
                                              "500,3426,12,1,作廢張數: 2"};
         QTest::newRow("short") << true
-                               << QStringList{"4643,700,12,1,發 票 彙 總 表",
+                               << QStringList{"1528,700,12,1,發 票 彙 總 表",
                                               "500,1064,12,1,店名: 松林小館",
                                               "500,1378,12,1,營業日期: 2024/02/20",
                                               "500,1742,12,1,起迄號碼: ",
@@ -151,7 +148,7 @@ class tst_DayTools : public QObject {
     void summaryLayout() {
         QFETCH(bool, shortForm);
         QFETCH(QStringList, expected);
-        fdHX6::gsStoreName = "松林小館";
+        fdHX6::settings().gsStoreName = "松林小館";
         DaySummary s;
         s.count = "2";
         s.minNo = "AA00000011";
@@ -159,7 +156,7 @@ class tst_DayTools : public QObject {
         s.total = 1260;
         s.voids = {"AA00000010", "AA00000013"};
         platform::PrintControl vsp;
-        vsp.setDevice("A4");  // wide enough for every line (the roll wraps the count line)
+        vsp.setDevice("Roll 80");
         LayDaySummary(vsp, s, kDay, shortForm, ui().now());
         QStringList got;
         for (const Line& l : textItems(vsp))
@@ -387,24 +384,25 @@ class tst_DayTools : public QObject {
         if (shown.isEmpty()) QCOMPARE(basBase::gvSQL, "before");  // no query
     }
 
-    // ---------------------------------------------------------------- pictures
+    // ---------------------------------------------------------------- paper
 
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("HX_SHOTS not set");
+    // Both summaries of a day on the 80 mm roll with the installed fonts: the range, the date, the
+    // count and the print time each on one line, nothing past the roll's printable area.
+    void paper() {
         m_devices.measureReal();
-        fdHX6::gsStoreName = "松林小館";
-        inv("AA00000010", kDay, 500, "X");
-        for (int i = 11; i < 40; ++i) inv(QString("AA000000%1").arg(i), kDay, 100.0 * i, i % 9 ? "" : "X");
+        const auto fixed = qScopeGuard([&] { m_devices.measureFixed(); });
+        fdHX6::settings().gsStoreName = "松林小館 信義店";
+        inv("AA10000001", kDay, 500, "X");
+        for (int i = 2; i <= 13; ++i)
+            inv(QString("AA%1").arg(10000000 + i), kDay, 10000.0 * i, i % 9 ? "" : "X");
         for (bool shortForm : {false, true}) {
             DaySummary s;
             QVERIFY(ReadDaySummary(kDay, !shortForm, s));
             platform::PrintControl vsp;
             vsp.setDevice("Roll 80");
             LayDaySummary(vsp, s, kDay, shortForm, ui().now());
-            QVERIFY(platform::renderToPdf(vsp.document(),
-                                          testsupport::ShotFile(shortForm ? "summary-short.pdf" : "summary-full.pdf")));
+            VERIFY_PAPER(vsp, shortForm ? "summary-short" : "summary-full");
         }
-        m_devices.measureFixed();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "base/fdHX6.h"
 #include "invoice_reports/InvoiceRules.h"
 #include "support/InvoiceFixture.h"
+#include "support/StoreSettingsScope.h"
 
 using namespace invoice_reports;
 using testsupport::planted::kCard2;
@@ -40,9 +41,6 @@ class tst_InvoiceRules : public QObject {
     std::unique_ptr<testsupport::InvoiceFixture> fx;
 
   private slots:
-    // The conditions of the data table are built before each row's fixture plants its day.
-    void initTestCase() { fdHX6::gsOPDate = kOpDate; }
-
     void init() {
         fx = std::make_unique<testsupport::InvoiceFixture>();
         fx->planted();
@@ -52,6 +50,9 @@ class tst_InvoiceRules : public QObject {
     void cleanup() { fx.reset(); }
 
     void selections_data() {
+        // The conditions are built on the operating date before each row's fixture plants its day.
+        testsupport::StoreSettingsScope store;
+        fdHX6::settings().gsOPDate = kOpDate;
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QStringList>("bills");
         const QStringList valid{"C001", "C002", "C005", "C006", "C007", "C008", "C009"};

@@ -2,8 +2,8 @@
 // figures (fee split, tax base, tax, reward, blank-invoice count) as tables of cases, and both
 // reports through their buttons on a local database, read back as laid-out items with the
 // fixed-advance measurer (pages, rows, totals, the modal and the modeless preview, errors).
-// With HX_SHOTS set to a folder, both are written there as PDF files with Chinese seller and
-// register data, laid out with the real font metrics.
+// The paper check lays both out with Chinese seller and register data and the installed fonts;
+// with HX_SHOTS set to a folder they are written there as PDF files.
 #include <QDir>
 #include <QtTest>
 
@@ -22,8 +22,8 @@
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
 #include "support/ModalPreview.h"
+#include "support/PaperCheck.h"
 #include "support/PreviewTexts.h"
-#include "support/Shots.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -68,7 +68,7 @@ class tst_MonthTaxForms : public QObject {
 
     // Presses the list button in a KTV store; the modeless preview it left open, or none.
     frmPrint* pressKtvList() {
-        fdHX6::gvKTVMode = "Y";  // put back by the fixture
+        fdHX6::settings().gvKTVMode = "Y";  // put back by the fixture
         QTest::mouseClick(m_case.form().cmdMonthList, Qt::LeftButton);
         const QList<frmPrint*> open = OpenPreviews<frmPrint>();
         return open.isEmpty() ? nullptr : open.last();
@@ -328,10 +328,11 @@ class tst_MonthTaxForms : public QObject {
         QVERIFY(!ui().waitCursor);
     }
 
-    // ---------------------------------------------------------------- pictures
+    // ---------------------------------------------------------------- paper
 
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
+    // Both forms of a month of two registers laid out with the installed fonts on A4: the KTV list
+    // (wider than the area between the margins) centred on the paper and inside its printable area.
+    void paper() {
         platform::QtTextMeasurer real;
         std::vector<DayGroup> groups;
         struct Source : PeriodSource {
@@ -360,7 +361,7 @@ class tst_MonthTaxForms : public QObject {
             f.fvHeader = QStringLiteral("月發票明細表");
             f.fvProgID = QStringLiteral("HX0214KB");
             KtvMonthList::LayOut(*f.vsp, QDate(2024, 5, 1), QDate(2024, 5, 31), groups, src);
-            QVERIFY(f.vsp->saveToPdf(testsupport::ShotFile("ktv_month_list.pdf")));
+            VERIFY_PAPER(*f.vsp, "ktv_month_list");
         }
         {
             frmVSPBlank f;
@@ -370,7 +371,7 @@ class tst_MonthTaxForms : public QObject {
                                  SellerBlock{"24536806", QStringLiteral("嵐音歡唱股份有限公司"), "351204876"},
                                  BlankInvoices{"XY00009001", "XY00009050"}};
             EntTaxForm::LayOut(*f.vsp, in, groups, src);
-            QVERIFY(f.vsp->saveToPdf(testsupport::ShotFile("ent_tax_form.pdf")));
+            VERIFY_PAPER(*f.vsp, "ent_tax_form");
         }
     }
 };

@@ -2,16 +2,16 @@
 // small local database with the fixed-advance measurer and read back as lines (the texts of one
 // line joined by "#"), through the form's buttons where the button does more than lay out (the
 // period, the printer, the pick list, the preview and its modality, the errors).
-// With HX_SHOTS set to a folder, the three reports are written there as PDFs laid out with the
-// real font metrics.
+// The paper check lays the three reports out with the installed fonts; with HX_SHOTS set to a
+// folder they are written there as PDFs.
 #include <QDir>
 #include <QtTest>
 #include <map>
 
+#include "base/NumText.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/NumText.h"
 #include "dialogs/DialogTest.h"
 #include "dialogs/PreviewForm.h"
 #include "dialogs/frmPickF2.h"
@@ -27,8 +27,8 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
+#include "support/PaperCheck.h"
 #include "support/PreviewTexts.h"
-#include "support/Shots.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -77,8 +77,8 @@ class tst_PeriodChecks : public QObject {
                                          8};
     testsupport::InvoiceFormCase<> m_case{[](InvoiceFixture&) {
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Roll 80");
-        fdHX6::gsStoreName = "松林小館";
-        fdHX6::gsOPDate = "2024/03/03";
+        fdHX6::settings().gsStoreName = "松林小館";
+        fdHX6::settings().gsOPDate = "2024/03/03";
     }};
 
     InvoiceFixture& db() { return m_case.db(); }
@@ -151,7 +151,6 @@ class tst_PeriodChecks : public QObject {
     void init() { m_case.db(); }
     void cleanup() {
         m_case.reset();
-        fdHX6::gsStoreName.clear();
         basBase::gsCalendar = "YYYY/MM/DD";
     }
 
@@ -274,7 +273,7 @@ class tst_PeriodChecks : public QObject {
     void cardFee() {
         QFETCH(QString, dscp);
         QFETCH(double, amount);
-        const CardFigures f = CardDayFigures(console::Val(dscp), 3, amount);
+        const CardFigures f = CardDayFigures(basBase::Val(dscp), 3, amount);
         QTEST(f.fee, "fee");
         QTEST(f.net, "net");
         QCOMPARE(f.count, 3.0);
@@ -504,19 +503,21 @@ class tst_PeriodChecks : public QObject {
         QVERIFY(ui().boxes.size() == 1);  // the logged error's box alone
     }
 
-    // ---------------------------------------------------------------- pictures
+    // ---------------------------------------------------------------- paper
 
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
+    // The void list on the roll, the card-type summary on A4 and the bill and invoice check on
+    // both, laid out with the installed fonts over a period of many invoices.
+    void paper() {
         platform::setDefaultMeasurer(nullptr);
-        db().code("CardType", "V1", "0.02").code("CardType", "M2", "0.015").code("CardType", "JC", "");
+        const auto fixed = qScopeGuard([&] { platform::setDefaultMeasurer(&m_devices.measurer); });
+        db().code("CardType", "V1", "0.02").code("CardType", "M2", "0.015").code("CardType", "J3", "");
         for (int i = 0; i < 400; ++i) {
             const QString no = QString("XY%1").arg(10000100 + i, 8, 10, QChar('0'));
             const QString day = QString("2024/03/%1").arg(1 + i % 9, 2, 10, QChar('0'));
             const QString check = QString("24030%1%2").arg(1 + i % 9).arg(i, 4, 10, QChar('0'));
-            const QString card = QStringList{"V1", "M2", "JC", ""}[i % 4];
-            if (i % 5) inv(no, day, 120.0 + 37 * i, i % 11 ? "" : "X", check, card);
-            bill(check, i % 3 ? 120.0 + 37 * i : 100.0 + 37 * i, day);
+            const QString card = QStringList{"V1", "M2", "J3", ""}[i % 4];
+            if (i % 5) inv(no, day, 120.0 + 137 * i, i % 11 ? "" : "X", check, card);
+            bill(check, i % 3 ? 120.0 + 137 * i : 100.0 + 37 * i, day);
         }
         fmHX0214& f = form("2024/03/01", "2024/03/09");
 
@@ -524,21 +525,21 @@ class tst_PeriodChecks : public QObject {
         voids.vsp->setDevice("Roll 80");
         basBase::gvSQL = VoidListSql(QDate(2024, 3, 1), QDate(2024, 3, 9));
         QSqlQuery rs = basADODB::Exec(basBase::gvSQL);
-        LayOutVoidList(*voids.vsp, fdHX6::gsStoreName, QDate(2024, 3, 1), QDate(2024, 3, 9), rs);
-        QVERIFY(platform::renderToPdf(voids.vsp->document(), testsupport::ShotFile("void-list.pdf")));
+        LayOutVoidList(*voids.vsp, fdHX6::settings().gsStoreName, QDate(2024, 3, 1), QDate(2024, 3, 9), rs);
+        VERIFY_PAPER(*voids.vsp, "void-list");
 
         f.PrintCardTypeSum(QDate(2024, 3, 1), QDate(2024, 3, 9));
-        frmPrint* p = shownForm<frmPrint>();
+        std::unique_ptr<frmPrint> p(shownForm<frmPrint>());
         QVERIFY(p);
-        QVERIFY(platform::renderToPdf(p->vsp->document(), testsupport::ShotFile("card-type-sum.pdf")));
-        delete p;
+        VERIFY_PAPER(*p->vsp, "card-type-sum");
 
-        frmVSPBlank check;
-        check.vsp->setDevice("A4");
-        LayOutInvCheck(*check.vsp, f.txtDateB->text(), f.txtDateE->text(),
-                       ReadBills(QDate(2024, 3, 1), QDate(2024, 3, 9)));
-        QVERIFY(platform::renderToPdf(check.vsp->document(), testsupport::ShotFile("inv-check.pdf")));
-        platform::setDefaultMeasurer(&m_devices.measurer);
+        for (const QString printer : {"A4", "Roll 80"}) {
+            frmVSPBlank check;
+            check.vsp->setDevice(printer);
+            LayOutInvCheck(*check.vsp, f.txtDateB->text(), f.txtDateE->text(),
+                           ReadBills(QDate(2024, 3, 1), QDate(2024, 3, 9)));
+            VERIFY_PAPER(*check.vsp, "inv-check-" + QString(printer).remove(QChar(0x20)).toLower());
+        }
     }
 };
 

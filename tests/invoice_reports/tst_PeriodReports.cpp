@@ -5,8 +5,8 @@
 // amount by operating day) and the list on the bill printer (one run of blocks, sizes, void rows,
 // four-digit suffixes), each through its button or public operation as the user runs it; the
 // refusals (end before start, a box that is no date, no bill printer, a closed connection).
-// With HX_SHOTS set to a folder, the three reports are written there as PDF files, laid out with
-// the real font metrics.
+// The paper check lays the three reports out with the installed fonts; with HX_SHOTS set to a
+// folder they are written there as PDF files.
 #include <QDir>
 #include <map>
 #include <QTemporaryDir>
@@ -29,8 +29,8 @@
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
 #include "support/ModalPreview.h"
+#include "support/PaperCheck.h"
 #include "support/PreviewTexts.h"
-#include "support/Shots.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -67,7 +67,7 @@ class tst_PeriodReports : public QObject {
                                           {"Bill", QSizeF(kRollWidth, 60000)}}};
     testsupport::InvoiceFormCase<> m_case{[this](InvoiceFixture& fx) {
         fx.folder.ui.clock = QDateTime(QDate(2001, 1, 2), QTime(10, 0));
-        fdHX6::gsOPDate = QStringLiteral("2001/01/02");  // put back by the fixture
+        fdHX6::settings().gsOPDate = QStringLiteral("2001/01/02");  // put back by the fixture
         december(fx);
     }};
 
@@ -143,7 +143,6 @@ class tst_PeriodReports : public QObject {
     void cleanup() {
         closeAll();
         m_case.reset();
-        fdHX6::gvTaxFreeLine = QVariant();
     }
 
     // ---------------------------------------------------------------- filing statement
@@ -214,7 +213,7 @@ class tst_PeriodReports : public QObject {
         QFETCH(QString, periodLine);
         QFETCH(bool, blocks);
         QFETCH(bool, taxFreeLine);
-        fdHX6::gvTaxFreeLine = taxFreeSetting;
+        fdHX6::settings().gvTaxFreeLine = taxFreeSetting;
         form().PrintMonthRPT(b, e);
         const QList<frmVSPBlank*> open = OpenPreviews<frmVSPBlank>();
         QCOMPARE(open.size(), 1);
@@ -237,8 +236,8 @@ class tst_PeriodReports : public QObject {
     // operating day: the grand amount is the sum of the valid invoices of the period.
     void monthList() {
         QFETCH(QString, taxFreeSetting);
-        fdHX6::gvTaxFreeLine = taxFreeSetting;
-        fdHX6::gvKTVMode = "";
+        fdHX6::settings().gvTaxFreeLine = taxFreeSetting;
+        fdHX6::settings().gvKTVMode = "";
         fmHX0214& f = periodForm();
         f.cmdMonthList->click();
         const QList<frmPrint*> open = OpenPreviews<frmPrint>();
@@ -320,7 +319,7 @@ class tst_PeriodReports : public QObject {
     // ---------------------------------------------------------------- bill printer
 
     void billMonthList() {
-        fdHX6::gvTaxFreeLine = "Y";
+        fdHX6::settings().gvTaxFreeLine = "Y";
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
         periodForm();
         QStringList t;
@@ -408,7 +407,7 @@ class tst_PeriodReports : public QObject {
         QFETCH(QString, button);
         QFETCH(QString, logName);
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-        fdHX6::gvKTVMode = "";
+        fdHX6::settings().gvKTVMode = "";
         fmHX0214& f = periodForm();
         basADODB::CloseLocalDB();
         if (button == "cmdTM88MonthRpt")
@@ -420,26 +419,27 @@ class tst_PeriodReports : public QObject {
         QVERIFY(!ui().waitCursor);
     }
 
-    // ---------------------------------------------------------------- pictures
+    // ---------------------------------------------------------------- paper
 
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
+    // The three reports of the period laid out with the installed fonts: the filing statement
+    // and the monthly list on A4, the list on the bill printer's roll.
+    void paper() {
         platform::QtTextMeasurer real;
         platform::setDefaultMeasurer(&real);
-        fdHX6::gvTaxFreeLine = "Y";
-        fdHX6::gvKTVMode = "";
+        const auto fixed = qScopeGuard([&] { platform::setDefaultMeasurer(&m_devices.measurer); });
+        fdHX6::settings().gvTaxFreeLine = "Y";
+        fdHX6::settings().gvKTVMode = "";
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
         fmHX0214& f = periodForm();
         f.txtUnUseNoB->setText("XY00000101");
         f.txtUnUseNoE->setText("XY00000150");
         f.cmdMonthRpt->click();
-        QVERIFY(OpenPreviews<frmVSPBlank>().first()->vsp->saveToPdf(testsupport::ShotFile("filing_statement.pdf")));
+        VERIFY_PAPER(*OpenPreviews<frmVSPBlank>().first()->vsp, "filing_statement");
         closeAll();
         f.cmdMonthList->click();
-        QVERIFY(OpenPreviews<frmPrint>().first()->vsp->saveToPdf(testsupport::ShotFile("month_list.pdf")));
+        VERIFY_PAPER(*OpenPreviews<frmPrint>().first()->vsp, "month_list");
         closeAll();
-        QVERIFY(pressBill([&](frmVSPBlank& p) { QVERIFY(p.vsp->saveToPdf(testsupport::ShotFile("bill_month_list.pdf"))); }));
-        platform::setDefaultMeasurer(&m_devices.measurer);
+        QVERIFY(pressBill([&](frmVSPBlank& p) { VERIFY_PAPER(*p.vsp, "bill_month_list"); }));
     }
 };
 

@@ -3,8 +3,8 @@
 // items with the fixed-advance measurer (a 4536-twip roll for the bill printer, A4 for the tax
 // return), and the buttons as the user presses them (messages, printer, errors, the modal
 // preview).
-// With HX_SHOTS set to a folder, the old-format list on the roll and the tax-return list on A4
-// are written there as PDF files, laid out with the real font metrics.
+// The paper check lays the four lists out with the installed fonts; with HX_SHOTS set to a
+// folder they are written there as PDF files.
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -22,9 +22,9 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
-#include "support/Shots.h"
-#include "support/PreviewTexts.h"
 #include "support/ModalPreview.h"
+#include "support/PaperCheck.h"
+#include "support/PreviewTexts.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -78,7 +78,7 @@ class tst_RangeReports : public QObject {
     testsupport::ReportDevices m_devices{24, {{"A4"}, {"Bill", QSizeF(kRollWidth, 60000)}}};
     testsupport::InvoiceFormCase<> m_case{[](InvoiceFixture& fx) {
                                               fx.folder.ui.clock = QDateTime(QDate(2024, 5, 20), QTime(10, 0));
-                                              fdHX6::gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
+                                              fdHX6::settings().gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
                                           },
                                           [](fmHX0214& f) { f.chkInv3Lmonth->setChecked(false); }};
     InvoiceFixture& db() { return m_case.db(); }
@@ -106,7 +106,6 @@ class tst_RangeReports : public QObject {
     void cleanup() {
         m_case.reset();
         basBase::gsCalendar = "YYYY/MM/DD";
-        fdHX6::gsStoreName.clear();
     }
 
     // ---------------------------------------------------------------- range check
@@ -522,6 +521,15 @@ class tst_RangeReports : public QObject {
         QCOMPARE(FindTexts(vsp, "統一編號").size(), pages);  // the head repeated on each block page
         QCOMPARE(FindTexts(vsp, "號碼").size(), pages);
         QCOMPARE(FindTexts(vsp, "總   計").first().page, pages);
+        // one look on every block page: the first block's tables are ruled as the later ones
+        const auto lines = [&](int page) {
+            int n = 0;
+            for (const platform::PrintItem& it : vsp.document().pages[size_t(page - 1)].items)
+                n += it.kind == platform::PrintItem::Line;
+            return n;
+        };
+        QVERIFY(lines(1) > 0);
+        if (pages == 3) QCOMPARE(lines(1), lines(2));
         if (count == 0) {
             // the grand totals at once, every figure 0
             const QStringList t = TextsOf(vsp, 1);
@@ -766,32 +774,39 @@ class tst_RangeReports : public QObject {
         QVERIFY(previews().isEmpty());
     }
 
-    // ---------------------------------------------------------------- pictures
+    // ---------------------------------------------------------------- paper
 
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("HX_SHOTS not set");
+    // The range lists with 71 invoices, every third to a company, laid out with the installed
+    // fonts: the detail, fifty-row and old-format lists on the bill printer's roll, the tax-return
+    // list on A4. Every business number and amount stands whole on one line.
+    void paper() {
         platform::QtTextMeasurer real;
         RangeHead h = head("XY12345990", "XY12346060");
         h.storeName = QStringLiteral("栗霧小館 汐鈴店");
         h.seller = SellerBlock{"24536806", QStringLiteral("栗霧餐飲股份有限公司"), "351204876"};
         std::vector<RangeInvoice> rows;
         for (int i = 0; i < 71; ++i)
-            rows.push_back(inv(QStringLiteral("XY%1").arg(12345990 + i), 100 + i * 37,
+            rows.push_back(inv(QStringLiteral("XY%1").arg(12345990 + i), 100 + i * 737,
                                i % 3 == 0 ? "24536806" : "", i % 11 == 5));
-        {
+        const std::pair<const char*, std::function<void(platform::PrintControl&)>> rollLists[] = {
+            {"detail_roll", [&](platform::PrintControl& vsp) { LayOutDetailList(vsp, h, listSource(rows)); }},
+            {"fifty_rows_roll",
+             [&](platform::PrintControl& vsp) { LayOutFiftyRowList(vsp, h, listSource(rows)); }},
+            {"old_format_roll",
+             [&](platform::PrintControl& vsp) { LayOutOldFormatList(vsp, h, listSource(rows)); }},
+        };
+        for (const auto& [name, layOut] : rollLists) {
             frmVSPBlank f;
             f.vsp->setMeasurer(&real);
             f.vsp->setDevice("Bill");
-            LayOutOldFormatList(*f.vsp, h, listSource(rows));
-            QVERIFY(f.vsp->saveToPdf(testsupport::ShotFile("old_format_roll.pdf")));
+            layOut(*f.vsp);
+            VERIFY_PAPER(*f.vsp, name);
         }
-        {
-            frmVSPBlank f;
-            f.vsp->setMeasurer(&real);
-            f.vsp->setDevice("A4");
-            LayOutTaxReturnList(*f.vsp, h, QDate(2024, 5, 1), listSource(rows));
-            QVERIFY(f.vsp->saveToPdf(testsupport::ShotFile("tax_return_a4.pdf")));
-        }
+        frmVSPBlank f;
+        f.vsp->setMeasurer(&real);
+        f.vsp->setDevice("A4");
+        LayOutTaxReturnList(*f.vsp, h, QDate(2024, 5, 1), listSource(rows));
+        VERIFY_PAPER(*f.vsp, "tax_return_a4");
     }
 };
 

@@ -1,8 +1,8 @@
 // The three-part summaries by register: the sums and their two tax rules, the registers read from
 // a local database for a period and for a number range (bad rows included), both layouts read back
 // as laid-out items with the fixed-advance measurer, and the two buttons as the user presses them.
-// With HX_SHOTS set to a folder, both summaries are written there as PDF files, laid out with the
-// real font metrics.
+// The paper check lays both summaries out with the installed fonts; with HX_SHOTS set to a folder
+// they are written there as PDF files.
 #include <QDir>
 #include <QSqlQuery>
 #include <QtTest>
@@ -24,8 +24,8 @@
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
 #include "support/ModalPreview.h"
+#include "support/PaperCheck.h"
 #include "support/PreviewTexts.h"
-#include "support/Shots.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -96,7 +96,7 @@ class tst_RegisterSummary : public QObject {
                                          6};
     testsupport::InvoiceFormCase<> m_case{[](InvoiceFixture& fx) {
         fx.folder.ui.clock = QDateTime(QDate(2024, 5, 20), QTime(10, 0));
-        fdHX6::gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
+        fdHX6::settings().gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
     }};
 
     InvoiceFixture& db() { return m_case.db(); }
@@ -125,7 +125,6 @@ class tst_RegisterSummary : public QObject {
     void cleanup() {
         for (frmPrint* f : testsupport::OpenPreviews<frmPrint>()) delete f;
         m_case.reset();
-        fdHX6::gsStoreName.clear();
     }
 
     // ---------------------------------------------------------------- sums
@@ -380,7 +379,7 @@ class tst_RegisterSummary : public QObject {
     // The range summary through its button, on the bill printer, modally.
     void rangeButton() {
         workedExample(db(), "2024/05/02");
-        fdHX6::gsStoreName = QStringLiteral("栗霧小館 汐鈴店");
+        fdHX6::settings().gsStoreName = QStringLiteral("栗霧小館 汐鈴店");
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
         setRange("AB12345001", "AB12345009");
         QString device;
@@ -434,16 +433,18 @@ class tst_RegisterSummary : public QObject {
         QCOMPARE(blanks, 0);
     }
 
-    // ---------------------------------------------------------------- pictures
+    // ---------------------------------------------------------------- paper
 
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
+    // The period summary on A4 and the range summary on the roll, laid out with the installed
+    // fonts: every figure whole, nothing past the printable area or over a line.
+    void paper() {
         platform::QtTextMeasurer real;
         std::vector<RegisterSummary> regs;
         for (int r = 0; r < 3; ++r) {
             std::vector<RegisterInvoice> rows;
             for (int i = 0; i < 40 + r * 25; ++i)
-                rows.push_back({i % 4 == 0 ? QStringLiteral("24536806") : QString(), 80.0 + i * 137 % 5000});
+                rows.push_back(
+                    {i % 4 == 0 ? QStringLiteral("24536806") : QString(), 80.0 + i * 13757 % 50000});
             const int first = 12340000 + r * 1000, last = first + int(rows.size()) + r - 1;
             regs.push_back(RegisterSummary{QStringLiteral("WS0%1").arg(r + 1),
                                            QStringLiteral("XY%1").arg(first),
@@ -453,7 +454,7 @@ class tst_RegisterSummary : public QObject {
             frmPrint f;
             f.vsp->setMeasurer(&real);
             LayOutPeriodSummary(*f.vsp, "2024/05/01", "2024/05/31", seller(), regs);
-            QVERIFY(f.vsp->saveToPdf(testsupport::ShotFile("period_summary_a4.pdf")));
+            VERIFY_PAPER(*f.vsp, "period_summary_a4");
         }
         {
             frmVSPBlank f;
@@ -461,7 +462,7 @@ class tst_RegisterSummary : public QObject {
             f.vsp->setDevice("Bill");
             const RangeHead head{QStringLiteral("栗霧小館 汐鈴店"), "XY12340000", "XY12342999", seller()};
             LayOutRangeSummary(*f.vsp, head, regs);
-            QVERIFY(f.vsp->saveToPdf(testsupport::ShotFile("range_summary_roll.pdf")));
+            VERIFY_PAPER(*f.vsp, "range_summary_roll");
         }
     }
 };

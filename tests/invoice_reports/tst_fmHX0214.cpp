@@ -185,7 +185,7 @@ class tst_fmHX0214 : public QObject {
     void instanceLoads() {
         SettingsStore::save("HX6", "IP", "chkNoPageBreak", "Y");
         SettingsStore::save("HX6", "IP", "chkWithCheckNo", "y");
-        fdHX6::gsPOSID = "WS02";
+        fdHX6::settings().gsPOSID = "WS02";
         fmHX0214& f = fmHX0214::instance();
         QCOMPARE(&fmHX0214::instance(), &f);
         QCOMPARE(f.tabPage->count(), 4);
@@ -265,7 +265,7 @@ class tst_fmHX0214 : public QObject {
 
     // An operating date that is no date stops the set-up after the heading.
     void setupWithoutOperatingDate() {
-        fdHX6::gsOPDate = "abc";
+        fdHX6::settings().gsOPDate = "abc";
         RecordingForm f;
         f.Form_Load();
         QVERIFY(errFile().contains("處理程序: (InitForm)"));
@@ -472,7 +472,7 @@ class tst_fmHX0214 : public QObject {
         QFETCH(QString, dateText);
         QFETCH(QString, call);
         QFETCH(QString, message);
-        fdHX6::gvKTVMode = ktvMode;
+        fdHX6::settings().gvKTVMode = ktvMode;
         RecordingForm f;
         f.Form_Load();
         f.elaMsg->setCaption("");
@@ -637,9 +637,9 @@ class tst_fmHX0214 : public QObject {
 
     void pictures() {
         if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
-        fdHX6::gvUseCardType = "Y";
-        fdHX6::gvKTVMode = "Y";
-        fdHX6::gsPOSID = "WS01";
+        fdHX6::settings().gvUseCardType = "Y";
+        fdHX6::settings().gvKTVMode = "Y";
+        fdHX6::settings().gsPOSID = "WS01";
         RecordingForm& f = shownForm();
         f.tabPage->setCurrTab(0);
         f.txtOpDate->setFocus();

@@ -1,15 +1,16 @@
 // The checks page's operations on fg1: the click naming the check, the jump to the last check and
-// the two sums, on a small grid of checks put on the page by a stand-in load.
+// the two sums, on the page alone (its grid, status panel and buttons) with a small grid of checks.
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
 #include "base/basBase.h"
-#include "console/fmKWEN.h"
-#include "pages/StorePageLoads.h"
+#include "pages/BillsPage.h"
+#include "pages/ResultTools.h"
+#include "platform/Grid.h"
 #include "platform/StatusPanel.h"
-#include "platform/TabStrip.h"
 #include "platform/Ui.h"
 #include "support/BaseFixture.h"
 
@@ -26,11 +27,38 @@ QString check(const QString& no, const QString& settled, const QString& cash) {
 }
 }  // namespace
 
+// The page as the console lays it out, without the rest of the window.
+struct ChecksPage : QWidget {
+    Grid* fg1 = new Grid(this);
+    platform::StatusPanel* elaMsg = new platform::StatusPanel(this);
+    QPushButton* cmdBottom = new QPushButton("最末筆", this);
+    QPushButton* cmdCalc = new QPushButton("計算", this);
+    QPushButton* cmdCalcChecks = new QPushButton("合計", this);
+    QPushButton* cmdPrint = new QPushButton("列印", this);
+    QPushButton* cmdSaveOCheck = new QPushButton("存檔", this);
+    ChecksPage() {
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(fg1, 1);
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdBottom, cmdCalc, cmdCalcChecks, cmdPrint,
+                                                          cmdSaveOCheck, elaMsg})
+            l->addWidget(w);
+        pages::ChecksView v;
+        v.link.panel = elaMsg;
+        v.grid = fg1;
+        v.cmdBottom = cmdBottom;
+        v.cmdCalc = cmdCalc;
+        v.cmdCalcChecks = cmdCalcChecks;
+        v.cmdPrint = cmdPrint;
+        v.cmdSaveOCheck = cmdSaveOCheck;
+        pages::ConnectChecksPage(this, v);
+        pages::ResultView(*fg1);  // as the page's load leaves it
+    }
+};
+
 class tst_ChecksPage : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::ProgramFolder> m_pf;
-    std::unique_ptr<fmKWEN> f;
-    QStringList m_rows;  // what the stand-in load of page 3 puts into fg1
+    std::unique_ptr<ChecksPage> f;
 
     QString panel() const { return f->elaMsg->Caption(); }
     QTableView* body() const { return f->fg1->findChildren<QTableView*>().at(1); }
@@ -38,17 +66,11 @@ class tst_ChecksPage : public QObject {
         const QRect r = body()->visualRect(body()->model()->index(row - 1, 3));
         QTest::mouseClick(body()->viewport(), Qt::LeftButton, mods, r.center());
     }
-    // Shows page 3 with these checks (the link counts as logged in to the chosen store).
+    // Shows these checks on the page, as the page's load leaves them.
     void showChecks(const QStringList& rows) {
-        m_rows = rows;
-        if (f->tabPage->CurrTab() == fmKWEN::kBillsPage) {
-            int cancel = 0;
-            f->tabPage_Switch(fmKWEN::kBillsPage, fmKWEN::kBillsPage, cancel);
-            QCOMPARE(cancel, 0);
-        } else {
-            f->tabPage->setTabEnabled(fmKWEN::kBillsPage, true);
-            QVERIFY(f->tabPage->setCurrTab(fmKWEN::kBillsPage));
-        }
+        f->fg1->setRows(1);
+        f->fg1->setCols(21);
+        for (const QString& r : rows) f->fg1->AddItem(r);
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         QCoreApplication::processEvents();
         f->elaMsg->setCaption("before");
@@ -58,20 +80,10 @@ class tst_ChecksPage : public QObject {
   private slots:
     void init() {
         m_pf = std::make_unique<testsupport::ProgramFolder>();
-        m_pf->writeFile("ip.txt", "name,IP,PWD,a,b,c\r\nA,127.0.0.2,pw,,,\r\n");
         m_pf->init();
-        f = std::make_unique<fmKWEN>();
-        pages::StorePageLoads* loads = pages::InstallStorePageLoads(*f);
-        loads->setLoad(fmKWEN::kBillsPage, [this](fmKWEN& form, const QString&) {
-            form.fg1->setRows(1);
-            form.fg1->setCols(21);
-            for (const QString& r : m_rows) form.fg1->AddItem(r);
-            return true;
-        });
+        f = std::make_unique<ChecksPage>();
         f->resize(1200, 700);
         f->show();
-        f->ShowLinkState(fmKWEN::LinkState::LoggedIn);
-        f->fvHostIP = "127.0.0.2";
     }
     void cleanup() {
         f.reset();

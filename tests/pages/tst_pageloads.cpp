@@ -127,7 +127,7 @@ class tst_PageLoads : public QObject {
                         kPwd,
                         "SQL",
                         "",
-                        {"INSERT INTO xxCODE VALUES ('PayType', '1', '悠遊卡'), ('PayType', '3', '禮券'), "
+                        {"INSERT INTO xxCODE VALUES ('PayType', '1', '栗遊卡'), ('PayType', '3', '禮券'), "
                          "('PayType', '01', '零一'), ('PayType', ' 1', '空一'), ('CardType', '2', 'X')"},
                         true});
         QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
@@ -273,7 +273,7 @@ class tst_PageLoads : public QObject {
         QTest::addColumn<QString>("answer");  // empty: the store's own table
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("codes 1 and 3 only, 01 and ' 1' beside them")
-            << "" << QStringList{"悠遊卡", "2金額2", "禮券"};
+            << "" << QStringList{"栗遊卡", "2金額2", "禮券"};
         QTest::newRow("duplicated code: the later row")
             << "Code\tDscp;1\t甲;1\t乙;2\t丙;RECORD_3" << QStringList{"乙", "丙", "3金額3"};
         QTest::newRow("code 4 only") << "Code\tDscp;4\t禮券;RECORD_1"

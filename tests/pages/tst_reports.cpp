@@ -1,5 +1,6 @@
 // The day and month revenue reports, read back as laid-out items with the fixed-advance measurer
-// (10 pt: narrow 100, wide 200, line 240 twips) on A4 paper from a printer list.
+// (10 pt: narrow 100, wide 200, line 240 twips) on A4 paper from a printer list, and put through
+// the paper check laid out with the installed fonts.
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -16,11 +17,11 @@
 #include "pages/StorePageLoads.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
-#include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/StatusPanel.h"
 #include "platform/Ui.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 #include "support/BaseFixture.h"
-#include "support/Shots.h"
+#include "support/PaperCheck.h"
 
 using namespace platform;
 
@@ -309,6 +310,40 @@ class tst_Reports : public QObject {
         QCOMPARE(lineOf(*month->vsp, "2025/02/16").texts, QStringList({"2025/02/16"}));
         QCOMPARE(lineOf(*month->vsp, "合計").texts.size(), 9);
         QCOMPARE(m_pf->errText(), QString());
+    }
+
+    // ---- on paper
+
+    // A busy day and a month of a large store laid out with the installed fonts on A4: every
+    // check number, time and amount whole, nothing past the printable area or over a line.
+    void paper() {
+        setDefaultMeasurer(nullptr);
+        const auto fixed = qScopeGuard([&] { setDefaultMeasurer(&m_measurer); });
+        std::vector<QStringList> checkRows;
+        for (int i = 0; i < 80; ++i) {
+            const int order = 1800 + i * 537, service = order / 10, settled = order + service;
+            checkRows.push_back({QString("K%1").arg(20250001 + i),
+                                 QString("2%1:%2:00").arg(i % 4).arg(i % 60, 2, 10, QChar('0')),
+                                 QString::number(1 + i % 12), QString::number(order),
+                                 QString::number(service), "0", QString::number(i % 7 * 100),
+                                 QString::number(settled), QString::number(i % 3 ? settled : 0),
+                                 i % 3 ? "" : QString::number(1 + i % 4)});
+        }
+        auto fg1 = checks(checkRows);
+        auto day = dayReport(*fg1);
+        VERIFY_PAPER(*day->vsp, "day_report");
+        std::vector<QStringList> closingRows;
+        for (int d = 1; d <= 31; ++d) {
+            const int net = 40000 + d * 977;
+            closingRows.push_back(
+                {QString("2025/03/%1").arg(d, 2, 10, QChar('0')), QString::number(300 + d * 7),
+                 QString::number(net), QString::number(net + 48000), QString::number(net / 2),
+                 QString::number(net / 4), QString::number(net / 8), QString::number(net / 16),
+                 QString::number(3200), d % 5 ? "" : "支出:冷氣維修"});
+        }
+        auto fg3 = closings(closingRows);
+        auto month = monthReport(*fg3, "栗霧小館 汐鈴店");
+        VERIFY_PAPER(*month->vsp, "month_report");
     }
 
     // ---- both reports from their buttons: a new preview each time, shown, rendered to PDF

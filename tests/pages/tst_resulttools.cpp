@@ -101,7 +101,7 @@ class tst_ResultTools : public QObject {
         f = std::make_unique<fmKWEN>();
         pages::StorePageLoads* loads = pages::InstallStorePageLoads(*f);
         for (int page : {fmKWEN::kBillsPage, fmKWEN::kInvoicePage})
-            loads->setLoad(page, [](fmKWEN&, const QString&) { return true; });
+            loads->setLoad(page, [](const QString&) { return true; });
         f->resize(1200, 700);
         f->show();
         f->ShowLinkState(fmKWEN::LinkState::LoggedIn);
@@ -348,7 +348,8 @@ class tst_ResultTools : public QObject {
         QVERIFY(g->DataSource());
         const QStringList checks = dump("SELECT * FROM OCHECK ORDER BY RNo");
         const QStringList invoices = dump("SELECT * FROM INVOICE ORDER BY RNo");
-        (grid == "fg1" ? pages::LoadChecks : pages::LoadInvoices)(*f, "no date");
+        (grid == "fg1" ? pages::LoadChecks : pages::LoadInvoices)(
+            pages::DayView{f->storeLink(), g, f->txtProcDate}, "no date");
         QVERIFY(!g->DataSource());
         QVERIFY(!g->Editable());
         QCOMPARE(g->SelectionMode(), int(Grid::flexSelectionListBox));

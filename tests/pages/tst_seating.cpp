@@ -8,8 +8,8 @@
 #include <QtTest>
 #include <memory>
 
+#include "base/NumText.h"
 #include "base/basBase.h"
-#include "console/NumText.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "dialogs/DialogTest.h"
@@ -23,9 +23,9 @@
 #include "platform/Twips.h"
 #include "platform/Ui.h"
 #include "support/BaseFixture.h"
+#include "support/Shots.h"
 #include "support/SimConsole.h"
 #include "support/StoreSim.h"
-#include "support/Shots.h"
 
 using pages::SeatingPage;
 using pages::TableButton;
@@ -299,7 +299,7 @@ class tst_Seating : public QObject {
         QCOMPARE(pages::AreaCaption(g), QString("A1 | A2 "));
         g.AddItem("3\t左|右");
         QCOMPARE(pages::AreaCaption(g), QString("A1 | A2 | 左｜右 "));
-        QVERIFY(pages::TablesSql(console::Val("abc")).contains("Where t.AreaNo = 0 and t.Remark <> 'X' "));
+        QVERIFY(pages::TablesSql(basBase::Val("abc")).contains("Where t.AreaNo = 0 and t.Remark <> 'X' "));
         QVERIFY(pages::TablesSql(12).contains("Where t.AreaNo = 12 and"));
         QCOMPARE(
             pages::OpenOrderSql("O'K"),

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <iconv.h>
 
 #include "platform/AnsiCodec.h"
 
@@ -34,6 +35,34 @@ class tst_AnsiCodec : public QObject {
         // a lead byte followed by an ASCII byte that is no trail, and a lone lead byte at the end
         QCOMPARE(AnsiCodec::decode(QByteArray("\xA4\x20x\xA4")), QString("? x?"));
         QCOMPARE(AnsiCodec::decode(QByteArray("\xFF")), QString("?"));
+    }
+
+    // Every lead and trail pair decodes as glibc's converter takes it, whichever rows were met
+    // first: one character where the converter gives one, else "?" for the lead byte and the trail
+    // byte on its own.
+    void everyPairAsTheConverter() {
+        iconv_t cd = iconv_open("UTF-16LE", "CP950");
+        QVERIFY(cd != reinterpret_cast<iconv_t>(-1));
+        int mismatches = 0;
+        for (int lead = 0xFE; lead >= 0x81; --lead) {
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                QByteArray in;
+                in.append(static_cast<char>(lead)).append(static_cast<char>(trail));
+                char16_t out[4];
+                char* ip = const_cast<char*>(in.constData());
+                char* op = reinterpret_cast<char*>(out);
+                size_t il = 2, ol = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                const bool one = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0 &&
+                                 ol == sizeof out - 2;
+                const QString expected = one ? QString(QChar(out[0]))
+                                             : QStringLiteral("?") + AnsiCodec::decode(in.right(1));
+                if (AnsiCodec::decode(in) != expected && ++mismatches <= 5)
+                    qWarning("%02X %02X", lead, trail);
+            }
+        }
+        iconv_close(cd);
+        QCOMPARE(mismatches, 0);
     }
 
     void boundary_data() {

@@ -27,6 +27,7 @@
 #include "support/OrderFixture.h"
 #include "support/PrivateCups.h"
 #include "support/Shots.h"
+#include "support/StoreSettingsScope.h"
 
 using namespace platform;
 
@@ -192,6 +193,7 @@ std::unique_ptr<Grid> checks(int n) {
 class tst_cupsqueue : public QObject {
     Q_OBJECT
     testsupport::PrivateCups m_cups;
+    testsupport::StoreSettingsScope m_store;  // the slips' settings go back with the test object
     std::unique_ptr<testsupport::ProgramFolder> m_pf;
     std::unique_ptr<testsupport::OrderFixture> m_db;
     QTemporaryDir m_out;
@@ -243,9 +245,9 @@ class tst_cupsqueue : public QObject {
         m_pf->ui.clock = QDateTime(QDate(2025, 3, 10), QTime(12, 45, 0));
         basBase::gsAppTitle = "HX60KW";
         basBase::gsAmtFmt = "#,##0";
-        fdHX6::gvNoBy = "A";
-        fdHX6::gsSlipFooter = "謝謝光臨";
-        fdHX6::gsOPDate = "2025/03/10";
+        fdHX6::settings().gvNoBy = "A";
+        fdHX6::settings().gsSlipFooter = "謝謝光臨";
+        fdHX6::settings().gsOPDate = "2025/03/10";
         PrinterCatalog::savePaperSetting(m_roll, kRollPaper);
         m_db->header("A1-1", {{"CustTotal", 3}})
             .item("A1-1", "12:30:05", "紅燒牛肉麵", {{"Qty", 2}, {"Amt", 360}, {"OrderUserID", "王小明"}})
@@ -255,8 +257,6 @@ class tst_cupsqueue : public QObject {
     void cleanupTestCase() {
         m_db.reset();
         m_pf.reset();
-        fdHX6::gvNoBy = QVariant();
-        fdHX6::gsSlipFooter.clear();
         m_cups.stop();
     }
     void init() { m_pf->ui.boxes.clear(); }

@@ -361,13 +361,79 @@ class tst_PrintControl : public QObject {
         QCOMPARE(vsp->currentY(), 1000.0 + 580 + 340);
     }
 
-    void tableWiderThanPage() {
+    // A centred table wider than the area between the margins stands centred on the paper, its
+    // left edge no nearer the paper's edge than the printable inset; a left one at the margin.
+    void tableWiderThanArea_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("left");
+        QTest::newRow("centred, 11000 on 12000") << 7 << "^5500|^5500;" << 500.0;
+        QTest::newRow("centred, wider than the paper") << 1 << "^6000|^6000|^6000;" << kPrintableInset;
+        QTest::newRow("left, at the margin") << 6 << "^5500|^5500;" << 1000.0;
+    }
+    void tableWiderThanArea() {
+        QFETCH(int, code);
+        QFETCH(QString, format);
+        QFETCH(double, left);
         vsp->startDoc();
-        vsp->setAlignmentCode(1);
-        vsp->addTable("^6000|^6000|^6000;", "x|y|z", "1|2|3;");
-        QCOMPARE(one("x").x, 1000.0 + (6000 - 100) / 2);  // a wide table starts at the left edge
-        QCOMPARE(one("3").x, 13000.0 + (6000 - 100) / 2);
+        vsp->setLayoutPair(100, 0);
+        vsp->setAlignmentCode(code);
+        vsp->addTable(format, "x|y|z", "1|2|3;");
+        const double half = format.startsWith("^5500") ? 5500 : 6000;
+        QCOMPARE(one("x").x, left + (half - 100) / 2);
+        QCOMPARE(one("1").x, left + (half - 100) / 2);
         QCOMPARE(vsp->pageCount(), 1);
+    }
+
+    // A Tab in a text, a paragraph or a cell is laid out as a blank: measured and drawn alike.
+    void tabsLaidOutAsBlanks() {
+        vsp->startDoc();
+        vsp->setLayoutPair(100, 0);
+        vsp->text("a\tb\r\n");
+        vsp->paragraph("c\td");
+        vsp->addTable("<1000|<1000;", "", "e\tf|g;");
+        QCOMPARE(texts(),
+                 QStringList({"1:1000:1000:a b", "1:1000:1240:c d", "1:1000:1480:e f", "1:2000:1480:g"}));
+        QCOMPARE(vsp->textWidth("a\tb"), vsp->textWidth("a b"));
+        QCOMPARE(vsp->document().pages[0].items[0].w, 300.0);
+    }
+
+    // The control starts with every line of a table drawn; border 0 draws none.
+    void startingBorderDrawsEveryLine() {
+        QCOMPARE(vsp->tableBorderCode(), int(kBorderAll));
+        vsp->startDoc();
+        vsp->addTable("<1000|<1000;", "", "a|b;c|d;");
+        const int drawn = lineCount(1);
+        QVERIFY(drawn >= 5);  // box, column line, row line
+        vsp->setTableBorderCode(kBorderNone);
+        vsp->addTable("<1000|<1000;", "", "a|b;c|d;");
+        QCOMPARE(lineCount(1), drawn);
+    }
+
+    // The layout marks where it broke a text: the line before the break and the line after it, in
+    // a cell and in a paragraph; a line end of the text itself is no break.
+    void wrapMarksItsBreaks() {
+        vsp->startDoc();
+        vsp->setLayoutPair(100, 50);
+        vsp->addTable("<600;", "", "abcdefgh;");
+        vsp->setMarginRight(12000 - 1000 - 700);  // 700 twips a line
+        vsp->paragraph("ab cdefg\r\nhi");
+        QStringList marks;
+        for (const PrintItem& it : vsp->document().pages[0].items)
+            if (it.kind == PrintItem::Text) marks << it.text + ":" + QString::number(it.wrap);
+        QCOMPARE(marks, QStringList({"abcde:1", "fgh:2", "ab:1", "cdefg:2", "hi:0"}));
+    }
+
+    // The height tableHeight gives is the height the same table then takes.
+    void tableHeightMeasuresWithoutLayingOut() {
+        vsp->startDoc();
+        vsp->setLayoutPair(120, 70);
+        const double h = vsp->tableHeight("<600|>1000;", "abcdefgh|1;x|2;");
+        QCOMPARE(vsp->pageCount(), 0);
+        const double top = vsp->currentY();
+        vsp->addTable("<600|>1000;", "", "abcdefgh|1;x|2;");
+        QCOMPARE(vsp->currentY() - top, h);
+        QCOMPARE(h, 2 * 288 + 288 + 4 * 70.0);
     }
 
     void headingRepeatsAfterBreak() {

@@ -33,14 +33,13 @@ struct PortEnv : sliptest::Env {
     testsupport::MemorySink sink;
 
     PortEnv() {
-        fdHX6::gsOPDate = "2026/12/13";
+        fdHX6::settings().gsOPDate = "2026/12/13";
         folder.ui.clock = QDateTime(QDate(2026, 12, 13), QTime(19, 45, 0));
         platform::PortSink::clearDevices();
     }
     ~PortEnv() {
         platform::PortSink::clearDevices();
         platform::PortSink::setWriteTimeoutMs();
-        fdHX6::gsOPDate.clear();
     }
     // Maps the port to a new empty plain file in the folder and gives its path.
     QString plainPort(const QString& port) {

@@ -17,6 +17,7 @@
 #include "receipt_printing/frmTM88II.h"
 #include "support/BaseFixture.h"
 #include "support/OrderFixture.h"
+#include "support/StoreSettingsScope.h"
 
 namespace sliptest {
 
@@ -90,6 +91,7 @@ inline int count(const platform::PrintDoc& d, int page, platform::PrintItem::Kin
 
 // Every test starts from an empty program folder, store database and registry.
 struct Env {
+    testsupport::StoreSettingsScope store;  // the settings a test sets go back when it ends
     testsupport::ProgramFolder folder;
     std::unique_ptr<testsupport::OrderFixture> db;
     platform::ListPrinterCatalog catalog;
@@ -106,8 +108,8 @@ struct Env {
         platform::setPrinterCatalog(&catalog);
         if (!realFonts) platform::setDefaultMeasurer(&measurer);
         basBase::gsAppTitle = "HX60KW";
-        fdHX6::gvNoBy = "A";
-        fdHX6::gsSlipFooter = "謝謝光臨";
+        fdHX6::settings().gvNoBy = "A";
+        fdHX6::settings().gsSlipFooter = "謝謝光臨";
         kp("OPrinter", "OrderPrinter");
         kp("KPrinter", "KitchenPrinter");
         kp("BPrinter", "BarPrinter");
@@ -116,8 +118,6 @@ struct Env {
         db.reset();
         platform::setPrinterCatalog(nullptr);
         platform::setDefaultMeasurer(nullptr);
-        fdHX6::gvNoBy = QVariant();
-        fdHX6::gsSlipFooter.clear();
     }
     static void kp(const QString& key, const QString& value) {
         platform::SettingsStore::save("HX6", "KP", key, value);

@@ -2,9 +2,9 @@
 // database with the fixed-advance measurer: heads, item rows, merged tables, skip rules,
 // deductions, complimentary items, totals, pages, the foot; printers, previews and failures.
 #include "SlipTest.h"
-#include "support/Shots.h"
 #include "base/basADODB.h"
 #include "platform/StatusPanel.h"
+#include "support/PaperCheck.h"
 
 using namespace sliptest;
 using platform::PrintItem;
@@ -74,10 +74,27 @@ class tst_checks : public QObject {
     void cleanup() {
         env.reset();
         basBase::gsCustName.clear();
-        fdHX6::gvGroupCheckItems = fdHX6::gvUseCardType = fdHX6::gvDeductLabel = QVariant();
     }
 
     // ================= framed check
+
+    // The staff text of the head starts at X0 + 2700, or further left when it would otherwise
+    // not end 100 twips inside the frame's right edge (X0 + 3800).
+    void framedHeadStaffInsideFrame_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<double>("x");
+        QTest::newRow("fits") << "U1234" << 90 + 2700.0;
+        QTest::newRow("long name") << "林美華陳大" << 90 + 3800 - 100 - 1500.0;
+    }
+    void framedHeadStaffInsideFrame() {
+        QFETCH(QString, user);
+        QFETCH(double, x);
+        env->db->check("C1", {{"BillTime", "20:00:00"}, {"UserID", user}, {"CheckAmt", 0}});
+        item("C1", "A1-1", "湯");
+        frmTM88II form;
+        QVERIFY(form.PrintCheck("CheckPrinter", "C1", false));
+        QCOMPARE(find(doc(form), "收款:" + user).value(0).x, x);
+    }
 
     // The head: time row and its staff, the check number with the pay label of a paid check,
     // table, guests, page; the first of two bill rows of one number.
@@ -227,7 +244,7 @@ class tst_checks : public QObject {
     void framedMergedTables_data() { switchRows("grouped", "plain", "grouped"); }
     void framedMergedTables() {
         QFETCH(bool, grouped);
-        if (grouped) fdHX6::gvGroupCheckItems = "Y";
+        if (grouped) fdHX6::settings().gvGroupCheckItems = "Y";
         env->db->check("C1", {{"CustTotal", 9}});
         table("C1", "T1-1", {{"CustTotal", 4}});
         table("C1", "T2-1", {{"CustTotal", 5}});
@@ -313,7 +330,7 @@ class tst_checks : public QObject {
         QCOMPARE(d.pageCount(), pages);
         const Hit first = find(d, "消費金額:").value(0);
         QCOMPARE(first.page, pages);
-        QCOMPARE(first.y, 6280.0 + 70);
+        QCOMPARE(first.y, 6280.0);  // the totals rows lie without cell padding
         QCOMPARE(count(d, pages, PrintItem::Rect), 1);
         QCOMPARE(find(d, "頁次:" + QString::number(pages)).size(), 1);
         QCOMPARE(find(d, "謝謝光臨").size(), pages);
@@ -349,7 +366,7 @@ class tst_checks : public QObject {
         QFETCH(bool, grouped);
         QFETCH(QVariantMap, bill);
         QFETCH(QStringList, rows);
-        if (grouped) fdHX6::gvGroupCheckItems = "Y";
+        if (grouped) fdHX6::settings().gvGroupCheckItems = "Y";
         env->db->check("C1", bill);
         table("C1", "A1-1");
         item("C1", "A1-1", "套餐", {{"Price", 1000}, {"Amt", 1000}});
@@ -363,9 +380,9 @@ class tst_checks : public QObject {
         got.removeAll("謝謝光臨");
         QCOMPARE(got, rows);
         QCOMPARE(fontSize(d, "結帳金額:"), 10.0);
-        // each row its own box (border 4), a row under the other
+        // each row its own box (border 4), a row under the other, without cell padding
         const Hit last = find(d, "結帳金額:")[0];
-        QVERIFY(hasLine(d, 1, (90 + 11906 - 2400) / 2.0, last.y - 70, 2400));
+        QVERIFY(hasLine(d, 1, (90 + 11906 - 2400) / 2.0, last.y, 2400));
     }
 
     // A deduction item with stored rows R1 and R2 prints "[R1R2]"; grouped, each group looks up
@@ -390,7 +407,7 @@ class tst_checks : public QObject {
         QFETCH(QStringList, names);
         QFETCH(QString, before);
         QFETCH(QString, deducted);
-        if (grouped) fdHX6::gvGroupCheckItems = "Y";
+        if (grouped) fdHX6::settings().gvGroupCheckItems = "Y";
         env->db->check("C1", {{"OrderAmt", 1500}, {"CheckAmt", 1500}});
         table("C1", "A1-1");
         item("C1", "A1-1", "套餐", {{"Price", 1800}, {"Amt", 1800}});
@@ -431,7 +448,7 @@ class tst_checks : public QObject {
     void deductionNameWithTrailingBlank() {
         QFETCH(bool, roll);
         QFETCH(QStringList, totals);
-        fdHX6::gvGroupCheckItems = "Y";
+        fdHX6::settings().gvGroupCheckItems = "Y";
         Env::kp("chkPrintSalesTotal", "Y");
         env->db->check("C1", {{"OrderAmt", 250}, {"Service", 30}, {"CheckAmt", 280}});
         table("C1", "A1-1");
@@ -447,7 +464,7 @@ class tst_checks : public QObject {
     // Grouped: complimentary items after the rule, "招待" in the amount column; a group of
     // quantity 0 prints nothing; they never count as items above the rule.
     void framedTreats() {
-        fdHX6::gvGroupCheckItems = "Y";
+        fdHX6::settings().gvGroupCheckItems = "Y";
         env->db->check("C1");
         table("C1", "A1-1");
         table("C1", "A2-1");
@@ -488,7 +505,7 @@ class tst_checks : public QObject {
                            {"CheckAmt", 500},
                            {"UserID", "王小明"}}
             << QStringList{"chkCheckInvNo", "chkNoSeqNo"}
-            << QStringList{"桌名:A12", "帳單號:R1 (信用卡)VI/MC", "印單時間:12:45   收款:王小明",
+            << QStringList{"桌名:A12", "帳單號:R1 (信用卡)VX/MQ", "印單時間:12:45   收款:王小明",
                            "發票號碼: AB00000001/AB00000002"}
             << QStringList{"桌次:A12-2"};
         QTest::newRow("card and cash")
@@ -514,7 +531,7 @@ class tst_checks : public QObject {
         QFETCH(QStringList, switches);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
-        fdHX6::gvUseCardType = "Y";
+        fdHX6::settings().gvUseCardType = "Y";
         for (const QString& s : switches)
             if (s.startsWith("P:"))
                 env->db->param(s.mid(2), "Y");
@@ -524,11 +541,11 @@ class tst_checks : public QObject {
         if (!bill.contains("CustTotal")) bill.insert("CustTotal", 4);
         env->db->check("R1", bill);
         env->db->row("INVOICE",
-                     {{"CheckNo", "R1"}, {"InvNo", "AB00000002"}, {"CardType", "MC"}, {"DelMark", ""}});
+                     {{"CheckNo", "R1"}, {"InvNo", "AB00000002"}, {"CardType", "MQ"}, {"DelMark", ""}});
         env->db->row("INVOICE",
-                     {{"CheckNo", "R1"}, {"InvNo", "AB00000001"}, {"CardType", "VI"}, {"DelMark", ""}});
+                     {{"CheckNo", "R1"}, {"InvNo", "AB00000001"}, {"CardType", "VX"}, {"DelMark", ""}});
         env->db->row("INVOICE",
-                     {{"CheckNo", "R1"}, {"InvNo", "AB00000003"}, {"CardType", "JC"}, {"DelMark", "X"}});
+                     {{"CheckNo", "R1"}, {"InvNo", "AB00000003"}, {"CardType", "JQ"}, {"DelMark", "X"}});
         item("R1", "A12-2", "湯");
         frmTM88II form;
         QVERIFY(form.PrintCheckS1("CheckPrinter", "R1", false));
@@ -548,7 +565,7 @@ class tst_checks : public QObject {
     // Two tables: the merged-table row once, before the second table's first row, also when the
     // skip rules leave that row out; grouped, complimentary items with their value.
     void rollMergedAndTreats() {
-        fdHX6::gvGroupCheckItems = "Y";
+        fdHX6::settings().gvGroupCheckItems = "Y";
         env->db->param("PrintCheckSkip", "Y");
         env->db->check("R1");
         item("R1", "B1-1", "湯");
@@ -581,7 +598,7 @@ class tst_checks : public QObject {
     void rollDeductions() {
         QFETCH(bool, grouped);
         QFETCH(QStringList, names);
-        if (grouped) fdHX6::gvGroupCheckItems = "Y";
+        if (grouped) fdHX6::settings().gvGroupCheckItems = "Y";
         env->db->check("R1", {{"OrderAmt", 900}, {"CheckAmt", 1000}});
         item("R1", "A1-1", "套餐", {{"Price", 1000}, {"Amt", 1000}});
         item("R1", "A1-1", "折價券", {{"TypeNo", 9}, {"Price", -50}, {"Amt", -50}, {"Remark", "R1"}});
@@ -637,7 +654,7 @@ class tst_checks : public QObject {
         QFETCH(QVariantMap, bill);
         QFETCH(QStringList, switches);
         QFETCH(QStringList, rows);
-        fdHX6::gvDeductLabel = "點數折抵";
+        fdHX6::settings().gvDeductLabel = "點數折抵";
         for (const QString& s : switches) Env::kp(s, "Y");
         env->db->check("R1", bill);
         item("R1", "A1-1", "湯");
@@ -696,7 +713,7 @@ class tst_checks : public QObject {
         QFETCH(QString, footer);
         QFETCH(QStringList, foot);
         QFETCH(double, remarkSize);
-        fdHX6::gsSlipFooter = footer;
+        fdHX6::settings().gsSlipFooter = footer;
         env->db->code("PayType", "1", "信用卡").code("PayType", "3", "禮券").code("PayType", "4", "點數");
         env->db->code("PayType", "8", "公司招待");
         for (const QString& p : params) env->db->param(p, "備註" + p.right(1));
@@ -826,19 +843,19 @@ class tst_checks : public QObject {
             QCOMPARE(form.vsp->device(), deviceAfter);
     }
 
-    // Pictures to look at (only with HX_SHOTS naming a folder): a two-page framed check and a roll
-    // check with a breakdown and remarks, as PDF on a roll-paper printer, with real fonts.
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
+    // A two-page framed check with all six totals rows and a roll check with a breakdown and
+    // remarks, laid out with the installed fonts on roll paper: the totals inside the frame and
+    // above the foot, the head's texts inside the frame, every amount whole.
+    void paper() {
         env.reset();
         env = std::make_unique<Env>(true);
         env->catalog.printers.push_back(
             {"CheckPrinter", QSizeF(4536, 8700)});  // an 80 mm roll, one framed page
         env->catalog.printers.push_back({"RollPrinter", QSizeF(4536, 20000)});
         basBase::gsCustName = "好味餐廳 信義店";
-        fdHX6::gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
-        fdHX6::gvGroupCheckItems = "Y";
-        fdHX6::gvDeductLabel = "點數折抵";
+        fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
+        fdHX6::settings().gvGroupCheckItems = "Y";
+        fdHX6::settings().gvDeductLabel = "點數折抵";
         Env::kp("chkPrintSalesTotal", "Y");
         Env::kp("chkCheckInvNo", "Y");
         env->db->code("PayType", "1", "信用卡").code("PayType", "3", "禮券");
@@ -852,6 +869,7 @@ class tst_checks : public QObject {
                               {"OrderAmt", 3360},
                               {"Service", 336},
                               {"Discount", 100},
+                              {"Tax", 50},
                               {"Remark", "熟客"},
                               {"DeductAmt", 96},
                               {"CheckAmt", 3500},
@@ -877,10 +895,10 @@ class tst_checks : public QObject {
         frmTM88II form;
         QVERIFY(form.PrintCheck("CheckPrinter", "P1", false));
         QCOMPARE(form.vsp->pageCount(), 2);
-        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("framed_check.pdf")));
+        VERIFY_PAPER(*form.vsp, "framed_check");
         QVERIFY(form.PrintCheckS1("RollPrinter", "P1", false));
         QCOMPARE(form.vsp->pageCount(), 1);
-        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("roll_check.pdf")));
+        VERIFY_PAPER(*form.vsp, "roll_check");
     }
 };
 

@@ -156,8 +156,8 @@ class tst_orderslips : public QObject {
 
     // An empty footer prints nothing at the foot; the prefix "" draws its own series.
     void emptyFooterAndPrefix() {
-        fdHX6::gsSlipFooter.clear();
-        fdHX6::gvNoBy = QString();
+        fdHX6::settings().gsSlipFooter.clear();
+        fdHX6::settings().gvNoBy = QString();
         env->db->header("A1-1").item("A1-1", "12:30:05", "湯");
         frmTM88II form;
         QVERIFY(form.PrintOrder("A1-1", "12:30:05", false));

@@ -33,7 +33,7 @@ class tst_packslips : public QObject {
   private slots:
     void init() {
         env = std::make_unique<Env>();
-        fdHX6::gsOPDate = "2025/03/10";
+        fdHX6::settings().gsOPDate = "2025/03/10";
         env->catalog.printers.push_back({"ToGoPrinter"});
         env->catalog.printers.push_back({"PackPrinter"});
         Env::kp("ToGoPrinter", "ToGoPrinter");
@@ -41,7 +41,6 @@ class tst_packslips : public QObject {
     }
     void cleanup() {
         env.reset();
-        fdHX6::gsOPDate.clear();
         frmTM88II::SetRunningProgramName(nullptr);
     }
 

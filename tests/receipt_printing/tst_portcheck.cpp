@@ -34,10 +34,7 @@ class tst_portcheck : public QObject {
 
   private slots:
     void init() { env = std::make_unique<PortEnv>(); }
-    void cleanup() {
-        env.reset();
-        fdHX6::gvGroupCheckItems = fdHX6::gvUseCardType = fdHX6::gvShowWaiter = fdHX6::gvDeductLabel = QVariant();
-    }
+    void cleanup() { env.reset(); }
 
     void plainCheck() {
         sliptest::Env::kp("chkPrintSalesTotal", "Y");
@@ -60,19 +57,19 @@ class tst_portcheck : public QObject {
     }
 
     void groupedCheck() {
-        fdHX6::gvGroupCheckItems = "Y";
-        fdHX6::gvUseCardType = "Y";
-        fdHX6::gvShowWaiter = "Y";
+        fdHX6::settings().gvGroupCheckItems = "Y";
+        fdHX6::settings().gvUseCardType = "Y";
+        fdHX6::settings().gvShowWaiter = "Y";
         sliptest::Env::kp("chkCheckInvNo", "Y");
         sliptest::Env::kp("chkPrintVIPName", "Y");
         env->db->param("PrintCheckEnterTime", "Y").code("PayType", "1", "信用卡").customer("林小美", {{"CustNo", "M001"}});
         env->db->check("C0002", {{"BillTime", "21:05:00"}, {"PayType", "1"}, {"CashAmt", 200}, {"PayAmt1", 1000},
                                  {"CheckAmt", 1200}, {"OrderAmt", 570}, {"CustTotal", 3}, {"ServID", "S02"},
                                  {"UserID", "U09"}, {"VIPNo", "M001"}});
-        invoice("C0002", "AB12345679", "MC");
-        invoice("C0002", "AB12345678", "VI");
-        invoice("C0002", "AB12345680", "JCB", "X");
-        invoice("C0009", "AB00000001", "AE");
+        invoice("C0002", "AB12345679", "MQ");
+        invoice("C0002", "AB12345678", "VX");
+        invoice("C0002", "AB12345680", "JEO", "X");
+        invoice("C0009", "AB00000001", "AQ");
         env->db->header("B1-1", {{"CheckNo", "C0002"}, {"FileDate", "2026/12/13 18:30:00"}})
             .header("B2-1", {{"CheckNo", "C0002"}, {"FileDate", "2026/12/13 18:45:00"}});
         item("C0002", "B1-1", "18:35:00", "牛肉麵", {{"Price", 180}, {"Amt", 180}});
@@ -91,7 +88,7 @@ class tst_portcheck : public QObject {
 
     void mixedPaymentCheck() {
         sliptest::Env::kp("chkNoSeqNo", "Y");
-        fdHX6::gsSlipFooter.clear();
+        fdHX6::settings().gsSlipFooter.clear();
         env->db->param("SlipRemark2", "請保留發票").code("PayType", "1", "信用卡").code("PayType", "3", "禮券");
         env->db->check("261213A0003", {{"BillTime", "22:00:00"}, {"PayType", "X"}, {"CashAmt", 0},
                                        {"PayAmt1", 10000000}, {"PayAmt3", 3580245}, {"CheckAmt", 13580245},
@@ -105,11 +102,11 @@ class tst_portcheck : public QObject {
     // The first document after start-up has the load's tax caption and the store's switches.
     void sideDishCheckFirstAfterStartUp() {
         sliptest::Env::kp("chkCheckInvNo", "Y");
-        fdHX6::gsSlipFooter = ".小菜另計";
-        fdHX6::gvDeductLabel = "點數折抵";
+        fdHX6::settings().gsSlipFooter = ".小菜另計";
+        fdHX6::settings().gvDeductLabel = "點數折抵";
         env->db->param("HideTimeMark", "Y").param("PrintCheckSkip", "Y");
         env->db->check("C0004", {{"BillTime", ""}, {"OrderAmt", 700}, {"Tax", 70}, {"VIPNo", "V9"}, {"DeductAmt", 30}});
-        invoice("C0004", "AB12345681", "VI");
+        invoice("C0004", "AB12345681", "VX");
         item("C0004", "D1-1", "12:00:00", "紅燒獅子頭佐時令蔬菜與特製醬汁", {{"Price", 250}, {"Amt", 250}});
         item("C0004", "D1-1", "12:00:00", "白飯", {{"Price", 10}, {"Qty", 0}, {"Amt", 0}});
         item("C0004", "D2-1", "12:05:00", "加蛋", {{"ItemType", "A1"}, {"Price", 10}, {"Amt", 0}});
@@ -132,7 +129,7 @@ class tst_portcheck : public QObject {
     void nullColumns_data() { sliptest::switchRows("grouped", "plain", "grouped"); }
     void nullColumns() {
         QFETCH(bool, grouped);
-        if (grouped) fdHX6::gvGroupCheckItems = "Y";
+        if (grouped) fdHX6::settings().gvGroupCheckItems = "Y";
         QVariantMap nulls;
         for (const char* c : {"OPDate", "CheckDate", "BillTime", "CustTotal", "OrderAmt", "Service", "Tax", "Discount",
                               "DeductAmt", "CheckAmt", "CashAmt", "PayAmt1", "PayAmt2", "PayAmt3", "PayAmt4",
@@ -190,7 +187,7 @@ class tst_portcheck : public QObject {
         QTest::newRow("card") << "1" << 0 << 500 << "" << false << false << "(信用卡)";
         QTest::newRow("card and cash") << "1" << 100 << 500 << "" << false << false << "(信用卡+現金)";
         QTest::newRow("unknown pay type") << "9" << 100 << 500 << "" << true << true << "(複式)";
-        QTest::newRow("paid, card types") << "1" << 0 << 500 << "20:00:00" << true << true << "(信用卡)VI/MC";
+        QTest::newRow("paid, card types") << "1" << 0 << 500 << "20:00:00" << true << true << "(信用卡)VX/MQ";
         QTest::newRow("unpaid, no card types") << "1" << 0 << 500 << "" << true << true << "(信用卡)";
         QTest::newRow("invoices off") << "1" << 0 << 500 << "20:00:00" << false << true << "(信用卡)";
         QTest::newRow("card types off") << "1" << 0 << 500 << "20:00:00" << true << false << "(信用卡)";
@@ -206,8 +203,8 @@ class tst_portcheck : public QObject {
         QFETCH(QString, label);
         env->db->code("PayType", "1", "信用卡").code("PayType", "2", "簽帳");
         env->db->check("P1", {{"PayType", payType}, {"CashAmt", cash}, {"CheckAmt", amount}, {"BillTime", billTime}});
-        invoice("P1", "AB00000002", "MC");
-        invoice("P1", "AB00000001", "VI");
+        invoice("P1", "AB00000002", "MQ");
+        invoice("P1", "AB00000001", "VX");
         const receipt::CheckReader reader(receipt::kPortCheckRules, "P1");
         const std::optional<receipt::CheckData> d = reader.Read({invNo, cardType, false});
         QVERIFY(d);
@@ -259,7 +256,7 @@ class tst_portcheck : public QObject {
         QFETCH(QList<double>, amounts);
         QFETCH(QStringList, lines);
         QFETCH(bool, deductionLine);
-        fdHX6::gvGroupCheckItems = "Y";
+        fdHX6::settings().gvGroupCheckItems = "Y";
         sliptest::Env::kp("chkPrintSalesTotal", "Y");
         env->db->check("G1", {{"OrderAmt", 250}, {"Service", 30}, {"CheckAmt", 280}});
         item("G1", "K1-1", "12:00:00", "烤肉", {{"Price", 300}, {"Amt", 300}});

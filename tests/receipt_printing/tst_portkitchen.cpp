@@ -148,7 +148,7 @@ class tst_portkitchen : public QObject {
         QFETCH(QVariant, noBy);
         QFETCH(QString, logLine);
         stationRound();
-        fdHX6::gvNoBy = noBy;
+        fdHX6::settings().gvNoBy = noBy;
         env->db->exec("DROP TABLE xxNO");
         frmTM88II form;
         env->toMemory(form);

@@ -46,10 +46,7 @@ class tst_portorder : public QObject {
         env = std::make_unique<PortEnv>();
         sliptest::Env::kp("chkPrintOrderTotal", "Y");
     }
-    void cleanup() {
-        env.reset();
-        fdHX6::gvHideOrderAmt = QVariant();
-    }
+    void cleanup() { env.reset(); }
 
     void newRound() {
         roundOrder();
@@ -78,7 +75,7 @@ class tst_portorder : public QObject {
     }
 
     void reprintWithoutAmounts() {
-        fdHX6::gvHideOrderAmt = "Y";
+        fdHX6::settings().gvHideOrderAmt = "Y";
         sliptest::Env::kp("chkPrintOrderTotal", "");
         env->db->header("C2-1").item("C2-1", "12:00:00", "豆花").item("C2-1", "12:10:00", "仙草", {{"Remark", "外帶"}});
         frmTM88II form;
@@ -92,7 +89,7 @@ class tst_portorder : public QObject {
     // A closed order is read by its date, head, joined tables and items alike; today's open order
     // of the same id and a joined table of today are not on it.
     void closedOrder() {
-        fdHX6::gvHideOrderAmt = "Y";
+        fdHX6::settings().gvHideOrderAmt = "Y";
         sliptest::Env::kp("chkNoSeqNo", "Y");
         const QVariantMap day{{"OPDate", "2025/03/09"}, {"OrderDate", "2025/03/09 00:00:00"}};
         const auto with = [&](QVariantMap m) {

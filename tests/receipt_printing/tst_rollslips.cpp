@@ -42,14 +42,11 @@ class tst_rollslips : public QObject {
   private slots:
     void init() {
         env = std::make_unique<Env>();
-        fdHX6::gsOPDate = "2025/03/10";
+        fdHX6::settings().gsOPDate = "2025/03/10";
         env->catalog.printers.push_back({"ListPrinter"});
     }
     void cleanup() {
         env.reset();
-        fdHX6::gvHideOrderAmt = QVariant();
-        fdHX6::gvUseTblName = QVariant();
-        fdHX6::gsOPDate.clear();
         frmTM88II::SetRunningProgramName(nullptr);
     }
 
@@ -139,7 +136,7 @@ class tst_rollslips : public QObject {
         QFETCH(QVariantMap, cols);
         QFETCH(bool, hide);
         QFETCH(QStringList, row);
-        fdHX6::gvHideOrderAmt = hide ? "Y" : "";
+        fdHX6::settings().gvHideOrderAmt = hide ? "Y" : "";
         env->db->header("A1-1").item("A1-1", "12:30:05", "湯", cols);
         frmTM88II form;
         QVERIFY(form.PrintOrderS1("A1-1", "12:30:05", false));
@@ -162,7 +159,7 @@ class tst_rollslips : public QObject {
         QFETCH(QString, totalSwitch);
         QFETCH(bool, hide);
         Env::kp("chkPrintOrderTotal", totalSwitch);
-        fdHX6::gvHideOrderAmt = hide ? "Y" : "N";
+        fdHX6::settings().gvHideOrderAmt = hide ? "Y" : "N";
         env->db->header("A1-1")
             .item("A1-1", "12:30:05", "甲", {{"Amt", 12.5}})
             .item("A1-1", "12:30:05", "------", {{"Amt", 500}})
@@ -311,7 +308,7 @@ class tst_rollslips : public QObject {
         QFETCH(QVariantMap, cols);
         QFETCH(bool, hide);
         QFETCH(QStringList, row);
-        fdHX6::gvHideOrderAmt = hide ? "Y" : "";
+        fdHX6::settings().gvHideOrderAmt = hide ? "Y" : "";
         env->db->header("A1-1").item("A1-1", "12:00:00", "湯", cols);
         frmTM88II form;
         QVERIFY(form.RePrintOrder("A1-1", "2025/03/10", QString("N")));
@@ -339,8 +336,8 @@ class tst_rollslips : public QObject {
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(QString, job);
-        fdHX6::gvUseTblName = useTblName;
-        fdHX6::gsSlipFooter.clear();
+        fdHX6::settings().gvUseTblName = useTblName;
+        fdHX6::settings().gsSlipFooter.clear();
         env->db->header("A1-1", {{"TblName", "窗邊"}, {"CustTotal", 5}}).item("A1-1", "12:00:00", "湯");
         frmTM88II form;
         QVERIFY(form.RePrintOrder("A1-1", date));

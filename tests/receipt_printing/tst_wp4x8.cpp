@@ -7,7 +7,7 @@
 #include "base/basADODB.h"
 #include "platform/StatusPanel.h"
 #include "receipt_printing/frmWP4X8.h"
-#include "support/Shots.h"
+#include "support/PaperCheck.h"
 
 using namespace sliptest;
 using platform::PrintItem;
@@ -262,7 +262,7 @@ class tst_wp4x8 : public QObject {
     void checkWithoutRows() {
         env->db->check("C1").check("C2", {{"CheckAmt", 50}});
         item("C1", "A1-1", "湯", {{"CustTotal", 4}});
-        fdHX6::gsSlipFooter.clear();
+        fdHX6::settings().gsSlipFooter.clear();
         frmWP4X8 form;
         QVERIFY(form.PrintCheck("Slip4X8", "C1", false));
         QVERIFY(form.PrintCheck("Slip4X8", "C2", false));
@@ -434,32 +434,46 @@ class tst_wp4x8 : public QObject {
         QCOMPARE(find(doc(form), "另一輪").size(), 0);
     }
 
-    // The page break of the order slip: a row at exactly 9800 stays, one just above goes on
-    // page 2 after " |   <續次頁>" and the foot, under a new frame and head showing page 2. The
-    // frame's top is moved so that the 18th row lands on the boundary.
+    // The page break of the order slip: the last row at exactly 9800 stays, one just above goes
+    // on page 2 after " |   <續次頁>" and the foot, under a new frame and head showing page 2.
+    // The frame's top is moved so that the 18th row lands on the boundary, and the frame made
+    // taller so that the foot leaves room for the continuation row below the 17th. With the
+    // frame as loaded, the continuation row below the 17th row (at 9420) would pass the foot's
+    // top (10150), so the 17th row already goes on page 2.
     void orderBreak_data() {
-        QTest::addColumn<double>("rowTop");
+        QTest::addColumn<double>("rowTop");  // of the 18th row
+        QTest::addColumn<double>("taller");
         QTest::addColumn<int>("pages");
-        QTest::newRow("exactly 9800") << 9800.0 << 1;
-        QTest::newRow("just above") << 9801.0 << 2;
+        QTest::addColumn<int>("firstContinued");  // the first row on page 2
+        QTest::newRow("exactly 9800") << 9800.0 << 100.0 << 1 << 0;
+        QTest::newRow("just above") << 9801.0 << 100.0 << 2 << 18;
+        QTest::newRow("no room for the continuation row")
+            << kOrderFirstRowTop + 17 * kOrderRowH << 0.0 << 2 << 17;
     }
     void orderBreak() {
         QFETCH(double, rowTop);
+        QFETCH(double, taller);
         QFETCH(int, pages);
+        QFETCH(int, firstContinued);
         env->db->header("A1-1").batch("A1-1", "12:30:45", 18);
         frmWP4X8 form;
         form.Load();
         form.fvTopY += rowTop - (kOrderFirstRowTop + 17 * kOrderRowH);
+        form.fvPageHeight += taller;
         QVERIFY(form.PrintOrder("A1-1", "12:30:45", false));
         const platform::PrintDoc& d = doc(form);
         QCOMPARE(d.pageCount(), pages);
-        QCOMPARE(pageOf(d, "品項17"), 1);
+        QCOMPARE(pageOf(d, "品項16"), 1);
+        QCOMPARE(pageOf(d, "品項17"), firstContinued == 17 ? 2 : 1);
         QCOMPARE(pageOf(d, "品項18"), pages);
         QCOMPARE(find(d, "   <續次頁>").size(), pages - 1);
         QCOMPARE(count(d, pages, PrintItem::Rect), 1);
         QCOMPARE(rowOf(d, "服務員:").value(3), "1");
         if (pages == 2) {
-            QCOMPARE(rowAt(d, 1, rowTop + 70), (QStringList{" ", "   <續次頁>"}));
+            const double continued = rowTop - (18 - firstContinued) * kOrderRowH;
+            QCOMPARE(rowAt(d, 1, continued + 70), (QStringList{" ", "   <續次頁>"}));
+            // the continuation row ends above the foot
+            QVERIFY(continued + kOrderRowH - 70 <= find(d, "謝謝光臨")[0].y);
             QCOMPARE(rowStarting(d, 2, "服務員:").value(3), "2");
             QCOMPARE(find(d, "謝謝光臨").size(), 2);
         }
@@ -532,16 +546,16 @@ class tst_wp4x8 : public QObject {
         QCOMPARE(find(doc(form), "湯").size(), 0);
     }
 
-    // Pictures to look at (only with HX_SHOTS naming a folder): a three-table check and a two-page
-    // order slip on the 4-inch printer with real fonts, and the form's window.
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
+    // A three-table check and a two-page order slip on the 4-inch printer, laid out with the
+    // installed fonts: the continuation row above the foot, the totals inside the frame, nothing
+    // over a line; with HX_SHOTS also a picture of the form's window.
+    void paper() {
         env.reset();
         env = std::make_unique<Env>(true);
         env->catalog.printers.push_back({"Slip4X8", QSizeF(5760, 11520)});
         Env::kp("OPrinter", "Slip4X8");
         basBase::gsCustName = "好味餐廳 信義店";
-        fdHX6::gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
+        fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
         env->db->check("P1", {{"BillTime", "20:10:00"}, {"OrderAmt", 3360}, {"Service", 336}, {"Discount", 100},
                               {"Tax", 50}, {"CheckAmt", 3646}});
         const char* dishes[] = {"紅燒牛肉麵", "宮保雞丁", "麻婆豆腐", "蒜泥白肉", "清蒸鱸魚", "炒青菜", "酸辣湯"};
@@ -557,7 +571,7 @@ class tst_wp4x8 : public QObject {
         frmWP4X8 form;
         QVERIFY(form.PrintCheck("Slip4X8", "P1", false));
         QVERIFY(form.vsp->pageCount() >= 3);
-        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("wp4x8_check.pdf")));
+        VERIFY_PAPER(*form.vsp, "wp4x8_check");
 
         env->db->header("A12-1", {{"CustTotal", 4}, {"UserID", "王小明"}}).nextNo("O", "A", 37);
         for (int i = 0; i < 22; ++i)
@@ -566,7 +580,8 @@ class tst_wp4x8 : public QObject {
                            {"ItemType", i % 6 == 3 ? "A1" : "S1"}, {"PriceCap", i % 5 == 1 ? "大" : ""}});
         QVERIFY(form.PrintOrder("A12-1", "18:42:10", false));
         QCOMPARE(form.vsp->pageCount(), 2);
-        QVERIFY(form.vsp->saveToPdf(testsupport::ShotFile("wp4x8_order.pdf")));
+        VERIFY_PAPER(*form.vsp, "wp4x8_order");
+        if (!testsupport::ShotsWanted()) return;
         form.show();
         QTest::qWait(50);
         QVERIFY(form.grab().save(testsupport::ShotFile("wp4x8_form.png")));

@@ -1,6 +1,7 @@
-// screens: shows every dialog once with sample captions and saves a picture of each, for a look
-// at its layout by eye (screens [FOLDER]; without a folder, a new temporary one). The settings
-// go to a temporary folder and every message box is answered by the scripted Ui.
+// screens: shows every dialog once with sample captions and saves a picture of each, then the
+// receipt-printer form's documents as PDF files and its preview window, for a look at their
+// layout by eye (screens [FOLDER]; without a folder, a new temporary one). The settings go to a
+// temporary folder and every message box is answered by the scripted Ui.
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "platform/Grid.h"
 #include "platform/SettingsStore.h"
 #include "platform/doubles/ScriptedUi.h"
+#include "screens/slips.h"
 
 using namespace dialogs;
 
@@ -154,6 +156,8 @@ int main(int argc, char** argv) {
     out.mkpath(".");
     basBase::gsCustName = QStringLiteral("和風小館");
     showDialogs();
+    if (!ShowSlips(out)) allSaved = false;
+    platform::setUi(&ui);  // the slips' program folder had its own
     platform::SettingsStore::setRoot(QString());
     QTextStream(stdout) << "screens: pictures in " << out.absolutePath() << "\n";
     return allSaved ? 0 : 1;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "base/basADODB.h"
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SettingsStore.h"
@@ -36,11 +37,13 @@ struct ProgramFolder {
     }
     // The records of the ERR file, decoded.
     QString errText() const { return platform::AnsiCodec::decode(readFile("HX60KW.ERR")); }
-    // Writes HX60KW.INI (CP950 bytes as given) and runs the start-up's settings step on it (in
-    // the ODBC run the local database it opens is then reached through ODBC).
+    // Writes HX60KW.INI (CP950 bytes as given), runs the start-up's settings step on it and opens
+    // the local database as the start-up does once its window is shown (in the ODBC run it is
+    // then reached through ODBC).
     void init(const QByteArray& ini = QByteArray()) {
         if (!ini.isNull()) writeFile("HX60KW.INI", ini);
         basBase::InitGlobal("HX60KW.INI", dir.path());
+        basADODB::OpenLocalDB();
         ReopenThroughOdbc(dir.path());
     }
     // For a console against the store simulator: the settings file with a scrambler key, the

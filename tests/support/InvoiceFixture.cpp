@@ -18,20 +18,12 @@ QVariant day(const Text& d) {
 }
 }  // namespace
 
-InvoiceFixture::InvoiceFixture(const QByteArray& ini)
-    : m_opDate(fdHX6::gsOPDate),
-      m_posID(fdHX6::gsPOSID),
-      m_ktvMode(fdHX6::gvKTVMode),
-      m_useCardType(fdHX6::gvUseCardType) {
+InvoiceFixture::InvoiceFixture(const QByteArray& ini) {
     folder.init(ini);
 }
 
 InvoiceFixture::~InvoiceFixture() {
     basADODB::CloseLocalDB();
-    fdHX6::gsOPDate = m_opDate;
-    fdHX6::gsPOSID = m_posID;
-    fdHX6::gvKTVMode = m_ktvMode;
-    fdHX6::gvUseCardType = m_useCardType;
 }
 
 void InvoiceFixture::exec(const QString& sql, const QVariantList& values) {
@@ -87,7 +79,7 @@ InvoiceFixture& InvoiceFixture::unreadableMessages() {
 
 InvoiceFixture& InvoiceFixture::planted() {
     using namespace planted;
-    fdHX6::gsOPDate = kOpDate;
+    fdHX6::settings().gsOPDate = kOpDate;
     exec(QStringLiteral("BEGIN"));  // one write of the file for all the rows
     code("PayType", "1", QStringLiteral("信用卡"));
     code("PayType", "2", QStringLiteral("簽帳"));

@@ -2,7 +2,7 @@
 // A program folder whose local database (gCNT, HX60KW.db in the folder, created with the local
 // schema) holds the invoices, bills, codes and parameters a test puts in, and a planted business
 // day with the special cases of the store's invoice table. The store settings a test changes
-// (operating date, register, switches) are put back when the fixture ends.
+// (operating date, register, switches) are back at their defaults when the fixture ends.
 //
 //   testsupport::InvoiceFixture fx;
 //   fx.planted().param("ShiftReportByPOSID", "y");
@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "support/BaseFixture.h"
+#include "support/StoreSettingsScope.h"
 
 namespace testsupport {
 
@@ -95,8 +96,7 @@ class InvoiceFixture {
     static void exec(const QString& sql, const QVariantList& values = {});
 
   private:
-    QString m_opDate, m_posID;
-    QVariant m_ktvMode, m_useCardType;
+    StoreSettingsScope m_store;
 };
 
 }  // namespace testsupport

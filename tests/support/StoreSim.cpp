@@ -14,11 +14,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cmath>
+#include <optional>
 
 #include "base/basADODB.h"
 #include "platform/AnsiCodec.h"
@@ -36,9 +41,16 @@ constexpr qint64 kSlowTableMs = 1000;
 
 // The store database: SQLite with the local database's functions; statements pass the local
 // database's translation, after the Access date literals of a "JET" store (#YYYY/MM/DD ...#)
-// become quoted text.
+// become quoted text. The sort of a large answer (a day's checks by FileDate) stays in memory in
+// one run instead of spilling to temporary files in pieces.
 QSqlDatabase openStoreDb(const QString& connectionName) {
-    return basADODB::OpenSQLite(connectionName, QStringLiteral(":memory:"));
+    QSqlDatabase db = basADODB::OpenSQLite(connectionName, QStringLiteral(":memory:"));
+    if (db.isOpen()) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        q.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    }
+    return db;
 }
 
 // The stores' own SQL made fit for SQLite, in one pass outside quoted texts: the Access date
@@ -145,12 +157,14 @@ struct LoadCount {
     qint64 rows = 0;
 };
 
-// Loads schema.sql and every CSV of dir into db, counting the tables and rows. A table that takes
-// long is reported every few seconds while it loads and once when done, so a large store is seen
-// loading.
+// Loads schema.sql and every CSV of dir into db, counting the tables and rows. A folder without
+// a schema.sql of its own takes the one of the folder above it (the fixture stores share one). A
+// table that takes long is reported every few seconds while it loads and once when done, so a
+// large store is seen loading.
 QString loadFixture(QSqlDatabase& db, const QString& dir, const QString& store,
                     const StoreSimulator::Progress& report, LoadCount& count) {
     QFile schema(QDir(dir).filePath(QStringLiteral("schema.sql")));
+    if (!schema.exists()) schema.setFileName(QDir(dir).filePath(QStringLiteral("../schema.sql")));
     if (!schema.open(QIODevice::ReadOnly)) return QStringLiteral("no schema.sql in ") + dir;
     sqlite3* h = handleOf(db);
     if (!h) return QStringLiteral("no SQLite handle");
@@ -202,15 +216,76 @@ QString loadFixture(QSqlDatabase& db, const QString& dir, const QString& store,
     return QString();
 }
 
-QString cellText(const QVariant& v) {
-    if (v.isNull()) return QString();
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (d == static_cast<double>(static_cast<long long>(d)))
-            return QString::number(static_cast<long long>(d));
-        return QString::number(d, 'g', 15);
+// The prepared statement under a query of the SQLite driver.
+sqlite3_stmt* statementOf(const QSqlQuery& q) {
+    const QVariant v = q.result() ? q.result()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(v.data());
+}
+
+void appendInteger(QByteArray& out, long long n) {
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, r.ptr - digits);
+}
+
+// Appends the CP950 bytes of UTF-16 text.
+void appendEncoded(QByteArray& out, QStringView text) {
+    const qsizetype at = out.size();
+    out.resize(at + 2 * text.size());
+    out.truncate(platform::AnsiCodec::encodeTo(text, out.data() + at) - out.constData());
+}
+
+// The cells of an answer in the store's text forms: NULL is empty, a whole number has no
+// fraction, any other number has up to 15 significant digits, a text (and a blob, read as UTF-8)
+// is its CP950 bytes, a character the code page lacks being "?".
+void appendCell(QByteArray& out, sqlite3_stmt* st, int col) {
+    switch (sqlite3_column_type(st, col)) {
+        case SQLITE_NULL:
+            return;
+        case SQLITE_INTEGER:
+            appendInteger(out, sqlite3_column_int64(st, col));
+            return;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(st, col);
+            if (d >= -0x1p63 && d < 0x1p63 && d == std::trunc(d))
+                appendInteger(out, static_cast<long long>(d));
+            else
+                out.append(QByteArray::number(d, 'g', 15));
+            return;
+        }
+        case SQLITE_BLOB: {
+            const char* b = static_cast<const char*>(sqlite3_column_blob(st, col));
+            appendEncoded(out, QString::fromUtf8(b, sqlite3_column_bytes(st, col)));
+            return;
+        }
+        default: {
+            // ASCII text is its own CP950 bytes; any other text is read as UTF-16, as SQLite
+            // converts it.
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            const int n = sqlite3_column_bytes(st, col);
+            if (std::all_of(t, t + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+                out.append(t, n);
+                return;
+            }
+            const auto* u = static_cast<const char16_t*>(sqlite3_column_text16(st, col));
+            appendEncoded(out, QStringView(u, sqlite3_column_bytes16(st, col) / qsizetype(sizeof(char16_t))));
+            return;
+        }
     }
-    return v.toString();
+}
+
+// A whole answer frame: head, command word, status and count, then the CP950 body and the end
+// mark.
+QByteArray frameOf(const QString& head, const QString& cmd, const QString& status, const QByteArray& body,
+                   int no) {
+    QByteArray out;
+    out.reserve(18 + body.size() + 1);
+    appendEncoded(out, QString(head.leftJustified(4, ' ', true) + cmd.leftJustified(6, ' ', true) +
+                               status.leftJustified(2, ' ', true) + QString::number(no).rightJustified(6, '0', true)));
+    out.append(body);
+    out.append('\x03');
+    return out;
 }
 
 }  // namespace
@@ -417,16 +492,17 @@ class SimWorker : public QObject {
         if (scripted && script.raw) {
             out = script.bytes;
         } else {
-            QString status = QStringLiteral("00"), body;
+            QString status = QStringLiteral("00");
+            QByteArray body;
             int no = 0;
             if (scripted) {
                 status = script.status;
-                body = script.payload;
+                body = platform::AnsiCodec::encode(script.payload);
             } else {
                 answer(store, cmd, code, data, status, body, no);
             }
             if (!f.status.isEmpty()) status = f.status;
-            out = StoreSimulator::answerFrame(prefix, f.lowerCaseCmd ? cmd.toLower() : cmd, status, body, no);
+            out = frameOf(prefix, f.lowerCaseCmd ? cmd.toLower() : cmd, status, body, no);
         }
         out += f.trailer;
         if (f.answerTwice) {
@@ -437,56 +513,38 @@ class SimWorker : public QObject {
         write(c, out, f);
     }
 
+    // The answer's body in CP950, its status and its count.
     void answer(int store, const QString& cmd, const QString& /*code*/, const QString& data, QString& status,
-                QString& body, int& no) {
+                QByteArray& body, int& no) {
         const StoreConfig& cfg = m_sim->m_cfg[store];
+        auto refuse = [&](const QString& why) {
+            status = QStringLiteral("01");
+            body = platform::AnsiCodec::encode(why);
+        };
         if (cmd == QLatin1String("TCPCNT")) {
-            if (data == m_sim->password(store)) {
-                body = cfg.dbType;
-            } else {
-                status = QStringLiteral("01");
-                body = QStringLiteral("連線密碼錯誤");
-            }
+            if (data == m_sim->password(store))
+                body = platform::AnsiCodec::encode(cfg.dbType);
+            else
+                refuse(QStringLiteral("連線密碼錯誤"));
         } else if (cmd == QLatin1String("SELECT")) {
-            QSqlQuery q(m_dbs[store]);
-            q.setForwardOnly(true);
-            if (!q.exec(translateSql(data))) {
-                status = QStringLiteral("01");
-                body = q.lastError().text();
-                return;
-            }
-            const QSqlRecord rec = q.record();
-            QStringList names, records, cells;
-            for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-            records << names.join('\t');
-            while (q.next()) {
-                cells.clear();
-                for (int i = 0; i < rec.count(); ++i) cells << cellText(q.value(i));
-                records << cells.join('\t');
-                ++no;
-            }
-            if (cfg.recordTrailer) records << QStringLiteral("RECORD_%1").arg(no);
-            body = records.join(';');
+            if (const std::optional<QString> e = select(store, data, body, no)) refuse(*e);
         } else if (cmd == QLatin1String("SERVER")) {
             QSqlQuery q(m_dbs[store]);
-            if (!q.exec(translateSql(data))) {
-                status = QStringLiteral("01");
-                body = q.lastError().text();
-            } else {
+            if (!q.exec(translateSql(data)))
+                refuse(q.lastError().text());
+            else
                 no = q.numRowsAffected();
-            }
         } else if (cmd == QLatin1String("QSTORE")) {
             QSqlQuery q(m_dbs[store]);
             QString opDate;
             if (q.exec(QStringLiteral("SELECT ParamValue FROM xxPARAM WHERE ParamID = 'OPDate'")) && q.next())
                 opDate = q.value(0).toString();
-            body =
-                cfg.name + QStringLiteral("\r\n營業日: ") + opDate + QStringLiteral("\r\n查詢日期: ") + data;
+            body = platform::AnsiCodec::encode(cfg.name + QStringLiteral("\r\n營業日: ") + opDate +
+                                               QStringLiteral("\r\n查詢日期: ") + data);
         } else if (cmd == QLatin1String("UPDPWD")) {
             const QString marker = QStringLiteral(" UpdatePwd ");
             if (!data.startsWith(marker)) {
-                status = QStringLiteral("01");
-                body = QStringLiteral("格式錯誤");
+                refuse(QStringLiteral("格式錯誤"));
                 return;
             }
             QMutexLocker l(&m_sim->m_mutex);
@@ -495,9 +553,45 @@ class SimWorker : public QObject {
             QMutexLocker l(&m_sim->m_mutex);
             m_sim->m_state[store].messages << data;
         } else {
-            status = QStringLiteral("01");
-            body = QStringLiteral("無此指令");
+            refuse(QStringLiteral("無此指令"));
         }
+    }
+
+    // A SELECT answer: the names record, one record per row (fields apart by Tab, records by
+    // ";") and the "RECORD_<rows>" record, built as bytes in one buffer straight from the
+    // statement's cells. Returns the error of a statement that does not run (its text may be
+    // empty).
+    std::optional<QString> select(int store, const QString& sql, QByteArray& body, int& no) {
+        QSqlQuery q(m_dbs[store]);
+        q.setForwardOnly(true);
+        if (!q.exec(translateSql(sql))) return q.lastError().text();
+        sqlite3_stmt* st = statementOf(q);
+        if (!st) return QStringLiteral("no SQLite statement");
+        const QSqlRecord rec = q.record();
+        const int cols = rec.count();
+        body.reserve(m_selectBytes);
+        for (int i = 0; i < cols; ++i) {
+            if (i) body.append('\t');
+            appendEncoded(body, rec.fieldName(i));
+        }
+        // The driver's execution has stepped onto the first row already; a statement without
+        // columns (not a query) has no rows to give. A step that fails ends the rows there.
+        if (cols > 0) {
+            for (bool row = sqlite3_data_count(st) > 0; row; row = sqlite3_step(st) == SQLITE_ROW) {
+                body.append(';');
+                for (int i = 0; i < cols; ++i) {
+                    if (i) body.append('\t');
+                    appendCell(body, st, i);
+                }
+                ++no;
+            }
+        }
+        if (m_sim->m_cfg[store].recordTrailer) {
+            body.append(";RECORD_");
+            appendInteger(body, no);
+        }
+        m_selectBytes = std::max(m_selectBytes, body.size());
+        return std::nullopt;
     }
 
     void write(QTcpSocket* c, const QByteArray& out, const Faults& f) {
@@ -528,6 +622,7 @@ class SimWorker : public QObject {
     QStringList m_dbNames;
     std::vector<QTcpServer*> m_servers;
     std::vector<Client> m_clients;
+    qsizetype m_selectBytes = 0;  // the largest SELECT answer so far: the room reserved for the next
 };
 
 // ---- the test thread's side
@@ -714,11 +809,7 @@ QString StoreSimulator::execSql(int store, const QString& sql) {
 
 QByteArray StoreSimulator::answerFrame(const QString& head, const QString& cmd, const QString& status,
                                        const QString& body, int no) {
-    QByteArray out = platform::AnsiCodec::encode(
-        head.leftJustified(4, ' ', true) + cmd.leftJustified(6, ' ', true) +
-        status.leftJustified(2, ' ', true) + QString::number(no).rightJustified(6, '0', true) + body);
-    out.append('\x03');
-    return out;
+    return frameOf(head, cmd, status, platform::AnsiCodec::encode(body), no);
 }
 
 }  // namespace storesim

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cmath>
 
-namespace console {
+namespace basBase {
 
 inline qsizetype numberPrefix(const QString& s, qsizetype i) {
     const qsizetype n = s.size();
@@ -42,4 +42,4 @@ inline bool IsNumeric(const QString& text) {
     return numberPrefix(t, 0) == t.size();
 }
 
-}  // namespace console
+}  // namespace basBase

@@ -7,7 +7,7 @@
 
 #include "base/TextForms.h"
 
-namespace console {
+namespace basBase {
 
 inline QString PlainNumber(double v) {
     if (!std::isfinite(v) || v == 0) return QStringLiteral("0");
@@ -18,4 +18,4 @@ inline QString GroupedNumber(double v) {
     return basBase::FormatNum(v, QStringLiteral("#,##0"));
 }
 
-}  // namespace console
+}  // namespace basBase

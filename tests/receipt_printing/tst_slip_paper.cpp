@@ -1,0 +1,98 @@
+// The receipt-printer form's slips on an 80 mm roll, laid out with the installed fonts and put
+// through the paper check: a two-page framed order slip and kitchen and bar tickets; a roll order
+// slip of joined tables listing every batch, a grouped reprint, a number slip, a pack slip with its
+// customer block and a kitchen table list. With HX_SHOTS naming a folder each is written there as
+// a PDF.
+#include "SlipTest.h"
+#include "support/PaperCheck.h"
+
+using namespace sliptest;
+
+class tst_slip_paper : public QObject {
+    Q_OBJECT
+
+    void order(Env& env) {
+        env.db->header("A12-2", {{"ServID", "王小明"}, {"CustTotal", 6}});
+        const char* dishes[] = {"紅燒牛肉麵", "宮保雞丁", "麻婆豆腐", "蒜泥白肉", "清蒸鱸魚", "炒青菜"};
+        for (int i = 0; i < 24; ++i) {
+            QVariantMap cols{{"KPort", i % 5 == 4 ? "PB" : "PK"}};
+            if (i % 6 == 1) cols.insert("PriceCap", "大");
+            if (i % 7 == 3) cols.insert({{"ItemType", "A1"}});
+            if (i % 8 == 5) cols.insert({{"DelMark", "F"}, {"Amt", 0}});
+            if (i % 9 == 2) cols.insert("Remark", "少辣;不要香菜");
+            env.db->item("A12-2", "18:42:10",
+                         QString::fromUtf8(dishes[i % 6]) + (i >= 6 ? QString::number(i / 6) : QString()),
+                         cols);
+        }
+    }
+
+  private slots:
+    // The framed documents, one framed page to a roll page.
+    void framedSlips() {
+        Env env(true);
+        for (auto& p : env.catalog.printers) p.paper = QSizeF(4536, 8400);  // an 80 mm roll, one framed page
+        fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
+        order(env);
+        env.db->msg("PrintKB_OK", "出菜單列印完成");
+        frmTM88II form;
+        QVERIFY(form.PrintOrder("A12-2", "18:42:10", false));
+        QCOMPARE(form.vsp->pageCount(), 2);
+        VERIFY_PAPER(*form.vsp, "order_slip");
+        QVERIFY(form.PrintKB("A12-2", "18:42:10", "PK", false));
+        VERIFY_PAPER(*form.vsp, "kitchen_ticket");
+        QVERIFY(form.PrintKB("A12-2", "18:42:10", "PB", false));
+        VERIFY_PAPER(*form.vsp, "bar_ticket");
+    }
+
+    // The roll documents.
+    void rollSlips() {
+        Env env(true);
+        env.catalog.printers.push_back({"ToGoPrinter"});
+        env.catalog.printers.push_back({"PackPrinter"});
+        for (auto& p : env.catalog.printers) p.paper = QSizeF(4536, 11000);  // an 80 mm roll
+        Env::kp("ToGoPrinter", "ToGoPrinter");
+        Env::kp("PackPrinter", "PackPrinter");
+        Env::kp("chkPrintOrderListAll", "Y");
+        Env::kp("chkPrintOrderTotal", "Y");
+        Env::kp("chkPrintTableAgain", "Y");
+        fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
+        fdHX6::settings().gsOPDate = "2025/03/10";
+
+        env.db->header("A12-1", {{"TblName", "A12"}, {"Remark", "桌數:3"}, {"CustTotal", 11}})
+            .header("A13-1", {{"TblName", "A13"}, {"Remark", "同:A12"}, {"AreaNo", "1"}, {"TblNo", 13}})
+            .header("B02-1", {{"TblName", "B02"}, {"Remark", "同:A12"}, {"AreaNo", "2"}, {"TblNo", 2}})
+            .item("A12-1", "18:20:00", "紅燒牛肉麵", {{"Qty", 2}, {"Amt", 360}, {"OrderUserID", "王小明"}})
+            .item("A12-1", "18:20:00", "加麵", {{"ItemType", "A1"}, {"Amt", 20}})
+            .item("A12-1", "18:20:00", "宮保雞丁",
+                  {{"PriceCap", "大"}, {"Amt", 280}, {"Remark", "少辣;不要花生"}})
+            .item("A12-1", "18:20:00", "------")
+            .item("A12-1", "18:20:00", "商業午餐-.")
+            .item("A12-1", "18:42:10", "麻婆豆腐", {{"Amt", 160}})
+            .item("A12-1", "18:42:10", "酸梅湯", {{"DelMark", "F"}, {"Amt", 0}, {"ServType", "外帶"}})
+            .item("A12-1", "18:42:10", "炒青菜", {{"Amt", 120}, {"ServType", "外帶"}});
+        frmTM88II form;
+        QVERIFY(form.PrintOrderS1("A12-1", "18:42:10", false));
+        VERIFY_PAPER(*form.vsp, "roll_slip");
+        QVERIFY(form.RePrintOrder("A12-1", "2025/03/10"));
+        VERIFY_PAPER(*form.vsp, "reprint");
+        QVERIFY(form.PrintToGo("外帶", 27, "18:45:30", false));
+        VERIFY_PAPER(*form.vsp, "number_slip");
+
+        env.db->param("PrintPackAddr", "Y")
+            .customer(
+                "林小姐",
+                {{"Tel1", "02-2345-6789"}, {"BillAddr1", "台北市和平東路一段100號"}, {"BillAddr2", "3樓"}})
+            .header("林小姐-1", {{"AreaNo", "92"}, {"TblNo", 0}, {"CustTotal", 1}})
+            .item("林小姐-1", "18:50:00", "排骨便當", {{"Qty", 2}, {"Amt", 220}})
+            .item("林小姐-1", "18:50:00", "滷蛋", {{"ItemType", "A1"}, {"Amt", 15}, {"Remark", "切半"}})
+            .item("林小姐-1", "18:50:00", "不要辣", {{"ItemType", "T1"}, {"Amt", 0}});
+        QVERIFY(form.PrintPack("林小姐", 1, "18:50:00", false));
+        VERIFY_PAPER(*form.vsp, "pack_slip");
+        QVERIFY(form.PrintTblList("OrderPrinter", "紅燒牛肉麵",
+                                  "A12-1|2|K01|18:20;B02-1|1|K01|18:31;外帶-27|3|K02|18:45;"));
+        VERIFY_PAPER(*form.vsp, "table_list");
+    }
+};
+
+QTEST_MAIN(tst_slip_paper)
+#include "tst_slip_paper.moc"

@@ -1,0 +1,173 @@
+#include "support/PaperCheck.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/PrintRender.h"
+#include "platform/PrinterCatalog.h"
+
+namespace testsupport {
+namespace {
+
+using platform::PrintItem;
+
+// Ink may reach into another text's ink by this much before it counts; a line's pen is this
+// wide on either side of the line.
+constexpr double kTouch = 2.0;
+constexpr double kPenHalf = platform::PrintControl::kLinePenTwips / 2;
+// The widest paper that is a roll: 80 mm.
+constexpr double kRollWidth = 4536;
+
+bool narrowNonBlank(QChar c) {
+    return !c.isSpace() && !platform::FixedAdvanceMeasurer::isWide(c);
+}
+
+// A line break of the layout between two runs of narrow characters (a blank between them dropped
+// or not) where either run holds a digit: a figure broken, or parted from its caption or from the
+// rest of a date and time.
+bool splitsFigure(const QString& above, const QString& below) {
+    if (above.isEmpty() || below.isEmpty()) return false;
+    if (!narrowNonBlank(above.back()) || !narrowNonBlank(below.front())) return false;
+    qsizetype a = above.size();
+    while (a > 0 && narrowNonBlank(above[a - 1])) --a;
+    qsizetype b = 0;
+    while (b < below.size() && narrowNonBlank(below[b])) ++b;
+    const QString run = above.mid(a) + below.left(b);
+    return std::any_of(run.begin(), run.end(), [](QChar c) { return c.isDigit(); });
+}
+
+struct Ink {
+    QRectF box;
+    const PrintItem* item;
+};
+
+// Whether the line from (x1, y1) to (x2, y2), straight across or down, drawn with its pen, runs
+// through the box.
+bool crosses(double x1, double y1, double x2, double y2, const QRectF& box) {
+    const QRectF in =
+        box.adjusted(kTouch - kPenHalf, kTouch - kPenHalf, kPenHalf - kTouch, kPenHalf - kTouch);
+    if (in.isEmpty()) return false;
+    if (y1 == y2)
+        return y1 > in.top() && y1 < in.bottom() && std::max(x1, x2) > in.left() &&
+               std::min(x1, x2) < in.right();
+    if (x1 == x2)
+        return x1 > in.left() && x1 < in.right() && std::max(y1, y2) > in.top() &&
+               std::min(y1, y2) < in.bottom();
+    return false;
+}
+
+// The box the glyphs of a text cover, from its origin on the baseline; blanks at either end have none.
+QRectF inkOf(const QFontMetricsF& m, const QString& text) {
+    qsizetype first = 0, end = text.size();
+    while (first < end && text[first].isSpace()) ++first;
+    while (end > first && text[end - 1].isSpace()) --end;
+    if (first == end) return QRectF();
+    const double lead = first > 0 ? m.horizontalAdvance(text.left(first)) : 0;
+    return m.tightBoundingRect(text.mid(first, end - first)).translated(lead, 0);
+}
+
+QString place(int page, const PrintItem& it) {
+    return QStringLiteral("page %1 \"%2\" at (%3, %4)")
+        .arg(page)
+        .arg(it.text)
+        .arg(it.x, 0, 'f', 0)
+        .arg(it.y, 0, 'f', 0);
+}
+
+}  // namespace
+
+QStringList PaperFaults(const platform::PrintDoc& doc) {
+    QStringList faults;
+    std::vector<QFontMetricsF> metrics;
+    std::vector<double> ascents;
+    for (const platform::PrintFont& f : doc.fonts) {
+        const QFont font = platform::twipsFont(f);
+        metrics.emplace_back(font);
+        ascents.push_back(platform::lineBoxOf(font).ascent);
+    }
+    // A roll (80 mm or narrower) has no edge at its top and bottom: it is fed on.
+    const double inset = platform::kPrintableInset;
+    const bool roll = doc.pageSize.width() <= kRollWidth;
+    const double insetY = roll ? -1e9 : inset;
+    const QRectF printable(QPointF(inset, insetY),
+                           QPointF(doc.pageSize.width() - inset, doc.pageSize.height() - insetY));
+    const PrintItem* brokenAbove = nullptr;
+    int brokenPage = 0;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const int page = p + 1;
+        const std::vector<PrintItem>& items = doc.pages[static_cast<size_t>(p)].items;
+        std::vector<Ink> inks;
+        for (const PrintItem& it : items) {
+            if (it.kind != PrintItem::Text || it.font < 0) continue;
+            if ((it.wrap & PrintItem::WrapAbove) && brokenAbove) {
+                if (splitsFigure(brokenAbove->text, it.text))
+                    faults << place(brokenPage, *brokenAbove) +
+                                  QStringLiteral(": figure split over lines, goes on as \"") + it.text + "\"";
+                brokenAbove = nullptr;
+            }
+            if (it.wrap & PrintItem::WrapBelow) {
+                brokenAbove = &it;
+                brokenPage = page;
+            }
+            if (it.text.contains('\t')) faults << place(page, it) + QStringLiteral(": holds a Tab");
+            const size_t f = static_cast<size_t>(it.font);
+            QRectF ink = inkOf(metrics[f], it.text).translated(it.x, it.y + ascents[f]);
+            if (it.clip) {
+                if (it.clipRect.width() > 1)
+                    faults << place(page, it) + QStringLiteral(": cut at its cell's edge");
+                ink = ink.intersected(it.clipRect);
+            }
+            if (ink.isEmpty()) continue;
+            if (!printable.contains(ink))
+                faults << place(page, it) +
+                              QStringLiteral(": beyond the printable area (ink %1 to %2 of %3 wide)")
+                                  .arg(ink.left(), 0, 'f', 0)
+                                  .arg(ink.right(), 0, 'f', 0)
+                                  .arg(doc.pageSize.width(), 0, 'f', 0);
+            inks.push_back({ink, &it});
+        }
+        // lines and frame edges through a text
+        for (const PrintItem& g : items) {
+            std::vector<std::array<double, 4>> segments;
+            if (g.kind == PrintItem::Line) segments.push_back({g.x, g.y, g.x + g.w, g.y + g.h});
+            if (g.kind == PrintItem::Rect) {
+                const double l = g.x, t = g.y, r = g.x + g.w, b = g.y + g.h;
+                segments = {{l, t, r, t}, {l, b, r, b}, {l, t, l, b}, {r, t, r, b}};
+            }
+            for (const auto& s : segments)
+                for (const Ink& i : inks)
+                    if (crosses(s[0], s[1], s[2], s[3], i.box))
+                        faults << place(page, *i.item) +
+                                      (g.kind == PrintItem::Rect
+                                           ? QStringLiteral(": crosses the edge of its frame")
+                                           : QStringLiteral(": crossed by a line"));
+        }
+        // texts over texts
+        std::sort(inks.begin(), inks.end(),
+                  [](const Ink& a, const Ink& b) { return a.box.top() < b.box.top(); });
+        for (size_t i = 0; i < inks.size(); ++i) {
+            const QRectF a = inks[i].box.adjusted(kTouch, kTouch, -kTouch, -kTouch);
+            for (size_t j = i + 1; j < inks.size() && inks[j].box.top() + kTouch < a.bottom(); ++j)
+                if (a.intersects(inks[j].box.adjusted(kTouch, kTouch, -kTouch, -kTouch)))
+                    faults << place(page, *inks[i].item) + QStringLiteral(": overlaps \"") +
+                                  inks[j].item->text + "\"";
+        }
+    }
+    return faults;
+}
+
+QString PaperFaultText(const QStringList& faults) {
+    const qsizetype shown = std::min<qsizetype>(faults.size(), 12);
+    QString out = QString::number(faults.size()) + QStringLiteral(" faults:");
+    for (qsizetype i = 0; i < shown; ++i) out += "\n  " + faults[i];
+    if (shown < faults.size()) out += QStringLiteral("\n  ...");
+    return out;
+}
+
+bool SavePaperShot(const platform::PrintControl& vsp, const QString& name) {
+    return !ShotsWanted() || vsp.saveToPdf(ShotFile(name + QStringLiteral(".pdf")));
+}
+
+}  // namespace testsupport

@@ -1,0 +1,43 @@
+#pragma once
+// The paper check of a laid-out document: what a test lays out with the installed fonts (not the
+// fixed-advance measurer) is checked as it prints. Each fault is one line naming its page, text
+// and place:
+// - a figure (a run of narrow characters holding a digit: amount, count, date, invoice or
+//   business number) broken over two lines;
+// - a text cut at the edge of its table cell, or holding a Tab (drawn as a jump to a tab stop,
+//   so not where it was measured);
+// - a text whose ink passes the paper's printable area (kPrintableInset inside each edge);
+// - a text crossed by a line or by the edge of a frame (a rectangle), that is standing partly
+//   outside its frame, cell or ruled row;
+// - two texts whose ink overlaps.
+//
+//   platform::QtTextMeasurer real;  // or no fixed measurer installed
+//   VERIFY_PAPER(*form.vsp, "framed_check");  // and HX_SHOTS/framed_check.pdf when asked
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+
+#include "platform/PrintControl.h"
+#include "platform/PrintDoc.h"
+#include "support/Shots.h"
+
+namespace testsupport {
+
+QStringList PaperFaults(const platform::PrintDoc& doc);
+
+// The faults as one message (the first few, and how many there are).
+QString PaperFaultText(const QStringList& faults);
+
+// Saves the document as HX_SHOTS/name.pdf when HX_SHOTS is set.
+bool SavePaperShot(const platform::PrintControl& vsp, const QString& name);
+
+}  // namespace testsupport
+
+// Fails the test with the document's faults; writes its PDF for a look when HX_SHOTS is set.
+#define VERIFY_PAPER(vsp, name)                                                                 \
+    do {                                                                                        \
+        QVERIFY(testsupport::SavePaperShot((vsp), (name)));                                     \
+        const QStringList paperFaults_ = testsupport::PaperFaults((vsp).document());            \
+        QVERIFY2(paperFaults_.isEmpty(),                                                        \
+                 qPrintable(QString(name) + ": " + testsupport::PaperFaultText(paperFaults_))); \
+    } while (false)
