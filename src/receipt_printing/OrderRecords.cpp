@@ -55,6 +55,24 @@ QString GuestText(const QVariant& custTotal) {
     return basBase::Val(text) == 0 ? QString() : text;
 }
 
+const JoinedTablesSql kPortJoinedTables{"SELECT TblName, OrderPID, OrderAmt  From OrderH ",
+                                        " order by areano , tblno "};
+const JoinedTablesSql kRollJoinedTables{"SELECT TblName, OrderPID, OrderAmt FROM ORDERH",
+                                        " ORDER BY AreaNo, TblNo"};
+
+QString ReadJoinedTables(const QSqlRecord& head, const QString& condition, const JoinedTablesSql& sql) {
+    const QString remark = ColText(head, QStringLiteral("Remark"));
+    if (!remark.startsWith(QStringLiteral("桌數:"))) return QString();
+    QString joined = remark;
+    const std::vector<QSqlRecord> members =
+        Rows(QString::fromLatin1(sql.select) + condition + QStringLiteral("   AND Remark = ") +
+             basBase::QuotStoreText(QStringLiteral("同:") + ColText(head, QStringLiteral("TblName"))) +
+             QString::fromLatin1(sql.order));
+    for (const QSqlRecord& m : members)
+        joined += QStringLiteral(" /") + ColText(m, QStringLiteral("TblName"));
+    return joined;
+}
+
 long DrawOrderSlipNo(const QString& auditText) {
     long number = 0;
     const bool store = basADODB::gCNT.IsOpen() && basADODB::gCNT.Sql() == basADODB::SqlKind::Server;  // which service DrawNo runs

@@ -46,6 +46,20 @@ OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID);
 // The guest count of a head: empty for 0 or no count, else the column's text.
 QString GuestText(const QVariant& custTotal);
 
+// The joined tables of an order: the head's Remark when it begins with "桌數:", then " /" and the
+// table name of each member order (Remark "同:" and the head's TblName) that the condition takes,
+// in area and table order; "" for an order that heads no joined tables. Each document keeps its
+// own spelling of the statement: the select up to the condition, and the order clause.
+struct JoinedTablesSql {
+    const char* select;
+    const char* order;
+};
+// Order slip to port.
+extern const JoinedTablesSql kPortJoinedTables;
+// Roll order slip.
+extern const JoinedTablesSql kRollJoinedTables;
+QString ReadJoinedTables(const QSqlRecord& head, const QString& condition, const JoinedTablesSql& sql);
+
 // The next number of the order slips (kind "O", prefix gvNoBy). A failed draw, which the
 // numbering service has reported, writes the audit row auditText & gvNoBy (action getNoMDB or
 // getNoNext, the service that ran) and gives 0.

@@ -27,9 +27,16 @@
 #include "receipt_printing/OrderRecords.h"
 
 namespace platform {
+class ByteSink;
 class PrintControl;
 class StatusPanel;
 }  // namespace platform
+namespace receipt {
+struct CheckBill;
+struct CheckData;
+class CheckReader;
+struct StationTickets;
+}  // namespace receipt
 
 class frmTM88II : public dialogs::ModalForm {
     Q_OBJECT
@@ -157,6 +164,9 @@ class frmTM88II : public dialogs::ModalForm {
     };
     static const std::vector<PortRule>& PortRules();
     static const PortRule& PortRuleOf(const QString& method);
+    // Where the port documents write: the port each call names (nullptr, the default), or this
+    // sink in its place, with no port tested or opened (the bytes of a document in memory).
+    void SetPortSink(platform::ByteSink* sink) { m_portSink = sink; }
 
   private:
     // ---- load and frame (frmTM88II.cpp)
@@ -211,20 +221,27 @@ class frmTM88II : public dialogs::ModalForm {
     QString Cell(const QString& text) const;
 
     // ---- the port documents' frame (frmTM88II_port.cpp)
-    // Tests the port (refused: the box "連接埠無法使用:" and the name as passed, false), opens it,
-    // writes the opening where the rule puts it around read (false: the document ends there), has
-    // write put the body (false: it ends there), writes the rule's end and gives true. A run-time
-    // error stops the writing and is reported under the rule's log name; the port is closed on
-    // every path. No event runs while the port is open.
+    // Tests the port (refused: the box "連接埠無法使用:" and the name as passed, false), opens it and
+    // writes the document's bytes to it (PortBytes); the port is closed on every path. With a port
+    // sink set, the bytes go to that sink instead.
     bool PortDocument(const PortRule& rule, const QString& pvLPTport, const std::function<bool()>& read,
                       const std::function<bool(receipt::EscPosWriter&)>& write);
+    // The document's bytes on a sink: opens it (open, where given), writes the opening where the
+    // rule puts it around read (false: the document ends there), has write put the body (false:
+    // it ends there), writes the rule's end and gives true. A run-time error stops the writing and
+    // is reported under the rule's log name. No event runs while the sink is open.
+    bool PortBytes(const PortRule& rule, platform::ByteSink& sink, const std::function<void()>& open,
+                   const std::function<bool()>& read,
+                   const std::function<bool(receipt::EscPosWriter&)>& write);
     // Initialise, the half-second pause, left alignment.
     static void PortOpening(receipt::EscPosWriter& out);
-    // One per-item kitchen ticket on the open port of TM_LPTKPort.
-    bool TM_LPTKPortItem(const QSqlRecord& item, int k, receipt::EscPosWriter& port);
-    // The open order head of a port document by its statement; none: gvMsg "無法讀取點單資料" in
-    // the critical box.
-    std::optional<QSqlRecord> PortOrderHead(const QString& sql);
+    // The item tickets of a station's round on the open port of TM_LPTKPort, each with its status
+    // line; a ticket that fails is logged and the next one follows.
+    void StationItemTickets(const receipt::StationTickets& tickets, const std::vector<QSqlRecord>& items,
+                            receipt::EscPosWriter& port);
+    // One per-item kitchen ticket, under its own guard.
+    bool TM_LPTKPortItem(const receipt::StationTickets& tickets, const QSqlRecord& item, int k,
+                         receipt::EscPosWriter& port);
     // The next order-slip number ("O", prefix gvNoBy); a failing service leaves the audit row
     // "點單自動跳號錯誤:" naming the service that ran, and gives 0.
     static long DrawOrderSlipNo();
@@ -249,6 +266,31 @@ class frmTM88II : public dialogs::ModalForm {
     QString RollRowText(const QString& name, double qty, double amt, bool treat, bool hideAmt) const;
     // The "點單金額:" row of an amount total, appended to the table above it.
     void OrderTotalRow(double total);
+    // The roll order slip: its data (the open head, its joined tables and the items of the batch
+    // or of every batch; none after the box of a missing head or of no items), then its head,
+    // rows (their count; total: the whole amounts added) and foot on the control.
+    struct RollOrderData;
+    std::optional<RollOrderData> ReadRollOrder(const QString& pvOrderPID, const QString& pvOrderTime);
+    void RollOrderHead(const RollOrderData& data, const QString& pvOrderPID, const QString& pvOrderTime,
+                       bool hideAmt);
+    int RollOrderRows(const RollOrderData& data, const QString& pvOrderTime, bool hideAmt, double& total);
+    void RollOrderFoot(const QString& pvOrderPID, int lines, double total);
+    // The reprint of an order of a given date: its data (none after the box of a missing head or
+    // of no items), then its head and rows on the control.
+    struct ReprintData;
+    std::optional<ReprintData> ReadReprint(const QString& pvOrderPID, const QVariant& pvOrderDate,
+                                           bool lineListing);
+    void ReprintHead(const ReprintData& data, const QString& pvOrderPID, const QVariant& pvOrderDate,
+                     bool hideAmt);
+    void ReprintRows(const ReprintData& data, bool hideAmt);
+    // ---- pack slip on the control (frmTM88II_togo.cpp): its data (none after the box of a missing
+    // head, or silently without items to pack), then its head, rows (counting them) and foot with
+    // the customer of a delivery.
+    struct RollPackData;
+    std::optional<RollPackData> ReadRollPack(const QString& orderPID, const QString& orderTime);
+    void RollPackHead(const RollPackData& data, const QString& order, const QString& orderTime);
+    void RollPackRows(RollPackData& data);
+    void RollPackFoot(const RollPackData& data, const QString& pvTblName);
     // ---- kitchen and bar tickets (frmTM88II_kitchen.cpp)
     void KB_Head(receipt::OrderHRecord& rec);
     // ---- framed and roll checks
@@ -259,10 +301,18 @@ class frmTM88II : public dialogs::ModalForm {
     // the other parts, Check_HeadS1 (frmTM88II_rollcheck.cpp).
     struct RollHeadParts;
     void RollCheckHead(const RollHeadParts& parts);
+    // The item rows of the roll check, marking each change of table; gives the deduction total.
+    double RollCheckItems(const receipt::CheckReader& reader, const receipt::CheckData& data);
+    // The complimentary groups of a grouped check.
+    void RollCheckTreats(const receipt::CheckReader& reader);
+    void RollCheckTotals(const receipt::CheckBill& bill, double deduction);
+    // The payment breakdown, the signature line, the free foot lines, the seated time and footer.
+    void RollCheckFoot(const receipt::CheckReader& reader, const receipt::CheckData& data);
 
     bool m_loaded = false;
     LoadValues m_load;
     ObjectValues m_obj;
+    platform::ByteSink* m_portSink = nullptr;
     // The title the last order slip of this object printed; a copy prints it again.
     QVariant fvOrderSlipTitle;
 };

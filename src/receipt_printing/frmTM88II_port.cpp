@@ -48,17 +48,27 @@ void frmTM88II::PortOpening(EscPosWriter& out) {
 bool frmTM88II::PortDocument(const PortRule& rule, const QString& pvLPTport, const std::function<bool()>& read,
                              const std::function<bool(EscPosWriter&)>& write) {
     Load();
+    if (m_portSink) return PortBytes(rule, *m_portSink, {}, read, write);
     if (!basBase::IsPortReady(pvLPTport)) {
         platform::ui().msgBox(QStringLiteral("連接埠無法使用:") + pvLPTport, platform::vbOKOnly, basBase::gsAppTitle);
         return false;
     }
     platform::PortSink port;
+    const bool result = PortBytes(
+        rule, port, [&] { port.open(pvLPTport); }, read, write);
+    port.close();
+    return result;
+}
+
+bool frmTM88II::PortBytes(const PortRule& rule, platform::ByteSink& sink, const std::function<void()>& open,
+                          const std::function<bool()>& read,
+                          const std::function<bool(EscPosWriter&)>& write) {
     bool result = false;
     basBase::Guard(
         QString::fromLatin1(rule.logName),
         [&] {
-            port.open(pvLPTport);
-            EscPosWriter out(port);
+            if (open) open();
+            EscPosWriter out(sink);
             if (rule.init == PortInit::AtOpening) PortOpening(out);
             if (!read()) return;
             if (rule.init == PortInit::AfterRead) PortOpening(out);
@@ -67,15 +77,7 @@ bool frmTM88II::PortDocument(const PortRule& rule, const QString& pvLPTport, con
             result = true;
         },
         rule.report);
-    port.close();
     return result;
-}
-
-std::optional<QSqlRecord> frmTM88II::PortOrderHead(const QString& sql) {
-    const std::vector<QSqlRecord> heads = Rows(sql);
-    if (!heads.empty()) return heads.front();
-    CriticalBox(QStringLiteral("無法讀取點單資料"));
-    return std::nullopt;
 }
 
 bool frmTM88II::TM_LPTtogo(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime,

@@ -2,11 +2,11 @@
 // the roll order slip (one batch or every batch of an open order, with amounts, joined tables and
 // the optional order total) and the reprint of an order of a given date, open or closed.
 #include "base/Amounts.h"
-#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
+#include "base/FigureText.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
 #include "receipt_printing/frmTM88II.h"
@@ -70,43 +70,19 @@ void frmTM88II::OrderTotalRow(double total) {
 
 // ---- roll order slip
 
+// What the roll order slip prints of an open order.
+struct frmTM88II::RollOrderData {
+    QString tblName, custTotal;
+    QString joined;  // the joined-table line, "" for none
+    QString oper;    // who ordered the first item
+    std::vector<QSqlRecord> items;
+};
+
 bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTime, bool pvPreview,
                              const std::optional<QString>& pvCopy) {
     return FrameRun(Rule(QStringLiteral("PrintOrderS1")), pvPreview, QString(), [&] {
-        const std::optional<QSqlRecord> head = OpenOrderRow(pvOrderPID);
-        if (!head) {
-            CriticalBox(QStringLiteral("無法讀取點單資料"));
-            return false;
-        }
-        const QString tblName = receipt::ColText(*head, QStringLiteral("TblName"));
-        const QString custTotal = receipt::ColText(*head, QStringLiteral("CustTotal"));
-
-        // joined tables: the head order lists its open members, in area and table order
-        QString joined;
-        const QString headRemark = receipt::ColText(*head, QStringLiteral("Remark"));
-        if (headRemark.left(3) == QStringLiteral("桌數:")) {
-            joined = headRemark;
-            const std::vector<QSqlRecord> members =
-                Rows(QStringLiteral("SELECT TblName, OrderPID, OrderAmt FROM ORDERH") +
-                     QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND Remark = ") +
-                     basBase::QuotStoreText(QStringLiteral("同:") + tblName) +
-                     QStringLiteral(" ORDER BY AreaNo, TblNo"));
-            for (const QSqlRecord& m : members)
-                joined += QStringLiteral(" /") + receipt::ColText(m, QStringLiteral("TblName"));
-        }
-
-        const bool everyBatch = pvOrderTime.isEmpty() || m_load.fvPrintOrderListAll == QLatin1String("Y");
-        const std::vector<QSqlRecord> items =
-            Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
-                 QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
-                 (everyBatch ? QStringLiteral(" ORDER BY FileDate, ListNo")
-                             : QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
-                                   QStringLiteral(" ORDER BY ListNO")));
-        if (items.empty()) {
-            CriticalBox(QStringLiteral("無法讀取點單明細資料"));
-            return false;
-        }
-        const QString oper = receipt::ColText(items.front(), QStringLiteral("OrderUserID"));
+        const std::optional<RollOrderData> data = ReadRollOrder(pvOrderPID, pvOrderTime);
+        if (!data) return false;
 
         if (pvOrderTime.isEmpty()) {  // the detail reprint: no number
             m_obj.fvSlipTitle = pvOrderPID + QStringLiteral(" 補印明細");
@@ -117,185 +93,162 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
             NumberOrderSlip();
         }
 
-        const bool noSeqNo = KpOn("chkNoSeqNo");
         const bool hideAmt = fdHX6::IsOn(fdHX6::settings().gvHideOrderAmt);
-
-        // head
-        vsp->startDoc();
-        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-        vsp->setCurrentY(m_load.fvTopY + 100);
-        vsp->setCurrentX(m_load.fvLeftX + 500);
-        vsp->setFontName(QStringLiteral("細明體"));
-        vsp->setFontSize(15);
-        vsp->setFontBold(true);
-        vsp->text(noSeqNo ? QStringLiteral("桌名: ") + tblName + kLineEnd
-                          : QStringLiteral("桌次: ") + pvOrderPID + kLineEnd);
-        vsp->setLayoutPair(110, 50);
-        if (!joined.isEmpty()) {
-            vsp->setFontSize(13);
-            vsp->setCurrentY(vsp->currentY() + 30);
-            vsp->paragraph(QStringLiteral("   ") + joined);
-        }
-        vsp->setFontSize(12);
-        vsp->setCurrentY(vsp->currentY() + 90);
-        const QString batch = pvOrderTime.isEmpty() ? QStringLiteral("  -  ") : pvOrderTime.left(5);
-        if (!noSeqNo) {
-            vsp->text(m_obj.fvSlipTitle.toString() + QStringLiteral("     客數:") + custTotal + kLineEnd);
-            vsp->text(QStringLiteral("點單時間:") + batch + QStringLiteral("   人員:") +
-                      basBase::PadRightB(oper, 6) + kLineEnd);
-        } else {
-            vsp->text(QStringLiteral(" 客 數: ") + custTotal + kLineEnd);
-            vsp->text(QStringLiteral(" 人 員: ") + basBase::PadRightB(oper, 6) + kLineEnd);
-        }
-        RollAmountCaptions(hideAmt, QStringLiteral("<2300|^650|>650"));
-
-        // rows
-        int lines = 0;
+        RollOrderHead(*data, pvOrderPID, pvOrderTime, hideAmt);
         double total = 0;
-        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-        vsp->setFontSize(13);
-        vsp->setFontBold(false);
-        const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2450|>400|>800");
-        bool markCallersBatch = m_load.fvPrintOrderListAll == QLatin1String("Y");
-        for (const QSqlRecord& row : items) {
-            const QString itemName = receipt::ColText(row, QStringLiteral("ItemName"));
-            if (itemName.endsWith(QLatin1String("-."))) continue;
-            if (itemName == QLatin1String("------")) {
-                vsp->setCurrentY(vsp->currentY() + 100);
-                vsp->drawLine(vsp->marginLeft(), vsp->currentY(), 3000, vsp->currentY());
-                vsp->setCurrentY(vsp->currentY() + 200);
-                continue;
-            }
-            const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
-            const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
-            const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
-            ++lines;
-            const bool treat = receipt::IsTreatByMark(receipt::ColText(row, QStringLiteral("DelMark")), amt);
-            const QString text =
-                RollRowText(receipt::ItemLineName(row, receipt::kRollNames), qty, amt, treat, hideAmt);
-            // the caller's batch in a list of every batch follows a double rule, unless it
-            // comes first
-            if (markCallersBatch && receipt::ColText(row, QStringLiteral("OrderTime")) == pvOrderTime) {
-                if (lines > 1) {
-                    RuleLine();
-                    vsp->setCurrentY(vsp->currentY() + 30);
-                    RuleLine();
-                    vsp->setCurrentY(vsp->currentY() + 100);
-                }
-                markCallersBatch = false;
-            }
-            vsp->addTable(rowFormat, QString(), text);
-            if (!remark.isEmpty())
-                vsp->addTable(QStringLiteral("<3680;"), QString(),
-                              QStringLiteral(" -> ") + Cell(remark) + QStringLiteral(";"));
-            basBase::AddAmt(total, basBase::IntFloor(amt));
-        }
-
-        // foot
-        RuleLine();
-        vsp->setFontSize(12);
-        vsp->setFontBold(false);
-        vsp->setCurrentY(vsp->currentY() + 50);
-        vsp->paragraph(QStringLiteral(" <共") + QString::number(lines) + QStringLiteral("項> "));
-        if (KpOn("chkPrintOrderTotal")) OrderTotalRow(total);
-        if (KpOn("chkPrintTableAgain")) {
-            vsp->setCurrentY(vsp->currentY() + 50);
-            vsp->paragraph(QStringLiteral(" [桌次:") + pvOrderPID + QStringLiteral("]"));
-        }
-        vsp->setFontBold(true);
-        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-        vsp->setFontSize(10);
-        vsp->setCurrentY(vsp->currentY() + 100);
-        vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->text(fdHX6::settings().gsSlipFooter + kLineEnd);
-        vsp->setFontBold(false);
-        vsp->text(QStringLiteral("[") + fdHX6::settings().gsOPDate + QStringLiteral("] ") + kLineEnd);
-        vsp->endDoc();
-        vsp->setTableBorderCode(platform::kBorderBox);
+        const int lines = RollOrderRows(*data, pvOrderTime, hideAmt, total);
+        RollOrderFoot(pvOrderPID, lines, total);
         return true;
     });
 }
 
+std::optional<frmTM88II::RollOrderData> frmTM88II::ReadRollOrder(const QString& pvOrderPID,
+                                                                 const QString& pvOrderTime) {
+    const std::optional<QSqlRecord> head = OpenOrderRow(pvOrderPID);
+    if (!head) {
+        CriticalBox(QStringLiteral("無法讀取點單資料"));
+        return std::nullopt;
+    }
+    RollOrderData data;
+    data.tblName = receipt::ColText(*head, QStringLiteral("TblName"));
+    data.custTotal = receipt::ColText(*head, QStringLiteral("CustTotal"));
+    // joined tables: the head order lists its open members
+    data.joined =
+        receipt::ReadJoinedTables(*head, QStringLiteral(" WHERE OPDate IS NULL"), receipt::kRollJoinedTables);
+
+    const bool everyBatch = pvOrderTime.isEmpty() || m_load.fvPrintOrderListAll == QLatin1String("Y");
+    data.items = Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
+                      QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
+                      (everyBatch ? QStringLiteral(" ORDER BY FileDate, ListNo")
+                                  : QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
+                                        QStringLiteral(" ORDER BY ListNO")));
+    if (data.items.empty()) {
+        CriticalBox(QStringLiteral("無法讀取點單明細資料"));
+        return std::nullopt;
+    }
+    data.oper = receipt::ColText(data.items.front(), QStringLiteral("OrderUserID"));
+    return data;
+}
+
+void frmTM88II::RollOrderHead(const RollOrderData& data, const QString& pvOrderPID,
+                              const QString& pvOrderTime, bool hideAmt) {
+    const bool noSeqNo = KpOn("chkNoSeqNo");
+    vsp->startDoc();
+    vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+    vsp->setCurrentY(m_load.fvTopY + 100);
+    vsp->setCurrentX(m_load.fvLeftX + 500);
+    vsp->setFontName(QStringLiteral("細明體"));
+    vsp->setFontSize(15);
+    vsp->setFontBold(true);
+    vsp->text(noSeqNo ? QStringLiteral("桌名: ") + data.tblName + kLineEnd
+                      : QStringLiteral("桌次: ") + pvOrderPID + kLineEnd);
+    vsp->setLayoutPair(110, 50);
+    if (!data.joined.isEmpty()) {
+        vsp->setFontSize(13);
+        vsp->setCurrentY(vsp->currentY() + 30);
+        vsp->paragraph(QStringLiteral("   ") + data.joined);
+    }
+    vsp->setFontSize(12);
+    vsp->setCurrentY(vsp->currentY() + 90);
+    const QString batch = pvOrderTime.isEmpty() ? QStringLiteral("  -  ") : pvOrderTime.left(5);
+    if (!noSeqNo) {
+        vsp->text(m_obj.fvSlipTitle.toString() + QStringLiteral("     客數:") + data.custTotal + kLineEnd);
+        vsp->text(QStringLiteral("點單時間:") + batch + QStringLiteral("   人員:") +
+                  basBase::PadRightB(data.oper, 6) + kLineEnd);
+    } else {
+        vsp->text(QStringLiteral(" 客 數: ") + data.custTotal + kLineEnd);
+        vsp->text(QStringLiteral(" 人 員: ") + basBase::PadRightB(data.oper, 6) + kLineEnd);
+    }
+    RollAmountCaptions(hideAmt, QStringLiteral("<2300|^650|>650"));
+}
+
+int frmTM88II::RollOrderRows(const RollOrderData& data, const QString& pvOrderTime, bool hideAmt,
+                             double& total) {
+    int lines = 0;
+    vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+    vsp->setFontSize(13);
+    vsp->setFontBold(false);
+    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2450|>400|>800");
+    bool markCallersBatch = m_load.fvPrintOrderListAll == QLatin1String("Y");
+    for (const QSqlRecord& row : data.items) {
+        const QString itemName = receipt::ColText(row, QStringLiteral("ItemName"));
+        if (itemName.endsWith(QLatin1String("-."))) continue;
+        if (itemName == QLatin1String("------")) {
+            vsp->setCurrentY(vsp->currentY() + 100);
+            vsp->drawLine(vsp->marginLeft(), vsp->currentY(), 3000, vsp->currentY());
+            vsp->setCurrentY(vsp->currentY() + 200);
+            continue;
+        }
+        const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
+        const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
+        const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
+        ++lines;
+        const bool treat = receipt::IsTreatByMark(receipt::ColText(row, QStringLiteral("DelMark")), amt);
+        const QString text =
+            RollRowText(receipt::ItemLineName(row, receipt::kRollNames), qty, amt, treat, hideAmt);
+        // the caller's batch in a list of every batch follows a double rule, unless it comes first
+        if (markCallersBatch && receipt::ColText(row, QStringLiteral("OrderTime")) == pvOrderTime) {
+            if (lines > 1) {
+                RuleLine();
+                vsp->setCurrentY(vsp->currentY() + 30);
+                RuleLine();
+                vsp->setCurrentY(vsp->currentY() + 100);
+            }
+            markCallersBatch = false;
+        }
+        vsp->addTable(rowFormat, QString(), text);
+        if (!remark.isEmpty())
+            vsp->addTable(QStringLiteral("<3680;"), QString(),
+                          QStringLiteral(" -> ") + Cell(remark) + QStringLiteral(";"));
+        basBase::AddAmt(total, basBase::IntFloor(amt));
+    }
+    return lines;
+}
+
+void frmTM88II::RollOrderFoot(const QString& pvOrderPID, int lines, double total) {
+    RuleLine();
+    vsp->setFontSize(12);
+    vsp->setFontBold(false);
+    vsp->setCurrentY(vsp->currentY() + 50);
+    vsp->paragraph(QStringLiteral(" <共") + QString::number(lines) + QStringLiteral("項> "));
+    if (KpOn("chkPrintOrderTotal")) OrderTotalRow(total);
+    if (KpOn("chkPrintTableAgain")) {
+        vsp->setCurrentY(vsp->currentY() + 50);
+        vsp->paragraph(QStringLiteral(" [桌次:") + pvOrderPID + QStringLiteral("]"));
+    }
+    vsp->setFontBold(true);
+    vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+    vsp->setFontSize(10);
+    vsp->setCurrentY(vsp->currentY() + 100);
+    vsp->setCurrentX(m_load.fvLeftX + 50);
+    vsp->text(fdHX6::settings().gsSlipFooter + kLineEnd);
+    vsp->setFontBold(false);
+    vsp->text(QStringLiteral("[") + fdHX6::settings().gsOPDate + QStringLiteral("] ") + kLineEnd);
+    vsp->endDoc();
+    vsp->setTableBorderCode(platform::kBorderBox);
+}
+
 // ---- reprint of an order of a given date
+
+// The head and the item rows of an order of a given date: each line ("N") or the groups of
+// equal items with their quantities and amounts summed.
+struct frmTM88II::ReprintData {
+    QSqlRecord head;
+    std::vector<QSqlRecord> items;
+    bool lineListing = false;
+};
 
 bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderDate,
                              const std::optional<QString>& pvItemSum) {
     return FrameRun(Rule(QStringLiteral("RePrintOrder")), false, QString(), [&] {
         const QString mode = pvItemSum ? *pvItemSum : QStringLiteral("Y");
-
-        // open or closed: no test of the business day
-        const QString where = QStringLiteral(" WHERE OrderDate = ") +
-                              basBase::QuotDate(pvOrderDate, basADODB::gCNT.Dialect()) +
-                              QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID);
-        const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT * FROM ORDERH") + where);
-        if (heads.empty()) {
-            CriticalBox(QStringLiteral("無法讀取點單資料"));
-            return false;
-        }
-        const QSqlRecord& head = heads.front();
-        const bool lineListing = mode == QLatin1String("N");
-        const std::vector<QSqlRecord> items =
-            lineListing
-                ? Rows(QStringLiteral("SELECT * FROM ORDERI") + where +
-                       QStringLiteral(" ORDER BY OrderTime, ListNo"))
-                : receipt::GroupRows(
-                      QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
-                      QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
-                      QStringLiteral(" GROUP BY TypeNo, ItemName, ItemType, PriceCap, ServType, Price") +
-                      QStringLiteral(" ORDER BY TypeNo, ItemName, PriceCap, ServType"));
-        if (items.empty()) {
-            CriticalBox(QStringLiteral("無法讀取點單明細資料"));
-            return false;
-        }
-
+        const std::optional<ReprintData> data =
+            ReadReprint(pvOrderPID, pvOrderDate, mode == QLatin1String("N"));
+        if (!data) return false;
         m_obj.fvSlipTitle = pvOrderPID + QStringLiteral(" 點單彙總");
-        const bool useTblName = fdHX6::IsOn(fdHX6::settings().gvUseTblName);
-        const QString tblName = receipt::ColText(head, QStringLiteral("TblName"));
-        const QString table = useTblName ? tblName : pvOrderPID;
-        const QString second = useTblName ? tblName : m_obj.fvSlipTitle.toString();
-        vsp->setJobName(QStringLiteral("補印<") + table + QStringLiteral(">") + DateArgText(pvOrderDate));
         const bool hideAmt = fdHX6::IsOn(fdHX6::settings().gvHideOrderAmt);
-
-        // head
-        vsp->startDoc();
-        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-        vsp->setCurrentY(m_load.fvTopY + 100);
-        vsp->setCurrentX(m_load.fvLeftX + 500);
-        vsp->setFontSize(14);
-        vsp->setFontBold(true);
-        vsp->text(QStringLiteral("桌次:") + table + kLineEnd);
-        vsp->setFontSize(12);
-        vsp->setCurrentY(vsp->currentY() + 50);
-        vsp->setLayoutPair(110, 50);
-        vsp->text(second + QStringLiteral("     客數:") +
-                  receipt::ColText(head, QStringLiteral("CustTotal")) + kLineEnd);
-        RollAmountCaptions(hideAmt, QStringLiteral("<2050|^650|>880"));
-
-        // rows: a line or a group whose quantity is 0 is left out
-        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-        vsp->setFontSize(13);
-        vsp->setFontBold(false);
-        const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2120|^580|>880");
-        for (const QSqlRecord& row : items) {
-            const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
-            if (qty == 0) continue;
-            QString name = receipt::ColText(row, QStringLiteral("ItemName"));
-            const QString servType = receipt::ColText(row, QStringLiteral("ServType"));
-            if (!servType.isEmpty()) name += QStringLiteral("[") + servType + QStringLiteral("]");
-            name = receipt::DecorateName(name, receipt::ColText(row, QStringLiteral("ItemType")),
-                                         receipt::kRollNames);
-            const QString priceCap = receipt::ColText(row, QStringLiteral("PriceCap"));
-            if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
-            const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
-            const bool treat = receipt::IsTreatByPrice(receipt::ColNum(row, QStringLiteral("Price")), amt);
-            vsp->addTable(rowFormat, QString(), RollRowText(name, qty, amt, treat, hideAmt));
-            if (lineListing) {
-                const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
-                if (!remark.isEmpty())
-                    vsp->addTable(QStringLiteral("<3680;"), QString(),
-                                  QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";"));
-            }
-        }
+        ReprintHead(*data, pvOrderPID, pvOrderDate, hideAmt);
+        ReprintRows(*data, hideAmt);
 
         // foot
         RuleLine();
@@ -311,4 +264,81 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
         vsp->setTableBorderCode(platform::kBorderBox);
         return true;
     });
+}
+
+std::optional<frmTM88II::ReprintData> frmTM88II::ReadReprint(const QString& pvOrderPID,
+                                                             const QVariant& pvOrderDate, bool lineListing) {
+    // open or closed: no test of the business day
+    const QString where = QStringLiteral(" WHERE OrderDate = ") +
+                          basBase::QuotDate(pvOrderDate, basADODB::gCNT.Dialect()) +
+                          QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID);
+    const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT * FROM ORDERH") + where);
+    if (heads.empty()) {
+        CriticalBox(QStringLiteral("無法讀取點單資料"));
+        return std::nullopt;
+    }
+    ReprintData data{heads.front(), {}, lineListing};
+    data.items = lineListing
+                     ? Rows(QStringLiteral("SELECT * FROM ORDERI") + where +
+                            QStringLiteral(" ORDER BY OrderTime, ListNo"))
+                     : receipt::GroupRows(
+                           QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
+                           QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
+                           QStringLiteral(" GROUP BY TypeNo, ItemName, ItemType, PriceCap, ServType, Price") +
+                           QStringLiteral(" ORDER BY TypeNo, ItemName, PriceCap, ServType"));
+    if (data.items.empty()) {
+        CriticalBox(QStringLiteral("無法讀取點單明細資料"));
+        return std::nullopt;
+    }
+    return data;
+}
+
+void frmTM88II::ReprintHead(const ReprintData& data, const QString& pvOrderPID, const QVariant& pvOrderDate,
+                            bool hideAmt) {
+    const bool useTblName = fdHX6::IsOn(fdHX6::settings().gvUseTblName);
+    const QString tblName = receipt::ColText(data.head, QStringLiteral("TblName"));
+    const QString table = useTblName ? tblName : pvOrderPID;
+    const QString second = useTblName ? tblName : m_obj.fvSlipTitle.toString();
+    vsp->setJobName(QStringLiteral("補印<") + table + QStringLiteral(">") + DateArgText(pvOrderDate));
+    vsp->startDoc();
+    vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+    vsp->setCurrentY(m_load.fvTopY + 100);
+    vsp->setCurrentX(m_load.fvLeftX + 500);
+    vsp->setFontSize(14);
+    vsp->setFontBold(true);
+    vsp->text(QStringLiteral("桌次:") + table + kLineEnd);
+    vsp->setFontSize(12);
+    vsp->setCurrentY(vsp->currentY() + 50);
+    vsp->setLayoutPair(110, 50);
+    vsp->text(second + QStringLiteral("     客數:") +
+              receipt::ColText(data.head, QStringLiteral("CustTotal")) + kLineEnd);
+    RollAmountCaptions(hideAmt, QStringLiteral("<2050|^650|>880"));
+}
+
+void frmTM88II::ReprintRows(const ReprintData& data, bool hideAmt) {
+    // a line or a group whose quantity is 0 is left out
+    vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+    vsp->setFontSize(13);
+    vsp->setFontBold(false);
+    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2120|^580|>880");
+    for (const QSqlRecord& row : data.items) {
+        const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
+        if (qty == 0) continue;
+        QString name = receipt::ColText(row, QStringLiteral("ItemName"));
+        const QString servType = receipt::ColText(row, QStringLiteral("ServType"));
+        if (!servType.isEmpty()) name += QStringLiteral("[") + servType + QStringLiteral("]");
+        name = receipt::DecorateName(name, receipt::ColText(row, QStringLiteral("ItemType")),
+                                     receipt::kRollNames);
+        const QString priceCap = receipt::ColText(row, QStringLiteral("PriceCap"));
+        if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
+        const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
+        const bool treat = receipt::IsTreatByPrice(receipt::ColNum(row, QStringLiteral("Price")), amt);
+        vsp->addTable(rowFormat, QString(), RollRowText(name, qty, amt, treat, hideAmt));
+        if (data.lineListing) {
+            const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
+            if (!remark.isEmpty())
+                vsp->addTable(QStringLiteral("<3680;"), QString(),
+                              QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";"));
+        }
+    }
 }

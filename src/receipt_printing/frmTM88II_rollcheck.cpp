@@ -4,12 +4,12 @@
 // mixed payment, the signature line, the free foot lines, the seated time and the slip footer.
 // The check is read by the check-data reader with the roll check's rules.
 #include "base/Amounts.h"
-#include "base/FigureText.h"
-#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
@@ -114,123 +114,132 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
             head.memberName = reader.MemberName(b.VIPNo).value_or(QString());
         if (sw.checkInvNo && !b.BillTime.isEmpty()) head.invoices = data->invoices;
         RollCheckHead(head);
-
-        // ---- item rows
-        double deduction = 0;
-        vsp->setFontSize(13);
-        vsp->setTableBorderCode(platform::kBorderNone);
-        const bool skips = isY(m_load.fvPrintCheckSkip);
-        for (const QSqlRecord& row : data->items) {
-            const QString itemType = ColText(row, "ItemType");
-            const QString servType = ColText(row, "ServType");
-            const QString orderPID = ColText(row, "OrderPID");
-            QString name = ColText(row, "ItemName");
-            if (!servType.isEmpty()) name += "[" + servType + "]";
-            if (itemType == QLatin1String("ND") || ColNum(row, "TypeNo") >= 100) name += "*";
-            // a table change is marked before the skip rules, also when its first row is left out
-            if (orderPID != m_obj.fvOrderPID.toString()) {
-                vsp->addTable(kItemFormat, QString(), " .併單桌:" + Cell(orderPID) + ".||;");
-                m_obj.fvOrderPID = orderPID;
-            }
-            if (skips && receipt::SkipsLine(row, receipt::kRollCheckSkips)) continue;
-            name = receipt::DecorateName(name, itemType, receipt::kRollCheckNames);
-            const double price = ColNum(row, "Price");
-            if (price < 0) {
-                const receipt::CheckReader::Deduction d = reader.DeductionOf(row, data->grouped);
-                basBase::AddAmt(deduction, d.amount);
-                if (!d.note.isEmpty()) name += "[" + d.note + "]";
-            }
-            const QString priceCap = ColText(row, "PriceCap");
-            QString body = Cell(name);
-            if (priceCap.isEmpty())
-                body += "|";
-            else if (priceCap == QStringLiteral("時價"))
-                body += "(" + PlainNumber(price) + ")|";
-            else
-                body += "-" + Cell(priceCap) + "|";
-            body += PlainNumber(ColNum(row, "Qty")) + "|" + PlainNumber(ColNum(row, "Amt")) + ";";
-            vsp->addTable(kItemFormat, QString(), body);
-        }
+        const double deduction = RollCheckItems(reader, *data);
         RuleLine();
-        if (data->grouped) {
-            for (const QSqlRecord& row : reader.Treats()) {
-                const double qty = ColNum(row, "Qty");
-                if (qty == 0) continue;
-                QString name = ColText(row, "ItemName");
-                const QString priceCap = ColText(row, "PriceCap");
-                if (!priceCap.isEmpty()) name += "-" + priceCap;
-                vsp->addTable(kItemFormat, QString(),
-                              Cell(name) + "(" + PlainNumber(ColNum(row, "Price") * qty) + ")|" +
-                                  PlainNumber(qty) + "|" + "招待" + ";");
-            }
-        }
-
-        // ---- totals
-        vsp->setCurrentY(vsp->currentY() + 100);
-        vsp->setFontSize(14);
-        vsp->setFontBold(true);
-        vsp->setTableBorderCode(platform::kBorderNone);
-        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-        const auto F = [](double v) { return basBase::FormatAmt(v); };
-        const auto totalsRow = [&](const QString& caption, const QString& amount, bool ruled = false) {
-            if (ruled) vsp->setTableBorderCode(platform::kBorderAbove);
-            vsp->addTable(kTotalsFormat, QString(), Cell(caption) + "|" + amount + "元" + ";",
-                          platform::TableAppend::ContinueLast);
-            if (ruled) vsp->setTableBorderCode(platform::kBorderNone);
-        };
-        const double consumption = basBase::SumAmt(b.OrderAmt, -deduction);
-        totalsRow(QStringLiteral("消費額:"), F(consumption));
-        if (b.Service > 0) totalsRow(QStringLiteral("服務費:"), F(b.Service));
-        if (KpOn("chkPrintSalesTotal"))
-            totalsRow(QStringLiteral("應收金額:"), F(basBase::SumAmt(consumption, b.Service)), true);
-        if (deduction != 0) totalsRow(QStringLiteral("抵扣額:"), F(deduction));
-        if (b.Discount > 0) {
-            QString caption;
-            if (KpOn("chkNoDiscountNote"))
-                caption = QStringLiteral("折扣:");
-            else if (b.Remark.size() > 3)
-                caption = "(" + b.Remark + ")";
-            else
-                caption = "折扣(" + b.Remark + ")";
-            totalsRow(caption, "-" + F(b.Discount));
-        }
-        if (b.Tax > 0) totalsRow(m_load.fvTaxCap, F(b.Tax));
-        // one sign: the deducted amount printed negated (−100 prints as 100)
-        if (b.DeductAmt != 0) totalsRow(fdHX6::settings().gvDeductLabel.toString(), F(-b.DeductAmt));
-        totalsRow(QStringLiteral("結帳額:"), F(b.CheckAmt), true);
-
-        // ---- payment breakdown and foot
-        if (const std::optional<QString> paid = receipt::PaymentParts(b)) {
-            vsp->setFontSize(11);
-            vsp->setCurrentX(m_load.fvLeftX + 50);
-            vsp->setCurrentY(vsp->currentY() + 50);
-            vsp->paragraph("(" + *paid + ")");
-        }
-        vsp->setFontBold(true);
-        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-        vsp->setFontSize(10);
-        vsp->setCurrentY(vsp->currentY() + 250);
-        if (receipt::AsksSignature(b, data->payCap)) vsp->paragraph(" SIGN:[" + b.CustNo + "] ");
-        for (int i = 1; i <= 4; ++i) {
-            QString remark;
-            if (!basADODB::getParamValue(QStringLiteral("SlipRemark%1").arg(i), remark)) continue;
-            if (i == 1) {
-                vsp->setCurrentY(vsp->currentY() + 100);
-                vsp->setFontSize(11);
-            }
-            vsp->paragraph(" " + remark);
-        }
-        vsp->setCurrentY(vsp->currentY() + 100);
-        const QString seated = isY(m_load.fvPrintCheckEnterTime) ? reader.SeatedMark() : QString();
-        vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->setFontBold(false);
-        vsp->setFontSize(10);
-        vsp->paragraph(seated + " " + fdHX6::settings().gsSlipFooter);
-
+        if (data->grouped) RollCheckTreats(reader);
+        RollCheckTotals(b, deduction);
+        RollCheckFoot(reader, *data);
         vsp->endDoc();
         vsp->setTableBorderCode(platform::kBorderBox);
         return true;
     });
+}
+
+double frmTM88II::RollCheckItems(const receipt::CheckReader& reader, const receipt::CheckData& data) {
+    double deduction = 0;
+    vsp->setFontSize(13);
+    vsp->setTableBorderCode(platform::kBorderNone);
+    const bool skips = isY(m_load.fvPrintCheckSkip);
+    for (const QSqlRecord& row : data.items) {
+        const QString itemType = ColText(row, "ItemType");
+        const QString servType = ColText(row, "ServType");
+        const QString orderPID = ColText(row, "OrderPID");
+        QString name = ColText(row, "ItemName");
+        if (!servType.isEmpty()) name += "[" + servType + "]";
+        if (itemType == QLatin1String("ND") || ColNum(row, "TypeNo") >= 100) name += "*";
+        // a table change is marked before the skip rules, also when its first row is left out
+        if (orderPID != m_obj.fvOrderPID.toString()) {
+            vsp->addTable(kItemFormat, QString(), " .併單桌:" + Cell(orderPID) + ".||;");
+            m_obj.fvOrderPID = orderPID;
+        }
+        if (skips && receipt::SkipsLine(row, receipt::kRollCheckSkips)) continue;
+        name = receipt::DecorateName(name, itemType, receipt::kRollCheckNames);
+        const double price = ColNum(row, "Price");
+        if (price < 0) {
+            const receipt::CheckReader::Deduction d = reader.DeductionOf(row, data.grouped);
+            basBase::AddAmt(deduction, d.amount);
+            if (!d.note.isEmpty()) name += "[" + d.note + "]";
+        }
+        const QString priceCap = ColText(row, "PriceCap");
+        QString body = Cell(name);
+        if (priceCap.isEmpty())
+            body += "|";
+        else if (priceCap == QStringLiteral("時價"))
+            body += "(" + PlainNumber(price) + ")|";
+        else
+            body += "-" + Cell(priceCap) + "|";
+        body += PlainNumber(ColNum(row, "Qty")) + "|" + PlainNumber(ColNum(row, "Amt")) + ";";
+        vsp->addTable(kItemFormat, QString(), body);
+    }
+    return deduction;
+}
+
+void frmTM88II::RollCheckTreats(const receipt::CheckReader& reader) {
+    for (const QSqlRecord& row : reader.Treats()) {
+        const double qty = ColNum(row, "Qty");
+        if (qty == 0) continue;
+        QString name = ColText(row, "ItemName");
+        const QString priceCap = ColText(row, "PriceCap");
+        if (!priceCap.isEmpty()) name += "-" + priceCap;
+        vsp->addTable(kItemFormat, QString(),
+                      Cell(name) + "(" + PlainNumber(ColNum(row, "Price") * qty) + ")|" + PlainNumber(qty) +
+                          "|" + "招待" + ";");
+    }
+}
+
+void frmTM88II::RollCheckTotals(const receipt::CheckBill& b, double deduction) {
+    vsp->setCurrentY(vsp->currentY() + 100);
+    vsp->setFontSize(14);
+    vsp->setFontBold(true);
+    vsp->setTableBorderCode(platform::kBorderNone);
+    vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+    const auto F = [](double v) { return basBase::FormatAmt(v); };
+    const auto totalsRow = [&](const QString& caption, const QString& amount, bool ruled = false) {
+        if (ruled) vsp->setTableBorderCode(platform::kBorderAbove);
+        vsp->addTable(kTotalsFormat, QString(), Cell(caption) + "|" + amount + "元" + ";",
+                      platform::TableAppend::ContinueLast);
+        if (ruled) vsp->setTableBorderCode(platform::kBorderNone);
+    };
+    const double consumption = basBase::SumAmt(b.OrderAmt, -deduction);
+    totalsRow(QStringLiteral("消費額:"), F(consumption));
+    if (b.Service > 0) totalsRow(QStringLiteral("服務費:"), F(b.Service));
+    if (KpOn("chkPrintSalesTotal"))
+        totalsRow(QStringLiteral("應收金額:"), F(basBase::SumAmt(consumption, b.Service)), true);
+    if (deduction != 0) totalsRow(QStringLiteral("抵扣額:"), F(deduction));
+    if (b.Discount > 0) {
+        QString caption;
+        if (KpOn("chkNoDiscountNote"))
+            caption = QStringLiteral("折扣:");
+        else if (b.Remark.size() > 3)
+            caption = "(" + b.Remark + ")";
+        else
+            caption = "折扣(" + b.Remark + ")";
+        totalsRow(caption, "-" + F(b.Discount));
+    }
+    if (b.Tax > 0) totalsRow(m_load.fvTaxCap, F(b.Tax));
+    // one sign: the deducted amount printed negated (−100 prints as 100)
+    if (b.DeductAmt != 0) totalsRow(fdHX6::settings().gvDeductLabel.toString(), F(-b.DeductAmt));
+    totalsRow(QStringLiteral("結帳額:"), F(b.CheckAmt), true);
+}
+
+void frmTM88II::RollCheckFoot(const receipt::CheckReader& reader, const receipt::CheckData& data) {
+    const receipt::CheckBill& b = data.bill;
+    if (const std::optional<QString> paid = receipt::PaymentParts(b)) {
+        vsp->setFontSize(11);
+        vsp->setCurrentX(m_load.fvLeftX + 50);
+        vsp->setCurrentY(vsp->currentY() + 50);
+        vsp->paragraph("(" + *paid + ")");
+    }
+    vsp->setFontBold(true);
+    vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+    vsp->setFontSize(10);
+    vsp->setCurrentY(vsp->currentY() + 250);
+    if (receipt::AsksSignature(b, data.payCap)) vsp->paragraph(" SIGN:[" + b.CustNo + "] ");
+    for (int i = 1; i <= 4; ++i) {
+        QString remark;
+        if (!basADODB::getParamValue(QStringLiteral("SlipRemark%1").arg(i), remark)) continue;
+        if (i == 1) {
+            vsp->setCurrentY(vsp->currentY() + 100);
+            vsp->setFontSize(11);
+        }
+        vsp->paragraph(" " + remark);
+    }
+    vsp->setCurrentY(vsp->currentY() + 100);
+    const QString seated = isY(m_load.fvPrintCheckEnterTime) ? reader.SeatedMark() : QString();
+    vsp->setCurrentX(m_load.fvLeftX + 50);
+    vsp->setFontBold(false);
+    vsp->setFontSize(10);
+    vsp->paragraph(seated + " " + fdHX6::settings().gsSlipFooter);
 }
 
 void frmTM88II::Check_HeadS1() {

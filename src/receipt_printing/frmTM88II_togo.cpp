@@ -2,6 +2,7 @@
 // to a take-away guest (no database) and the pack slip of one ordering batch (the lines to pack,
 // item and portion counts, the optional amount total and, for delivery areas, the customer).
 // Their errors are recorded silently.
+#include "base/Amounts.h"
 #include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
@@ -47,104 +48,126 @@ bool frmTM88II::PrintToGo(const QString& pvTblName, const QVariant& pvTblSeq, co
     });
 }
 
+// What the pack slip on the print control prints of an ordering batch: the items to pack and
+// their counts.
+struct frmTM88II::RollPackData {
+    QSqlRecord head;
+    std::vector<QSqlRecord> items;
+    int itemCount = 0;
+    double portions = 0, amount = 0;
+};
+
 bool frmTM88II::PrintPack(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime,
                           bool pvPreview) {
     return FrameRun(Rule(QStringLiteral("PrintPack")), pvPreview, QString(), [&] {
         const QString tblSeq = pvTblSeq.toString();
-        const QString orderPID = pvTblName + QStringLiteral("-") + tblSeq;
-        const std::optional<QSqlRecord> head = OpenOrderRow(orderPID);
-        if (!head) {
-            CriticalBox(QStringLiteral("無法讀取點單資料"));
-            return false;
-        }
-        const QVariant areaNo = head->value(QStringLiteral("AreaNo"));
-        // a dine-in order packs only its take-away lines
-        const bool takeAway = receipt::IsTakeAwayOrder(areaNo, head->value(QStringLiteral("TblNo")));
-        std::vector<QSqlRecord> items;
-        for (QSqlRecord& row :
-             Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OrderPID = ") +
-                  basBase::QuotStr(orderPID) + QStringLiteral("   AND OPDate IS NULL") +
-                  QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
-                  QStringLiteral(" ORDER BY ListNo")))
-            if (takeAway || receipt::IsTakeAwayService(receipt::ColText(row, QStringLiteral("ServType"))))
-                items.push_back(std::move(row));
-        if (items.empty()) return false;  // nothing to pack: no slip, no message
-
-        // head
-        vsp->startDoc();
-        vsp->setLayoutPair(110, 50);
-        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-        vsp->setCurrentX(500);
-        vsp->setFontSize(14);
-        vsp->text(QStringLiteral("  <打包單>   ") + kLineEnd);
-        vsp->setCurrentX(m_load.fvLeftX + 200);
-        vsp->setCurrentY(vsp->currentY() + 100);
-        vsp->setFontBold(true);
-        vsp->setFontSize(18);
-        vsp->text(pvTblName + QStringLiteral(" - ") + tblSeq + kLineEnd);
-        vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->setCurrentY(vsp->currentY() + 100);
-        vsp->setFontBold(false);
-        vsp->setFontSize(12);
-        vsp->text(QStringLiteral("點單時間:") + pvOrderTime.left(5) + QStringLiteral("     客數:") +
-                  receipt::ColText(*head, QStringLiteral("CustTotal")) + kLineEnd);
-        vsp->setCurrentY(vsp->currentY() + 50);
-        RuleLine();
-        vsp->setLayoutPair(110, 70);
-        vsp->setTableBorderCode(platform::kBorderNone);
-        RollCaptions(QStringLiteral("<2700|>900"), QStringLiteral("      品名|數量;"));
-
-        // rows: every line counts as an item; the portions leave out the notes (T1, TN)
-        int itemCount = 0;
-        double portions = 0, amount = 0;
-        for (const QSqlRecord& row : items) {
-            vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-            vsp->setFontSize(14);
-            vsp->setFontBold(false);
-            ++itemCount;
-            const QString itemType = receipt::ColText(row, QStringLiteral("ItemType"));
-            const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
-            if (receipt::AddsPortion(itemType, receipt::kPackPortions)) portions += qty;
-            QString name = receipt::ItemLineName(row, receipt::kRollNames);
-            const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
-            if (!remark.isEmpty()) name += QStringLiteral(" [") + remark + QStringLiteral("]");
-            vsp->addTable(QStringLiteral("<2700|>900"), QString(),
-                          Cell(name) + QStringLiteral("|") + PlainNumber(qty) + QStringLiteral(";"));
-            amount += receipt::ColNum(row, QStringLiteral("Amt"));
-        }
-        RuleLine();
-
-        if (platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("KP"),
-                                         QStringLiteral("chkPrintOrderTotal")) == QLatin1String("Y"))
-            OrderTotalRow(amount);
-
-        vsp->setFontSize(14);
-        vsp->setFontBold(false);
-        vsp->setCurrentY(vsp->currentY() + 150);
-        vsp->text(QStringLiteral(" <共") + QString::number(itemCount) + QStringLiteral("項, ") +
-                  PlainNumber(portions) + QStringLiteral("份> ") + kLineEnd);
-
-        // the customer of a delivery
-        QString packAddr;
-        const bool withAddr = basADODB::getParamValue(QStringLiteral("PrintPackAddr"), packAddr) &&
-                              packAddr.toUpper() == QLatin1String("Y");
-        if (withAddr && receipt::IsDeliveryArea(areaNo)) {
-            QString name, phone, addr1, addr2;
-            const std::vector<QSqlRecord> cust =
-                Rows(QStringLiteral("SELECT Tel1, BillAddr1, BillAddr2 FROM CUST") +
-                     QStringLiteral(" WHERE CustName = ") + basBase::QuotStr(pvTblName));
-            if (!cust.empty()) {
-                name = pvTblName;
-                phone = receipt::ColText(cust.front(), QStringLiteral("Tel1"));
-                addr1 = receipt::ColText(cust.front(), QStringLiteral("BillAddr1"));
-                addr2 = receipt::ColText(cust.front(), QStringLiteral("BillAddr2"));
-            }
-            vsp->paragraph(QStringLiteral("客戶：") + name);
-            vsp->paragraph(QStringLiteral("電話：") + phone);
-            vsp->paragraph(QStringLiteral("地址：") + addr1 + QStringLiteral(" ") + addr2);
-            vsp->paragraph(QStringLiteral("."));
-        }
+        std::optional<RollPackData> data =
+            ReadRollPack(pvTblName + QStringLiteral("-") + tblSeq, pvOrderTime);
+        if (!data) return false;
+        RollPackHead(*data, pvTblName + QStringLiteral(" - ") + tblSeq, pvOrderTime);
+        RollPackRows(*data);
+        RollPackFoot(*data, pvTblName);
         vsp->endDoc();
         return true;
     });
+}
+
+std::optional<frmTM88II::RollPackData> frmTM88II::ReadRollPack(const QString& orderPID,
+                                                               const QString& orderTime) {
+    const std::optional<QSqlRecord> head = OpenOrderRow(orderPID);
+    if (!head) {
+        CriticalBox(QStringLiteral("無法讀取點單資料"));
+        return std::nullopt;
+    }
+    RollPackData data;
+    data.head = *head;
+    // a dine-in order packs only its take-away lines
+    const bool takeAway =
+        receipt::IsTakeAwayOrder(head->value(QStringLiteral("AreaNo")), head->value(QStringLiteral("TblNo")));
+    for (QSqlRecord& row :
+         Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OrderPID = ") +
+              basBase::QuotStr(orderPID) + QStringLiteral("   AND OPDate IS NULL") +
+              QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(orderTime) +
+              QStringLiteral(" ORDER BY ListNo")))
+        if (takeAway || receipt::IsTakeAwayService(receipt::ColText(row, QStringLiteral("ServType"))))
+            data.items.push_back(std::move(row));
+    if (data.items.empty()) return std::nullopt;  // nothing to pack: no slip, no message
+    return data;
+}
+
+void frmTM88II::RollPackHead(const RollPackData& data, const QString& order, const QString& orderTime) {
+    vsp->startDoc();
+    vsp->setLayoutPair(110, 50);
+    vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+    vsp->setCurrentX(500);
+    vsp->setFontSize(14);
+    vsp->text(QStringLiteral("  <打包單>   ") + kLineEnd);
+    vsp->setCurrentX(m_load.fvLeftX + 200);
+    vsp->setCurrentY(vsp->currentY() + 100);
+    vsp->setFontBold(true);
+    vsp->setFontSize(18);
+    vsp->text(order + kLineEnd);
+    vsp->setCurrentX(m_load.fvLeftX + 50);
+    vsp->setCurrentY(vsp->currentY() + 100);
+    vsp->setFontBold(false);
+    vsp->setFontSize(12);
+    vsp->text(QStringLiteral("點單時間:") + orderTime.left(5) + QStringLiteral("     客數:") +
+              receipt::ColText(data.head, QStringLiteral("CustTotal")) + kLineEnd);
+    vsp->setCurrentY(vsp->currentY() + 50);
+    RuleLine();
+    vsp->setLayoutPair(110, 70);
+    vsp->setTableBorderCode(platform::kBorderNone);
+    RollCaptions(QStringLiteral("<2700|>900"), QStringLiteral("      品名|數量;"));
+}
+
+void frmTM88II::RollPackRows(RollPackData& data) {
+    // every line counts as an item; the portions leave out the notes (T1, TN)
+    for (const QSqlRecord& row : data.items) {
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+        vsp->setFontSize(14);
+        vsp->setFontBold(false);
+        ++data.itemCount;
+        const QString itemType = receipt::ColText(row, QStringLiteral("ItemType"));
+        const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
+        if (receipt::AddsPortion(itemType, receipt::kPackPortions)) data.portions += qty;
+        QString name = receipt::ItemLineName(row, receipt::kRollNames);
+        const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
+        if (!remark.isEmpty()) name += QStringLiteral(" [") + remark + QStringLiteral("]");
+        vsp->addTable(QStringLiteral("<2700|>900"), QString(),
+                      Cell(name) + QStringLiteral("|") + PlainNumber(qty) + QStringLiteral(";"));
+        basBase::AddAmt(data.amount, receipt::ColNum(row, QStringLiteral("Amt")));
+    }
+    RuleLine();
+}
+
+void frmTM88II::RollPackFoot(const RollPackData& data, const QString& pvTblName) {
+    if (platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("KP"),
+                                     QStringLiteral("chkPrintOrderTotal")) == QLatin1String("Y"))
+        OrderTotalRow(data.amount);
+
+    vsp->setFontSize(14);
+    vsp->setFontBold(false);
+    vsp->setCurrentY(vsp->currentY() + 150);
+    vsp->text(QStringLiteral(" <共") + QString::number(data.itemCount) + QStringLiteral("項, ") +
+              PlainNumber(data.portions) + QStringLiteral("份> ") + kLineEnd);
+
+    // the customer of a delivery
+    QString packAddr;
+    const bool withAddr = basADODB::getParamValue(QStringLiteral("PrintPackAddr"), packAddr) &&
+                          packAddr.toUpper() == QLatin1String("Y");
+    if (!withAddr || !receipt::IsDeliveryArea(data.head.value(QStringLiteral("AreaNo")))) return;
+    QString name, phone, addr1, addr2;
+    const std::vector<QSqlRecord> cust =
+        Rows(QStringLiteral("SELECT Tel1, BillAddr1, BillAddr2 FROM CUST") +
+             QStringLiteral(" WHERE CustName = ") + basBase::QuotStr(pvTblName));
+    if (!cust.empty()) {
+        name = pvTblName;
+        phone = receipt::ColText(cust.front(), QStringLiteral("Tel1"));
+        addr1 = receipt::ColText(cust.front(), QStringLiteral("BillAddr1"));
+        addr2 = receipt::ColText(cust.front(), QStringLiteral("BillAddr2"));
+    }
+    vsp->paragraph(QStringLiteral("客戶：") + name);
+    vsp->paragraph(QStringLiteral("電話：") + phone);
+    vsp->paragraph(QStringLiteral("地址：") + addr1 + QStringLiteral(" ") + addr2);
+    vsp->paragraph(QStringLiteral("."));
 }

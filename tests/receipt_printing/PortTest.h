@@ -15,6 +15,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/PortSink.h"
 #include "support/GoldenBytes.h"
+#include "support/MemorySink.h"
 
 namespace porttest {
 
@@ -29,6 +30,8 @@ inline int openFds() {
 // The form's environment with an operating date, a clock and ports of the test's own. Every port
 // a test uses is mapped: the default device paths may exist on the test machine.
 struct PortEnv : sliptest::Env {
+    testsupport::MemorySink sink;
+
     PortEnv() {
         fdHX6::settings().gsOPDate = "2026/12/13";
         folder.ui.clock = QDateTime(QDate(2026, 12, 13), QTime(19, 45, 0));
@@ -46,6 +49,8 @@ struct PortEnv : sliptest::Env {
         platform::PortSink::setDevice(port, path);
         return path;
     }
+    // The form's port documents go to the memory sink (emptied by the test) instead of their port.
+    void toMemory(frmTM88II& form) { form.SetPortSink(&sink); }
     QByteArray bytes(const QString& path) const {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -22,13 +22,14 @@ class tst_portcheck : public QObject {
     void invoice(const QString& check, const QString& invNo, const QString& cardType, const QString& delMark = "") {
         env->db->row("INVOICE", {{"CheckNo", check}, {"InvNo", invNo}, {"CardType", cardType}, {"DelMark", delMark}});
     }
-    // Prints the check on COM1 (a plain file) with a form made now, and gives the bytes.
+    // Prints the check into memory with a form made now, and gives the bytes.
     QByteArray print(const QString& checkNo, bool expected = true) {
-        const QString out = env->plainPort("COM1");
+        env->sink.writes.clear();
         frmTM88II form;
+        env->toMemory(form);
         const bool ok = form.TM_LPTCheck("COM1", checkNo);
         if (ok != expected) qWarning("TM_LPTCheck gave %d", ok);
-        return ok == expected ? env->bytes(out) : QByteArray("<unexpected result>");
+        return ok == expected ? env->sink.bytes() : QByteArray("<unexpected result>");
     }
 
   private slots:
@@ -159,8 +160,8 @@ class tst_portcheck : public QObject {
             .check("F2", {{"PayType", "9"}});
         item("F1", "G1-1", "12:00:00", "茶");
         item("F1", "G2-1", "12:00:00", "茶");
-        const QString out = env->plainPort("COM1");
         frmTM88II form;
+        env->toMemory(form);
         QVERIFY(form.TM_LPTCheck("COM1", "F1"));
         QCOMPARE(form.objectValues().fvOrderPID.toString(), QString("G2-1"));
         QCOMPARE(form.objectValues().fvPayCap.toString(), QString("(現收)"));

@@ -66,13 +66,13 @@ class tst_portkitchen : public QObject {
         QFETCH(bool, withList);
         QFETCH(bool, withItems);
         stationRound();
-        const QString out = env->plainPort("COM1");
         frmTM88II form;
+        env->toMemory(form);
         QVERIFY(form.TM_LPTKPort("A1-1", "12:40:00", "PK", "COM1", list, item));
         QByteArray want = kOpening;
         if (withList) want += golden("kport_list.esc");
         if (withItems) want += golden("kport_items.esc");
-        QCOMPARE_BYTES(env->bytes(out), want);
+        QCOMPARE_BYTES(env->sink.bytes(), want);
         QCOMPARE(form.KPortSlipNo.toInt(), 12);
         QCOMPARE(form.objectValues().fvSlipTitle.toString(), QString("PK出菜單-0012"));
         QCOMPARE(form.elaMsg->Caption(), withItems ? QString("項次[5/3]:可樂") : QString());
@@ -85,10 +85,10 @@ class tst_portkitchen : public QObject {
             .item("E3-1", "19:00:00", "超級豪華海陸雙拼總匯套餐ABCDEFGHIJ附湯附飲料附甜點0123456789abcde",
                   {{"KPort", "PB"}, {"KPMark", " 0012 "}, {"Qty", 2}})
             .item("E3-1", "19:00:00", "綠茶", {{"KPort", "PB"}, {"Qty", QVariant()}});
-        const QString out = env->plainPort("COM1");
         frmTM88II form;
+        env->toMemory(form);
         QVERIFY(form.TM_LPTKPort("E3-1", "19:00:00", "PB", "COM1", "N", "Y"));
-        QCOMPARE_BYTES(env->bytes(out), golden("kport_reprint.esc"));
+        QCOMPARE_BYTES(env->sink.bytes(), golden("kport_reprint.esc"));
         QCOMPARE(form.KPortSlipNo.toInt(), 12);
         QCOMPARE(form.objectValues().fvSlipTitle.toString(), QString("PB補印單-0012"));
         QCOMPARE(env->db->scalar("SELECT COUNT(*) FROM xxNO").toInt(), 0);
@@ -110,11 +110,11 @@ class tst_portkitchen : public QObject {
         QFETCH(int, slipNo);
         QFETCH(int, next);
         stationRound();
-        const QString out = env->plainPort("COM1");
         frmTM88II form;
+        env->toMemory(form);
         form.KPortSlipNo = 99;
         QVERIFY(form.TM_LPTKPort("A1-1", "12:40:00", station, "COM1", list, list));
-        QCOMPARE_BYTES(env->bytes(out), kOpening);
+        QCOMPARE_BYTES(env->sink.bytes(), kOpening);
         QCOMPARE(form.KPortSlipNo.toInt(), slipNo);
         QCOMPARE(env->db->scalar("SELECT NoNext FROM xxNO WHERE NoCode = 'PK'").toInt(), next);
     }
@@ -126,10 +126,10 @@ class tst_portkitchen : public QObject {
             .item("S1-1", "12:00:00", "Tea", {{"TypeNo", 2}})
             .item("S1-1", "12:00:00", "Bun", {{"TypeNo", 1}})
             .item("S1-1", "12:00:00", "Apple", {{"TypeNo", 1}});
-        const QString out = env->plainPort("COM1");
         frmTM88II form;
+        env->toMemory(form);
         QVERIFY(form.TM_LPTKPort("S1-1", "12:00:00", "PK", "COM1", "Y", "Y"));
-        const QByteArray b = env->bytes(out);
+        const QByteArray b = env->sink.bytes();
         const qsizetype apple = b.indexOf("Apple x1\r\n"), bun = b.indexOf("Bun x1\r\n"), tea = b.indexOf("Tea x1\r\n");
         QVERIFY(apple > 0 && apple < bun && bun < tea);  // the list ticket
         const qsizetype first = b.indexOf(platform::AnsiCodec::encode("第1項"));
@@ -150,14 +150,14 @@ class tst_portkitchen : public QObject {
         stationRound();
         fdHX6::settings().gvNoBy = noBy;
         env->db->exec("DROP TABLE xxNO");
-        const QString out = env->plainPort("COM1");
         frmTM88II form;
+        env->toMemory(form);
         QVERIFY(form.TM_LPTKPort("A1-1", "12:40:00", "PK", "COM1", "Y", "Y"));
         QCOMPARE(form.KPortSlipNo.toInt(), 0);
         QVERIFY2(logFile().contains(logLine), qPrintable(logFile()));
         QByteArray want = kOpening + golden("kport_list.esc") + golden("kport_items.esc");
         want.replace(platform::AnsiCodec::encode("PK出菜單-0012"), platform::AnsiCodec::encode("PK出菜單-0000"));
-        QCOMPARE_BYTES(env->bytes(out), want);
+        QCOMPARE_BYTES(env->sink.bytes(), want);
     }
 
     // The second item ticket fails (its port stays full past the write's time limit): the box of
@@ -249,10 +249,10 @@ class tst_portkitchen : public QObject {
             .item("A1-1", "12:40:00", "加麵", {{"ItemType", "A1"}, {"RefKPType", "K1"}, {"KPort", "補單"}})
             .item("A1-1", "12:40:00", "滷蛋", {{"RefKPType", QVariant()}, {"PriceCap", "大"}, {"Qty", 0.5}})
             .item("A1-1", "12:40:00", "昨日", {{"OPDate", "2025/03/09"}});
-        const QString out = env->plainPort("COM1");
         frmTM88II form;
+        env->toMemory(form);
         QVERIFY(form.TM_LptKLIST("A1-1", "", "COM1"));
-        QCOMPARE_BYTES(env->bytes(out), golden("klist_all.esc"));
+        QCOMPARE_BYTES(env->sink.bytes(), golden("klist_all.esc"));
     }
 
     void listOfARound() {
@@ -264,15 +264,16 @@ class tst_portkitchen : public QObject {
             .item("A1-1", "12:40:00", "補湯", {{"RefKPType", "K1"}, {"KPort", "補單"}})
             .item("A1-1", "12:40:00", "甜點", {{"RefKPType", QVariant()}})
             .item("A1-1", "12:40:00", "沙拉", {{"RefKPType", "AK"}, {"Amt", 200}});
-        const QString out = env->plainPort("COM1");
         frmTM88II form;
+        env->toMemory(form);
         QVERIFY(form.TM_LptKLIST("A1-1", "12:40:00", "COM1"));
-        QCOMPARE_BYTES(env->bytes(out), golden("klist_round.esc"));
+        QCOMPARE_BYTES(env->sink.bytes(), golden("klist_round.esc"));
         // the switch in lower case prints no subtotal
         sliptest::Env::kp("chkPrintOrderTotal", "y");
-        env->plainPort("COM1");
+        env->sink.writes.clear();
         QVERIFY(form.TM_LptKLIST("A1-1", "12:40:00", "COM1"));
-        QVERIFY(env->bytes(out).endsWith(QByteArray::fromHex("1b33460d0a1b33641b64041b6901")));  // no subtotal
+        QVERIFY(
+            env->sink.bytes().endsWith(QByteArray::fromHex("1b33460d0a1b33641b64041b6901")));  // no subtotal
     }
 };
 

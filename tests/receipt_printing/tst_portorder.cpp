@@ -11,13 +11,14 @@ class tst_portorder : public QObject {
     Q_OBJECT
     std::unique_ptr<PortEnv> env;
 
-    // Prints with a form made now on COM1 (a plain file); the bytes, or a marker when the result
-    // was not the one expected.
+    // Prints with a form made now into memory; the bytes, or a marker when the result was not the
+    // one expected.
     QByteArray print(const std::function<bool(frmTM88II&)>& doc, bool expected = true) {
-        const QString out = env->plainPort("COM1");
+        env->sink.writes.clear();
         frmTM88II form;
+        env->toMemory(form);
         if (doc(form) != expected) return "<unexpected result>";
-        return env->bytes(out);
+        return env->sink.bytes();
     }
     QByteArray order(const QString& pid, const QString& time) {
         return print([&](frmTM88II& f) { return f.TM_LPTorder(pid, time, "COM1"); });
@@ -51,9 +52,9 @@ class tst_portorder : public QObject {
         roundOrder();
         env->db->nextNo("O", "A", 12);
         frmTM88II form;
-        const QString out = env->plainPort("COM1");
+        env->toMemory(form);
         QVERIFY(form.TM_LPTorder("A1-1", "12:40:00", "COM1"));
-        QCOMPARE_BYTES(env->bytes(out), golden("order_round.esc"));
+        QCOMPARE_BYTES(env->sink.bytes(), golden("order_round.esc"));
         QCOMPARE(form.objectValues().fvSlipTitle.toString(), QString("0012"));
         QCOMPARE(env->db->scalar("SELECT NoNext FROM xxNO WHERE NoCode = 'O'").toInt(), 13);
         QCOMPARE(auditRows(), 0);
@@ -78,9 +79,9 @@ class tst_portorder : public QObject {
         sliptest::Env::kp("chkPrintOrderTotal", "");
         env->db->header("C2-1").item("C2-1", "12:00:00", "豆花").item("C2-1", "12:10:00", "仙草", {{"Remark", "外帶"}});
         frmTM88II form;
-        const QString out = env->plainPort("COM1");
+        env->toMemory(form);
         QVERIFY(form.TM_LPTorder("C2-1", "", "COM1"));
-        QCOMPARE_BYTES(env->bytes(out), golden("order_reprint.esc"));
+        QCOMPARE_BYTES(env->sink.bytes(), golden("order_reprint.esc"));
         QCOMPARE(form.objectValues().fvSlipTitle.toString(), QString("補印明細"));
         QCOMPARE(env->db->scalar("SELECT COUNT(*) FROM xxNO").toInt(), 0);
     }
@@ -104,9 +105,9 @@ class tst_portorder : public QObject {
             .item("D1-1", "18:00:00", "------", with({}))
             .item("D1-1", "18:00:00", "加蛋", with({{"ItemType", "T1"}, {"Amt", 15}}));
         frmTM88II form;
-        const QString out = env->plainPort("COM1");
+        env->toMemory(form);
         QVERIFY(form.TM_LPTorder("D1-1", "18:00:00", "COM1", std::nullopt, QVariant(QDate(2025, 3, 9))));
-        QCOMPARE_BYTES(env->bytes(out), golden("order_closed.esc"));
+        QCOMPARE_BYTES(env->sink.bytes(), golden("order_closed.esc"));
         QCOMPARE(form.objectValues().fvSlipTitle.toString(), QString("補印明細"));
     }
 
@@ -133,8 +134,8 @@ class tst_portorder : public QObject {
         QFETCH(int, next);
         roundOrder();
         env->db->nextNo("O", "A", 12);
-        env->plainPort("COM1");
         frmTM88II form;
+        env->toMemory(form);
         QVERIFY(form.TM_LPTorder("A1-1", "12:40:00", "COM1"));  // the slip before: 0012
         std::optional<QString> copyArg;
         if (copy != "-") copyArg = copy;
@@ -151,9 +152,9 @@ class tst_portorder : public QObject {
         roundOrder();
         env->db->exec("DROP TABLE xxNO");
         frmTM88II form;
-        const QString out = env->plainPort("COM1");
+        env->toMemory(form);
         QVERIFY(form.TM_LPTorder("A1-1", "12:40:00", "COM1"));
-        QCOMPARE_BYTES(env->bytes(out), golden("order_round.esc"));
+        QCOMPARE_BYTES(env->sink.bytes(), golden("order_round.esc"));
         QCOMPARE(form.objectValues().fvSlipTitle.toString(), QString("0000"));
         QCOMPARE(auditRows(), 1);
         QCOMPARE(env->db->scalar("SELECT ActionID || '|' || LogMsg || '|' || ProgID FROM xxAPLOG").toString(),

@@ -1,0 +1,163 @@
+#include "receipt_printing/PortKitchen.h"
+
+#include "base/Amounts.h"
+#include "base/TextForms.h"
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "base/fdHX6.h"
+#include "base/NumText.h"
+#include "platform/Ui.h"
+#include "receipt_printing/PortOrder.h"
+#include "receipt_printing/PortText.h"
+
+using basBase::QuotStr;
+
+namespace receipt {
+namespace {
+
+// The name of an item as the station's tickets print it (an add-on with a blank behind its
+// bracket), and its item text with the price caption.
+QString TicketName(const QSqlRecord& row) {
+    return DecorateName(ColText(row, QStringLiteral("ItemName")), ColText(row, QStringLiteral("ItemType")),
+                        kFramedNames);
+}
+QString TicketText(const QSqlRecord& row) {
+    return ItemLineName(row, kFramedNames);
+}
+
+}  // namespace
+
+QString KitchenItemLine(const QString& itemText, const QVariant& qty) {
+    const QString qtyText = qty.isNull() ? QString() : basBase::PlainNumber(basBase::Val(qty.toString()));
+    const bool returned = !qty.isNull() && basBase::Val(qty.toString()) < 0;
+    const QString before = returned ? QStringLiteral("[退] ") : QString();
+    const QString after =
+        returned ? QStringLiteral(" ") + qtyText + QStringLiteral("份!") : QStringLiteral(" x") + qtyText;
+    const qsizetype room = 40 - before.size() - after.size();
+    return before + (itemText.size() > room ? itemText.left(std::max<qsizetype>(room, 0)) : itemText) + after;
+}
+
+QString StationItemCaption(const QSqlRecord& item, int count) {
+    return QStringLiteral("項次[") + ColPlain(item, "ListNo") + QStringLiteral("/") + QString::number(count) +
+           QStringLiteral("]:") + TicketName(item);
+}
+
+std::vector<QSqlRecord> ReadStationRound(const QString& orderPID, const QString& orderTime,
+                                         const QString& kport) {
+    QString sort;
+    const bool byType =
+        basADODB::getParamValue(QStringLiteral("KPSortByType"), sort) && sort.toUpper() == QLatin1String("Y");
+    return Rows(
+        QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") + QStringLiteral(" Where OrderPID = ") +
+        QuotStr(orderPID) + QStringLiteral("   AND OPDate Is Null") + QStringLiteral("   AND OrderTime = ") +
+        QuotStr(orderTime) + QStringLiteral("   AND KPort = ") + QuotStr(kport) +
+        (byType ? QStringLiteral("   ORDER BY TypeNo, ItemName ") : QStringLiteral("   ORDER BY ListNO")));
+}
+
+StationNumber DrawStationNumber(const QString& kport, const std::vector<QSqlRecord>& items) {
+    const QString mark = ColText(items.front(), QStringLiteral("KPMark")).trimmed();
+    if (!mark.isEmpty()) return {basBase::Val(mark), kport + QStringLiteral("補印單-") + mark};
+    long number = 0;
+    if (!basADODB::DrawNo(kport, fdHX6::settings().gvNoBy, number)) {
+        // the service has reported its error; the tickets go out with number 0
+        basBase::gvMsg = QStringLiteral("編號程序錯誤-") + QStringLiteral("KPort:") + kport +
+                         QStringLiteral("/NoBy:") + fdHX6::settings().gvNoBy.toString();
+        basBase::WriteLog(basBase::gvMsg);
+        number = 0;
+    }
+    return {static_cast<qlonglong>(number),
+            kport + QStringLiteral("出菜單-") + basBase::FormatNum(number, QStringLiteral("0000"))};
+}
+
+void WriteStationList(EscPosWriter& out, const StationTickets& tickets, const std::vector<QSqlRecord>& items,
+                      const std::vector<EscStep>& end) {
+    out.put(EscWord::DoubleWidth);
+    out.lineSpacing(70);
+    out.line(QStringLiteral(" <<") + tickets.title + QStringLiteral(">>"));
+    out.put(EscWord::DoubleSize);
+    out.line(QStringLiteral("桌次: [") + tickets.orderPID + QStringLiteral("]"));
+    out.put(EscWord::NormalSize);
+    out.lineSpacing(70);
+    out.line(QStringLiteral(" "));
+    out.line(QStringLiteral("點單人員: ") + tickets.server);
+    out.line(QStringLiteral("點單時間: ") + tickets.orderTime.left(5));
+    out.lineSpacing(20);
+    out.line(QString(15, QLatin1Char(' ')) + QStringLiteral("品名 x數量 "));
+    out.rule(42);
+    out.lineSpacing(80);
+    out.put(EscWord::DoubleWidth);
+    for (const QSqlRecord& row : items) {
+        out.line(TicketText(row) + QStringLiteral(" x") + ColPlain(row, "Qty"));
+        const QString remark = ColText(row, QStringLiteral("Remark"));
+        if (!remark.isEmpty()) out.line(QStringLiteral("  ->") + remark);
+    }
+    out.put(EscWord::NormalSize);
+    out.rule(42);
+    out.lineSpacing(20);
+    out.line(QStringLiteral("  <本次點單共") + QString::number(items.size()) + QStringLiteral("項>"));
+    out.lineSpacing(70);
+    out.line(QStringLiteral("  <") + tickets.opDate + QStringLiteral(">"));
+    out.put(end);
+}
+
+void WriteStationItem(EscPosWriter& out, const StationTickets& tickets, const QSqlRecord& item, int k,
+                      const std::vector<EscStep>& end) {
+    out.put(EscWord::DoubleSize);
+    out.line(QStringLiteral("     [") + ColText(item, QStringLiteral("OrderPID")) + QStringLiteral("]"));
+    out.put(EscWord::NormalSize);
+    out.emptyLine();
+    out.lineSpacing(70);
+    out.line(QStringLiteral(" 點單時間:") + ColText(item, QStringLiteral("OrderTime")).left(5) +
+             QString(10, QLatin1Char(' ')) + QStringLiteral("印單時間:") +
+             platform::ui().now().toString(QStringLiteral("HH:mm:ss")));
+    out.line(QStringLiteral(" 出菜單號:") + tickets.title + QStringLiteral(" 第") + QString::number(k) +
+             QStringLiteral("項"));
+    out.rule(42);
+    out.put(EscWord::DoubleSize);
+    const QString line = KitchenItemLine(TicketText(item), item.value(QStringLiteral("Qty")));
+    out.line(basBase::PadRightB(line.left(20), 40));
+    if (line.size() > 20) out.line(line.mid(20, 20));
+    const QString remark = ColText(item, QStringLiteral("Remark"));
+    if (!remark.isEmpty()) out.line(QStringLiteral(" <") + remark + QStringLiteral(">"));
+    out.put(EscWord::NormalSize);
+    out.rule(42);
+    out.line(QStringLiteral("  <") + tickets.opDate + QStringLiteral(">"));
+    out.put(end);
+}
+
+std::optional<std::vector<QSqlRecord>> ReadKitchenList(const QString& orderPID, const QString& orderTime) {
+    if (!PortOrderHead(OpenHeadSQL(orderPID))) return std::nullopt;
+    std::vector<QSqlRecord> items = Rows(
+        QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
+        QStringLiteral(" Where OPDate Is Null") + QStringLiteral("   AND OrderPID = ") + QuotStr(orderPID) +
+        (orderTime.isEmpty()
+             ? QStringLiteral("   ORDER BY FileDate, ListNo ")
+             : QStringLiteral("   AND ( Left(RefKPType, 1) = 'K' ") +
+                   QStringLiteral("     OR RefKPType = 'AK' ) ") + QStringLiteral("   AND KPort <> '補單' ") +
+                   QStringLiteral("   AND OrderTime = ") + QuotStr(orderTime) +
+                   QStringLiteral("   ORDER BY ListNO")));
+    if (items.empty()) return std::nullopt;
+    return items;
+}
+
+void WriteKitchenList(EscPosWriter& out, const QString& orderPID, const QString& orderTime,
+                      const std::vector<QSqlRecord>& items, bool withSubtotal) {
+    RoundListHead(out, QStringLiteral("菜口單"), orderPID, orderTime,
+                  QString(13, QLatin1Char(' ')) + QStringLiteral("品名 X 數量 "));
+    int n = 0;
+    double total = 0;
+    for (const QSqlRecord& row : items) {
+        out.line(ItemLineName(row, kRollNames) + QStringLiteral(" X ") + ColPlain(row, "Qty"));
+        const QString remark = ColText(row, QStringLiteral("Remark"));
+        if (!remark.isEmpty()) out.line(QStringLiteral(" >") + remark);
+        ++n;
+        basBase::AddAmt(total, ColNum(row, QStringLiteral("Amt")));
+    }
+    out.put(EscWord::NormalSize);
+    out.lineSpacing(20);
+    out.rule(42);
+    out.line(QStringLiteral("  <共計") + QString::number(n) + QStringLiteral("項> "));
+    RoundListEnd(out, total, withSubtotal);
+}
+
+}  // namespace receipt

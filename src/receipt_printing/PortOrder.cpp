@@ -1,0 +1,161 @@
+#include "receipt_printing/PortOrder.h"
+
+#include "base/Amounts.h"
+#include "base/TextForms.h"
+#include "base/basADODB.h"
+#include "base/basBase.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Ui.h"
+#include "receipt_printing/PortText.h"
+
+using basBase::QuotStr;
+
+namespace receipt {
+namespace {
+
+const QStringList kNoServiceTypes{"NS", "NI", "SN", "SX", "AN", "TN"};
+
+// An item line of the slip: the text in 30 bytes and the amount column behind it. A longer text
+// is split at the last whole character within 30 bytes; the first part is filled to 30 bytes so
+// the amount stays in its column, the rest goes on the next line with no indent and no column.
+void ItemLine(EscPosWriter& out, const QString& text, const QString& amountColumn) {
+    const QByteArray bytes = platform::AnsiCodec::encode(text);
+    if (bytes.size() <= 30) {
+        out.line(basBase::PadRightB(text, 30) + amountColumn);
+        return;
+    }
+    const qsizetype cut = platform::AnsiCodec::boundaryAtOrBefore(bytes, 30);
+    const QString first = platform::AnsiCodec::decode(bytes.left(cut));
+    out.line(basBase::PadRightB(first, 30) + amountColumn);
+    out.line(platform::AnsiCodec::decode(bytes.mid(cut)));
+}
+
+}  // namespace
+
+std::optional<QSqlRecord> PortOrderHead(const QString& sql) {
+    const std::vector<QSqlRecord> heads = Rows(sql);
+    if (!heads.empty()) return heads.front();
+    basBase::gvMsg = QStringLiteral("無法讀取點單資料");
+    platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbCritical, basBase::gsAppTitle);
+    return std::nullopt;
+}
+
+std::optional<PortOrderData> ReadPortOrder(const PortOrderQuery& query) {
+    const bool closed = query.closed();
+    const auto dateLiteral = [&] { return basBase::QuotDate(query.orderDate, basADODB::gCNT.Dialect()); };
+    // the open order, or the closed order of that date
+    const auto orderCondition = [&] {
+        return closed ? QStringLiteral("   AND OrderDate = ") + dateLiteral()
+                      : QStringLiteral("   AND OPDate Is Null");
+    };
+    PortOrderData data;
+    const std::optional<QSqlRecord> head =
+        PortOrderHead(QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") +
+                      QStringLiteral(" Where OrderPID = ") + QuotStr(query.orderPID) + orderCondition());
+    if (!head) return std::nullopt;
+    data.head = *head;
+    data.joined = ReadJoinedTables(data.head,
+                                   closed ? QStringLiteral(" WHERE OrderDate = ") + dateLiteral()
+                                          : QStringLiteral(" WHERE OPDate is NULL "),
+                                   kPortJoinedTables);
+    const bool everyRound = query.orderTime.isEmpty() || query.everyRound;
+    data.items = Rows(QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
+                      QStringLiteral(" Where OrderPID = ") + QuotStr(query.orderPID) + orderCondition() +
+                      QStringLiteral("   AND Right(itemname, 2) <> '..' ") +
+                      (everyRound ? QStringLiteral("   ORDER BY FileDate, ListNo ")
+                                  : QStringLiteral("   AND OrderTime = ") + QuotStr(query.orderTime) +
+                                        QStringLiteral("   ORDER BY ListNO")));
+    if (data.items.empty()) return std::nullopt;
+    return data;
+}
+
+void PortOrderWriter::Write() {
+    Head();
+    Items();
+    Totals();
+    m_out.emptyLine();
+    m_out.line(QStringLiteral("[") + basBase::DateText(m_data.head.value(QStringLiteral("OrderDate"))) +
+               QStringLiteral("]") + m_set.slipFooter);
+}
+
+void PortOrderWriter::Head() {
+    const QSqlRecord& head = m_data.head;
+    const QString server = ColText(m_data.items.front(), QStringLiteral("OrderUserID"));
+    m_out.put(EscWord::DoubleSize);
+    QString title = QStringLiteral("點單> ") + ColText(head, QStringLiteral("TblName"));
+    if (!m_set.noSeqNo) title += QStringLiteral(" - ") + ColText(head, QStringLiteral("TblSeq"));
+    if (m_set.orderTime.isEmpty()) title = QStringLiteral("[補印]") + title;
+    m_out.line(title);
+    m_out.put(EscWord::NormalSize);
+    m_out.emptyLine();
+    m_out.put(EscWord::CjkSpacing, {1, 1});
+    m_out.put(EscWord::RightSpacing, {1});
+    m_out.lineSpacing(85);
+    if (!m_data.joined.isEmpty()) m_out.line(QStringLiteral("    ") + m_data.joined);
+    QString people = QStringLiteral("人員: ") + basBase::PadRightB(server, 6) + QStringLiteral("  客數: ") +
+                     basBase::PadRightNum(ColText(head, QStringLiteral("CustTotal")), 2);
+    if (!m_set.noSeqNo) people += QStringLiteral("     時間: ") + m_set.orderTime.left(5);
+    m_out.line(people);
+    m_out.lineSpacing(20);
+    m_out.rule(39);
+    m_out.lineSpacing(70);
+}
+
+void PortOrderWriter::Items() {
+    // the whole order is take-away: no item of it carries a service charge
+    const bool takeAwayOrder = IsTakeAwayOrder(m_data.head.value(QStringLiteral("AreaNo")),
+                                               m_data.head.value(QStringLiteral("TblNo")));
+    bool separatorPending = m_set.everyRound;
+    int listed = 0;
+    for (const QSqlRecord& row : m_data.items) {
+        const QString name = ColText(row, QStringLiteral("ItemName"));
+        const QString remark = ColText(row, QStringLiteral("Remark"));
+        const QString itemType = ColText(row, QStringLiteral("ItemType"));
+        const QString servType = remark.startsWith(QStringLiteral("外帶"))
+                                     ? QStringLiteral("外帶")
+                                     : ColText(row, QStringLiteral("ServType"));
+        if (name.endsWith(QStringLiteral("-."))) continue;
+        if (name == QLatin1String("------")) {
+            m_out.line(QStringLiteral(" ") + QString(30, QLatin1Char('-')));
+            continue;
+        }
+        const double amt = ColNum(row, QStringLiteral("Amt"));
+        if (kNoServiceTypes.contains(itemType, Qt::CaseSensitive) ||
+            (m_set.takeOutNS && (takeAwayOrder || servType == QStringLiteral("外帶"))))
+            basBase::AddAmt(m_exempt, amt);
+        if (separatorPending && ColText(row, QStringLiteral("OrderTime")) == m_set.orderTime) {
+            separatorPending = false;
+            if (listed > 0)
+                m_out.line(QStringLiteral(" ") + QString(37, QLatin1Char('~')) + QStringLiteral(" "));
+        }
+        const QString text = QStringLiteral(" ") + ItemLineName(row, kRollNames) + QStringLiteral("  x ") +
+                             ColPlain(row, "Qty");
+        const QString amountColumn =
+            m_set.hideAmt ? QString() : QStringLiteral(" ") + basBase::PadLeftNum(ColPlain(row, "Amt"), 7);
+        ItemLine(m_out, text, amountColumn);
+        if (!remark.isEmpty()) m_out.line(QStringLiteral("  -> ") + remark);
+        basBase::AddAmt(m_total, amt);
+        ++listed;
+    }
+    m_out.lineSpacing(20);
+    m_out.rule(39);
+    m_out.lineSpacing(70);
+}
+
+void PortOrderWriter::Totals() {
+    if (!m_set.printOrderTotal) return;
+    if (!m_set.everyRound) {
+        SubtotalBlock(m_out, m_total);
+        return;
+    }
+    // 10 % of the exact charged sum, halves up
+    const double service = basBase::IntFloor(basBase::SumAmt(m_total, -m_exempt) * 10 / 100 + 0.5);
+    m_out.line(QStringLiteral("金額小計: ") + basBase::FormatAmt(m_total) + QStringLiteral("元"));
+    m_out.line(QStringLiteral("  服務費: ") + basBase::FormatAmt(service) + QStringLiteral("元 "));
+    m_out.put(EscWord::DoubleSize);
+    m_out.line(QStringLiteral("    合計: ") + basBase::FormatAmt(basBase::SumAmt(m_total, service)) +
+               QStringLiteral("元"));
+    m_out.put(EscWord::NormalSize);
+}
+
+}  // namespace receipt
