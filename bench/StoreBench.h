@@ -49,7 +49,8 @@ class StoreBench {
     void time(int stores, Run run) {
         const auto t0 = std::chrono::steady_clock::now();
         run();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         m_perStore.push_back(ms / stores);
     }
 

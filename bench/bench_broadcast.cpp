@@ -2,7 +2,6 @@
 // message request and its answer, and the close per store, with the outcome in fgList.
 #include <benchmark/benchmark.h>
 
-
 #include "StoreBench.h"
 #include "admin/StoreAdmin.h"
 

@@ -43,15 +43,19 @@ class InvoiceDb {
             // Generated in one statement: numbers in order, one in 7 three-part, one in 20 void,
             // one in 9 with a card note.
             QSqlQuery q(db);
-            q.exec(QStringLiteral(
-                       "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i + 1 < %1) "
-                       "INSERT INTO INVOICE (OPDate, InvDate, InvNo, POSID, StoreID, BNo, CheckNo, InvAmt, SCharge, "
-                       "DelMark, Remark, FileDate) SELECT '2024/05/01 00:00:00', '2024/05/01 00:00:00', "
-                       "printf('AB%08d', 10000000 + i), 'WS01', 'S01', CASE WHEN i % 7 = 0 THEN '24536806' ELSE '' "
-                       "END, printf('2405%06d', i), 100 + (i * 37) % 4900, (i * 13) % 300, CASE WHEN i % 20 = 0 "
-                       "THEN 'X' ELSE '' END, CASE WHEN i % 9 = 0 THEN printf('C/N:4311-****-****-%04d', i % 10000) "
-                       "ELSE '' END, '2024/05/01 12:00:00' FROM s")
-                       .arg(count));
+            q.exec(
+                QStringLiteral(
+                    "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i + 1 < %1) "
+                    "INSERT INTO INVOICE (OPDate, InvDate, InvNo, POSID, StoreID, BNo, CheckNo, InvAmt, "
+                    "SCharge, "
+                    "DelMark, Remark, FileDate) SELECT '2024/05/01 00:00:00', '2024/05/01 00:00:00', "
+                    "printf('AB%08d', 10000000 + i), 'WS01', 'S01', CASE WHEN i % 7 = 0 THEN '24536806' ELSE "
+                    "'' "
+                    "END, printf('2405%06d', i), 100 + (i * 37) % 4900, (i * 13) % 300, CASE WHEN i % 20 = 0 "
+                    "THEN 'X' ELSE '' END, CASE WHEN i % 9 = 0 THEN printf('C/N:4311-****-****-%04d', i % "
+                    "10000) "
+                    "ELSE '' END, '2024/05/01 12:00:00' FROM s")
+                    .arg(count));
         }
         basADODB::gCNT.Attach(m_name, basADODB::DbKind::SQLite);
     }
@@ -121,7 +125,8 @@ double ktvExport(const InvoiceDb& db) {
     QElapsedTimer t;
     t.start();
     invoice_reports::FillKtvExport(fglist, QStringLiteral("2024/05/01"));
-    basADOFG::SaveGridWithHeading(fglist, db.path(QStringLiteral("ktv.xls")), platform::Grid::flexFileTabText);
+    basADOFG::SaveGridWithHeading(fglist, db.path(QStringLiteral("ktv.xls")),
+                                  platform::Grid::flexFileTabText);
     return t.nsecsElapsed() / 1e9;
 }
 

@@ -30,7 +30,6 @@ using invoice_reports::InvoiceRecord;
 
 namespace {
 
-
 // Invoice i of the month: registers WS01 to WS03 in turn of 10,000s, one in 20 void, one in 7
 // three-part, one in 9 with a card note.
 InvoiceRecord invoice(int i, int count) {

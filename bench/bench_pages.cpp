@@ -19,9 +19,9 @@
 #include "pages/StorePageLoads.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
-#include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
+#include "platform/doubles/ListPrinterCatalog.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/StoreSim.h"
 

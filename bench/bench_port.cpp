@@ -28,8 +28,11 @@ struct Store {
         fdHX6::settings().gsOPDate = "2026/12/13";
         {
             testsupport::OrderFixture db(dir.path());
-            db.check("C0200", {{"BillTime", "21:00:00"}, {"OrderAmt", 40000}, {"Service", 4000},
-                               {"CheckAmt", 44000}, {"CashAmt", 44000}});
+            db.check("C0200", {{"BillTime", "21:00:00"},
+                               {"OrderAmt", 40000},
+                               {"Service", 4000},
+                               {"CheckAmt", 44000},
+                               {"CashAmt", 44000}});
             for (int i = 1; i <= 200; ++i) {
                 QVariantMap cols{{"RefCheckNo", "C0200"}, {"TblSeq", 1}, {"TypeNo", i % 12}};
                 if (i % 25 == 0) {  // deductions
@@ -41,10 +44,14 @@ struct Store {
                 db.item(i % 3 ? "A12-1" : "A13-1", "18:42:10", QString("紅燒牛肉麵%1").arg(i), cols);
             }
             // an order of 300 lines over three rounds, and a round of 100 items for station PK
-            db.header("B1-1", {{"CustTotal", 12}, {"Remark", "桌數:2"}}).header("B2-1", {{"Remark", "同:B1"}});
+            db.header("B1-1", {{"CustTotal", 12}, {"Remark", "桌數:2"}})
+                .header("B2-1", {{"Remark", "同:B1"}});
             for (int i = 1; i <= 300; ++i)
-                db.item("B1-1", QString("18:%1:00").arg(i % 3 * 10 + 10), QString("招牌紅燒牛肉麵加大碗附小菜例湯%1").arg(i),
-                        {{"Qty", i % 4 + 1}, {"Amt", 180 * (i % 4 + 1)}, {"Remark", i % 10 ? "" : "少辣"},
+                db.item("B1-1", QString("18:%1:00").arg(i % 3 * 10 + 10),
+                        QString("招牌紅燒牛肉麵加大碗附小菜例湯%1").arg(i),
+                        {{"Qty", i % 4 + 1},
+                         {"Amt", 180 * (i % 4 + 1)},
+                         {"Remark", i % 10 ? "" : "少辣"},
                          {"ItemType", i % 5 ? "S1" : "A1"}});
             db.header("K1-1");
             for (int i = 1; i <= 100; ++i)
@@ -97,7 +104,8 @@ void BM_PortKitchenTickets100(benchmark::State& state) {
     frmTM88II form;
     form.Load();
     for (auto _ : state) {
-        if (!form.TM_LPTKPort("K1-1", "18:00:00", "PK", "COM1", "Y", "Y")) state.SkipWithError("TM_LPTKPort failed");
+        if (!form.TM_LPTKPort("K1-1", "18:00:00", "PK", "COM1", "Y", "Y"))
+            state.SkipWithError("TM_LPTKPort failed");
     }
     state.counters["bytes"] = static_cast<double>(QFileInfo(s.device).size());
 }

@@ -29,7 +29,8 @@ namespace {
 class RangeBench {
   public:
     RangeBench()
-        : m_store({{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)}, {"Bill", QSizeF(4536, 30000)}},
+        : m_store({{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
+                   {"Bill", QSizeF(4536, 30000)}},
                   {"--registers", "2", "--invoices-per-day", "1000", "--days", "11", "--tables", "40"}) {
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
         m_first = bound(0);
@@ -76,7 +77,8 @@ double run(LayOut layOut, const RangeHead& head, int& pages) {
 
 void scaling(benchmark::State& state, LayOut layOut) {
     const RangeHead small = ground().head(1000), large = ground().head(10000);
-    TimeSmallAndLarge(state, [&](bool isLarge, int& pages) { return run(layOut, isLarge ? large : small, pages); });
+    TimeSmallAndLarge(state,
+                      [&](bool isLarge, int& pages) { return run(layOut, isLarge ? large : small, pages); });
 }
 
 void BM_Inv3Lmonth(benchmark::State& state) {

@@ -55,9 +55,9 @@ using Clock = std::chrono::steady_clock;
 
 struct Program {
     std::string label;
-    std::string path;             // the executable that runs
-    std::vector<double> wallMs;   // exec to the map of its window
-    std::vector<double> cpuMs;    // CPU time of all its threads up to the map
+    std::string path;            // the executable that runs
+    std::vector<double> wallMs;  // exec to the map of its window
+    std::vector<double> cpuMs;   // CPU time of all its threads up to the map
 };
 
 // An Xvfb server of the benchmark's own; it picks a free display and says which.
@@ -67,8 +67,8 @@ class Xvfb {
         int fds[2];
         if (pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24",
-                                         "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> args = {"Xvfb",         "-displayfd", fd,    "-screen", "0",
+                                         "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -129,7 +129,8 @@ class MapWatcher {
                 free(e);
                 if (mapped && ownerOf(window) == pid) return at;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
             if (left <= 0) return std::nullopt;
             pollfd p{xcb_get_file_descriptor(m_conn), POLLIN, 0};
             poll(&p, 1, static_cast<int>(left));
@@ -141,7 +142,8 @@ class MapWatcher {
         xcb_get_property_reply_t* r = xcb_get_property_reply(
             m_conn, xcb_get_property(m_conn, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
         pid_t pid = 0;
-        if (r && xcb_get_property_value_length(r) == 4) pid = *static_cast<uint32_t*>(xcb_get_property_value(r));
+        if (r && xcb_get_property_value_length(r) == 4)
+            pid = *static_cast<uint32_t*>(xcb_get_property_value(r));
         free(r);
         return pid;
     }
@@ -243,13 +245,15 @@ void BM_StartUpToMap(benchmark::State& state) {
     // and run-time files in the benchmark's folder.
     const std::string runtime = root.filePath("runtime").toStdString();
     QDir().mkpath(QString::fromStdString(runtime));
-    QFile::setPermissions(QString::fromStdString(runtime), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(QString::fromStdString(runtime),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     std::vector<std::string> env;
-    const std::vector<std::string> replaced = {"DISPLAY=", "QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=",
-                                               "XDG_RUNTIME_DIR=", "WAYLAND_DISPLAY="};
+    const std::vector<std::string> replaced = {
+        "DISPLAY=", "QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=", "WAYLAND_DISPLAY="};
     for (char** e = environ; *e; ++e) {
         const std::string s = *e;
-        if (std::none_of(replaced.begin(), replaced.end(), [&](const std::string& r) { return s.rfind(r, 0) == 0; }))
+        if (std::none_of(replaced.begin(), replaced.end(),
+                         [&](const std::string& r) { return s.rfind(r, 0) == 0; }))
             env.push_back(s);
     }
     env.push_back("DISPLAY=" + xvfb.display());

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the fuzz targets: the run's default flags, a scratch folder for the targets
 // that read files, and a Ui that stops the run at a message box.
+#include <unistd.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <unistd.h>
 #include <vector>
 
 #include "base/basBase.h"
@@ -53,7 +53,8 @@ inline void defaultFlags(int* argc, char*** argv, std::initializer_list<const ch
 // memory (/dev/shm) where there is one, since every replacing write of the program syncs its file
 // to disk and a disk-backed /tmp would make those targets a hundred times slower.
 inline QString scratch(const char* target) {
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QStringLiteral("/tmp");
+    const QString base =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QStringLiteral("/tmp");
     const QString dir = QStringLiteral("%1/hxfuzz/%2/%3")
                             .arg(base, QLatin1String(target))
                             .arg(static_cast<qint64>(::getpid()));

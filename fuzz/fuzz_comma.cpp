@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace platform;
     if (size == 0) return 0;
     const QChar sep = (data[0] & 1) ? QChar('\t') : QChar(',');
-    const QString text = AnsiCodec::decode(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const QString text =
+        AnsiCodec::decode(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     const std::vector<QStringList> records = CommaText::parse(text, sep);
 
     QString written;

@@ -32,14 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // cuts at the ends and at a few lengths the input picks: the longest prefix that splits no
     // character
     const QString whole = AnsiCodec::decode(back);
-    std::vector<qsizetype> limits = {0, 1, std::max<qsizetype>(0, back.size() - 1), back.size(), back.size() + 1};
+    std::vector<qsizetype> limits = {0, 1, std::max<qsizetype>(0, back.size() - 1), back.size(),
+                                     back.size() + 1};
     for (size_t k = 1; k < std::min<size_t>(size, 9); ++k) limits.push_back(data[k] * back.size() / 255);
     for (const qsizetype max : limits) {
         const qsizetype cut = AnsiCodec::boundaryAtOrBefore(back, max);
         HX_FUZZ_CHECK(cut >= 0 && cut <= max && cut <= back.size(), "the cut is inside the limit");
         HX_FUZZ_CHECK(cut >= std::min(max, back.size()) - 1, "the cut loses at most one byte");
         const QString part = AnsiCodec::decode(back.left(cut));
-        HX_FUZZ_CHECK(whole.startsWith(part) && AnsiCodec::byteWidth(part) == cut, "the cut splits no character");
+        HX_FUZZ_CHECK(whole.startsWith(part) && AnsiCodec::byteWidth(part) == cut,
+                      "the cut splits no character");
     }
     // a cut in the raw bytes never runs past the limit either
     if (size > 0) {
@@ -51,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // text -> bytes -> text: each character kept or one "?"
     const QString utf16(reinterpret_cast<const QChar*>(data), static_cast<qsizetype>(size / 2));
     const QByteArray encoded = AnsiCodec::encode(utf16);
-    HX_FUZZ_CHECK(AnsiCodec::byteWidth(utf16) == encoded.size(), "byte width of any text is its encoded size");
+    HX_FUZZ_CHECK(AnsiCodec::byteWidth(utf16) == encoded.size(),
+                  "byte width of any text is its encoded size");
     const QString round = AnsiCodec::decode(encoded);
     qsizetype j = 0;
     for (qsizetype i = 0; i < utf16.size(); ++i, ++j) {

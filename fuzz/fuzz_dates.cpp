@@ -10,7 +10,7 @@
 
 namespace {
 hxfuzz::StopUi g_ui;
-const std::array<const char*, 7> kCalendars = {"CC/MM/DD", "CCMMDD", "YYYY/MM/DD", "YY/MM/DD",
+const std::array<const char*, 7> kCalendars = {"CC/MM/DD", "CCMMDD",  "YYYY/MM/DD", "YY/MM/DD",
                                                "YYMMDD",   "YYYY/MM", "DD.MM.YYYY"};
 const std::array<const char*, 3> kSeps = {"/", "-", "."};
 
@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     gsCalendar = QString::fromLatin1(kCalendars[data[0] % kCalendars.size()]);
     gsDateSep = QString::fromLatin1(kSeps[data[1] % kSeps.size()]);
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2));
 
     const std::optional<QDateTime> read = ReadDate(text);
     if (read) {

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // a line break (which only the hex form carries); the rest is the file.
     const size_t key = data[0] % kKeys.size();
     const bool framed = (data[0] & 0x80) != 0;
-    hxfuzz::writeFile(g_file, QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
+    hxfuzz::writeFile(g_file,
+                      QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
     const QString param = QStringLiteral("PARAM");
     std::array<QString, kKeys.size()> values;
     for (size_t k = 0; k < kKeys.size(); ++k) values[k] = ReadINI(g_file, param, kKeys[k]);

@@ -36,14 +36,16 @@ std::optional<std::vector<QByteArray>> programs(const QByteArray& sql) {
     while (!rest.isEmpty()) {
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(g_db, rest.constData(), static_cast<int>(rest.size()), &st, &tail) != SQLITE_OK)
+        if (sqlite3_prepare_v2(g_db, rest.constData(), static_cast<int>(rest.size()), &st, &tail) !=
+            SQLITE_OK)
             return std::nullopt;
         const qsizetype used = tail ? tail - rest.constData() : rest.size();
         if (st) {
             const QByteArray text = QByteArray("EXPLAIN ") + sqlite3_sql(st);
             sqlite3_finalize(st);
             sqlite3_stmt* ex = nullptr;
-            if (sqlite3_prepare_v2(g_db, text.constData(), static_cast<int>(text.size()), &ex, nullptr) != SQLITE_OK ||
+            if (sqlite3_prepare_v2(g_db, text.constData(), static_cast<int>(text.size()), &ex, nullptr) !=
+                    SQLITE_OK ||
                 !ex)
                 return std::nullopt;
             bool schema = false;
@@ -92,14 +94,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const auto& frame = kFrames[data[0] % std::size(kFrames)];
-    const QString sql = QString::fromLatin1(frame[0]) +
-                        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)) +
-                        QString::fromLatin1(frame[1]);
+    const QString sql =
+        QString::fromLatin1(frame[0]) +
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)) +
+        QString::fromLatin1(frame[1]);
     // The rewrite for an SQLite file reached through ODBC walks arguments inside out: it must
     // end on every text.
     (void)basADODB::TranslateForSQLite(sql, false);
     const QString rewritten = basADODB::TranslateForSQLite(sql);
-    HX_FUZZ_CHECK(basADODB::TranslateForSQLite(rewritten) == rewritten, "a rewritten statement stays as it is");
+    HX_FUZZ_CHECK(basADODB::TranslateForSQLite(rewritten) == rewritten,
+                  "a rewritten statement stays as it is");
     const std::optional<std::vector<QByteArray>> before = programs(sql.toUtf8());
     if (!before) return 0;
     const std::optional<std::vector<QByteArray>> after = programs(rewritten.toUtf8());

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ccache pkg-config clang libclang-rt-dev
+  build-essential cmake ccache pkg-config clang libclang-rt-dev clang-format-14
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev tdsodbc libsqlite3-dev
   unixodbc libsqliteodbc

@@ -6,6 +6,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 "$here/scripts/setup.sh"
 
+# The sources keep one layout, that of clang-format 14 with .clang-format: a change that leaves it
+# stops the run here with the lines to fix (clang-format-14 -i FILE mends them).
+find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" -name '*.cpp' -o -name '*.h' | sort |
+  xargs clang-format-14 --dry-run --Werror
+
 build="$here/build"
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${1:-}" = "--sanitize" ]; then

@@ -140,9 +140,10 @@ void StoreAdmin::cmdSetPWD_Click(const LockView& v) {
         // The stores too?
         dialogs::frmSure& sure = dialogs::frmSure::instance();
         sure.ClearMsgFrom();  // no list under the question
-        const bool toStores = sure.SHOWMSG(
-            QStringLiteral("本機連線密碼(也是管理密碼)已更新") + QStringLiteral("要直接修改各分店的連線密碼嗎?"),
-            kTitle, QStringLiteral("Y"), nullptr, QStringLiteral("是"), QStringLiteral("不要"), false);
+        const bool toStores = sure.SHOWMSG(QStringLiteral("本機連線密碼(也是管理密碼)已更新") +
+                                               QStringLiteral("要直接修改各分店的連線密碼嗎?"),
+                                           kTitle, QStringLiteral("Y"), nullptr, QStringLiteral("是"),
+                                           QStringLiteral("不要"), false);
         if (toStores) {
             // No store: the program goes on with the new password.
             platform::Grid* picker = v.fgStore;
@@ -201,8 +202,8 @@ void StoreAdmin::cmdSetPWD_Click(const LockView& v) {
                 sure.SHOWMSG(QStringLiteral("變更密碼結果：\r\n成功：%1\r\n失敗：%2\r\n")
                                  .arg(pass.successes)
                                  .arg(pass.failures),
-                             kTitle, QStringLiteral("N"), nullptr, QStringLiteral("確定"), QStringLiteral("取消"),
-                             false);
+                             kTitle, QStringLiteral("N"), nullptr, QStringLiteral("確定"),
+                             QStringLiteral("取消"), false);
             }
         }
         endProgram(QStringLiteral("作業完成, 程式將自動結束, 請重新進入."));

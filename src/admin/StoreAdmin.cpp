@@ -194,7 +194,8 @@ QString Remove(const QString& grpID, const QString& userID) {
 QString Rename(const QString& grpID, const QString& oldUserID, const QString& newUserID,
                const QString& newUserName) {
     return QStringLiteral("UPDATE nv_user SET UserID = ") + lit(newUserID) + QStringLiteral(", UserName = ") +
-           lit(newUserName) + QStringLiteral(", UpdDate = ") + basBase::gsNowFunc + operatorRow(grpID, oldUserID);
+           lit(newUserName) + QStringLiteral(", UpdDate = ") + basBase::gsNowFunc +
+           operatorRow(grpID, oldUserID);
 }
 
 QString Password(const QString& grpID, const QString& userID, const QString& encodedPwd) {
@@ -205,7 +206,8 @@ QString Password(const QString& grpID, const QString& userID, const QString& enc
 QString Add(const QString& grpID, const QString& userID, const QString& userName, const QString& encodedPwd) {
     return QStringLiteral("INSERT INTO nv_user (GrpID, UserID, UserName, UserPWD, FileDate) VALUES (") +
            lit(grpID) + QStringLiteral(", ") + lit(userID) + QStringLiteral(", ") + lit(userName) +
-           QStringLiteral(", ") + lit(encodedPwd) + QStringLiteral(", ") + basBase::gsNowFunc + QStringLiteral(")");
+           QStringLiteral(", ") + lit(encodedPwd) + QStringLiteral(", ") + basBase::gsNowFunc +
+           QStringLiteral(")");
 }
 
 }  // namespace operatorSql

@@ -65,9 +65,9 @@ void StoreAdmin::cmdSendMsg_Click(const MessageView& v) {
     basBase::Guard(QStringLiteral("fmHX60KW_cmdSendMsg_Click"), [&] {
         const basSOCKET::Reply reply = sendMessage(v.link, text);
         if (!reply.sent)
-            throw RunError(40006,
-                           QStringLiteral("Wrong protocol or connection state for the requested transaction or "
-                                          "request"));
+            throw RunError(
+                40006, QStringLiteral("Wrong protocol or connection state for the requested transaction or "
+                                      "request"));
         if (!reply.answered) {
             v.link.show(QStringLiteral("訊息傳送失敗-等待時間太長"));
             return;

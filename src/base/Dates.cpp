@@ -66,8 +66,9 @@ std::optional<QDateTime> ReadDate(const QVariant& value) {
         default:
             return std::nullopt;
     }
-    static const QRegularExpression re(QStringLiteral(
-        "^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:[.,]\\d+)?)?)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})(?:[ "
+                       "T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:[.,]\\d+)?)?)?$"));
     const QRegularExpressionMatch m = re.match(value.toString().trimmed());
     if (!m.hasMatch()) return std::nullopt;
     const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());

@@ -108,13 +108,15 @@ QStringList EditRecordset::RecordTexts(int record) const {
 std::optional<QString> EditRecordset::Write(int record, int field, const QString& text) {
     if (record < 0 || record >= RecordCount() || field < 0 || field >= m_fields.size()) return std::nullopt;
     if (!m_cn.IsOpen()) return QStringLiteral("Operation is not allowed when the object is closed.");
-    if (m_keyField < 0) return QStringLiteral("Insufficient key column information for updating or refreshing.");
+    if (m_keyField < 0)
+        return QStringLiteral("Insufficient key column information for updating or refreshing.");
     const std::optional<QVariant> value = typedValue(m_kinds[static_cast<size_t>(field)], text, m_cn);
     // A row without its key could never be found again.
     if (!value || (field == m_keyField && value->isNull())) return QString::fromLatin1(kTypeRefused);
     QVariantList& asRead = m_rows[static_cast<size_t>(record)];
     const QString name = m_fields[field];
-    QString sql = QStringLiteral("UPDATE ") + m_q.table + QStringLiteral(" SET ") + name + QStringLiteral(" = ?");
+    QString sql =
+        QStringLiteral("UPDATE ") + m_q.table + QStringLiteral(" SET ") + name + QStringLiteral(" = ?");
     QVariantList values{*value};
     if (!m_q.stamp.isEmpty() && name.compare(m_q.stamp, Qt::CaseInsensitive) != 0) {
         sql += QStringLiteral(", ") + m_q.stamp + QStringLiteral(" = ?");

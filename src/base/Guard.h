@@ -64,7 +64,9 @@ bool GuardSilent(const QString& logName, Body&& body) {
 template <class T, class Body>
 T GuardValue(const QString& logName, T fallback, Body&& body, ErrReport report = ErrReport::Box) {
     T result = fallback;
-    if (!Guard(logName, [&] { result = std::forward<Body>(body)(); }, report)) return fallback;
+    if (!Guard(
+            logName, [&] { result = std::forward<Body>(body)(); }, report))
+        return fallback;
     return result;
 }
 

@@ -211,8 +211,8 @@ bool isReadOnlyFile(const QString& path) {
 // beyond ASCII.
 bool isWordChar(QChar c) {
     const char16_t u = c.unicode();
-    return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-           u == '$';
+    return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+           u == '_' || u == '$';
 }
 
 // A blank between SQLite's words (ASCII only: other spaces are name characters to it).
@@ -237,7 +237,8 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
         // row and reads every later row in that type: a sum of 10.5 after a whole one comes back
         // as 10. Its step reader hands such columns over as text, which every reader takes as the
         // number it is; so an SQLite database is opened again with it, unless the text chose.
-        if (opened && SqlKindOf(db) == SqlKind::SQLite && !text.contains(QLatin1String("StepAPI"), Qt::CaseInsensitive)) {
+        if (opened && SqlKindOf(db) == SqlKind::SQLite &&
+            !text.contains(QLatin1String("StepAPI"), Qt::CaseInsensitive)) {
             QString withStep = text.contains('=') ? text.trimmed() : QStringLiteral("DSN=") + text.trimmed();
             if (!withStep.endsWith(';')) withStep += ';';
             db.close();
@@ -480,7 +481,8 @@ namespace {
 // where SQLite sees one and nothing inside a literal, a quoted name, a parameter or a comment moves.
 class SqliteRewrite {
   public:
-    SqliteRewrite(const QString& sql, bool registered) : m_sql(sql), m_n(sql.size()), m_registered(registered) {}
+    SqliteRewrite(const QString& sql, bool registered)
+        : m_sql(sql), m_n(sql.size()), m_registered(registered) {}
     QString run() const { return rewrite(0, m_n); }
 
   private:
@@ -542,7 +544,9 @@ class SqliteRewrite {
     }
     bool isParameterMark(QChar c) const { return c == '$' || c == '@' || c == ':' || c == '#'; }
     // A name, or a number taken whole ("1left(" is no call).
-    bool isWordAt(qsizetype i) const { return commentEnd(i) == i && !isParameterMark(m_sql[i]) && isWordChar(m_sql[i]); }
+    bool isWordAt(qsizetype i) const {
+        return commentEnd(i) == i && !isParameterMark(m_sql[i]) && isWordChar(m_sql[i]);
+    }
     // End of what starts at i: a comment, a quoted text or name, a parameter, a word, or one
     // character.
     qsizetype tokenEnd(qsizetype i) const {
@@ -602,10 +606,11 @@ class SqliteRewrite {
     // e is one.
     std::optional<Call> rewriteCall(qsizetype i, qsizetype e, qsizetype to) const {
         const QString name = m_sql.mid(i, e - i).toLower();
-        static const QStringList renamed{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("isnull")};
+        static const QStringList renamed{QStringLiteral("left"), QStringLiteral("right"),
+                                         QStringLiteral("isnull")};
         static const QStringList plain =
-            renamed + QStringList{QStringLiteral("mid"),     QStringLiteral("len"),  QStringLiteral("year"),
-                                  QStringLiteral("month"),   QStringLiteral("getdate"), QStringLiteral("now")};
+            renamed + QStringList{QStringLiteral("mid"),   QStringLiteral("len"),     QStringLiteral("year"),
+                                  QStringLiteral("month"), QStringLiteral("getdate"), QStringLiteral("now")};
         if (!(m_registered ? renamed : plain).contains(name)) return std::nullopt;
         const qsizetype open = callBracket(i, e);
         if (open < 0 || open >= to) return std::nullopt;
@@ -619,7 +624,8 @@ class SqliteRewrite {
         if (name == QLatin1String("left") && a.size() == 2)
             text = QStringLiteral("substr(") + a[0] + QStringLiteral(", 1, ") + a[1] + ')';
         else if (name == QLatin1String("right") && a.size() == 2)
-            text = QStringLiteral("substr(") + a[0] + QStringLiteral(", -(") + a[1] + QStringLiteral("), ") + a[1] + ')';
+            text = QStringLiteral("substr(") + a[0] + QStringLiteral(", -(") + a[1] + QStringLiteral("), ") +
+                   a[1] + ')';
         else if (name == QLatin1String("isnull") && a.size() == 2)
             text = QStringLiteral("ifnull(") + a.join(',') + ')';
         else if (name == QLatin1String("isnull") && a.size() == 1)
@@ -631,8 +637,9 @@ class SqliteRewrite {
         else if ((name == QLatin1String("year") || name == QLatin1String("month")) && a.size() == 1)
             // the year or month of a date kept as text ("YYYY/MM/DD ...", "YYYY-M-D"); NULL for
             // anything else
-            text = QStringLiteral("(CASE WHEN typeof(") + a[0] + QStringLiteral(") = 'text' AND ltrim(") + a[0] +
-                   QStringLiteral(") GLOB '[0-9][0-9][0-9][0-9][/-][0-9]*' THEN CAST(substr(ltrim(") + a[0] +
+            text = QStringLiteral("(CASE WHEN typeof(") + a[0] + QStringLiteral(") = 'text' AND ltrim(") +
+                   a[0] + QStringLiteral(") GLOB '[0-9][0-9][0-9][0-9][/-][0-9]*' THEN CAST(substr(ltrim(") +
+                   a[0] +
                    (name == QLatin1String("year") ? QStringLiteral("), 1, 4)") : QStringLiteral("), 6, 2)")) +
                    QStringLiteral(" AS INTEGER) END)");
         else if ((name == QLatin1String("getdate") || name == QLatin1String("now")) && a.isEmpty())
@@ -681,8 +688,9 @@ SchemaStep schemaStep(const QString& sql) {
         QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(TABLE|INDEX|VIEW)\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression seed(
-        QStringLiteral("^\\s*INSERT\\s+OR\\s+IGNORE\\s+INTO\\s+(\\w+)\\s*\\(\\s*(\\w+)[^)]*\\)\\s*VALUES\\s*\\(\\s*"
-                       "('(?:[^']|'')*')"),
+        QStringLiteral(
+            "^\\s*INSERT\\s+OR\\s+IGNORE\\s+INTO\\s+(\\w+)\\s*\\(\\s*(\\w+)[^)]*\\)\\s*VALUES\\s*\\(\\s*"
+            "('(?:[^']|'')*')"),
         QRegularExpression::CaseInsensitiveOption);
     // the comments before the statement are left out
     static const QRegularExpression comments(QStringLiteral("^(?:\\s+|--[^\\n]*|/\\*.*?\\*/)*"),
@@ -704,13 +712,16 @@ SchemaStep schemaStep(const QString& sql) {
 // there (a read; no lock beyond the reader's).
 bool schemaStepMissing(const QSqlDatabase& db, const SchemaStep& step) {
     if (!step.type.isEmpty()) {
-        QSqlQuery q = Exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"),
-                           {step.type, step.name});
+        QSqlQuery q = Exec(
+            db,
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"),
+            {step.type, step.name});
         return !q.next() || q.value(0).toInt() == 0;
     }
     if (!step.column.isEmpty()) {
-        QSqlQuery q = Exec(db, QStringLiteral("SELECT count(*) FROM ") + step.name + QStringLiteral(" WHERE ") +
-                                   step.column + QStringLiteral(" = ") + step.key);
+        QSqlQuery q =
+            Exec(db, QStringLiteral("SELECT count(*) FROM ") + step.name + QStringLiteral(" WHERE ") +
+                         step.column + QStringLiteral(" = ") + step.key);
         return !q.next() || q.value(0).toInt() == 0;
     }
     return true;
@@ -771,7 +782,8 @@ void ApplyLocalSchema(const QSqlDatabase& db) {
     }
     if (!leftOut.isEmpty())
         basBase::GuardSilent("basADODB_ApplyLocalSchema", [&] {
-            throw RunError(kErrProvider, QStringLiteral("Read-only database, not added: ") + leftOut.join(QStringLiteral(", ")));
+            throw RunError(kErrProvider, QStringLiteral("Read-only database, not added: ") +
+                                             leftOut.join(QStringLiteral(", ")));
         });
 }
 

@@ -88,7 +88,8 @@ constexpr int kBusyTimeoutMs = 5000;
 // that is marked read-only (no write permission, for anyone) is opened read-only: reads work and
 // every write fails with SQLite's "attempt to write a readonly database". The result is not open
 // when the file cannot be opened (its lastError() says why).
-QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path, int busyTimeoutMs = kBusyTimeoutMs);
+QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path,
+                        int busyTimeoutMs = kBusyTimeoutMs);
 // The statement as SQLite runs it; string literals, quoted names ("", ``, [ ]), parameters ($, @,
 // :, # and a name) and comments are left as they are, each read as SQLite reads it. With
 // registered (a connection of OpenSQLite), calls of LEFT, RIGHT and ISNULL are renamed to the

@@ -74,7 +74,8 @@ bool ConfirmExit(platform::StatusPanel* elaMsg) {
                                  basBase::gsAppTitle) == platform::vbYes;
 }
 
-bool CloseThroughExit(platform::StatusPanel* elaMsg, const QPushButton* cmdExit, const std::function<void()>& exit) {
+bool CloseThroughExit(platform::StatusPanel* elaMsg, const QPushButton* cmdExit,
+                      const std::function<void()>& exit) {
     elaMsg->setCaption(QString());
     if (!cmdExit->isEnabled()) return false;
     exit();

@@ -49,7 +49,8 @@ bool ConfirmExit(platform::StatusPanel* elaMsg);
 // The close box of a form with the status bar: empties the status panel; while the exit button is
 // enabled, the close goes through exit (its question, and the quit on Yes) and is refused here
 // (true); with the button disabled the form closes (false).
-bool CloseThroughExit(platform::StatusPanel* elaMsg, const QPushButton* cmdExit, const std::function<void()>& exit);
+bool CloseThroughExit(platform::StatusPanel* elaMsg, const QPushButton* cmdExit,
+                      const std::function<void()>& exit);
 
 // The program's folder: the folder of its settings file.
 QString ProgramFolder();

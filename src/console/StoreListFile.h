@@ -21,7 +21,8 @@ QString ReadPath();
 QString WritePath();
 
 // Loads the store list into grid (one fixed row), leaves out lines of nothing but blanks, and
-// turns each password field back into the plain password. A missing file is reported by the reader and leaves the grid as it was.
+// turns each password field back into the plain password. A missing file is reported by the reader and leaves
+// the grid as it was.
 bool LoadStoreList(platform::Grid* grid);
 
 // Saves grid as the store list, passwords protected, whole or not at all (WholeFile). A cell that

@@ -137,7 +137,8 @@ void fmKWEN::buildFrame() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    const console::HeadPanel head = console::BuildHeadPanel(central, "KWEN", QStringLiteral("分店連線查詢"), "");
+    const console::HeadPanel head =
+        console::BuildHeadPanel(central, "KWEN", QStringLiteral("分店連線查詢"), "");
     elaHead = head.elaHead;
     lblHead = head.lblHead;
     v->addWidget(elaHead);

@@ -148,9 +148,11 @@ void fmKWEN::ParseFrame(const QByteArray& frame) {
     }
     if (StrayLoginAnswer(r)) {
         // A login answer while another request waits: it answers no such request.
-        basBase::LogErrSilent(QStringLiteral("fmHXKW_Winsock1_DataArrival"),
-                              ErrInfo{40006, QStringLiteral("Login answer while the %1 request waits: dropped")
-                                                 .arg(PendingCommand())});
+        basBase::LogErrSilent(
+            QStringLiteral("fmHXKW_Winsock1_DataArrival"),
+            ErrInfo{
+                40006,
+                QStringLiteral("Login answer while the %1 request waits: dropped").arg(PendingCommand())});
         return;
     }
     if (ForeignAnswer(r)) {

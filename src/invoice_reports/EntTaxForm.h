@@ -48,7 +48,7 @@ struct TaxDue {
 TaxDue TaxDueOf(double taxBaseTotal);
 
 // The day rows' heading and format.
-extern const QString kFormat;    // ">600#^2600#>600#>1400#>1400#<4100;"
+extern const QString kFormat;  // ">600#^2600#>600#>1400#>1400#<4100;"
 extern const QString kHeadings;  // "日#開立發票起迄號碼#張數#總銷售淨額#娛樂稅淨額#     誤開發票作廢號碼;"
 
 // One day's row: day, range text, invoice count (plain), net sales and tax base (amount
@@ -63,7 +63,8 @@ struct Input {
 };
 
 // The whole form on vsp: its page set-up, the document from start to end.
-void LayOut(platform::PrintControl& vsp, const Input& in, const std::vector<DayGroup>& groups, PeriodSource& src);
+void LayOut(platform::PrintControl& vsp, const Input& in, const std::vector<DayGroup>& groups,
+            PeriodSource& src);
 
 }  // namespace EntTaxForm
 

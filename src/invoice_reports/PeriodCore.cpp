@@ -94,8 +94,7 @@ QString DbPeriodSource::NumbersSql(const QString& day, const QString& posID, Day
 
 QString DbPeriodSource::DuplicatesSql(const QString& day, const QString& posID, DayColumn c) {
     return QStringLiteral("SELECT OPDate, InvNo, Count(InvNo) AS CountInv FROM INVOICE WHERE ") +
-           dayOfRegister(day, posID, c) +
-           QStringLiteral(" GROUP BY OPDate, InvNo HAVING Count(InvNo) > 1");
+           dayOfRegister(day, posID, c) + QStringLiteral(" GROUP BY OPDate, InvNo HAVING Count(InvNo) > 1");
 }
 
 DayVoids DbPeriodSource::voids(const QString& day, const QString& posID, DayColumn c) {
@@ -227,8 +226,8 @@ void PeriodSums::add(const DayGroup& g, const DayFigures& f) {
     basBase::AddAmt(sCharge, g.sCharge);
 }
 
-PeriodSums WalkRegisterBlocks(const std::vector<DayGroup>& groups, const WalkOptions& options, PeriodSource& src,
-                              PeriodMember& member) {
+PeriodSums WalkRegisterBlocks(const std::vector<DayGroup>& groups, const WalkOptions& options,
+                              PeriodSource& src, PeriodMember& member) {
     PeriodSums block, grand;
     bool open = false;
     QString current;

@@ -147,7 +147,7 @@ DayFigures ReadDayFigures(const DayGroup& g, const RangeOptions& options, Period
                           const FigureQueries& which = {});
 
 // ---- the day table of the filing statement and the monthly list ("#" and ";" separators)
-extern const QString kDayTableFormat;    // "^550#^2600#>750#>1200#<5450;"
+extern const QString kDayTableFormat;  // "^550#^2600#>750#>1200#<5450;"
 extern const QString kDayTableHeadings;  // "日#開立發票起迄號碼#免稅#應稅金額#     誤開發票作廢號碼;"
 // One day's row: day, range text, tax-free (plain number), taxable (amount format), void list;
 // the store texts as cells of the separators seps.
@@ -184,8 +184,8 @@ struct WalkOptions {
 // Walks the day groups in order: a change of register closes the open block and opens another;
 // each day group gets its figures (from src), its row, and is added to the block and grand sums;
 // the last block is closed, then the closing. Returns the grand sums.
-PeriodSums WalkRegisterBlocks(const std::vector<DayGroup>& groups, const WalkOptions& options, PeriodSource& src,
-                              PeriodMember& member);
+PeriodSums WalkRegisterBlocks(const std::vector<DayGroup>& groups, const WalkOptions& options,
+                              PeriodSource& src, PeriodMember& member);
 
 // ---- texts of the period
 // "中華民國" year of b − 1911 ("00") "年" month of b "-" month of e "月".

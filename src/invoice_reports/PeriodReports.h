@@ -60,7 +60,8 @@ WalkOptions BillMonthListOptions();
 
 // The statement on a plain preview after ResetPage(5): every line also one row of its comma copy.
 void LayOutFilingStatement(PreviewForm& form, const PeriodHead& head, const SellerBlock& seller,
-                           const BlankInvoices& blanks, const std::vector<DayGroup>& groups, PeriodSource& src);
+                           const BlankInvoices& blanks, const std::vector<DayGroup>& groups,
+                           PeriodSource& src);
 // The list on a decorated preview (its title and program code are the caller's).
 void LayOutMonthList(platform::PrintControl& vsp, const PeriodHead& head, const std::vector<DayGroup>& groups,
                      PeriodSource& src);

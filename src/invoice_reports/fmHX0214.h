@@ -12,13 +12,13 @@
 // register of a period and of a range of invoice numbers.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-#include <QDate>
 #include <array>
 #include <functional>
 #include <optional>

@@ -69,7 +69,8 @@ void fmHX0214::cmdMonthList_Click() {
 
 // "月發票明細表(申報用)": the filing statement of the period.
 void fmHX0214::cmdMonthRpt_Click() {
-    RunPeriodButton(QStringLiteral("fmHX0214_cmdMonthRpt_Click"), [this](const Period& p) { PrintMonthRPT(p.b, p.e); });
+    RunPeriodButton(QStringLiteral("fmHX0214_cmdMonthRpt_Click"),
+                    [this](const Period& p) { PrintMonthRPT(p.b, p.e); });
 }
 
 // The filing statement of the register invoices of the period, on a plain preview with its

@@ -40,7 +40,8 @@ void fmHX0214::cmdSumInv2_Click() {
         std::unique_ptr<frmVSPBlank> form = SelectBillPrinter();
         if (!form) return;
         RangeHead head{fdHX6::settings().gsStoreName, txtInvNoB->text(), txtInvNoE->text(), GetSellerBlock()};
-        const std::vector<RegisterSummary> registers = ReadRegisterSummaries(RangeSelection(head.start, head.end));
+        const std::vector<RegisterSummary> registers =
+            ReadRegisterSummaries(RangeSelection(head.start, head.end));
         LayOutRangeSummary(*form->vsp, head, registers);
         form.release()->Show(true);
     });

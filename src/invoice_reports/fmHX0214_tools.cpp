@@ -69,8 +69,8 @@ void fmHX0214::cmdKTVSaveCSV_Click() {
         if (!d) return;
         ui().setWaitCursor(true);
         FillKtvExport(*fglist, *d);
-        const std::optional<QString> name =
-            platform::saveDialog().getSaveFileName(this, m_dlgFileName, QStringLiteral("EXCEL檔案(*.xls)|*.xls|"));
+        const std::optional<QString> name = platform::saveDialog().getSaveFileName(
+            this, m_dlgFileName, QStringLiteral("EXCEL檔案(*.xls)|*.xls|"));
         if (!name || name->isEmpty()) return;
         m_dlgFileName = *name;
         basADOFG::SaveGridWithHeading(*fglist, *name, platform::Grid::flexFileTabText);

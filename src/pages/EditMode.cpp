@@ -29,21 +29,23 @@ QString procDateCondition(const QString& procDate) {
 }
 
 basADODB::EditRecordset::Query checkEdit(const QString& procDate) {
-    return {QStringLiteral("OPDate, CheckDate, ShiftID, CheckNo, BillTime, CustTotal, OrderAmt, Service, Tax, "
-                           "Discount, CheckAmt, CashAmt, PayType, CustNo, UserID, Remark, POSID, FileDate, "
-                           "UpdDate, RNo"),
-            QStringLiteral("OCHECK"),
-            procDateCondition(procDate),
-            QStringLiteral("CheckNo"),
-            QStringLiteral("RNo"),
-            QStringLiteral("UpdDate"),
-            {QStringLiteral("OPDate"), QStringLiteral("CheckDate"), QStringLiteral("FileDate"),
-             QStringLiteral("UpdDate")}};
+    return {
+        QStringLiteral("OPDate, CheckDate, ShiftID, CheckNo, BillTime, CustTotal, OrderAmt, Service, Tax, "
+                       "Discount, CheckAmt, CashAmt, PayType, CustNo, UserID, Remark, POSID, FileDate, "
+                       "UpdDate, RNo"),
+        QStringLiteral("OCHECK"),
+        procDateCondition(procDate),
+        QStringLiteral("CheckNo"),
+        QStringLiteral("RNo"),
+        QStringLiteral("UpdDate"),
+        {QStringLiteral("OPDate"), QStringLiteral("CheckDate"), QStringLiteral("FileDate"),
+         QStringLiteral("UpdDate")}};
 }
 
 basADODB::EditRecordset::Query invoiceEdit(const QString& procDate) {
-    return {QStringLiteral("RNo, DelMark, InvNo, BNo, CheckNo, InvMonth, InvDate, InvType, InvAmt - SCharge AS Amt, "
-                           "SCharge, InvAmt, UserID, Remark, POSID, FileDate, UpdDate"),
+    return {QStringLiteral(
+                "RNo, DelMark, InvNo, BNo, CheckNo, InvMonth, InvDate, InvType, InvAmt - SCharge AS Amt, "
+                "SCharge, InvAmt, UserID, Remark, POSID, FileDate, UpdDate"),
             QStringLiteral("INVOICE"),
             procDateCondition(procDate),
             QStringLiteral("InvNo"),

@@ -214,8 +214,7 @@ qsizetype AnsiCodec::boundaryAtOrBefore(const QByteArray& bytes, qsizetype maxBy
     while (i < maxBytes) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         qsizetype w = 1;
-        if (isLeadByte(b) && i + 1 < bytes.size() &&
-            t.pair(b, static_cast<unsigned char>(bytes[i + 1])))
+        if (isLeadByte(b) && i + 1 < bytes.size() && t.pair(b, static_cast<unsigned char>(bytes[i + 1])))
             w = 2;
         if (i + w > maxBytes) break;
         i += w;

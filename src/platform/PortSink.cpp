@@ -134,7 +134,8 @@ PortSink::~PortSink() {
 void PortSink::open(const QString& name) {
     close();
     const int fd = openDevice(name);
-    if (fd < 0) throw RunError(75, QStringLiteral("Path/File access error (%1: %2)").arg(name, reason(errno)));
+    if (fd < 0)
+        throw RunError(75, QStringLiteral("Path/File access error (%1: %2)").arg(name, reason(errno)));
     // The device stays non-blocking: a port whose device has no reader is refused at once, and no
     // write can wait beyond its deadline.
     m_fd = fd;

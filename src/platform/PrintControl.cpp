@@ -687,7 +687,8 @@ void PrintControl::drawTableBorders(const TablePiece& piece, const TableLayout& 
             ? kTableBorderLines[m_border]
             : kTableBorderLines[kBorderNone];
     const double b = piece.rowBottoms.back(), l = piece.left, r = piece.left + t.width;
-    if ((lines.above || lines.box) && !(above && (lines.below || lines.box))) drawLine(l, piece.top, r, piece.top);
+    if ((lines.above || lines.box) && !(above && (lines.below || lines.box)))
+        drawLine(l, piece.top, r, piece.top);
     if (lines.below || lines.box) drawLine(l, b, r, b);
     std::vector<size_t> verticals;
     auto vertical = [&](double vx) {
@@ -717,7 +718,8 @@ void PrintControl::drawTableBorders(const TablePiece& piece, const TableLayout& 
                 drawLine(l, piece.rowBottoms[i], r, piece.rowBottoms[i]);
     if (lines.belowHeading && piece.headBottom > 0 && piece.headBottom < b)
         drawLine(l, piece.headBottom, r, piece.headBottom);
-    if (m_overlayPage < 0) m_last.piece = BorderPiece{m_pageIndex, m_column, m_border, b, l, t.width, verticals};
+    if (m_overlayPage < 0)
+        m_last.piece = BorderPiece{m_pageIndex, m_column, m_border, b, l, t.width, verticals};
 }
 
 void PrintControl::addTableImpl(const QString& format, const QString& heading, const QString& body,

@@ -169,10 +169,10 @@ class PrintControl : public QWidget {
     int currentPage() const;  // the page being laid out, 1 for the first
 
     // ---- text
-    void text(const QString& s);       // at the current position; line ends move down
+    void text(const QString& s);         // at the current position; line ends move down
     double textWidth(const QString& s);  // of one line in the current font, as laid out (twips)
-    void paragraph(const QString& s);  // wrapped, placed by the alignment code, then a line end
-    void setTextColumns(int n);        // text flows in n columns from the current Y down
+    void paragraph(const QString& s);    // wrapped, placed by the alignment code, then a line end
+    void setTextColumns(int n);          // text flows in n columns from the current Y down
     int textColumns() const { return m_columns; }
     void setCurrentColumn(int c);  // moves to the top of column c
     int currentColumn() const { return m_column; }
@@ -287,7 +287,7 @@ class PrintControl : public QWidget {
     // A row laid out: the lines of each cell and the row's height.
     struct TableRow {
         std::vector<QStringList> cells;
-        std::vector<double> widths;  // a one-line cell's measured width, or -1
+        std::vector<double> widths;   // a one-line cell's measured width, or -1
         std::vector<quint64> breaks;  // of each cell, the lines the layout broke (see wrap)
         double height = 0;
     };

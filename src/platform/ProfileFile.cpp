@@ -21,7 +21,9 @@ struct FileForm {
     QByteArray bytes(const QString& s) const { return utf8 ? s.toUtf8() : AnsiCodec::encode(s); }
     // A value given in CP950 bytes, in the file's own bytes.
     QByteArray fromAnsi(const QByteArray& v) const { return utf8 ? AnsiCodec::decode(v).toUtf8() : v; }
-    QByteArray toAnsi(const QByteArray& v) const { return utf8 ? AnsiCodec::encode(QString::fromUtf8(v)) : v; }
+    QByteArray toAnsi(const QByteArray& v) const {
+        return utf8 ? AnsiCodec::encode(QString::fromUtf8(v)) : v;
+    }
 };
 
 struct Line {

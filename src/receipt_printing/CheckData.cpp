@@ -98,8 +98,8 @@ QString CheckReader::quotedCheckNo() const {
 }
 
 std::optional<CheckBill> ReadCheckBill(const QString& checkNo) {
-    const std::vector<QSqlRecord> bills =
-        Rows(QStringLiteral("SELECT *") + " From OCHECK" + " WHERE CheckNo = " + QuotStr(checkNo) + " ORDER BY CheckNo");
+    const std::vector<QSqlRecord> bills = Rows(QStringLiteral("SELECT *") + " From OCHECK" +
+                                               " WHERE CheckNo = " + QuotStr(checkNo) + " ORDER BY CheckNo");
     if (bills.empty()) return std::nullopt;
     return ReadBill(bills.front());
 }
@@ -138,8 +138,8 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
         d.items = GroupRows(QString::fromUtf8(m_rules.groupedHead) + quotedCheckNo() +
                             QString::fromUtf8(m_rules.groupedTail));
     else
-        d.items = Rows(QStringLiteral("SELECT *") + " From ORDERI" + " WHERE RefCheckNo = " + quotedCheckNo() +
-                       " order by OrderPID, OrderTime, ListNo");
+        d.items = Rows(QStringLiteral("SELECT *") + " From ORDERI" +
+                       " WHERE RefCheckNo = " + quotedCheckNo() + " order by OrderPID, OrderTime, ListNo");
 
     if (!d.items.empty()) {
         const QSqlRecord& first = d.items.front();
@@ -149,8 +149,9 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
         d.table = d.titleOrderPID;
     } else {
         if (m_rules.headNamesTable) d.table = QString();
-        const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " +
-                                                   " WHERE CheckNo = " + quotedCheckNo() + " order by OrderPID ");
+        const std::vector<QSqlRecord> heads =
+            Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " + " WHERE CheckNo = " + quotedCheckNo() +
+                 " order by OrderPID ");
         if (!heads.empty()) {
             d.titleOrderPID = ColText(heads.front(), "OrderPID");
             d.titleTblName = ColText(heads.front(), "TblName");
@@ -184,10 +185,11 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
 }
 
 std::vector<QSqlRecord> CheckReader::Treats() const {
-    return Rows(QStringLiteral("SELECT i.OrderPID ") + "   , i.ItemName" + "   , PriceType, PriceCap, i.ServType, i.Price " +
-                "   , Sum(Qty) as Qty, Sum(Amt) as Amt " + " FROM ORDERI i " + " WHERE i.RefCheckNo = " +
-                quotedCheckNo() + "   AND (i.Price <> 0 AND i.Amt = 0 ) " + " GROUP BY i.OrderPID" +
-                "   , i.ItemName" + "   , PriceType, PriceCap, i.ServType, i.Price " +
+    return Rows(QStringLiteral("SELECT i.OrderPID ") + "   , i.ItemName" +
+                "   , PriceType, PriceCap, i.ServType, i.Price " + "   , Sum(Qty) as Qty, Sum(Amt) as Amt " +
+                " FROM ORDERI i " + " WHERE i.RefCheckNo = " + quotedCheckNo() +
+                "   AND (i.Price <> 0 AND i.Amt = 0 ) " + " GROUP BY i.OrderPID" + "   , i.ItemName" +
+                "   , PriceType, PriceCap, i.ServType, i.Price " +
                 " ORDER BY i.OrderPID, i.ItemName, PriceType, PriceCap, i.ServType");
 }
 
@@ -199,15 +201,16 @@ std::optional<QString> CheckReader::MemberName(const QString& vipNo) const {
 }
 
 QString CheckReader::SeatedMark() const {
-    const std::vector<QSqlRecord> rows = Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " + " WHERE CheckNo = " +
-                                              quotedCheckNo() + " order by FileDate ");
+    const std::vector<QSqlRecord> rows = Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " +
+                                              " WHERE CheckNo = " + quotedCheckNo() + " order by FileDate ");
     if (rows.empty()) return QString();
     const std::optional<QDateTime> when = basBase::ReadDate(rows.front().value("FileDate"));
     return "<入座時間:" + (when ? when->toString(QStringLiteral("HH:mm")) : QString()) + ">";
 }
 
 bool AsksSignature(const CheckBill& b, const QString& payCap) {
-    return !b.CustNo.isEmpty() && (payCap == QStringLiteral("(複式)") || payCap == QStringLiteral("(公司招待)"));
+    return !b.CustNo.isEmpty() &&
+           (payCap == QStringLiteral("(複式)") || payCap == QStringLiteral("(公司招待)"));
 }
 
 std::optional<QString> PaymentParts(const CheckBill& b) {

@@ -37,7 +37,8 @@ const std::vector<WordBytes>& vocabulary() {
 std::vector<QByteArray> EscCommands(EscWord word, const std::vector<int>& args) {
     for (const WordBytes& w : vocabulary()) {
         if (w.word != word) continue;
-        if (static_cast<int>(args.size()) != w.argCount) throw std::logic_error("ESC/POS word with wrong arguments");
+        if (static_cast<int>(args.size()) != w.argCount)
+            throw std::logic_error("ESC/POS word with wrong arguments");
         std::vector<QByteArray> out = w.commands;
         for (int a : args) {
             if (a < 0 || a > 255) throw std::logic_error("ESC/POS argument outside a byte");

@@ -75,11 +75,12 @@ QString ReadJoinedTables(const QSqlRecord& head, const QString& condition, const
 
 long DrawOrderSlipNo(const QString& auditText) {
     long number = 0;
-    const bool store = basADODB::gCNT.IsOpen() && basADODB::gCNT.Sql() == basADODB::SqlKind::Server;  // which service DrawNo runs
+    const bool store = basADODB::gCNT.IsOpen() &&
+                       basADODB::gCNT.Sql() == basADODB::SqlKind::Server;  // which service DrawNo runs
     if (basADODB::DrawNo(QStringLiteral("O"), fdHX6::settings().gvNoBy, number)) return number;
     basBase::gvMsg = auditText + fdHX6::settings().gvNoBy.toString();
-    basADODB::WriteAPLog(basBase::gsAppTitle, store ? QStringLiteral("getNoNext") : QStringLiteral("getNoMDB"),
-                         basBase::gvMsg);
+    basADODB::WriteAPLog(basBase::gsAppTitle,
+                         store ? QStringLiteral("getNoNext") : QStringLiteral("getNoMDB"), basBase::gvMsg);
     return 0;
 }
 
@@ -96,7 +97,8 @@ QString DecorateName(const QString& name, const QString& itemType, const NameRul
 }
 
 QString ItemLineName(const QSqlRecord& row, const NameRule& rule) {
-    QString name = DecorateName(ColText(row, QStringLiteral("ItemName")), ColText(row, QStringLiteral("ItemType")), rule);
+    QString name = DecorateName(ColText(row, QStringLiteral("ItemName")),
+                                ColText(row, QStringLiteral("ItemType")), rule);
     const QString priceCap = ColText(row, QStringLiteral("PriceCap"));
     if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
     return name;

@@ -100,7 +100,8 @@ void PortCheckWriter::Head() {
         m_out.line("收款員: " + PadRightB(b.UserID, 6));
 
     if (!m_set.hideTimeMark) {
-        QString time = "印單時間: " + m_set.opDate + "  " + platform::ui().now().toString(QStringLiteral("HH:mm"));
+        QString time =
+            "印單時間: " + m_set.opDate + "  " + platform::ui().now().toString(QStringLiteral("HH:mm"));
         if (!b.CustTotal.isEmpty()) time += "   客數:" + b.CustTotal;
         m_out.line(time);
     }

@@ -48,7 +48,12 @@ class PortCheckWriter {
     // table of the last item row.
     PortCheckWriter(EscPosWriter& out, const CheckReader& reader, const CheckData& data,
                     const PortCheckSettings& settings, const QString& checkNo, QVariant& currentTable)
-        : m_out(out), m_reader(reader), m_data(data), m_set(settings), m_checkNo(checkNo), m_table(currentTable) {}
+        : m_out(out),
+          m_reader(reader),
+          m_data(data),
+          m_set(settings),
+          m_checkNo(checkNo),
+          m_table(currentTable) {}
 
     // Head, item lines, complimentary section, totals and foot.
     void Write();

@@ -1,11 +1,11 @@
 #include "receipt_printing/PortKitchen.h"
 
 #include "base/Amounts.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "base/NumText.h"
 #include "platform/Ui.h"
 #include "receipt_printing/PortOrder.h"
 #include "receipt_printing/PortText.h"

@@ -1,16 +1,16 @@
 #include "receipt_printing/PortPack.h"
 
 #include "base/Amounts.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "base/NumText.h"
 #include "platform/ErrInfo.h"
 #include "receipt_printing/PortOrder.h"
 #include "receipt_printing/PortText.h"
 
-using basBase::QuotStr;
 using basBase::PlainNumber;
+using basBase::QuotStr;
 
 namespace receipt {
 namespace {

@@ -15,8 +15,9 @@ namespace receipt {
 
 // The statement of an order's open head.
 inline QString OpenHeadSQL(const QString& orderPID) {
-    return QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") + QStringLiteral(" Where OrderPID = ") +
-           basBase::QuotStr(orderPID) + QStringLiteral("   AND OPDate Is Null");
+    return QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") +
+           QStringLiteral(" Where OrderPID = ") + basBase::QuotStr(orderPID) +
+           QStringLiteral("   AND OPDate Is Null");
 }
 
 // A numeric column as the slips print it: 2, 0.5, -1 (Null or no number: 0).
@@ -41,8 +42,8 @@ inline void SubtotalBlock(EscPosWriter& out, double total) {
 // The head of the kitchen list and the pack slip: in double size a blank line, the title and the
 // order; the round's time, the column captions under a rule of 42; the item lines follow in
 // double width at line spacing 85.
-inline void RoundListHead(EscPosWriter& out, const QString& title, const QString& order, const QString& orderTime,
-                          const QString& captions) {
+inline void RoundListHead(EscPosWriter& out, const QString& title, const QString& order,
+                          const QString& orderTime, const QString& captions) {
     out.put(EscWord::DoubleSize);
     out.line(QStringLiteral(" "));
     out.emptyLine();

@@ -59,7 +59,8 @@ double settingNumber(const QString& text) {
 frmTM88II::frmTM88II(QWidget* parent) : dialogs::ModalForm(parent) {
     setObjectName(QStringLiteral("frmTM88II"));
     setWindowTitle(QStringLiteral("TM88列印預覽視窗"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 128));  // colour value &H00800000: blue 128
@@ -121,7 +122,8 @@ void frmTM88II::Form_Load() {
         m_load.fvPackSumKPTYPE = storeSwitch(QStringLiteral("PackSumKPTYPE"));
         m_load.fvTakeOutNS = storeSwitch(QStringLiteral("TakeOutNS"));
 
-        QString leftX = platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("TM"), QStringLiteral("TMXLT"));
+        QString leftX = platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("TM"),
+                                                     QStringLiteral("TMXLT"));
         if (leftX.isEmpty()) leftX = QStringLiteral("90");
         m_load.fvLeftX = settingNumber(leftX);
         if (m_load.fvLeftX > 300 || m_load.fvLeftX < 0) m_load.fvLeftX = 90;
@@ -183,23 +185,26 @@ const std::vector<frmTM88II::DocRule>& frmTM88II::DocRules() {
     constexpr int info = platform::vbOKOnly | platform::vbInformation;
     constexpr int warn = platform::vbOKOnly | platform::vbExclamation;
     static const std::vector<DocRule> rules = {
-        {"PrintOrder", "OPrinter", C::NotEmpty, "未設定點單印表機, 無法列印", info, P::BothWays, true, S::Text,
-         "印表完成..", true, ErrReport::Box},
+        {"PrintOrder", "OPrinter", C::NotEmpty, "未設定點單印表機, 無法列印", info, P::BothWays, true,
+         S::Text, "印表完成..", true, ErrReport::Box},
         {"PrintOrderS1", "OPrinter", C::Installed, "沒有安裝印表機:", warn, P::BothWays, false, S::Text,
          "點菜單印表完成..", false, ErrReport::Box},
-        {"PrintKB", "BPrinter", C::NotEmpty, "未設定吧檯印表機, 無法列印", info, P::BothWays, true, S::MessageKey,
-         "PrintKB_OK", true, ErrReport::Box},
-        {"PrintKB", "KPrinter", C::NotEmpty, "未設定廚房印表機, 無法列印", info, P::BothWays, true, S::MessageKey,
-         "PrintKB_OK", true, ErrReport::Box},
+        {"PrintKB", "BPrinter", C::NotEmpty, "未設定吧檯印表機, 無法列印", info, P::BothWays, true,
+         S::MessageKey, "PrintKB_OK", true, ErrReport::Box},
+        {"PrintKB", "KPrinter", C::NotEmpty, "未設定廚房印表機, 無法列印", info, P::BothWays, true,
+         S::MessageKey, "PrintKB_OK", true, ErrReport::Box},
         {"RePrintOrder", "OPrinter", C::Installed, "沒有安裝印表機:", warn, P::Off, false, S::None, "", false,
          ErrReport::Box},
-        {"PrintToGo", "ToGoPrinter", C::None, "", 0, P::BothWays, false, S::None, "", false, ErrReport::Silent},
-        {"PrintPack", "PackPrinter", C::None, "", 0, P::InHX0001, false, S::None, "", false, ErrReport::Silent},
-        {"PrintTblList", "", C::Installed, "沒有安裝印表機:", warn, P::Off, false, S::None, "", false, ErrReport::Box},
-        {"PrintCheck", "", C::Installed, "沒有安裝結帳單印表機:", warn, P::BothWays, false, S::Text, "結帳單印表完成..",
-         true, ErrReport::Box},
-        {"PrintCheckS1", "", C::Installed, "沒有安裝印表機:", warn, P::BothWays, false, S::Text, "結帳單印表完成..",
-         false, ErrReport::Box},
+        {"PrintToGo", "ToGoPrinter", C::None, "", 0, P::BothWays, false, S::None, "", false,
+         ErrReport::Silent},
+        {"PrintPack", "PackPrinter", C::None, "", 0, P::InHX0001, false, S::None, "", false,
+         ErrReport::Silent},
+        {"PrintTblList", "", C::Installed, "沒有安裝印表機:", warn, P::Off, false, S::None, "", false,
+         ErrReport::Box},
+        {"PrintCheck", "", C::Installed, "沒有安裝結帳單印表機:", warn, P::BothWays, false, S::Text,
+         "結帳單印表完成..", true, ErrReport::Box},
+        {"PrintCheckS1", "", C::Installed, "沒有安裝印表機:", warn, P::BothWays, false, S::Text,
+         "結帳單印表完成..", false, ErrReport::Box},
     };
     return rules;
 }
@@ -207,7 +212,8 @@ const std::vector<frmTM88II::DocRule>& frmTM88II::DocRules() {
 const frmTM88II::DocRule& frmTM88II::Rule(const QString& method, const QString& printerKey) {
     const std::vector<DocRule>& rules = DocRules();
     for (const DocRule& r : rules)
-        if (method == QLatin1String(r.method) && (printerKey.isEmpty() || printerKey == QLatin1String(r.printerKey)))
+        if (method == QLatin1String(r.method) &&
+            (printerKey.isEmpty() || printerKey == QLatin1String(r.printerKey)))
             return r;
     throw std::logic_error("no frame rule for " + method.toStdString());
 }
@@ -314,9 +320,9 @@ std::vector<QSqlRecord> frmTM88II::Rows(const QString& sql) {
 }
 
 std::optional<QSqlRecord> frmTM88II::OpenOrderRow(const QString& orderPID) {
-    const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT * FROM ORDERH") +
-                                               QStringLiteral(" WHERE OPDate IS NULL") +
-                                               QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(orderPID));
+    const std::vector<QSqlRecord> heads =
+        Rows(QStringLiteral("SELECT * FROM ORDERH") + QStringLiteral(" WHERE OPDate IS NULL") +
+             QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(orderPID));
     if (heads.empty()) return std::nullopt;
     return heads.front();
 }

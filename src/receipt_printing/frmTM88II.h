@@ -5,10 +5,10 @@
 //
 // Every document method (the port documents too) and IsPrinterInstalled work on a loaded form:
 // the first of them loads it, without showing it; OpenDrawer loads nothing. The form is shown
-// only as a modal preview and unloaded when that window is closed; the next call loads it again. Each load creates a fresh print control and reads the store's
-// printing settings afresh (LoadValues). The other form variables (ObjectValues) belong to the
-// object and keep their values across loads, so a copy of an order slip can print the title of
-// the last numbered one.
+// only as a modal preview and unloaded when that window is closed; the next call loads it again. Each load
+// creates a fresh print control and reads the store's printing settings afresh (LoadValues). The other form
+// variables (ObjectValues) belong to the object and keep their values across loads, so a copy of an order
+// slip can print the title of the last numbered one.
 //
 // Source files by family of documents: frmTM88II.cpp (window, load, printers, the document
 // frame), frmTM88II_order.cpp (framed order slip), frmTM88II_kitchen.cpp (kitchen and bar
@@ -100,8 +100,10 @@ class frmTM88II : public dialogs::ModalForm {
                      const QString& pvLPTport, const QVariant& pvPrintList, const QVariant& pvPrintItem);
     bool TM_LPTtogo(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime,
                     const QString& pvLPTport);
-    bool PrintToGo(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime, bool pvPreview);
-    bool PrintPack(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime, bool pvPreview);
+    bool PrintToGo(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime,
+                   bool pvPreview);
+    bool PrintPack(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime,
+                   bool pvPreview);
     bool TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvLPTport,
                      const std::optional<QString>& pvCopy = std::nullopt,
                      const std::optional<QVariant>& pvOrderDate = std::nullopt);
@@ -109,7 +111,8 @@ class frmTM88II : public dialogs::ModalForm {
                     const QString& pvLPTport);
     bool TM_LPTCheck(const QString& pvLPTport, const QString& pvCheckNo);
     // Kitchen or bar ticket of one station for one batch.
-    bool PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort, bool pvPreview);
+    bool PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                 bool pvPreview);
     // Framed order slip of one batch; pvCopy "Y" reprints the title of the last order slip.
     bool PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime, bool pvPreview,
                     const std::optional<QString>& pvCopy = std::nullopt);
@@ -213,8 +216,8 @@ class frmTM88II : public dialogs::ModalForm {
     // new page, after the foot of the page and before the head of the next), a rule ruleLength
     // long under the last row, the foot, the end of the document.
     void FramedDocument(const QString& orderTime, const std::vector<QSqlRecord>& rows,
-                        const std::function<void()>& head, const std::function<void(const QSqlRecord&)>& layRow,
-                        double ruleLength);
+                        const std::function<void()>& head,
+                        const std::function<void(const QSqlRecord&)>& layRow, double ruleLength);
     // The title line of a slip's head: "     " and the title at Y fvTopY + 100, ruled under.
     void TitleLine(double ruleLength);
     // A store text for a cell of a table body.

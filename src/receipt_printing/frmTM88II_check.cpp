@@ -15,8 +15,8 @@
 #include "receipt_printing/CheckData.h"
 #include "receipt_printing/frmTM88II.h"
 
-using basBase::QuotStr;
 using basBase::PlainNumber;
+using basBase::QuotStr;
 using receipt::ColNum;
 using receipt::ColText;
 

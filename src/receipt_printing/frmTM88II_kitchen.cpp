@@ -22,12 +22,12 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
         QString sort;
         const bool byType = basADODB::getParamValue(QStringLiteral("KPSortByType"), sort) &&
                             sort.toUpper() == QLatin1String("Y");
-        const std::vector<QSqlRecord> items = Rows(
-            QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
-            QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
-            QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
-            QStringLiteral("   AND KPort = ") + basBase::QuotStr(pvKPort) +
-            (byType ? QStringLiteral(" ORDER BY TypeNo, ListNo") : QStringLiteral(" ORDER BY ListNo")));
+        const std::vector<QSqlRecord> items =
+            Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
+                 QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
+                 QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
+                 QStringLiteral("   AND KPort = ") + basBase::QuotStr(pvKPort) +
+                 (byType ? QStringLiteral(" ORDER BY TypeNo, ListNo") : QStringLiteral(" ORDER BY ListNo")));
         if (items.empty()) {  // nothing of this batch for the station: done
             nothingToPrint = true;
             return false;
@@ -39,7 +39,8 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
             return false;
         }
         if (bar || pvKPort == QLatin1String("PK"))
-            m_obj.fvSlipTitle = pvKPort + QStringLiteral("出菜單-") + basBase::FormatNum(number, QStringLiteral("0000"));
+            m_obj.fvSlipTitle =
+                pvKPort + QStringLiteral("出菜單-") + basBase::FormatNum(number, QStringLiteral("0000"));
         else
             m_obj.fvSlipTitle = static_cast<qlonglong>(number);
 
@@ -56,7 +57,8 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
                               PlainNumber(qty) + QStringLiteral("|") +
                               Cell(receipt::ColText(row, QStringLiteral("Remark"))) + QStringLiteral(";"));
         };
-        FramedDocument(pvOrderTime, items, [&] { KB_Head(*rec); }, layRow, m_load.fvLineWidth);
+        FramedDocument(
+            pvOrderTime, items, [&] { KB_Head(*rec); }, layRow, m_load.fvLineWidth);
         return true;
     });
     return printed || nothingToPrint;
@@ -75,14 +77,16 @@ void frmTM88II::KB_Head(receipt::OrderHRecord& rec) {
                       QStringLiteral("桌 次:|") + Cell(rec.OrderPID.toString()) + QStringLiteral("|頁 次:|") +
                           basBase::FormatNum(vsp->currentPage(), QStringLiteral("##")) + QStringLiteral(";"));
         vsp->addTable(format, QString(),
-                      QStringLiteral("日 期:|") + basBase::DBDateDisp(rec.OrderDate) + QStringLiteral("|時 間:|") +
-                          Cell(m_obj.fvOrderTime.toString()) + QStringLiteral(";"));
+                      QStringLiteral("日 期:|") + basBase::DBDateDisp(rec.OrderDate) +
+                          QStringLiteral("|時 間:|") + Cell(m_obj.fvOrderTime.toString()) +
+                          QStringLiteral(";"));
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setTableBorderCode(platform::kBorderBelow);
         vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
         vsp->setFontBold(true);
-        vsp->addTable(QStringLiteral("^550|<1900|>550|<800;"), QString(), QStringLiteral("項次|品   名|數量|備註;"));
+        vsp->addTable(QStringLiteral("^550|<1900|>550|<800;"), QString(),
+                      QStringLiteral("項次|品   名|數量|備註;"));
         vsp->setFontBold(false);
     });
 }

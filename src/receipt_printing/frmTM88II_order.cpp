@@ -54,7 +54,8 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
                 vsp->addTable(QStringLiteral("<3800;"), QString(),
                               QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";"));
         };
-        FramedDocument(pvOrderTime, items, [&] { Order_Head(*rec); }, layRow, kFrameWidth);
+        FramedDocument(
+            pvOrderTime, items, [&] { Order_Head(*rec); }, layRow, kFrameWidth);
         return true;
     });
 }
@@ -64,7 +65,8 @@ long frmTM88II::DrawOrderSlipNo() {
 }
 
 void frmTM88II::NumberOrderSlip() {
-    m_obj.fvSlipTitle = QStringLiteral("點菜單號 - ") + basBase::FormatNum(DrawOrderSlipNo(), QStringLiteral("0000"));
+    m_obj.fvSlipTitle =
+        QStringLiteral("點菜單號 - ") + basBase::FormatNum(DrawOrderSlipNo(), QStringLiteral("0000"));
     fvOrderSlipTitle = m_obj.fvSlipTitle;
 }
 
@@ -83,16 +85,19 @@ void frmTM88II::Order_Head(receipt::OrderHRecord& rec) {
                       QStringLiteral("桌 次:|") + Cell(rec.OrderPID.toString()) + QStringLiteral("|人 數:|") +
                           receipt::GuestText(rec.CustTotal) + QStringLiteral(";"));
         vsp->addTable(format, QString(),
-                      QStringLiteral("日 期:|") + basBase::DBDateDisp(rec.OrderDate) + QStringLiteral("|時 間:|") +
-                          Cell(m_obj.fvOrderTime.toString()) + QStringLiteral(";"));
+                      QStringLiteral("日 期:|") + basBase::DBDateDisp(rec.OrderDate) +
+                          QStringLiteral("|時 間:|") + Cell(m_obj.fvOrderTime.toString()) +
+                          QStringLiteral(";"));
         vsp->addTable(format, QString(),
-                      QStringLiteral("服務員|") + Cell(basBase::PadRightB(rec.ServID, 9)) + QStringLiteral("|頁 次:|") +
+                      QStringLiteral("服務員|") + Cell(basBase::PadRightB(rec.ServID, 9)) +
+                          QStringLiteral("|頁 次:|") +
                           basBase::FormatNum(vsp->currentPage(), QStringLiteral("##")) + QStringLiteral(";"));
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setTableBorderCode(platform::kBorderAboveBelowHeading);
         vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
-        vsp->addTable(QStringLiteral("^550|<1900|>600|<700;"), QString(), QStringLiteral("項|品   名|數量|備註;"));
+        vsp->addTable(QStringLiteral("^550|<1900|>600|<700;"), QString(),
+                      QStringLiteral("項|品   名|數量|備註;"));
     });
 }
 

@@ -15,20 +15,48 @@ const std::vector<frmTM88II::PortRule>& frmTM88II::PortRules() {
     using basBase::ErrReport;
     using W = EscWord;
     static const std::vector<PortRule> rules = {
-        {"TM_LptKLIST", "frmTM88II_TM_LptKLIST", ErrReport::Box, PortInit::AfterRead,
-         {{W::LineSpacing, {100}}, {W::Feed, {4}}, {W::Cut, {}}}, true},
-        {"TM_LPTKPort", "frmTM88II_TM_LPTKPort", ErrReport::Silent, PortInit::AfterRead,
-         {{W::Feed, {5}}, {W::Cut, {}}}, false},
-        {"TM_LPTKPortItem", "frmTM88II_TM_LPTKPortItem", ErrReport::Box, PortInit::Never,
-         {{W::Feed, {5}}, {W::Cut, {}}}, false},
-        {"TM_LPTtogo", "frmTM88II_TM_LPTtogo", ErrReport::Silent, PortInit::AtOpening,
-         {{W::Feed, {5}}, {W::Cut, {}}}, true},
-        {"TM_LPTorder", "frmTM88II_TM_LPTorder", ErrReport::Silent, PortInit::AfterRead,
-         {{W::NormalSize, {}}, {W::Feed, {4}}, {W::Cut, {}}}, true},
-        {"TM_LPTpack", "frmTM88II_TM_LPTpack", ErrReport::Silent, PortInit::AfterRead,
-         {{W::Feed, {4}}, {W::Cut, {}}}, true},
-        {"TM_LPTCheck", "TM_lptCheck", ErrReport::Box, PortInit::AtOpening,
-         {{W::CjkSpacing, {0, 0}}, {W::Feed, {4}}, {W::Cut, {}}}, true},
+        {"TM_LptKLIST",
+         "frmTM88II_TM_LptKLIST",
+         ErrReport::Box,
+         PortInit::AfterRead,
+         {{W::LineSpacing, {100}}, {W::Feed, {4}}, {W::Cut, {}}},
+         true},
+        {"TM_LPTKPort",
+         "frmTM88II_TM_LPTKPort",
+         ErrReport::Silent,
+         PortInit::AfterRead,
+         {{W::Feed, {5}}, {W::Cut, {}}},
+         false},
+        {"TM_LPTKPortItem",
+         "frmTM88II_TM_LPTKPortItem",
+         ErrReport::Box,
+         PortInit::Never,
+         {{W::Feed, {5}}, {W::Cut, {}}},
+         false},
+        {"TM_LPTtogo",
+         "frmTM88II_TM_LPTtogo",
+         ErrReport::Silent,
+         PortInit::AtOpening,
+         {{W::Feed, {5}}, {W::Cut, {}}},
+         true},
+        {"TM_LPTorder",
+         "frmTM88II_TM_LPTorder",
+         ErrReport::Silent,
+         PortInit::AfterRead,
+         {{W::NormalSize, {}}, {W::Feed, {4}}, {W::Cut, {}}},
+         true},
+        {"TM_LPTpack",
+         "frmTM88II_TM_LPTpack",
+         ErrReport::Silent,
+         PortInit::AfterRead,
+         {{W::Feed, {4}}, {W::Cut, {}}},
+         true},
+        {"TM_LPTCheck",
+         "TM_lptCheck",
+         ErrReport::Box,
+         PortInit::AtOpening,
+         {{W::CjkSpacing, {0, 0}}, {W::Feed, {4}}, {W::Cut, {}}},
+         true},
     };
     return rules;
 }
@@ -45,12 +73,14 @@ void frmTM88II::PortOpening(EscPosWriter& out) {
     out.put(EscWord::LeftAlign);
 }
 
-bool frmTM88II::PortDocument(const PortRule& rule, const QString& pvLPTport, const std::function<bool()>& read,
+bool frmTM88II::PortDocument(const PortRule& rule, const QString& pvLPTport,
+                             const std::function<bool()>& read,
                              const std::function<bool(EscPosWriter&)>& write) {
     Load();
     if (m_portSink) return PortBytes(rule, *m_portSink, {}, read, write);
     if (!basBase::IsPortReady(pvLPTport)) {
-        platform::ui().msgBox(QStringLiteral("連接埠無法使用:") + pvLPTport, platform::vbOKOnly, basBase::gsAppTitle);
+        platform::ui().msgBox(QStringLiteral("連接埠無法使用:") + pvLPTport, platform::vbOKOnly,
+                              basBase::gsAppTitle);
         return false;
     }
     platform::PortSink port;

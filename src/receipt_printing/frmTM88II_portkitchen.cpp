@@ -14,7 +14,8 @@ using basBase::gvMsg;
 using receipt::EscPosWriter;
 
 bool frmTM88II::TM_LPTKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
-                            const QString& pvLPTport, const QVariant& pvPrintList, const QVariant& pvPrintItem) {
+                            const QString& pvLPTport, const QVariant& pvPrintList,
+                            const QVariant& pvPrintItem) {
     std::optional<QSqlRecord> head;
     const auto read = [&] {
         head = receipt::PortOrderHead(receipt::OpenHeadSQL(pvOrderPID));

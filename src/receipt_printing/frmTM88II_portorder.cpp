@@ -7,7 +7,8 @@
 #include "receipt_printing/frmTM88II.h"
 
 bool frmTM88II::TM_LPTorder(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvLPTport,
-                            const std::optional<QString>& pvCopy, const std::optional<QVariant>& pvOrderDate) {
+                            const std::optional<QString>& pvCopy,
+                            const std::optional<QVariant>& pvOrderDate) {
     receipt::PortOrderQuery query{pvOrderPID, pvOrderTime, pvOrderDate ? *pvOrderDate : QVariant()};
     std::optional<receipt::PortOrderData> data;
     return PortDocument(

@@ -2,11 +2,11 @@
 // the roll order slip (one batch or every batch of an open order, with amounts, joined tables and
 // the optional order total) and the reprint of an order of a given date, open or closed.
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "base/FigureText.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
 #include "receipt_printing/frmTM88II.h"

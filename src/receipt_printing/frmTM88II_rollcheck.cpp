@@ -4,12 +4,12 @@
 // mixed payment, the signature line, the free foot lines, the seated time and the slip footer.
 // The check is read by the check-data reader with the roll check's rules.
 #include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "base/FigureText.h"
-#include "base/NumText.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"

@@ -17,7 +17,8 @@
 frmWP4X8::frmWP4X8(QWidget* parent) : dialogs::ModalForm(parent) {
     setObjectName(QStringLiteral("frmWP4X8"));
     setWindowTitle(QStringLiteral("4X8單據列印視窗"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 128));  // dark blue
@@ -87,7 +88,8 @@ void frmWP4X8::Form_Load() {
 
         // as stored: only "Y" turns the check's skip rules on
         QString skip;
-        fvPrintCheckSkip = basADODB::getParamValue(QStringLiteral("PrintCheckSkip"), skip) ? skip : QStringLiteral("N");
+        fvPrintCheckSkip =
+            basADODB::getParamValue(QStringLiteral("PrintCheckSkip"), skip) ? skip : QStringLiteral("N");
         elaMsg->setCaption(QString());
     });
 }

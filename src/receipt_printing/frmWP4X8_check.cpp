@@ -11,8 +11,8 @@
 #include "receipt_printing/frmWP4X8.h"
 
 using basBase::gvSQL;
-using basBase::QuotStr;
 using basBase::PlainNumber;
+using basBase::QuotStr;
 using receipt::ColNum;
 using receipt::ColText;
 
@@ -31,7 +31,8 @@ bool frmWP4X8::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, c
         Load();
         const QString noted = vsp->device();
         if (!Installed(pvCPrinter)) {
-            Box(QStringLiteral("沒有安裝結帳單印表機:") + pvCPrinter, platform::vbOKOnly | platform::vbExclamation);
+            Box(QStringLiteral("沒有安裝結帳單印表機:") + pvCPrinter,
+                platform::vbOKOnly | platform::vbExclamation);
             return false;
         }
         vsp->setPreview(IsTrue(pvPreview));
@@ -82,7 +83,8 @@ bool frmWP4X8::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, c
             vsp->setAlignmentCode(platform::kAlignLeftBaseline);
             vsp->setFontBold(false);
             const QString type = ColText(row, "ItemType");
-            const bool skippable = type == QLatin1String("S2") || type == QLatin1String("A1") || type == QLatin1String("T1");
+            const bool skippable =
+                type == QLatin1String("S2") || type == QLatin1String("A1") || type == QLatin1String("T1");
             if (skippable && skips && ColNum(row, "Amt") == 0) continue;
             vsp->addTable(kItemFormat, QString(),
                           Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" +
@@ -99,7 +101,8 @@ bool frmWP4X8::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, c
         // inside the frame and above the foot line
         vsp->setLayoutPair(vsp->lineSpacing(), 0);
         const auto totalsRow = [&](const QString& caption, double amount) {
-            vsp->addTable(QStringLiteral(">2500|>1200;"), QString(), caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
+            vsp->addTable(QStringLiteral(">2500|>1200;"), QString(),
+                          caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
                           platform::TableAppend::ContinueLast);
         };
         totalsRow(QStringLiteral("消費金額:"), orderAmt);
@@ -131,7 +134,8 @@ void frmWP4X8::Check_Head() {
         vsp->setFontSize(11);
         const QString billTime = fvBillTime.toString();
         vsp->addTable(QStringLiteral("<2250|>2000"), QString(),
-                      QStringLiteral(" 時間:") + platform::ui().now().toString(QStringLiteral("MM/dd HH:mm")) + "|" +
+                      QStringLiteral(" 時間:") +
+                          platform::ui().now().toString(QStringLiteral("MM/dd HH:mm")) + "|" +
                           (billTime.isEmpty() ? QString() : QStringLiteral("收款:") + Cell(billTime)));
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->drawLine(fvLeftX, vsp->currentY(), fvLeftX + fvLineWidth, vsp->currentY());
@@ -141,8 +145,8 @@ void frmWP4X8::Check_Head() {
         vsp->setFontBold(true);
         vsp->addTable(kHeadFormat, QString(),
                       QStringLiteral("結帳單:|") + Cell(fvCheckNo.toString()) +
-                          (billTime.isEmpty() ? QString() : QStringLiteral("(收)")) + QStringLiteral("|頁次:|") +
-                          QString::number(vsp->currentPage()) + ";");
+                          (billTime.isEmpty() ? QString() : QStringLiteral("(收)")) +
+                          QStringLiteral("|頁次:|") + QString::number(vsp->currentPage()) + ";");
         vsp->setCurrentY(vsp->currentY() + 150);
         const double guests = fvCustTotal.toDouble();
         vsp->addTable(kHeadFormat, QString(),

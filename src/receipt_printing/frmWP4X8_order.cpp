@@ -14,8 +14,8 @@
 #include "receipt_printing/frmWP4X8.h"
 
 using basBase::gvMsg;
-using basBase::QuotStr;
 using basBase::PlainNumber;
+using basBase::QuotStr;
 using receipt::ColNum;
 using receipt::ColText;
 
@@ -38,7 +38,8 @@ bool frmWP4X8::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime,
         Load();
         const QString noted = vsp->device();
         if (!Installed(printer)) {
-            Box(QStringLiteral("沒有安裝點單印表機:") + printer, platform::vbOKOnly | platform::vbExclamation);
+            Box(QStringLiteral("沒有安裝點單印表機:") + printer,
+                platform::vbOKOnly | platform::vbExclamation);
             return false;
         }
         vsp->setDevice(printer);
@@ -52,10 +53,9 @@ bool frmWP4X8::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime,
             return false;
         }
         receipt::OrderHRecord rec = receipt::ReadOrderH(heads.front(), false);
-        const std::vector<QSqlRecord> items =
-            receipt::Rows(QStringLiteral("SELECT * FROM ORDERI") + " WHERE OrderPID = " + QuotStr(pvOrderPID) +
-                          "   AND OPDate IS NULL" + "   AND OrderTime = " + QuotStr(pvOrderTime) +
-                          " ORDER BY ListNo");
+        const std::vector<QSqlRecord> items = receipt::Rows(
+            QStringLiteral("SELECT * FROM ORDERI") + " WHERE OrderPID = " + QuotStr(pvOrderPID) +
+            "   AND OPDate IS NULL" + "   AND OrderTime = " + QuotStr(pvOrderTime) + " ORDER BY ListNo");
         if (items.empty()) {
             Box(basADODB::NVMSG(QStringLiteral("ErrorGetOrderI")), platform::vbOKOnly | platform::vbCritical);
             return false;
@@ -135,16 +135,17 @@ void frmWP4X8::Order_Head(receipt::OrderHRecord& rec) {
                       QStringLiteral("桌 次:|") + Cell(rec.OrderPID.toString()) + QStringLiteral("|人 數:|") +
                           receipt::GuestText(rec.CustTotal) + ";");
         vsp->addTable(kHeadFormat, QString(),
-                      QStringLiteral("日 期:|") + basBase::DBDateDisp(rec.OrderDate) + QStringLiteral("|時 間:|") +
-                          Cell(fvOrderTime.toString()) + ";");
+                      QStringLiteral("日 期:|") + basBase::DBDateDisp(rec.OrderDate) +
+                          QStringLiteral("|時 間:|") + Cell(fvOrderTime.toString()) + ";");
         vsp->addTable(kHeadFormat, QString(),
                       QStringLiteral("服務員:|") + Cell(basBase::PadRightB(rec.UserID.toString(), 9)) +
-                          QStringLiteral("|頁 次:|") + basBase::FormatNum(vsp->currentPage(), QStringLiteral("##")) +
-                          ";");
+                          QStringLiteral("|頁 次:|") +
+                          basBase::FormatNum(vsp->currentPage(), QStringLiteral("##")) + ";");
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setTableBorderCode(platform::kBorderAboveBelowHeading);
         vsp->setFontBold(true);
-        vsp->addTable(QStringLiteral("650|2000|^700|^900 "), QString(), QStringLiteral("項次|品   名|數量|備註;"));
+        vsp->addTable(QStringLiteral("650|2000|^700|^900 "), QString(),
+                      QStringLiteral("項次|品   名|數量|備註;"));
         vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontBold(false);
     });

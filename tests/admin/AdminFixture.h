@@ -36,8 +36,9 @@ const QString kKey = QStringLiteral("abc123");
 class DialogScript : public QObject {
   public:
     DialogScript() {
-        m_known = {&dialogs::frmANumKey::instance(), &dialogs::frmSure::instance(), &dialogs::frmMsg::instance(),
-                   &dialogs::fmUser::instance(), &dialogs::fmMsgEdit::instance()};
+        m_known = {&dialogs::frmANumKey::instance(), &dialogs::frmSure::instance(),
+                   &dialogs::frmMsg::instance(), &dialogs::fmUser::instance(),
+                   &dialogs::fmMsgEdit::instance()};
         m_timer.setInterval(1);
         connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
         m_timer.start();

@@ -11,9 +11,21 @@ using storesim::Faults;
 
 namespace {
 
-enum Store { Ok = 0, Refusing, Mute, SilentMsg, WrongLogin, Unreachable, SilentAll, Late, Late2, Closing, kStores };
+enum Store {
+    Ok = 0,
+    Refusing,
+    Mute,
+    SilentMsg,
+    WrongLogin,
+    Unreachable,
+    SilentAll,
+    Late,
+    Late2,
+    Closing,
+    kStores
+};
 const QString kPwd = QStringLiteral("1234");
-const char* const kNames[] = {"甲店",   "拒絕店", "無言店", "不回店", "錯誤密碼店",
+const char* const kNames[] = {"甲店",     "拒絕店", "無言店", "不回店", "錯誤密碼店",
                               "未開機店", "沉默店", "慢店",   "慢二店", "關線店"};
 
 }  // namespace
@@ -23,7 +35,8 @@ class tst_messages : public QObject, admintest::Ground {
 
     QList<QStringList> rows(std::initializer_list<Store> stores) const {
         QList<QStringList> out;
-        for (Store s : stores) out << QStringList{kNames[s], m_sim.address(s), s == WrongLogin ? "wrong" : kPwd};
+        for (Store s : stores)
+            out << QStringList{kNames[s], m_sim.address(s), s == WrongLogin ? "wrong" : kPwd};
         return out;
     }
     QString state(int row) const { return c.f->fgList->TextMatrix(row, 8); }
@@ -171,9 +184,8 @@ class tst_messages : public QObject, admintest::Ground {
         c.start(m_sim, kKey, QString(), rows({Ok, Refusing, SilentMsg, WrongLogin, Unreachable, Closing}));
         c.f->txtTrySec->setText("1");
         broadcast("盤點\r\n提早");
-        QCOMPARE(states(),
-                 (QStringList{"訊息傳送成功", "訊息傳送失敗", "訊息傳送失敗", "連線密碼錯誤", "連線失敗",
-                              "訊息傳送失敗"}));
+        QCOMPARE(states(), (QStringList{"訊息傳送成功", "訊息傳送失敗", "訊息傳送失敗", "連線密碼錯誤",
+                                        "連線失敗", "訊息傳送失敗"}));
         QCOMPARE(c.f->txtDisconnectCnt->text(), QString("2"));
         QCOMPARE(c.f->txtQryTime->text(), QString("2025/03/12  10:00"));
         QCOMPARE(c.f->fgList->TextMatrix(1, 0), QString("甲店"));
@@ -202,10 +214,14 @@ class tst_messages : public QObject, admintest::Ground {
         QTest::addColumn<QString>("trySec");
         QTest::addColumn<QString>("saved");
         QTest::addColumn<int>("steps");
-        QTest::newRow("empty") << "" << "7" << 70;
-        QTest::newRow("0") << "0" << "7" << 70;
-        QTest::newRow("2.5") << "2.5" << "2.5" << 25;
-        QTest::newRow("abc") << "abc" << "7" << 70;
+        QTest::newRow("empty") << ""
+                               << "7" << 70;
+        QTest::newRow("0") << "0"
+                           << "7" << 70;
+        QTest::newRow("2.5") << "2.5"
+                             << "2.5" << 25;
+        QTest::newRow("abc") << "abc"
+                             << "7" << 70;
     }
     void loginWait() {
         QFETCH(QString, trySec);

@@ -51,8 +51,14 @@ class tst_mgtlock : public QObject, admintest::Ground {
   private slots:
     void initTestCase() {
         for (int i = 0; i < kStores; ++i)
-            m_sim.addStore({QString("S%1").arg(i), "", i == WrongLogin ? "9999" : i == Own5678 ? "5678" : kPwd, "SQL",
-                            "", {}});
+            m_sim.addStore({QString("S%1").arg(i),
+                            "",
+                            i == WrongLogin ? "9999"
+                            : i == Own5678  ? "5678"
+                                            : kPwd,
+                            "SQL",
+                            "",
+                            {}});
         m_stores.unreachable = Unreachable;
         QVERIFY2(m_stores.start(), qPrintable(m_sim.lastError()));
     }
@@ -87,13 +93,19 @@ class tst_mgtlock : public QObject, admintest::Ground {
         QTest::addColumn<bool>("startOpen");
         QTest::addColumn<QString>("entry");  // null: the prompt is left
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("new installation, empty entry") << "" << true << false << "" << "open";
-        QTest::newRow("new installation without key") << "" << false << false << "" << "open";
-        QTest::newRow("new installation, other entry") << "" << true << false << "x" << "end";
-        QTest::newRow("right password") << "Pw8" << true << false << "Pw8" << "open";
-        QTest::newRow("other letter case is wrong") << "Pw8" << true << false << "PW8" << "end";
+        QTest::newRow("new installation, empty entry") << "" << true << false << ""
+                                                       << "open";
+        QTest::newRow("new installation without key") << "" << false << false << ""
+                                                      << "open";
+        QTest::newRow("new installation, other entry") << "" << true << false << "x"
+                                                       << "end";
+        QTest::newRow("right password") << "Pw8" << true << false << "Pw8"
+                                        << "open";
+        QTest::newRow("other letter case is wrong") << "Pw8" << true << false << "PW8"
+                                                    << "end";
         QTest::newRow("prompt left locks") << "Pw8" << true << true << QString() << "lock";
-        QTest::newRow("no key: refused, stays locked") << "Pw8" << false << false << "-" << "key";
+        QTest::newRow("no key: refused, stays locked") << "Pw8" << false << false << "-"
+                                                       << "key";
     }
     void unlock() {
         QFETCH(QString, stored);
@@ -151,21 +163,23 @@ class tst_mgtlock : public QObject, admintest::Ground {
         QVERIFY(first.cancelShown);
         QCOMPARE(first.list, QStringList());
 
-        QCOMPARE(test.msg, QString("連線測試結果：\r\n成功連線：6\r\n連線失敗：2\r\n要進行修改各分店的密碼嗎?"));
+        QCOMPARE(test.msg,
+                 QString("連線測試結果：\r\n成功連線：6\r\n連線失敗：2\r\n要進行修改各分店的密碼嗎?"));
         QCOMPARE(test.ok + '|' + test.cancel, QString("確定|取消"));
         QVERIFY(test.cancelShown);
         QCOMPARE(test.fixedRows, 1);
-        QCOMPARE(test.list, (QStringList{"分店\t連線狀態", "甲店\t連線成功", "慢店\t連線成功", "拒絕店\t連線成功",
-                                         "無言店\t連線成功", "沉默店\t連線成功", "錯誤密碼店\t連線密碼錯誤",
-                                         "未開機店\t連線失敗", "關線店\t連線成功"}));
+        QCOMPARE(test.list,
+                 (QStringList{"分店\t連線狀態", "甲店\t連線成功", "慢店\t連線成功", "拒絕店\t連線成功",
+                              "無言店\t連線成功", "沉默店\t連線成功", "錯誤密碼店\t連線密碼錯誤",
+                              "未開機店\t連線失敗", "關線店\t連線成功"}));
 
         QCOMPARE(result.msg, QString("變更密碼結果：\r\n成功：2\r\n失敗：6\r\n"));
         QCOMPARE(result.ok, QString("確定"));
         QVERIFY(!result.cancelShown);
-        QCOMPARE(result.list, (QStringList{"分店\t連線狀態", "甲店\t變更密碼成功", "慢店\t變更密碼成功",
-                                           "拒絕店\t密碼變更失敗", "無言店\t作業失敗", "沉默店\t作業逾時",
-                                           "錯誤密碼店\t連線密碼錯誤", "未開機店\t連線失敗",
-                                           "關線店\t作業逾時"}));
+        QCOMPARE(result.list,
+                 (QStringList{"分店\t連線狀態", "甲店\t變更密碼成功", "慢店\t變更密碼成功",
+                              "拒絕店\t密碼變更失敗", "無言店\t作業失敗", "沉默店\t作業逾時",
+                              "錯誤密碼店\t連線密碼錯誤", "未開機店\t連線失敗", "關線店\t作業逾時"}));
 
         QCOMPARE(closing.text, QString("作業完成, 程式將自動結束, 請重新進入."));
         QCOMPARE(closing.seconds, 3);
@@ -238,10 +252,14 @@ class tst_mgtlock : public QObject, admintest::Ground {
     void newPasswords_data() {
         QTest::addColumn<QString>("entry");  // null: the prompt is left
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("8 characters") << "abcd1234" << "";
-        QTest::newRow("9 characters") << "abcd12345" << "連線密碼不能超過8碼";
-        QTest::newRow("a quote") << "ab'c" << "";
-        QTest::newRow("Big5 that reads back") << "中中" << "";
+        QTest::newRow("8 characters") << "abcd1234"
+                                      << "";
+        QTest::newRow("9 characters") << "abcd12345"
+                                      << "連線密碼不能超過8碼";
+        QTest::newRow("a quote") << "ab'c"
+                                 << "";
+        QTest::newRow("Big5 that reads back") << "中中"
+                                              << "";
         QTest::newRow("Big5 that does not") << "一二三" << admin::UnkeepablePasswordText();
         QTest::newRow("a character Big5 lacks") << "한" << admin::UnkeepablePasswordText();
         QTest::newRow("prompt left") << QString() << "";

@@ -86,7 +86,8 @@ class tst_operators : public QObject, admintest::Ground {
         f().tabPage->setCurrTab(fmKWEN::kOperatorsPage);
         m_sim.clearReceived(Op);
         QTest::mouseClick(f().cmdQryGroup, Qt::LeftButton);
-        QCOMPARE(sent(), QList<QByteArray>{frame("SELECT", "SELECT GrpID, GrpName FROM NV_GRP ORDER BY GrpID")});
+        QCOMPARE(sent(),
+                 QList<QByteArray>{frame("SELECT", "SELECT GrpID, GrpName FROM NV_GRP ORDER BY GrpID")});
         QCOMPARE(gridRows(f().fgGroup), (QStringList{"01|店長", "02|收銀", "03|空組"}));
         QCOMPARE(f().fgGroup->TextMatrix(0, 0), QString("組別代碼"));  // the heading stays
         QCOMPARE(f().fgGroup->Row(), 0);
@@ -101,8 +102,9 @@ class tst_operators : public QObject, admintest::Ground {
 
         // The first group clicked fills the empty group code; a second one leaves it.
         clickGroup(2);
-        QCOMPARE(sent().last(), frame("SELECT", "SELECT RNo, GrpID, UserID, UserName, UserPwd FROM NV_User "
-                                                "WHERE GrpID = '02' ORDER BY UserID"));
+        QCOMPARE(sent().last(), frame("SELECT",
+                                      "SELECT RNo, GrpID, UserID, UserName, UserPwd FROM NV_User "
+                                      "WHERE GrpID = '02' ORDER BY UserID"));
         QCOMPARE(gridRows(f().fgUser), (QStringList{"3|02|C01|王三|4100", "2|02|C02|林二|"}));
         QCOMPARE(f().fgUser->TextMatrix(0, 2), QString("作業人員代號"));
         QVERIFY(f().fgUser->ColHidden(0) && f().fgUser->ColHidden(4));
@@ -165,8 +167,9 @@ class tst_operators : public QObject, admintest::Ground {
         ds->user(true, "C0'9", "林'二", QString(), &seen);
         f().cmdUpdateUser->click();
         QCOMPARE(seen, QString("修改作業人員|C02|林二"));
-        QCOMPARE(sent().last(), frame("SERVER", "UPDATE nv_user SET UserID = 'C0''9', UserName = '林''二', "
-                                                "UpdDate = getDate() WHERE GrpID = '02' AND UserID = 'C02'"));
+        QCOMPARE(sent().last(), frame("SERVER",
+                                      "UPDATE nv_user SET UserID = 'C0''9', UserName = '林''二', "
+                                      "UpdDate = getDate() WHERE GrpID = '02' AND UserID = 'C02'"));
         QCOMPARE(status(), QString("成功修改作業人員"));
         QCOMPARE(gridRows(f().fgUser), QStringList{"2|02|C0'9|林'二|"});
 
@@ -175,8 +178,9 @@ class tst_operators : public QObject, admintest::Ground {
         ds->user(true, QString(), QString(), " pw ", &seen);
         f().cmdSetPassword->click();
         QCOMPARE(seen.section('|', 0, 0), QString("設定密碼"));
-        QCOMPARE(sent().last(), frame("SERVER", "UPDATE nv_user SET UserPwd = '4100120014001100', "
-                                                "PwdUpdDate = getDate() WHERE GrpID = '02' AND UserID = 'C0''9'"));
+        QCOMPARE(sent().last(), frame("SERVER",
+                                      "UPDATE nv_user SET UserPwd = '4100120014001100', "
+                                      "PwdUpdDate = getDate() WHERE GrpID = '02' AND UserID = 'C0''9'"));
         QCOMPARE(status(), QString("成功設定密碼"));
         QCOMPARE(f().txtPassword->text(), QString(" pw "));
         QCOMPARE(gridRows(f().fgUser), QStringList{"2|02|C0'9|林'二|"});  // the grid keeps its listing
@@ -203,7 +207,9 @@ class tst_operators : public QObject, admintest::Ground {
                                        << "510053005100020006000600570055005B000800"
                                        << "成功設定密碼";
         QTest::newRow("11 characters") << "0123456789a" << QString() << "密碼長度不可超過10個字元";
-        QTest::newRow("empty") << "" << "" << "成功設定密碼";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "成功設定密碼";
         QTest::newRow("a character Big5 lacks") << "한" << QString() << admin::UnkeepablePasswordText();
     }
     void operatorPasswords() {
@@ -256,9 +262,10 @@ class tst_operators : public QObject, admintest::Ground {
         f().txtUserName->setText("新'人");
         f().txtPassword->setText(" pw ");
         f().cmdUPDNV_User->click();
-        QCOMPARE(sent(), QList<QByteArray>{frame("SERVER", "INSERT INTO nv_user (GrpID, UserID, UserName, UserPWD, "
-                                                           "FileDate) VALUES ('02', '" +
-                                                               longCode + "', '新''人', '11001500', getDate())")});
+        QCOMPARE(sent(), QList<QByteArray>{frame("SERVER",
+                                                 "INSERT INTO nv_user (GrpID, UserID, UserName, UserPWD, "
+                                                 "FileDate) VALUES ('02', '" +
+                                                     longCode + "', '新''人', '11001500', getDate())")});
         QCOMPARE(status(), QString("成功新增作業人員"));
         QCOMPARE(gridRows(f().fgGroup), groupsBefore);  // the grids are not touched
         QCOMPARE(f().txtUserID->text(), longCode);

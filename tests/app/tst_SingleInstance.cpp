@@ -4,7 +4,7 @@
 
 class tst_SingleInstance : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void secondCopyEndsAtOnceWithoutTouchingFiles() {
         // The program runs from a program folder of its own; the test holds the lock that a
         // running copy of that program file would hold.
@@ -20,7 +20,8 @@ private slots:
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"HX60KW"});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"HX60KW"});
     }
 
     void lockIsPerProgramFile() {

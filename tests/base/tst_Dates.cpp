@@ -78,7 +78,8 @@ class tst_Dates : public QObject {
         QTest::newRow("midnight") << QVariant(QDateTime(QDate(2024, 5, 1), QTime(0, 0))) << "2024/05/01";
         QTest::newRow("ISO with T and fraction") << QVariant("2024-05-01T00:00:00.000") << "2024/05/01";
         QTest::newRow("ISO with T") << QVariant("2024-05-01T12:30:05") << "2024/05/01 12:30:05";
-        QTest::newRow("as a date-time prints") << QVariant(QVariant(noon).toString()) << "2024/05/01 12:30:05";
+        QTest::newRow("as a date-time prints")
+            << QVariant(QVariant(noon).toString()) << "2024/05/01 12:30:05";
         QTest::newRow("ISO with blank") << QVariant("2024-05-01 12:30:05") << "2024/05/01 12:30:05";
         QTest::newRow("fraction, comma") << QVariant("2024-05-01 12:30:05,250") << "2024/05/01 12:30:05";
         QTest::newRow("local form") << QVariant("2024/05/01 00:00:00") << "2024/05/01";

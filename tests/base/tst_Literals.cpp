@@ -18,7 +18,8 @@ class tst_Literals : public QObject {
         QTest::newRow("number") << QVariant(12.5) << "'12.5'";
         QTest::newRow("chinese") << QVariant(QString::fromUtf8("許'記")) << QString::fromUtf8("'許''記'");
         // SQLite ends a statement at a NUL: the literal would be cut there, the rest left unquoted.
-        QTest::newRow("NUL dropped") << QVariant(QString("pw") + QChar(0) + "x' OR 'a'='a") << "'pwx'' OR ''a''=''a'";
+        QTest::newRow("NUL dropped") << QVariant(QString("pw") + QChar(0) + "x' OR 'a'='a")
+                                     << "'pwx'' OR ''a''=''a'";
         QTest::newRow("NUL beside blanks") << QVariant(QString(" a ") + QChar(0)) << "'a'";
     }
     void quotStr() {
@@ -103,10 +104,10 @@ class tst_Literals : public QObject {
         QTest::newRow("wider stays whole") << "12345678" << 7 << "12345678" << false;
         QTest::newRow("grouped million") << "1,000,000" << 8 << "1,000,000" << false;
         QTest::newRow("negative") << "-100" << 8 << "    -100" << false;
-        QTest::newRow("chinese counts two bytes")
-            << QString::fromUtf8("[總金額: 900元]") << 19 << QString::fromUtf8("    [總金額: 900元]") << false;
-        QTest::newRow("chinese wider stays whole")
-            << QString::fromUtf8("[總金額: 1,000,000元]") << 19 << QString::fromUtf8("[總金額: 1,000,000元]") << false;
+        QTest::newRow("chinese counts two bytes") << QString::fromUtf8("[總金額: 900元]") << 19
+                                                  << QString::fromUtf8("    [總金額: 900元]") << false;
+        QTest::newRow("chinese wider stays whole") << QString::fromUtf8("[總金額: 1,000,000元]") << 19
+                                                   << QString::fromUtf8("[總金額: 1,000,000元]") << false;
         QTest::newRow("left, narrower") << "6" << 2 << "6 " << true;
         QTest::newRow("left, wider stays whole") << "120" << 2 << "120" << true;
     }

@@ -131,16 +131,16 @@ class tst_Settings : public QObject {
     void utf8FileWithMark() {
         testsupport::ProgramFolder pf;
         const QByteArray mark("\xEF\xBB\xBF");
-        const QByteArray rest = "; 總店設定\r\n[PARAM]\r\nScrambleKey=K3y!z9\r\nCustName=許記餐廳\r\nAmtFmt=#,##0.00\r\n";
+        const QByteArray rest =
+            "; 總店設定\r\n[PARAM]\r\nScrambleKey=K3y!z9\r\nCustName=許記餐廳\r\nAmtFmt=#,##0.00\r\n";
         pf.init(mark + rest);
         QVERIFY(ScrambleKeyReady());
         QCOMPARE(gsCustName, QString::fromUtf8("許記餐廳"));
         QCOMPARE(gsAmtFmt, QString("#,##0.00"));
         WriteINI(gsIniFile, "PARAM", "CustName", QString::fromUtf8("功夫小館"));
         WriteINI(gsIniFile, "PARAM", "TCP_VNC_PWD", QString(2, QChar(0)));
-        QCOMPARE(pf.readFile("HX60KW.INI"), mark + QByteArray(rest)
-                                                      .replace("許記餐廳", "功夫小館")
-                                                      .append("TCP_VNC_PWD=@HEX:0000\r\n"));
+        QCOMPARE(pf.readFile("HX60KW.INI"),
+                 mark + QByteArray(rest).replace("許記餐廳", "功夫小館").append("TCP_VNC_PWD=@HEX:0000\r\n"));
         QCOMPARE(ReadINI(gsIniFile, "param", "CustName"), QString::fromUtf8("功夫小館"));
         QCOMPARE(ReadINI(gsIniFile, "PARAM", "TCP_VNC_PWD"), QString(2, QChar(0)));
     }

@@ -27,9 +27,9 @@ class tst_StartUp : public QObject {
     void startsFromTheProgramFolder() {
         testsupport::ProgramFolder pf;
         pf.ui.clock = QDateTime(QDate(2025, 3, 5), QTime(23, 59, 59));
-        pf.writeFile("HX60KW.INI", "[PARAM]\r\nCustName=" +
-                                       platform::AnsiCodec::encode(QString::fromUtf8("栗霧餐飲")) +
-                                       "\r\nAmtFmt=#,##0.0\r\nScrambleKey=K3y!z9\r\n");
+        pf.writeFile("HX60KW.INI",
+                     "[PARAM]\r\nCustName=" + platform::AnsiCodec::encode(QString::fromUtf8("栗霧餐飲")) +
+                         "\r\nAmtFmt=#,##0.0\r\nScrambleKey=K3y!z9\r\n");
         QWidget* made = nullptr;
         QVERIFY(bmKWEN::StartUp(pf.path("HX60KW"), [&] { return made = new QWidget; }));
         QCOMPARE(QDir::currentPath(), QDir(pf.dir.path()).canonicalPath());
@@ -53,10 +53,12 @@ class tst_StartUp : public QObject {
         basADODB::CloseLocalDB();
         QWidget* after = nullptr;
         bool openWhenAfter = false;
-        QVERIFY(bmKWEN::StartUp(pf.path("HX60KW"), [] { return new QWidget; }, [&](QWidget* shown) {
-            after = shown;
-            openWhenAfter = basADODB::gCNT.IsOpen();
-        }));
+        QVERIFY(bmKWEN::StartUp(
+            pf.path("HX60KW"), [] { return new QWidget; },
+            [&](QWidget* shown) {
+                after = shown;
+                openWhenAfter = basADODB::gCNT.IsOpen();
+            }));
         QVERIFY(basBase::gfrmMain->isVisible());
         QVERIFY(!basADODB::gCNT.IsOpen() && !after);
         QTRY_VERIFY(after);
@@ -71,9 +73,8 @@ class tst_StartUp : public QObject {
     void mainFormFails() {
         testsupport::ProgramFolder pf;
         pf.ui.clock = QDateTime(QDate(2025, 1, 8), QTime(9, 0));
-        QVERIFY(!bmKWEN::StartUp(pf.path("HX60KW"), []() -> QWidget* {
-            throw RunError(7, QStringLiteral("Out of memory"));
-        }));
+        QVERIFY(!bmKWEN::StartUp(pf.path("HX60KW"),
+                                 []() -> QWidget* { throw RunError(7, QStringLiteral("Out of memory")); }));
         QCOMPARE(fdHX6::settings().gsOPDate, QString("2025/01/08"));
         QCOMPARE(pf.ui.boxes.size(), size_t(1));
         QVERIFY(pf.ui.boxes[0].text.contains("sub_Main"));

@@ -14,37 +14,67 @@ class tst_TextForms : public QObject {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
-        QTest::newRow("half up") << 1234.5 << "#,##0" << "1,235";
-        QTest::newRow("half up odd") << 1235.5 << "#,##0" << "1,236";
-        QTest::newRow("negative half away") << -1234.5 << "#,##0" << "-1,235";
-        QTest::newRow("negative below half") << -1234.4 << "#,##0" << "-1,234";
-        QTest::newRow("zero") << 0.0 << "#,##0" << "0";
-        QTest::newRow("negative rounds to zero") << -0.4 << "#,##0" << "0";
-        QTest::newRow("two decimals") << 1234.567 << "#,##0.00" << "1,234.57";
-        QTest::newRow("decimal typed as 1.005") << 1.005 << "0.00" << "1.01";
-        QTest::newRow("carry into a new digit") << 999999.5 << "#,##0" << "1,000,000";
-        QTest::newRow("million") << 1234567.0 << "#,##0" << "1,234,567";
-        QTest::newRow("four digits") << 7.0 << "0000" << "0007";
-        QTest::newRow("four digits wider") << 12345.0 << "0000" << "12345";
-        QTest::newRow("two digits") << 3.0 << "00" << "03";
-        QTest::newRow("optional digits") << 5.0 << "##" << "5";
-        QTest::newRow("optional digits of zero") << 0.0 << "##" << "";
-        QTest::newRow("one digit") << 0.0 << "0" << "0";
-        QTest::newRow("optional decimals") << 12.5 << "#,##0.##" << "12.5";
-        QTest::newRow("optional decimals whole") << 12.0 << "#,##0.##" << "12";
-        QTest::newRow("literal text") << 1250.0 << "$#,##0元" << "$1,250元";
-        QTest::newRow("no placeholder") << 12.0 << "abc" << "abc12";
-        QTest::newRow("small fraction") << 0.004 << "#,##0.00" << "0.00";
-        QTest::newRow("tiny value") << 1e-20 << "#,##0" << "0";
-        QTest::newRow("not a number") << std::nan("") << "#,##0" << "0";
+        QTest::newRow("half up") << 1234.5 << "#,##0"
+                                 << "1,235";
+        QTest::newRow("half up odd") << 1235.5 << "#,##0"
+                                     << "1,236";
+        QTest::newRow("negative half away") << -1234.5 << "#,##0"
+                                            << "-1,235";
+        QTest::newRow("negative below half") << -1234.4 << "#,##0"
+                                             << "-1,234";
+        QTest::newRow("zero") << 0.0 << "#,##0"
+                              << "0";
+        QTest::newRow("negative rounds to zero") << -0.4 << "#,##0"
+                                                 << "0";
+        QTest::newRow("two decimals") << 1234.567 << "#,##0.00"
+                                      << "1,234.57";
+        QTest::newRow("decimal typed as 1.005") << 1.005 << "0.00"
+                                                << "1.01";
+        QTest::newRow("carry into a new digit") << 999999.5 << "#,##0"
+                                                << "1,000,000";
+        QTest::newRow("million") << 1234567.0 << "#,##0"
+                                 << "1,234,567";
+        QTest::newRow("four digits") << 7.0 << "0000"
+                                     << "0007";
+        QTest::newRow("four digits wider") << 12345.0 << "0000"
+                                           << "12345";
+        QTest::newRow("two digits") << 3.0 << "00"
+                                    << "03";
+        QTest::newRow("optional digits") << 5.0 << "##"
+                                         << "5";
+        QTest::newRow("optional digits of zero") << 0.0 << "##"
+                                                 << "";
+        QTest::newRow("one digit") << 0.0 << "0"
+                                   << "0";
+        QTest::newRow("optional decimals") << 12.5 << "#,##0.##"
+                                           << "12.5";
+        QTest::newRow("optional decimals whole") << 12.0 << "#,##0.##"
+                                                 << "12";
+        QTest::newRow("literal text") << 1250.0 << "$#,##0元"
+                                      << "$1,250元";
+        QTest::newRow("no placeholder") << 12.0 << "abc"
+                                        << "abc12";
+        QTest::newRow("small fraction") << 0.004 << "#,##0.00"
+                                        << "0.00";
+        QTest::newRow("tiny value") << 1e-20 << "#,##0"
+                                    << "0";
+        QTest::newRow("not a number") << std::nan("") << "#,##0"
+                                      << "0";
         // whole cents, formatted from the count of cents: the same digits as the decimal form
-        QTest::newRow("cents at one decimal") << 0.05 << "0.0" << "0.1";
-        QTest::newRow("negative cents at one decimal") << -0.05 << "0.0" << "-0.1";
-        QTest::newRow("negative half") << -0.5 << "#,##0" << "-1";
-        QTest::newRow("cents at three decimals") << 12.34 << "0.000" << "12.340";
-        QTest::newRow("sum of fractions") << 162.1 + 270.2 + 72.7 << "#,##0.00" << "505.00";
-        QTest::newRow("largest of the cents") << 99999999999.99 << "#,##0.00" << "99,999,999,999.99";
-        QTest::newRow("beyond the cents") << 12345678901234.5 << "#,##0" << "12,345,678,901,235";
+        QTest::newRow("cents at one decimal") << 0.05 << "0.0"
+                                              << "0.1";
+        QTest::newRow("negative cents at one decimal") << -0.05 << "0.0"
+                                                       << "-0.1";
+        QTest::newRow("negative half") << -0.5 << "#,##0"
+                                       << "-1";
+        QTest::newRow("cents at three decimals") << 12.34 << "0.000"
+                                                 << "12.340";
+        QTest::newRow("sum of fractions") << 162.1 + 270.2 + 72.7 << "#,##0.00"
+                                          << "505.00";
+        QTest::newRow("largest of the cents") << 99999999999.99 << "#,##0.00"
+                                              << "99,999,999,999.99";
+        QTest::newRow("beyond the cents") << 12345678901234.5 << "#,##0"
+                                          << "12,345,678,901,235";
     }
     void formatNum() {
         QFETCH(double, value);
@@ -100,8 +130,10 @@ class tst_TextForms : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("seps");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("hash table") << "A#1;2|3" << "#;" << QString::fromUtf8("A＃1；2|3");
-        QTest::newRow("bar table") << "A#1;2|3" << "|;" << QString::fromUtf8("A#1；2｜3");
+        QTest::newRow("hash table") << "A#1;2|3"
+                                    << "#;" << QString::fromUtf8("A＃1；2|3");
+        QTest::newRow("bar table") << "A#1;2|3"
+                                   << "|;" << QString::fromUtf8("A#1；2｜3");
         QTest::newRow("plain") << QString::fromUtf8("少冰") << "|;" << QString::fromUtf8("少冰");
     }
     void cellText() {
@@ -119,10 +151,13 @@ class tst_TextForms : public QObject {
         QVERIFY(!GuardSilent("tst_guard_fail", [&] { throw RunError(5, "Invalid procedure call"); }));
         QCOMPARE(ran, 1);
         QVERIFY(fx.errText().contains("tst_guard_fail"));
-        QCOMPARE(GuardValue("tst_guard_value", -1, [] { return 7; }, ErrReport::Silent), 7);
-        QCOMPARE(GuardValue("tst_guard_value", -1, []() -> int { throw RunError(6, "Overflow"); },
-                            ErrReport::Silent),
-                 -1);
+        QCOMPARE(GuardValue(
+                     "tst_guard_value", -1, [] { return 7; }, ErrReport::Silent),
+                 7);
+        QCOMPARE(
+            GuardValue(
+                "tst_guard_value", -1, []() -> int { throw RunError(6, "Overflow"); }, ErrReport::Silent),
+            -1);
         // The report carries the number and description of the error the body raised.
         const QString err = fx.errText();
         QVERIFY(err.contains(QString::fromUtf8("(tst_guard_fail)\r\n執行錯誤, 代碼: 5\r\n")));

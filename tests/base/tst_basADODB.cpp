@@ -125,8 +125,9 @@ class tst_basADODB : public QObject {
                                                     << "select hx_left /* n */ (a, 1), hx_right\n(b, 1)";
         // "$" and every character beyond ASCII belong to the name they touch, and only ASCII
         // blanks part a name from its bracket
-        QTest::newRow("name characters") << "select a$left(1), 、left(2), 名right(3), left　(4), left\t(5)"
-                                         << "select a$left(1), 、left(2), 名right(3), left　(4), hx_left\t(5)";
+        QTest::newRow("name characters")
+            << "select a$left(1), 、left(2), 名right(3), left　(4), left\t(5)"
+            << "select a$left(1), 、left(2), 名right(3), left　(4), hx_left\t(5)";
     }
     void translation() {
         QFETCH(QString, sql);
@@ -143,16 +144,20 @@ class tst_basADODB : public QObject {
                                << "select substr(a, 1,  2), substr(b, -(1), 1), ifnull(c, 0) from t";
         QTest::newRow("nested") << "where Left(Right(x, 3), 1) = 'K'"
                                 << "where substr(substr(x, -( 3),  3), 1,  1) = 'K'";
-        QTest::newRow("one-argument isnull") << "select IsNull(f(a, b))" << "select ((f(a, b)) IS NULL)";
-        QTest::newRow("mid and len") << "select Mid(a, 2, 3), len(b)" << "select substr(a, 2, 3), length(b)";
+        QTest::newRow("one-argument isnull") << "select IsNull(f(a, b))"
+                                             << "select ((f(a, b)) IS NULL)";
+        QTest::newRow("mid and len") << "select Mid(a, 2, 3), len(b)"
+                                     << "select substr(a, 2, 3), length(b)";
         QTest::newRow("clock") << "values (getDate(), now ())"
                                << "values ('2026/12/13 21:05:07', '2026/12/13 21:05:07')";
         QTest::newRow("untouched") << "select 'left(x)', t.left(1), a LEFT JOIN b, [right](z), -- left(a)\n1"
                                    << "select 'left(x)', t.left(1), a LEFT JOIN b, [right](z), -- left(a)\n1";
         QTest::newRow("argument with a bracket in a literal") << "select left('a)b', 1)"
                                                               << "select substr('a)b', 1,  1)";
-        QTest::newRow("not closed") << "select left(a, 2" << "select left(a, 2";
-        QTest::newRow("other argument counts") << "select left(a), getdate(1)" << "select left(a), getdate(1)";
+        QTest::newRow("not closed") << "select left(a, 2"
+                                    << "select left(a, 2";
+        QTest::newRow("other argument counts") << "select left(a), getdate(1)"
+                                               << "select left(a), getdate(1)";
     }
     void translationWithoutRegisteredFunctions() {
         QFETCH(QString, sql);
@@ -165,10 +170,11 @@ class tst_basADODB : public QObject {
     void dialectFollowsTheDatabase() {
         QCOMPARE(gCNT.Kind(), testsupport::ThroughOdbc() ? DbKind::Odbc : DbKind::SQLite);
         QCOMPARE(gCNT.Sql(), SqlKind::SQLite);
-        QCOMPARE(scalar("SELECT Left(ParamValue, 4) || Right('x' || ParamValue, 2) FROM xxPARAM WHERE "
-                        "IsNull(ParamID, '') = 'OPDate' AND Year(ParamValue) = 2025 AND Month(ParamValue) = 3")
-                     .toString(),
-                 "202510");
+        QCOMPARE(
+            scalar("SELECT Left(ParamValue, 4) || Right('x' || ParamValue, 2) FROM xxPARAM WHERE "
+                   "IsNull(ParamID, '') = 'OPDate' AND Year(ParamValue) = 2025 AND Month(ParamValue) = 3")
+                .toString(),
+            "202510");
     }
 
     void functions_data() {
@@ -404,13 +410,20 @@ class tst_basADODB : public QObject {
     void dataSource_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name");
-        QTest::newRow("bare DSN") << " HX6STORE " << "HX6STORE";
-        QTest::newRow("DSN first") << "DSN=HX6STORE;UID=sa;PWD=secret" << "HX6STORE";
-        QTest::newRow("DSN after server") << "Server=10.1.2.3;dsn = HX6STORE ;PWD=x" << "HX6STORE";
-        QTest::newRow("server") << "Driver={FreeTDS};SERVER=10.1.2.3;PWD={a;DSN=evil}}x}" << "10.1.2.3";
-        QTest::newRow("data source") << "PWD={p;w};Data Source={store,1433}" << "store,1433";
-        QTest::newRow("password only") << "UID=sa;PWD=secret" << "";
-        QTest::newRow("database file") << "Driver=SQLite3;Database=/srv/hx/store.db;PWD=x" << "/srv/hx/store.db";
+        QTest::newRow("bare DSN") << " HX6STORE "
+                                  << "HX6STORE";
+        QTest::newRow("DSN first") << "DSN=HX6STORE;UID=sa;PWD=secret"
+                                   << "HX6STORE";
+        QTest::newRow("DSN after server") << "Server=10.1.2.3;dsn = HX6STORE ;PWD=x"
+                                          << "HX6STORE";
+        QTest::newRow("server") << "Driver={FreeTDS};SERVER=10.1.2.3;PWD={a;DSN=evil}}x}"
+                                << "10.1.2.3";
+        QTest::newRow("data source") << "PWD={p;w};Data Source={store,1433}"
+                                     << "store,1433";
+        QTest::newRow("password only") << "UID=sa;PWD=secret"
+                                       << "";
+        QTest::newRow("database file") << "Driver=SQLite3;Database=/srv/hx/store.db;PWD=x"
+                                       << "/srv/hx/store.db";
     }
     void dataSource() {
         QFETCH(QString, text);

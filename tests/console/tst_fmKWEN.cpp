@@ -387,8 +387,9 @@ class tst_fmKWEN : public QObject {
         QTest::newRow("three fields") << QByteArray("h0,h1,h2,h3,h4,h5\r\nA,1.1.1.1,p\r\n") << 2
                                       << QStringList{"A", "1.1.1.1", "p", "", "", ""};
         QTest::newRow("blank lines and a line of blanks are no stores")
-            << QByteArray("h0,h1,h2,h3,h4,h5\r\n\r\n   \r\nB,2.2.2.2,q,,,\r\n\r\n \t \r\nC,3.3.3.3,r,,,\r\n\r\n") << 3
-            << QStringList{"B", "2.2.2.2", "q", "", "", ""};
+            << QByteArray(
+                   "h0,h1,h2,h3,h4,h5\r\n\r\n   \r\nB,2.2.2.2,q,,,\r\n\r\n \t \r\nC,3.3.3.3,r,,,\r\n\r\n")
+            << 3 << QStringList{"B", "2.2.2.2", "q", "", "", ""};
         QTest::newRow("no line break at the end") << QByteArray("h0,h1,h2,h3,h4,h5\r\nA,1.1.1.1,p,,,") << 2
                                                   << QStringList{"A", "1.1.1.1", "p", "", "", ""};
         QTest::newRow("no heading line: the first store is taken as heading")

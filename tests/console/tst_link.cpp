@@ -272,7 +272,8 @@ class tst_link : public QObject {
         QVERIFY(lampsAre(false, true, false));
         QCOMPARE(f->lblMode->text(), QString("Connected.  "));
         QCOMPARE(f->elaMsg->Caption(), QString("before"));
-        QVERIFY(readAll(basBase::gsLogFile).contains("WinsockERROR: Software caused connection abort, (10053)"));
+        QVERIFY(
+            readAll(basBase::gsLogFile).contains("WinsockERROR: Software caused connection abort, (10053)"));
     }
 
     void silentStoreStaysAtLoginUntilItsLimit() {
@@ -336,8 +337,10 @@ class tst_link : public QObject {
     void loginAnswerWhileASelectWaits_data() {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("payload");
-        QTest::newRow("accepted") << "00" << "JET_9";
-        QTest::newRow("refused") << "01" << "連線密碼錯誤";
+        QTest::newRow("accepted") << "00"
+                                  << "JET_9";
+        QTest::newRow("refused") << "01"
+                                 << "連線密碼錯誤";
     }
     void loginAnswerWhileASelectWaits() {
         QFETCH(QString, status);
@@ -349,7 +352,8 @@ class tst_link : public QObject {
         m_sim.setFaults(Sql1, slow);
         giTimeout = 5;
         QTimer::singleShot(5, [&] {
-            m_sim.sendToClients(Sql1, storesim::StoreSimulator::answerFrame("HX60", "TCPCNT", status, payload));
+            m_sim.sendToClients(Sql1,
+                                storesim::StoreSimulator::answerFrame("HX60", "TCPCNT", status, payload));
         });
         platform::Grid g;
         QVERIFY(select(kBig5Sql, &g));

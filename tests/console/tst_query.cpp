@@ -135,8 +135,8 @@ class tst_query : public QObject {
         QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
 
         m_pf = testsupport::SimProgramFolder(m_sim,
-                                             {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "霧峰分店",
-                                              "錯誤密碼店", "無回應店", "未開機店"},
+                                             {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店",
+                                              "霧峰分店", "錯誤密碼店", "無回應店", "未開機店"},
                                              [](int i) { return QString(i == Refusing ? "wrong" : kPwd); });
         m_ui = &m_pf->ui;
         m_ui->clock = QDateTime(QDate(2025, 3, 12), QTime(10, 0, 0));

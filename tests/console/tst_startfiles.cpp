@@ -70,20 +70,20 @@ class tst_startfiles : public QObject {
     void settingsRead_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"ScrambleKey", ""},
-                 {"PORTNO", "3501"},
-                 {"APID", "HX60"},
-                 {"ConnectTimeOut", "60"},
-                 {"FontSize", "14"},
-                 {"DefUserID", ""},
-                 {"CustName", ""},
-                 {"LocalDB", ""},
-                 {"MsgDB", ""},
-                 {"DefaultStorePWD", ""},
-                 {"VNCViewer", "xtigervncviewer"},
-                 {"VNCViewerArgs", "{IP}::{PORT}"},
-                 {"TCP_VNC_PWD", ""}})
+        for (const auto& [k, v] :
+             std::initializer_list<std::pair<const char*, const char*>>{{"ScrambleKey", ""},
+                                                                        {"PORTNO", "3501"},
+                                                                        {"APID", "HX60"},
+                                                                        {"ConnectTimeOut", "60"},
+                                                                        {"FontSize", "14"},
+                                                                        {"DefUserID", ""},
+                                                                        {"CustName", ""},
+                                                                        {"LocalDB", ""},
+                                                                        {"MsgDB", ""},
+                                                                        {"DefaultStorePWD", ""},
+                                                                        {"VNCViewer", "xtigervncviewer"},
+                                                                        {"VNCViewerArgs", "{IP}::{PORT}"},
+                                                                        {"TCP_VNC_PWD", ""}})
             QTest::newRow(k) << k << v;
     }
     void settingsRead() {
@@ -133,7 +133,8 @@ class tst_startfiles : public QObject {
         QVERIFY(m_pf->ui.boxes.empty());
         const QByteArray saved = m_pf->readFile("ip.txt");
         QVERIFY2(saved.startsWith(shipped("ip.txt")), saved.constData());
-        QVERIFY(saved.mid(shipped("ip.txt").size()).startsWith(platform::AnsiCodec::encode("栗霧小館 汐鈴店,127.0.0.2,@PWD:")));
+        QVERIFY(saved.mid(shipped("ip.txt").size())
+                    .startsWith(platform::AnsiCodec::encode("栗霧小館 汐鈴店,127.0.0.2,@PWD:")));
         QCOMPARE(headings(f->fgStore), kHeadings);
         QCOMPARE(f->fgStore->TextMatrix(1, 2), QString("1234"));
     }

@@ -176,14 +176,18 @@ class tst_storelist : public QObject {
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("box");
-        QTest::newRow("comma in a name") << 0 << "台中,西區" << "第 1 列含有逗號、Tab、換行或雙引號, 無法存檔";
-        QTest::newRow("password that cannot be protected")
-            << 2 << "密功" << "第 1 列的密碼含有無法加密的字元, 無法存檔";
+        QTest::newRow("comma in a name") << 0 << "台中,西區"
+                                         << "第 1 列含有逗號、Tab、換行或雙引號, 無法存檔";
+        QTest::newRow("password that cannot be protected") << 2 << "密功"
+                                                           << "第 1 列的密碼含有無法加密的字元, 無法存檔";
         // The file is CP950: these would come back as "?".
         const QString unkept = "含有檔案無法保存的字元(如表情符號或罕用字), 無法存檔";
-        QTest::newRow("emoji in a name") << 0 << "店😀" << "第 1 列的店名" + unkept;
-        QTest::newRow("CJK outside Big5 in a name") << 0 << "㐀記" << "第 1 列的店名" + unkept;
-        QTest::newRow("emoji in an address") << 1 << "127.0.0.3😀" << "第 1 列" + unkept;
+        QTest::newRow("emoji in a name") << 0 << "店😀"
+                                         << "第 1 列的店名" + unkept;
+        QTest::newRow("CJK outside Big5 in a name") << 0 << "㐀記"
+                                                    << "第 1 列的店名" + unkept;
+        QTest::newRow("emoji in an address") << 1 << "127.0.0.3😀"
+                                             << "第 1 列" + unkept;
     }
     void refusedSave() {
         QFETCH(int, col);

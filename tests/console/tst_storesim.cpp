@@ -59,8 +59,9 @@ class tst_storesim : public QObject {
             QString("ParamValue\tx;2025/03/10\t;RECORD_1"));
         QCOMPARE(ask(s, "HX60SELECT00SELECT nope FROM nowhere").mid(10, 2), QString("01"));
         // The open day's orders not yet billed or paid: their CheckNo or BillTime is "" in the file.
-        QCOMPARE(ask(s, "HX60SELECT00SELECT Sum(CustTotal) AS n, Sum(OrderAmt) AS a FROM ORDERH "
-                        "WHERE OPDate IS NULL AND (CheckNo = '' OR BillTime = '')")
+        QCOMPARE(ask(s,
+                     "HX60SELECT00SELECT Sum(CustTotal) AS n, Sum(OrderAmt) AS a FROM ORDERH "
+                     "WHERE OPDate IS NULL AND (CheckNo = '' OR BillTime = '')")
                      .mid(18),
                  QString("n\ta;17\t4295;RECORD_1"));
     }
@@ -87,7 +88,8 @@ class tst_storesim : public QObject {
                      .split(';')
                      .mid(1, 3),
                  (QStringList{"1\t0\t1\t1\t\tx", "2\t1\t\t0\t1\ta,\"b\"", "3\t0\t0\t1\t\t"}));
-        QCOMPARE(ask(s, "HX60SELECT00SELECT count(*) FROM T WHERE C = ''").mid(18), QString("count(*);1;RECORD_1"));
+        QCOMPARE(ask(s, "HX60SELECT00SELECT count(*) FROM T WHERE C = ''").mid(18),
+                 QString("count(*);1;RECORD_1"));
     }
 
     void storeDialectsRunOnSQLite() {
@@ -183,7 +185,8 @@ class tst_storesim : public QObject {
         QVERIFY2(sim.start(), qPrintable(sim.lastError()));
         QCOMPARE(told.size(), 3);
         QCOMPARE(told[0], "tiny: loading " + QDir(dir.path()).absolutePath());
-        QVERIFY2(told[1].startsWith("tiny: 3 rows in 1 tables, ") && told[1].endsWith(" s"), qPrintable(told[1]));
+        QVERIFY2(told[1].startsWith("tiny: 3 rows in 1 tables, ") && told[1].endsWith(" s"),
+                 qPrintable(told[1]));
         QCOMPARE(told[2], QString("bare: empty store tables"));
 
         storesim::StoreSimulator taken;

@@ -61,13 +61,13 @@ class tst_DayTools : public QObject {
     void inv(const QString& no, const testsupport::Text& opDate, double amt, const QString& delMark = "",
              double sCharge = 0, const QString& remark = "", const QString& bNo = "") {
         db().invoice({.invNo = no,
-                       .opDate = opDate,
-                       .checkNo = "C" + no.right(3),
-                       .invAmt = amt,
-                       .bNo = bNo,
-                       .sCharge = sCharge,
-                       .delMark = delMark,
-                       .remark = remark});
+                      .opDate = opDate,
+                      .checkNo = "C" + no.right(3),
+                      .invAmt = amt,
+                      .bNo = bNo,
+                      .sCharge = sCharge,
+                      .delMark = delMark,
+                      .remark = remark});
     }
 
   private slots:
@@ -92,12 +92,16 @@ class tst_DayTools : public QObject {
         QTest::addColumn<QString>("count");
         QTest::addColumn<double>("total");
         QTest::addColumn<QStringList>("voids");
-        QTest::newRow("void first and last") << kDay << "AA00000011-00000012" << "2" << 1260.0
-                                             << QStringList{"AA00000010", "AA00000013"};
-        QTest::newRow("voids only") << "2024/02/21" << "-" << "0" << 0.0 << QStringList{"AA00000020"};
-        QTest::newRow("no invoices") << "2024/02/22" << "-" << "0" << 0.0 << QStringList{};
-        QTest::newRow("operating date with its open day") << kOpDate << "AA00000030-00000031" << "2" << 30.0
-                                                          << QStringList{};
+        QTest::newRow("void first and last") << kDay << "AA00000011-00000012"
+                                             << "2" << 1260.0 << QStringList{"AA00000010", "AA00000013"};
+        QTest::newRow("voids only") << "2024/02/21"
+                                    << "-"
+                                    << "0" << 0.0 << QStringList{"AA00000020"};
+        QTest::newRow("no invoices") << "2024/02/22"
+                                     << "-"
+                                     << "0" << 0.0 << QStringList{};
+        QTest::newRow("operating date with its open day") << kOpDate << "AA00000030-00000031"
+                                                          << "2" << 30.0 << QStringList{};
     }
     void summaryFigures() {
         QFETCH(QString, day);
@@ -125,17 +129,13 @@ class tst_DayTools : public QObject {
     void summaryLayout_data() {
         QTest::addColumn<bool>("shortForm");
         QTest::addColumn<QStringList>("expected");  // "x,y,size,bold,text"
-        QTest::newRow("full") << false
-                              << QStringList{"1528,700,12,1,發 票 彙 總 表",
-                                             "500,1064,12,1,店名: 松林小館",
-                                             "500,1378,12,1,營業日期: 2024/02/20",
-                                             "500,1742,12,1,起迄號碼: ",
-                                             "500,2006,12,1,AA00000011-00000012",
-                                             "500,2320,12,1,開立張數: 2張(不含作廢)",
-                                             "500,2584,12,1,總計金額: 1,260",
-                                             "500,2898,12,1,作廢: AA00000010",
-                                             "500,3162,12,1,作廢: AA00000013",
-                                             "500,3426,12,1,作廢張數: 2"};
+        QTest::newRow("full")
+            << false
+            << QStringList{"1528,700,12,1,發 票 彙 總 表",       "500,1064,12,1,店名: 松林小館",
+                           "500,1378,12,1,營業日期: 2024/02/20", "500,1742,12,1,起迄號碼: ",
+                           "500,2006,12,1,AA00000011-00000012",  "500,2320,12,1,開立張數: 2張(不含作廢)",
+                           "500,2584,12,1,總計金額: 1,260",      "500,2898,12,1,作廢: AA00000010",
+                           "500,3162,12,1,作廢: AA00000013",     "500,3426,12,1,作廢張數: 2"};
         QTest::newRow("short") << true
                                << QStringList{"1528,700,12,1,發 票 彙 總 表",
                                               "500,1064,12,1,店名: 松林小館",
@@ -174,12 +174,18 @@ class tst_DayTools : public QObject {
         QTest::addColumn<QVariant>("printer");  // invalid: the setting missing
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("status");
-        QTest::newRow("missing") << kDay << QVariant() << "帳單印表機未安裝:" << "";
-        QTest::newRow("empty") << kDay << QVariant("") << "帳單印表機未安裝:" << "";
-        QTest::newRow("other case") << kDay << QVariant("roll 80") << "帳單印表機未安裝:roll 80" << "";
-        QTest::newRow("blanks") << kDay << QVariant("Roll  80") << "帳單印表機未安裝:Roll  80" << "";
-        QTest::newRow("no date") << "" << QVariant("Roll 80") << "" << "請選擇營業日期";
-        QTest::newRow("not a date") << "2024/02/30" << QVariant("nowhere") << "" << "請選擇營業日期";
+        QTest::newRow("missing") << kDay << QVariant() << "帳單印表機未安裝:"
+                                 << "";
+        QTest::newRow("empty") << kDay << QVariant("") << "帳單印表機未安裝:"
+                               << "";
+        QTest::newRow("other case") << kDay << QVariant("roll 80") << "帳單印表機未安裝:roll 80"
+                                    << "";
+        QTest::newRow("blanks") << kDay << QVariant("Roll  80") << "帳單印表機未安裝:Roll  80"
+                                << "";
+        QTest::newRow("no date") << "" << QVariant("Roll 80") << ""
+                                 << "請選擇營業日期";
+        QTest::newRow("not a date") << "2024/02/30" << QVariant("nowhere") << ""
+                                    << "請選擇營業日期";
     }
     void summaryRefused() {
         QFETCH(QString, date);
@@ -269,11 +275,11 @@ class tst_DayTools : public QObject {
         const QString file = db().folder.path("ktv.xls");
         m_devices.saveDialog.answers = {file};
         f.cmdKTVSaveCSV->click();
-        const QByteArray expected = platform::AnsiCodec::encode(QStringLiteral(
-            "發票號碼\t客戶統編\t帳單號碼\t餐飲費\t包廂費\t稅額\t發票金額\t作廢\t備註\t\r\n"
-            "AB00000001\t24536806\tC001\t1,190\t0\t60\t1,250\t\t\"C/N:12\t34\"\t\r\n"
-            "AB00000002\t\tC002\t100\t100\t10\t210\t作廢\t\t\r\n"
-            "AB00000003\t\tC003\t667\t286\t47\t1,000\t\t\t\r\n"));
+        const QByteArray expected = platform::AnsiCodec::encode(
+            QStringLiteral("發票號碼\t客戶統編\t帳單號碼\t餐飲費\t包廂費\t稅額\t發票金額\t作廢\t備註\t\r\n"
+                           "AB00000001\t24536806\tC001\t1,190\t0\t60\t1,250\t\t\"C/N:12\t34\"\t\r\n"
+                           "AB00000002\t\tC002\t100\t100\t10\t210\t作廢\t\t\r\n"
+                           "AB00000003\t\tC003\t667\t286\t47\t1,000\t\t\t\r\n"));
         QCOMPARE(db().folder.readFile("ktv.xls"), expected);
         QCOMPARE(f.fglist->TextMatrix(1, 8), "C/N:12\t34");
         QCOMPARE(f.fglist->TextMatrix(1, 9), "");
@@ -292,7 +298,8 @@ class tst_DayTools : public QObject {
         m_devices.saveDialog.answers = {file, QString(), "", db().folder.path("nowhere/day.xls")};
         f.cmdKTVSaveCSV->click();
         QCOMPARE(db().folder.readFile("day.xls"),
-                 platform::AnsiCodec::encode("發票號碼\t客戶統編\t帳單號碼\t餐飲費\t包廂費\t稅額\t發票金額\t作廢\t備註\t\r\n"));
+                 platform::AnsiCodec::encode(
+                     "發票號碼\t客戶統編\t帳單號碼\t餐飲費\t包廂費\t稅額\t發票金額\t作廢\t備註\t\r\n"));
         const size_t boxes = ui().boxes.size();
         f.cmdKTVSaveCSV->click();  // cancelled
         f.cmdKTVSaveCSV->click();  // empty name
@@ -312,11 +319,16 @@ class tst_DayTools : public QObject {
     void lookupStatement_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("percent alone") << "%" << "'%%'";
-        QTest::newRow("quote") << "'" << "'''%'";
-        QTest::newRow("leading blank dropped") << " AB" << "'AB%'";
-        QTest::newRow("trailing blank kept") << "AB " << "'AB %'";
-        QTest::newRow("track") << "AA" << "'AA%'";
+        QTest::newRow("percent alone") << "%"
+                                       << "'%%'";
+        QTest::newRow("quote") << "'"
+                               << "'''%'";
+        QTest::newRow("leading blank dropped") << " AB"
+                                               << "'AB%'";
+        QTest::newRow("trailing blank kept") << "AB "
+                                             << "'AB %'";
+        QTest::newRow("track") << "AA"
+                               << "'AA%'";
     }
     void lookupStatement() {
         QFETCH(QString, typed);
@@ -332,11 +344,16 @@ class tst_DayTools : public QObject {
     void lookup_data() {
         QTest::addColumn<QString>("typed");  // null: the keypad is left with 離開
         QTest::addColumn<QString>("shown");  // "list:…" the numbers, "sure:…", or ""
-        QTest::newRow("track") << "AA" << "list:AA00000010,AA00000011,AA00000020";
-        QTest::newRow("inner wildcard") << "A%20" << "list:AA00000020";
-        QTest::newRow("quote") << "A'" << "sure:找不到發票|訊息視窗";
-        QTest::newRow("none") << "ZZ" << "sure:找不到發票|訊息視窗";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("track") << "AA"
+                               << "list:AA00000010,AA00000011,AA00000020";
+        QTest::newRow("inner wildcard") << "A%20"
+                                        << "list:AA00000020";
+        QTest::newRow("quote") << "A'"
+                               << "sure:找不到發票|訊息視窗";
+        QTest::newRow("none") << "ZZ"
+                              << "sure:找不到發票|訊息視窗";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("left") << QString() << "";
     }
     void lookup() {

@@ -62,7 +62,8 @@ class tst_InvoiceRules : public QObject {
         QTest::newRow("void: mark X") << VoidByX() << QStringList{"C003"};
         QTest::newRow("void: any mark") << VoidByAnyMark() << QStringList{"C003"};
         // the operating date takes the open day's row too; another day only its own rows
-        QTest::newRow("business date = operating date") << BusinessDateSql(kOpDate) << QStringList{"C007", "C009"};
+        QTest::newRow("business date = operating date")
+            << BusinessDateSql(kOpDate) << QStringList{"C007", "C009"};
         QTest::newRow("business date = closed day")
             << BusinessDateSql(kDay) << QStringList{"C001", "C002", "C003", "C004", "C005", "C006", "C008"};
         QTest::newRow("business date no date") << BusinessDateSql("abc") << QStringList{};
@@ -81,15 +82,18 @@ class tst_InvoiceRules : public QObject {
     // The tests of one row read as text: a NULL mark is valid, a NULL buyer's number two-part,
     // "C/N:" alone and "c/n:9" are no card notes; card sales begin "C/" or "卡".
     void rowTests() {
-        QCOMPARE(billsWith([](const QSqlQuery& rs) { return IsVoid(rs.value("DelMark")); }), QStringList{"C003"});
-        QCOMPARE(billsWith([](const QSqlQuery& rs) { return IsThreePart(rs.value("BNo")); }), QStringList{"C002"});
+        QCOMPARE(billsWith([](const QSqlQuery& rs) { return IsVoid(rs.value("DelMark")); }),
+                 QStringList{"C003"});
+        QCOMPARE(billsWith([](const QSqlQuery& rs) { return IsThreePart(rs.value("BNo")); }),
+                 QStringList{"C002"});
         QCOMPARE(billsWith([](const QSqlQuery& rs) { return IsCardNote(RowText(rs, "Remark")); }),
                  QStringList{"C002"});
         QCOMPARE(billsWith([](const QSqlQuery& rs) { return IsCardSale(RowText(rs, "Remark")); }),
                  (QStringList{"C002", "C004", "C006"}));
         QVERIFY(IsThreePart(QString("   ")));  // blanks are a number as text
-        QCOMPARE(billsWith([](const QSqlQuery& rs) { return RowAmount(rs, "SCharge") > RowAmount(rs, "InvAmt"); }),
-                 QStringList{"C005"});
+        QCOMPARE(
+            billsWith([](const QSqlQuery& rs) { return RowAmount(rs, "SCharge") > RowAmount(rs, "InvAmt"); }),
+            QStringList{"C005"});
     }
 
     void cardNumbers_data() {
@@ -98,15 +102,32 @@ class tst_InvoiceRules : public QObject {
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("captionNote");  // bill found in VIEWOCHECK
         QTest::addColumn<QString>("payTypeNote");  // bill found in OCHECK
-        QTest::newRow("cash") << "C001" << "" << true << "" << "";
-        QTest::newRow("credit card, card note wins") << "C002" << "C/N:1234" << true << "C/N:1234" << "C/N:1234";
-        QTest::newRow("credit card") << "C002" << "" << true << "卡號:" + kCard2 << "卡號:" + kCard2;
-        QTest::newRow("several means, card part") << "C003" << "" << true << "" << "卡號:" + kCard3;
-        QTest::newRow("several means, no card part") << "C004" << "C/N:" << true << "" << "";
-        QTest::newRow("charge account") << "C005" << "c/n:9" << true << "" << "";
-        QTest::newRow("missing bill") << "C006" << "" << false << "" << "";
-        QTest::newRow("missing bill, card note") << "C006" << "C/N:77" << false << "C/N:77" << "C/N:77";
-        QTest::newRow("quote in the number") << "C0'1" << "" << false << "" << "";
+        QTest::newRow("cash") << "C001"
+                              << "" << true << ""
+                              << "";
+        QTest::newRow("credit card, card note wins") << "C002"
+                                                     << "C/N:1234" << true << "C/N:1234"
+                                                     << "C/N:1234";
+        QTest::newRow("credit card") << "C002"
+                                     << "" << true << "卡號:" + kCard2 << "卡號:" + kCard2;
+        QTest::newRow("several means, card part") << "C003"
+                                                  << "" << true << ""
+                                                  << "卡號:" + kCard3;
+        QTest::newRow("several means, no card part") << "C004"
+                                                     << "C/N:" << true << ""
+                                                     << "";
+        QTest::newRow("charge account") << "C005"
+                                        << "c/n:9" << true << ""
+                                        << "";
+        QTest::newRow("missing bill") << "C006"
+                                      << "" << false << ""
+                                      << "";
+        QTest::newRow("missing bill, card note") << "C006"
+                                                 << "C/N:77" << false << "C/N:77"
+                                                 << "C/N:77";
+        QTest::newRow("quote in the number") << "C0'1"
+                                             << "" << false << ""
+                                             << "";
     }
     void cardNumbers() {
         QFETCH(QString, checkNo);

@@ -405,13 +405,12 @@ class tst_PeriodChecks : public QObject {
         QCOMPARE(s.device, "A4");
         QStringList got;
         for (const Line& l : s.lines) got << l.text;
-        QCOMPARE(
-            got.join('\n'),
-            (QStringList{"帳單發票差異檢查表", "HX0214(2D)", "期間: 2024/03/01-2024/03/02",
-                         "結帳單號: K0001   金額: 1500 ", "    發票金額: 1400, 號碼: AB12345001;AB12345002;",
-                         "結帳單號: K0004   金額: 100 ",
-                         "    發票金額: 0, 號碼: ", "結帳單號: K0005   金額: 100 ", "    發票金額: 0, 號碼: "})
-                .join('\n'));
+        QCOMPARE(got.join('\n'), (QStringList{"帳單發票差異檢查表", "HX0214(2D)",
+                                              "期間: 2024/03/01-2024/03/02", "結帳單號: K0001   金額: 1500 ",
+                                              "    發票金額: 1400, 號碼: AB12345001;AB12345002;",
+                                              "結帳單號: K0004   金額: 100 ", "    發票金額: 0, 號碼: ",
+                                              "結帳單號: K0005   金額: 100 ", "    發票金額: 0, 號碼: "})
+                                     .join('\n'));
         QCOMPARE(frmVSPBlank::defaultInstance()->fvHeader.toString(), "帳單發票差異檢查表");
         QCOMPARE(frmVSPBlank::defaultInstance()->fvProgID.toString(), "HX0214(2D)");
     }

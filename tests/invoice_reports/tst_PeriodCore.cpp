@@ -91,7 +91,10 @@ class RecordingMember : public PeriodMember {
                       .arg(last);
     }
     void closing(const PeriodSums& g) override {
-        events << QStringLiteral("closing voids=%1 taxFree=%2 taxable=%3").arg(g.voids).arg(g.taxFree).arg(g.taxable);
+        events << QStringLiteral("closing voids=%1 taxFree=%2 taxable=%3")
+                      .arg(g.voids)
+                      .arg(g.taxFree)
+                      .arg(g.taxable);
     }
 };
 
@@ -118,8 +121,8 @@ class tst_PeriodCore : public QObject {
                                   << "XY00000001-00000005|XY00000008-00000010";
         QTest::newRow("gap, S=7") << run(1, 5) + run(8, 10) << 7 << true << true
                                   << "XY00000001-0005|XY00000008-0010";
-        QTest::newRow("gap, runs off") << run(1, 5) + run(8, 10) << 3 << false << false
-                                       << "XY00000001-00000010";
+        QTest::newRow("gap, runs off")
+            << run(1, 5) + run(8, 10) << 3 << false << false << "XY00000001-00000010";
         QTest::newRow("03 twice") << run(1, 3) + nos({3}) << 3 << true << true
                                   << "XY00000001-00000003|XY00000003-00000003|重號:XY00000003X2!!";
         QTest::newRow("03 twice, S=7") << run(1, 3) + nos({3}) << 7 << true << true
@@ -130,8 +133,8 @@ class tst_PeriodCore : public QObject {
         QTest::newRow("offset, marks") << nos({1, 2, 3, 5, 5}) << 3 << true << true
                                        << "XY00000001-00000003|XY00000005-00000005|XY00000005-00000005|"
                                           "重號:XY00000005X2!!";
-        QTest::newRow("marks, runs off") << run(1, 10) + nos({5}) << 3 << false << true
-                                         << "XY00000001-00000010|重號:XY00000005X2!!";
+        QTest::newRow("marks, runs off")
+            << run(1, 10) + nos({5}) << 3 << false << true << "XY00000001-00000010|重號:XY00000005X2!!";
         QTest::newRow("single") << nos({7}) << 3 << true << true << "XY00000007-00000007";
         QTest::newRow("single, S=7") << nos({7}) << 7 << true << false << "XY00000007-0007";
         QTest::newRow("ten runs, S=7") << nos({1, 3, 5, 7, 9, 11, 13, 15, 17, 19}) << 7 << true << false
@@ -179,12 +182,13 @@ class tst_PeriodCore : public QObject {
         QTest::addColumn<QString>("expected");
         // 100 of the day before, issued after midnight; 105 never issued: count 6, span 6
         QTest::newRow("missing number hidden by the count")
-            << "XY00000101" << "XY00000106" << nos({100, 101, 102, 103, 104, 106})
+            << "XY00000101"
+            << "XY00000106" << nos({100, 101, 102, 103, 104, 106})
             << "XY00000100-00000104|XY00000106-00000106";
-        QTest::newRow("unbroken, but shifted") << "XY00000101" << "XY00000103" << run(102, 104)
-                                               << "XY00000102-00000104";
-        QTest::newRow("the group's own run") << "XY00000101" << "XY00000106" << run(101, 106)
-                                             << "XY00000101-00000106";
+        QTest::newRow("unbroken, but shifted") << "XY00000101"
+                                               << "XY00000103" << run(102, 104) << "XY00000102-00000104";
+        QTest::newRow("the group's own run") << "XY00000101"
+                                             << "XY00000106" << run(101, 106) << "XY00000101-00000106";
     }
     void rangeTextAgainstTheGroup() {
         QFETCH(QString, first);
@@ -216,9 +220,9 @@ class tst_PeriodCore : public QObject {
                                         "closing voids=3 taxFree=60 taxable=200"}));
         QCOMPARE(grand.gross, 350.0);
         // The per-day queries in their order, then the range text's.
-        QCOMPARE(src.calls.mid(0, 4), (QStringList{"voids 2024/03/01 WS01 OPDate", "taxFree 2024/03/01 WS01",
-                                                   "count 2024/03/01 WS01 OPDate",
-                                                   "numbers 2024/03/01 WS01 OPDate"}));
+        QCOMPARE(src.calls.mid(0, 4),
+                 (QStringList{"voids 2024/03/01 WS01 OPDate", "taxFree 2024/03/01 WS01",
+                              "count 2024/03/01 WS01 OPDate", "numbers 2024/03/01 WS01 OPDate"}));
     }
 
     void walkWithoutGroups() {
@@ -264,9 +268,11 @@ class tst_PeriodCore : public QObject {
         QTest::addColumn<QDate>("e");
         QTest::addColumn<QString>("line");
         QTest::newRow("one month") << QDate(2000, 12, 1) << QDate(2000, 12, 31) << "中華民國89年12-12月";
-        QTest::newRow("over the new year") << QDate(2000, 12, 15) << QDate(2001, 1, 14) << "中華民國89年12-1月";
+        QTest::newRow("over the new year")
+            << QDate(2000, 12, 15) << QDate(2001, 1, 14) << "中華民國89年12-1月";
         QTest::newRow("three digits") << QDate(2011, 1, 1) << QDate(2011, 2, 28) << "中華民國100年1-2月";
-        QTest::newRow("two-digit year kept") << QDate(1912, 3, 1) << QDate(1912, 3, 31) << "中華民國01年3-3月";
+        QTest::newRow("two-digit year kept")
+            << QDate(1912, 3, 1) << QDate(1912, 3, 31) << "中華民國01年3-3月";
     }
     void periodLine() {
         QFETCH(QDate, b);
@@ -289,18 +295,22 @@ class tst_PeriodCore : public QObject {
         fx.invoice({.invNo = "XY00000006", .opDate = d2, .invAmt = std::nullopt});
         fx.invoice({.invNo = "XY00000007", .opDate = std::nullopt, .invAmt = 70});  // the open day
         fx.invoice({.invNo = "", .opDate = d2, .posID = std::nullopt, .invAmt = 9});
-        fx.exec("INSERT INTO INVOICE (OPDate, InvDate, InvNo, POSID, InvAmt, DelMark) VALUES "
-                "('2024/03/02 00:00:00', '2024/03/02 00:00:00', NULL, 'WS09', 'abc', '')");
-        fx.exec("INSERT INTO INVOICE (OPDate, InvDate, InvNo, POSID, InvAmt, DelMark) VALUES "
-                "('2024/03/02 00:00:00', '2024/03/02 00:00:00', 'XY00000008', 'WS01', '12 x', 'X')");
-        fx.exec("INSERT INTO ORDERH (OrderPID, OrderDate, OPDate, POSID) VALUES "
-                "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'WS01'), "
-                "('A1-2', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'WS02')");
-        fx.exec("INSERT INTO ORDERI (OrderPID, OrderDate, OPDate, ItemType, Amt) VALUES "
-                "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT', 30), "
-                "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT', NULL), "
-                "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'S1', 500), "
-                "('A1-2', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT', NULL)");
+        fx.exec(
+            "INSERT INTO INVOICE (OPDate, InvDate, InvNo, POSID, InvAmt, DelMark) VALUES "
+            "('2024/03/02 00:00:00', '2024/03/02 00:00:00', NULL, 'WS09', 'abc', '')");
+        fx.exec(
+            "INSERT INTO INVOICE (OPDate, InvDate, InvNo, POSID, InvAmt, DelMark) VALUES "
+            "('2024/03/02 00:00:00', '2024/03/02 00:00:00', 'XY00000008', 'WS01', '12 x', 'X')");
+        fx.exec(
+            "INSERT INTO ORDERH (OrderPID, OrderDate, OPDate, POSID) VALUES "
+            "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'WS01'), "
+            "('A1-2', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'WS02')");
+        fx.exec(
+            "INSERT INTO ORDERI (OrderPID, OrderDate, OPDate, ItemType, Amt) VALUES "
+            "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT', 30), "
+            "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT', NULL), "
+            "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'S1', 500), "
+            "('A1-2', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT', NULL)");
         fx.exec("COMMIT");
 
         const std::vector<DayGroup> g = ReadDayGroups(QDate(2024, 3, 1), QDate(2024, 3, 2));

@@ -8,9 +8,9 @@
 // The paper check lays the three reports out with the installed fonts; with HX_SHOTS set to a
 // folder they are written there as PDF files.
 #include <QDir>
-#include <map>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
 
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -270,7 +270,8 @@ class tst_PeriodReports : public QObject {
     // issued; the range shows both runs, as the filing statement (by operating day) does.
     void monthListShowsANumberMissingBehindAnEqualCount() {
         m_case.db().exec("BEGIN");
-        m_case.db().invoice({.invNo = "AB00000100", .opDate = "2024/02/29", .invDate = "2024/03/01", .invAmt = 100});
+        m_case.db().invoice(
+            {.invNo = "AB00000100", .opDate = "2024/02/29", .invDate = "2024/03/01", .invAmt = 100});
         for (const char* no : {"AB00000101", "AB00000102", "AB00000103", "AB00000104", "AB00000106"})
             m_case.db().invoice({.invNo = no, .opDate = "2024/03/01", .invAmt = 100});
         m_case.db().exec("COMMIT");

@@ -76,11 +76,12 @@ QList<frmVSPBlank*> previews() {
 class tst_RangeReports : public QObject {
     Q_OBJECT
     testsupport::ReportDevices m_devices{24, {{"A4"}, {"Bill", QSizeF(kRollWidth, 60000)}}};
-    testsupport::InvoiceFormCase<> m_case{[](InvoiceFixture& fx) {
-                                              fx.folder.ui.clock = QDateTime(QDate(2024, 5, 20), QTime(10, 0));
-                                              fdHX6::settings().gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
-                                          },
-                                          [](fmHX0214& f) { f.chkInv3Lmonth->setChecked(false); }};
+    testsupport::InvoiceFormCase<> m_case{
+        [](InvoiceFixture& fx) {
+            fx.folder.ui.clock = QDateTime(QDate(2024, 5, 20), QTime(10, 0));
+            fdHX6::settings().gsOPDate = QStringLiteral("2024/05/20");  // put back by the fixture
+        },
+        [](fmHX0214& f) { f.chkInv3Lmonth->setChecked(false); }};
     InvoiceFixture& db() { return m_case.db(); }
     platform::ScriptedUi& ui() { return m_case.ui(); }
     fmHX0214& form() { return m_case.form(); }
@@ -560,7 +561,8 @@ class tst_RangeReports : public QObject {
         QCOMPARE(t.mid(block + 4, 3), QStringList({"1", "21,000", "1,050"}));
         QCOMPARE(t.mid(block + 11, 4), QStringList({"1", "1,234", "0", "  作廢: 1張"}));
         // the cell's two lines one above the other
-        const Item from = FindTexts(*f->vsp, "起:XY12345").first(), to = FindTexts(*f->vsp, "迄:XY12346").first();
+        const Item from = FindTexts(*f->vsp, "起:XY12345").first(),
+                   to = FindTexts(*f->vsp, "迄:XY12346").first();
         QCOMPARE(from.x, to.x);
         QVERIFY(to.y > from.y);
     }

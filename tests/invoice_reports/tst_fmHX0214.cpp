@@ -37,8 +37,12 @@ class RecordingForm : public fmHX0214 {
     }
     void PrintKTVdetail(const QVariant& d) override { calls << "PrintKTVdetail(" + d.toString() + ")"; }
     void PrintInvList(const QVariant& d) override { calls << "PrintInvList(" + d.toString() + ")"; }
-    void PrintMonthRPT(const QVariant& b, const QVariant& e) override { calls << period("PrintMonthRPT", b, e); }
-    void PrintMonthList(const QVariant& b, const QVariant& e) override { calls << period("PrintMonthList", b, e); }
+    void PrintMonthRPT(const QVariant& b, const QVariant& e) override {
+        calls << period("PrintMonthRPT", b, e);
+    }
+    void PrintMonthList(const QVariant& b, const QVariant& e) override {
+        calls << period("PrintMonthList", b, e);
+    }
     void PrintKTVMonthList(const QVariant& b, const QVariant& e) override {
         calls << period("PrintKTVMonthList", b, e);
     }
@@ -98,7 +102,7 @@ class tst_fmHX0214 : public QObject {
 
     void plan_data() {
         QTest::addColumn<QString>("invPrintType");
-        QTest::addColumn<QString>("option");  // the value of all four option boxes
+        QTest::addColumn<QString>("option");    // the value of all four option boxes
         QTest::addColumn<QString>("switches");  // gvUseCardType and gvKTVMode as "card,ktv"
         QTest::addColumn<QVariant>("shift");    // ShiftReportByPOSID as found; invalid: none
         QTest::addColumn<QString>("posID");
@@ -252,8 +256,9 @@ class tst_fmHX0214 : public QObject {
         QCOMPARE(f.lblHead[2]->text(), "2024/03/02");
         QCOMPARE(f.lblStatus->text(), "U01");
         QCOMPARE(f.lblMode->text(), "作業模式");
-        for (QWidget* w : std::initializer_list<QWidget*>{f.cmdPrint, f.cmdInvListA, f.cmdCardTypeSum, f.chkByPOSID,
-                                                          f.lblPOSID, f.txtPOSID, f.cmdKTVSaveCSV})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{f.cmdPrint, f.cmdInvListA, f.cmdCardTypeSum, f.chkByPOSID,
+                                             f.lblPOSID, f.txtPOSID, f.cmdKTVSaveCSV})
             QVERIFY2(!w->isHidden(), qPrintable(w->objectName()));
         for (QCheckBox* c : {f.chkInv3Lmonth, f.chkNoPageBreak, f.chkNoPageNo, f.chkWithCheckNo})
             QVERIFY(!c->isChecked());
@@ -293,7 +298,8 @@ class tst_fmHX0214 : public QObject {
         QTest::newRow("empty") << ymd << "" << true << "";
         QTest::newRow("blanks") << ymd << "   " << true << "   ";
         QTest::newRow("seven digits") << ymd << "1151213" << false << "115/12/13";
-        QTest::newRow("seven digits, Taiwan years") << "CC/MM/DD" << "1151213" << true << "115/12/13";
+        QTest::newRow("seven digits, Taiwan years") << "CC/MM/DD"
+                                                    << "1151213" << true << "115/12/13";
     }
     // The same check in each of the three boxes; a refusal shows "ErrorDate"'s text with two beeps.
     void dateCheck() {
@@ -350,7 +356,8 @@ class tst_fmHX0214 : public QObject {
     // then prints nothing), on another box, on a tab, Tab, Enter and the arrow keys.
     void refusalKeepsFocus_data() {
         QTest::addColumn<QString>("move");
-        for (const char* m : {"click report", "click box", "click tab", "Tab", "Backtab", "Enter", "Down", "Up"})
+        for (const char* m :
+             {"click report", "click box", "click tab", "Tab", "Backtab", "Enter", "Down", "Up"})
             QTest::newRow(m) << m;
     }
     void refusalKeepsFocus() {
@@ -441,29 +448,85 @@ class tst_fmHX0214 : public QObject {
         QTest::addColumn<QString>("dateText");  // in txtOpDate, or "begin,end" in the period boxes
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("message");
-        QTest::newRow("A4 list") << "cmdPrint" << "" << "2024/03/01" << "PrintINVDetail(2024/03/01)" << "";
-        QTest::newRow("KTV list") << "cmdPrint" << "Y" << "2024/03/01" << "PrintKTVdetail(2024/03/01)" << "";
-        QTest::newRow("A4 list, empty date") << "cmdPrint" << "" << "" << "" << "請選擇營業日期";
-        QTest::newRow("A4 list, no date") << "cmdPrint" << "Y" << "2024/02/30" << "" << "請選擇營業日期";
-        QTest::newRow("card list, raw text") << "cmdPrintInv" << "" << "" << "PrintInvList()" << "";
-        QTest::newRow("card list, any text") << "cmdPrintInv" << "" << "24/3/1" << "PrintInvList(24/3/1)" << "";
-        QTest::newRow("period") << "InvListDetail" << "" << "2024/03/01,2024/03/05"
-                                << "PrintINVDetail(2024/03/01,2024/03/05)" << "";
-        QTest::newRow("one-day period") << "InvListDetail" << "" << "2024/03/01,2024/03/01"
-                                        << "PrintINVDetail(2024/03/01,2024/03/01)" << "";
-        QTest::newRow("end before start") << "InvListDetail" << "" << "2024/03/05,2024/03/01" << ""
+        QTest::newRow("A4 list") << "cmdPrint"
+                                 << ""
+                                 << "2024/03/01"
+                                 << "PrintINVDetail(2024/03/01)"
+                                 << "";
+        QTest::newRow("KTV list") << "cmdPrint"
+                                  << "Y"
+                                  << "2024/03/01"
+                                  << "PrintKTVdetail(2024/03/01)"
+                                  << "";
+        QTest::newRow("A4 list, empty date") << "cmdPrint"
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "請選擇營業日期";
+        QTest::newRow("A4 list, no date") << "cmdPrint"
+                                          << "Y"
+                                          << "2024/02/30"
+                                          << ""
+                                          << "請選擇營業日期";
+        QTest::newRow("card list, raw text") << "cmdPrintInv"
+                                             << ""
+                                             << ""
+                                             << "PrintInvList()"
+                                             << "";
+        QTest::newRow("card list, any text") << "cmdPrintInv"
+                                             << ""
+                                             << "24/3/1"
+                                             << "PrintInvList(24/3/1)"
+                                             << "";
+        QTest::newRow("period") << "InvListDetail"
+                                << ""
+                                << "2024/03/01,2024/03/05"
+                                << "PrintINVDetail(2024/03/01,2024/03/05)"
+                                << "";
+        QTest::newRow("one-day period") << "InvListDetail"
+                                        << ""
+                                        << "2024/03/01,2024/03/01"
+                                        << "PrintINVDetail(2024/03/01,2024/03/01)"
+                                        << "";
+        QTest::newRow("end before start") << "InvListDetail"
+                                          << ""
+                                          << "2024/03/05,2024/03/01"
+                                          << ""
                                           << "結束日期比開始日期大, 請檢查";
-        QTest::newRow("empty end") << "InvListDetail" << "" << "2024/03/01," << "" << "結束日期比開始日期大, 請檢查";
-        QTest::newRow("empty start") << "InvListDetail" << "" << ",2024/03/01" << "PrintINVDetail(,2024/03/01)"
+        QTest::newRow("empty end") << "InvListDetail"
+                                   << ""
+                                   << "2024/03/01,"
+                                   << ""
+                                   << "結束日期比開始日期大, 請檢查";
+        QTest::newRow("empty start") << "InvListDetail"
+                                     << ""
+                                     << ",2024/03/01"
+                                     << "PrintINVDetail(,2024/03/01)"
                                      << "";
-        QTest::newRow("both empty") << "InvListDetail" << "" << "," << "PrintINVDetail(,)" << "";
-        QTest::newRow("month list") << "cmdMonthList" << "N" << "2024/03/01,2024/03/31"
-                                    << "PrintMonthList(2024/03/01,2024/03/31)" << "";
-        QTest::newRow("KTV month list") << "cmdMonthList" << "Y" << "2000/12/15,2001/01/14"
-                                        << "PrintKTVMonthList(2000/12/15,2001/01/14)" << "";
-        QTest::newRow("filing statement, one day") << "cmdMonthRpt" << "" << "2024/03/01,2024/03/01"
-                                                   << "PrintMonthRPT(2024/03/01,2024/03/01)" << "";
-        QTest::newRow("filing statement, end a day early") << "cmdMonthRpt" << "" << "2024/03/01,2024/02/29" << ""
+        QTest::newRow("both empty") << "InvListDetail"
+                                    << ""
+                                    << ","
+                                    << "PrintINVDetail(,)"
+                                    << "";
+        QTest::newRow("month list") << "cmdMonthList"
+                                    << "N"
+                                    << "2024/03/01,2024/03/31"
+                                    << "PrintMonthList(2024/03/01,2024/03/31)"
+                                    << "";
+        QTest::newRow("KTV month list") << "cmdMonthList"
+                                        << "Y"
+                                        << "2000/12/15,2001/01/14"
+                                        << "PrintKTVMonthList(2000/12/15,2001/01/14)"
+                                        << "";
+        QTest::newRow("filing statement, one day") << "cmdMonthRpt"
+                                                   << ""
+                                                   << "2024/03/01,2024/03/01"
+                                                   << "PrintMonthRPT(2024/03/01,2024/03/01)"
+                                                   << "";
+        QTest::newRow("filing statement, end a day early") << "cmdMonthRpt"
+                                                           << ""
+                                                           << "2024/03/01,2024/02/29"
+                                                           << ""
                                                            << "結束日期比開始日期大, 請檢查";
     }
     void dispatch() {
@@ -493,9 +556,12 @@ class tst_fmHX0214 : public QObject {
     void periodNotADate_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("dates");
-        QTest::newRow("empty end") << "cmdMonthRpt" << "2024/03/01,";
-        QTest::newRow("empty start") << "cmdMonthList" << ",2024/03/01";
-        QTest::newRow("no such day") << "cmdMonthList" << "2024/02/30,2024/03/01";
+        QTest::newRow("empty end") << "cmdMonthRpt"
+                                   << "2024/03/01,";
+        QTest::newRow("empty start") << "cmdMonthList"
+                                     << ",2024/03/01";
+        QTest::newRow("no such day") << "cmdMonthList"
+                                     << "2024/02/30,2024/03/01";
     }
     void periodNotADate() {
         QFETCH(QString, button);
@@ -518,9 +584,12 @@ class tst_fmHX0214 : public QObject {
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("February of a leap year") << QDate(2024, 3, 2) << 1 << "2024/02/01" << "2024/02/29";
-        QTest::newRow("December in January") << QDate(2025, 1, 1) << 11 << "2025/12/01" << "2025/12/31";
-        QTest::newRow("January") << QDate(2025, 1, 1) << 0 << "2025/01/01" << "2025/01/31";
+        QTest::newRow("February of a leap year") << QDate(2024, 3, 2) << 1 << "2024/02/01"
+                                                 << "2024/02/29";
+        QTest::newRow("December in January") << QDate(2025, 1, 1) << 11 << "2025/12/01"
+                                             << "2025/12/31";
+        QTest::newRow("January") << QDate(2025, 1, 1) << 0 << "2025/01/01"
+                                 << "2025/01/31";
     }
     // The chosen month's first and last day, as "YYYY/MM/DD" also under Taiwan years; the number
     // boxes are emptied.
@@ -583,8 +652,10 @@ class tst_fmHX0214 : public QObject {
     void calendar_data() {
         QTest::addColumn<QString>("calendar");
         QTest::addColumn<QString>("after");
-        QTest::newRow("YYYY/MM/DD") << "YYYY/MM/DD" << "2024/03/05";
-        QTest::newRow("CC/MM/DD") << "CC/MM/DD" << "113/03/05";
+        QTest::newRow("YYYY/MM/DD") << "YYYY/MM/DD"
+                                    << "2024/03/05";
+        QTest::newRow("CC/MM/DD") << "CC/MM/DD"
+                                  << "113/03/05";
     }
     void calendar() {
         QFETCH(QString, calendar);

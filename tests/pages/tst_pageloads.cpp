@@ -132,8 +132,9 @@ class tst_PageLoads : public QObject {
                         true});
         QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
 
-        m_pf = testsupport::SimProgramFolder(m_sim, {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "代碼店"},
-                                             [](int) { return QString(kPwd); });
+        m_pf = testsupport::SimProgramFolder(
+            m_sim, {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "代碼店"},
+            [](int) { return QString(kPwd); });
         m_ui = &m_pf->ui;
         m_ui->clock = QDateTime(QDate(2025, 3, 10), QTime(10, 0, 0));
 

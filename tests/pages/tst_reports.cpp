@@ -301,7 +301,8 @@ class tst_Reports : public QObject {
         fg1.setCols(5);
         fg1.AddItem("a\tb\tc\tK1\t12:00:00");
         auto day = dayReport(fg1);
-        QCOMPARE(lineOf(*day->vsp, "K1").texts, QStringList({"K1", "12:00:00", "0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(lineOf(*day->vsp, "K1").texts,
+                 QStringList({"K1", "12:00:00", "0", "0", "0", "0", "0", "0"}));
         QCOMPARE(lineOf(*day->vsp, "共1筆").texts.size(), 8);
         Grid fg3;
         fg3.setCols(3);
@@ -384,7 +385,8 @@ class tst_Reports : public QObject {
                 QCOMPARE(lineOf(*p->vsp, "店別 : 嵐音歡唱 禾嵐館").page, 1);
                 QCOMPARE(p->fgList->Rows(), 3);
             }
-            if (testsupport::ShotsWanted()) QFile::copy(pdf, testsupport::ShotFile(QFileInfo(pdf).fileName()));
+            if (testsupport::ShotsWanted())
+                QFile::copy(pdf, testsupport::ShotFile(QFileInfo(pdf).fileName()));
         }
         QCOMPARE(m_pf->errText(), QString());
         // a processing date that is no date prints empty

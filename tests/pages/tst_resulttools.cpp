@@ -94,9 +94,10 @@ class tst_ResultTools : public QObject {
         // Two checks of kDay (out of number order) and one of another day.
         for (const auto& [no, day] : std::vector<std::pair<QString, QString>>{
                  {"2403010002", kDay}, {"2403010001", kDay}, {"2402290001", "2024/02/29"}})
-            m_fx->exec("INSERT INTO OCHECK (CheckNo, OPDate, CheckAmt, Remark, UpdDate) VALUES (?, ?, 100, '', "
-                       "'2024/01/01 00:00:00')",
-                       {no, day + " 00:00:00"});
+            m_fx->exec(
+                "INSERT INTO OCHECK (CheckNo, OPDate, CheckAmt, Remark, UpdDate) VALUES (?, ?, 100, '', "
+                "'2024/01/01 00:00:00')",
+                {no, day + " 00:00:00"});
         m_fx->folder.writeFile("ip.txt", "name,IP,PWD,a,b,c\r\nA,127.0.0.2,pw,,,\r\n");
         f = std::make_unique<fmKWEN>();
         pages::StorePageLoads* loads = pages::InstallStorePageLoads(*f);
@@ -125,11 +126,12 @@ class tst_ResultTools : public QObject {
         QTest::newRow("checks of a past day") << "fg1" << kDay << QStringList{"2403010001", "2403010002"};
         // (the planted day's own bills, C001 on, follow; only the first two are compared)
         QTest::newRow("invoices of a past day")
-            << "fgINV" << kDay
-            << QStringList{"AA00000001", "AA00000002", "AA00000003", "AA00000004", "AA00000005", "AA00000005",
-                           "AA00000008"};
-        QTest::newRow("Text1 binds an empty table") << "fgINV" << "Text1" << QStringList{};
-        QTest::newRow("empty binds an empty table") << "fg1" << "" << QStringList{};
+            << "fgINV" << kDay << QStringList{"AA00000001", "AA00000002", "AA00000003", "AA00000004",
+                                              "AA00000005", "AA00000005", "AA00000008"};
+        QTest::newRow("Text1 binds an empty table") << "fgINV"
+                                                    << "Text1" << QStringList{};
+        QTest::newRow("empty binds an empty table") << "fg1"
+                                                    << "" << QStringList{};
         QTest::newRow("operating date refused") << "fg1" << kOpDate << QStringList{"refused"};
         QTest::newRow("operating date refused (invoices)") << "fgINV" << kOpDate << QStringList{"refused"};
     }
@@ -226,10 +228,18 @@ class tst_ResultTools : public QObject {
         QTest::addColumn<QString>("otherWriter");  // a statement run between reading and writing
         QTest::addColumn<QString>("shown");        // the cell afterwards
         QTest::addColumn<QString>("reason");       // a part of the box's text
-        QTest::newRow("computed Amt") << 8 << "999" << "" << "1050" << "Amt";
-        QTest::newRow("wrong key value") << 0 << "abc" << "" << "2" << "Check each status value";
+        QTest::newRow("computed Amt") << 8 << "999"
+                                      << ""
+                                      << "1050"
+                                      << "Amt";
+        QTest::newRow("wrong key value") << 0 << "abc"
+                                         << ""
+                                         << "2"
+                                         << "Check each status value";
         QTest::newRow("changed by another writer")
-            << 12 << "mine" << "UPDATE INVOICE SET Remark = 'theirs' WHERE InvNo = 'AA00000002'" << "theirs"
+            << 12 << "mine"
+            << "UPDATE INVOICE SET Remark = 'theirs' WHERE InvNo = 'AA00000002'"
+            << "theirs"
             << "changed since it was last read";
     }
     void editRefused() {
@@ -259,21 +269,48 @@ class tst_ResultTools : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");  // quote() of the column; "refused"
         QTest::addColumn<QString>("shown");   // the cell afterwards
-        QTest::newRow("amount") << 10 << "2100" << "2100" << "2100";
-        QTest::newRow("amount with separator") << 10 << " 2,100 " << "2100" << "2100";
-        QTest::newRow("fraction") << 9 << "10.5" << "10.5" << "10.5";
-        QTest::newRow("emptied amount") << 10 << "" << "NULL" << "";
-        QTest::newRow("amount as letters") << 10 << "abc" << "refused" << "1050";
-        QTest::newRow("amount, misplaced separator") << 10 << "1,05" << "refused" << "1050";
-        QTest::newRow("date") << 6 << "2024-3-5" << "'2024/03/05 00:00:00'" << "2024/03/05 00:00:00";
-        QTest::newRow("date and time") << 6 << "2024/03/05 13:04" << "'2024/03/05 13:04:00'"
+        QTest::newRow("amount") << 10 << "2100"
+                                << "2100"
+                                << "2100";
+        QTest::newRow("amount with separator") << 10 << " 2,100 "
+                                               << "2100"
+                                               << "2100";
+        QTest::newRow("fraction") << 9 << "10.5"
+                                  << "10.5"
+                                  << "10.5";
+        QTest::newRow("emptied amount") << 10 << ""
+                                        << "NULL"
+                                        << "";
+        QTest::newRow("amount as letters") << 10 << "abc"
+                                           << "refused"
+                                           << "1050";
+        QTest::newRow("amount, misplaced separator") << 10 << "1,05"
+                                                     << "refused"
+                                                     << "1050";
+        QTest::newRow("date") << 6 << "2024-3-5"
+                              << "'2024/03/05 00:00:00'"
+                              << "2024/03/05 00:00:00";
+        QTest::newRow("date and time") << 6 << "2024/03/05 13:04"
+                                       << "'2024/03/05 13:04:00'"
                                        << "2024/03/05 13:04:00";
-        QTest::newRow("emptied date") << 6 << " " << "NULL" << "";
-        QTest::newRow("no such day") << 6 << "2024/02/30" << "refused" << "2024/03/01 00:00:00";
-        QTest::newRow("whole number column") << 0 << "2.5" << "refused" << "2";
-        QTest::newRow("emptied key") << 0 << "" << "refused" << "2";
-        QTest::newRow("emptied text") << 12 << "" << "''" << "";
-        QTest::newRow("text as typed") << 12 << " 1,05 " << "' 1,05 '" << " 1,05 ";
+        QTest::newRow("emptied date") << 6 << " "
+                                      << "NULL"
+                                      << "";
+        QTest::newRow("no such day") << 6 << "2024/02/30"
+                                     << "refused"
+                                     << "2024/03/01 00:00:00";
+        QTest::newRow("whole number column") << 0 << "2.5"
+                                             << "refused"
+                                             << "2";
+        QTest::newRow("emptied key") << 0 << ""
+                                     << "refused"
+                                     << "2";
+        QTest::newRow("emptied text") << 12 << ""
+                                      << "''"
+                                      << "";
+        QTest::newRow("text as typed") << 12 << " 1,05 "
+                                       << "' 1,05 '"
+                                       << " 1,05 ";
     }
     void editTypedValues() {
         QFETCH(int, col);
@@ -284,7 +321,8 @@ class tst_ResultTools : public QObject {
         showPage(fmKWEN::kInvoicePage);
         ctrlF5(f->fgINV);
         const QString name = f->fgINV->TextMatrix(0, col);
-        const QString row = "SELECT quote(" + name + ") || '|' || UpdDate FROM INVOICE WHERE InvNo = 'AA00000002'";
+        const QString row =
+            "SELECT quote(" + name + ") || '|' || UpdDate FROM INVOICE WHERE InvNo = 'AA00000002'";
         const QStringList before = dump(row);
         edit(f->fgINV, 2, col, text);
         if (stored == "refused") {
@@ -365,17 +403,29 @@ class tst_ResultTools : public QObject {
         QTest::addColumn<QString>("procDate");
         QTest::addColumn<QString>("file");    // under the test's folder; the program folder is prog/
         QTest::addColumn<QString>("status");  // {prog}: the program folder
-        QTest::newRow("bills: today") << "cmdSaveOCheck" << "2024/03/15" << "prog/HXKW_20240316帳單.CSV"
+        QTest::newRow("bills: today") << "cmdSaveOCheck"
+                                      << "2024/03/15"
+                                      << "prog/HXKW_20240316帳單.CSV"
                                       << "存入{prog}/HXKW_20240316帳單.CSV - EXCEL資料檔";
-        QTest::newRow("invoices: today") << "cmdSaveInv" << "2024/03/15" << "prog/HXKW_20240316發票.CSV"
+        QTest::newRow("invoices: today") << "cmdSaveInv"
+                                         << "2024/03/15"
+                                         << "prog/HXKW_20240316發票.CSV"
                                          << "存入{prog}/HXKW_20240316發票.CSV - EXCEL資料檔";
-        QTest::newRow("month") << "cmdSaveMCheck" << "2024/03/15" << "DAT/日結記錄檔_202403.CSV"
+        QTest::newRow("month") << "cmdSaveMCheck"
+                               << "2024/03/15"
+                               << "DAT/日結記錄檔_202403.CSV"
                                << "存入DAT目錄下日結記錄檔_202403.csv - EXCEL資料檔";
-        QTest::newRow("slip") << "cmdSaveSlip" << "2024/03/15" << "DAT/收支檔_20240315.CSV"
+        QTest::newRow("slip") << "cmdSaveSlip"
+                              << "2024/03/15"
+                              << "DAT/收支檔_20240315.CSV"
                               << "存入DAT目錄下收支檔_20240315.csv - EXCEL資料檔";
-        QTest::newRow("month before any load") << "cmdSaveMCheck" << "Text1" << "DAT/日結記錄檔_Text1.CSV"
+        QTest::newRow("month before any load") << "cmdSaveMCheck"
+                                               << "Text1"
+                                               << "DAT/日結記錄檔_Text1.CSV"
                                                << "存入DAT目錄下日結記錄檔_Text1.csv - EXCEL資料檔";
-        QTest::newRow("slip, no date") << "cmdSaveSlip" << "" << "DAT/收支檔_.CSV"
+        QTest::newRow("slip, no date") << "cmdSaveSlip"
+                                       << ""
+                                       << "DAT/收支檔_.CSV"
                                        << "存入DAT目錄下收支檔_.csv - EXCEL資料檔";
     }
     void exportNames() {

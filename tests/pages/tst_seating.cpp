@@ -669,7 +669,7 @@ class tst_Seating : public QObject {
         QFETCH(QString, sum);
         QFETCH(int, count);
         const testsupport::LongerRequestWait wait;  // a large answer
-        QCOMPARE(load(Seat), 0);  // logged in to the store
+        QCOMPARE(load(Seat), 0);                    // logged in to the store
         Grid* g = f->fg1;
         g->setRows(1);
         g->setCols(21);

@@ -1,5 +1,5 @@
-#include <QtTest>
 #include <iconv.h>
+#include <QtTest>
 
 #include "platform/AnsiCodec.h"
 
@@ -55,8 +55,8 @@ class tst_AnsiCodec : public QObject {
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
                 const bool one = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0 &&
                                  ol == sizeof out - 2;
-                const QString expected = one ? QString(QChar(out[0]))
-                                             : QStringLiteral("?") + AnsiCodec::decode(in.right(1));
+                const QString expected =
+                    one ? QString(QChar(out[0])) : QStringLiteral("?") + AnsiCodec::decode(in.right(1));
                 if (AnsiCodec::decode(in) != expected && ++mismatches <= 5)
                     qWarning("%02X %02X", lead, trail);
             }

@@ -192,8 +192,10 @@ class tst_Grid : public QObject {
         QTest::newRow("quote inside, not first") << comma << QStringList{"say \"許\""} << "say \"許\"\r\n";
         QTest::newRow("first quote, Big5 between quotes")
             << comma << QStringList{"\"許\"功\""} << "\"\"\"許\"\"功\"\"\"\r\n";
-        QTest::newRow("line break and comma") << comma << QStringList{"a\r\nb", "1,050"} << "\"a\r\nb\",\"1,050\"\r\n";
-        QTest::newRow("tab kind keeps commas") << tab << QStringList{"1,050", "a\tb"} << "1,050\t\"a\tb\"\r\n";
+        QTest::newRow("line break and comma")
+            << comma << QStringList{"a\r\nb", "1,050"} << "\"a\r\nb\",\"1,050\"\r\n";
+        QTest::newRow("tab kind keeps commas")
+            << tab << QStringList{"1,050", "a\tb"} << "1,050\t\"a\tb\"\r\n";
         QTest::newRow("outside CP950") << comma << QStringList{"店😀", "㐀,"} << "店?,\"?,\"\r\n";
     }
     void saveBytes() {

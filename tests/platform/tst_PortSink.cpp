@@ -77,7 +77,8 @@ class tst_PortSink : public QObject {
             port.write(QByteArray(1000, 'x'));  // more than one piece
             port.write(QByteArray::fromHex("1B6901"));
         }
-        QCOMPARE(readAll(file), QByteArray::fromHex("1B40") + QByteArray(1000, 'x') + QByteArray::fromHex("1B6901"));
+        QCOMPARE(readAll(file),
+                 QByteArray::fromHex("1B40") + QByteArray(1000, 'x') + QByteArray::fromHex("1B6901"));
     }
 
     // A write larger than a pipe holds is completed piece by piece as the reader takes them.

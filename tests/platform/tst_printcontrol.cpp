@@ -556,7 +556,8 @@ class tst_PrintControl : public QObject {
             return out;
         };
         QCOMPARE(lines(true).size(), 3);
-        for (const QLineF& l : lines(true)) QCOMPARE((QList<double>{l.y1(), l.y2()}), (QList<double>{top, bottom}));
+        for (const QLineF& l : lines(true))
+            QCOMPARE((QList<double>{l.y1(), l.y2()}), (QList<double>{top, bottom}));
         QCOMPARE(lines(false).size(), 4);  // the top, and the bottom of each piece
         vsp->setCurrentY(bottom + 500);
         vsp->addTable("<2000|>1000;", "品名|數量;", "d|4;", TableAppend::ContinueLast);

@@ -107,8 +107,8 @@ struct Pty {
 
 }  // namespace porttest
 
-#define QCOMPARE_BYTES(got, want)                                                   \
-    do {                                                                            \
-        const QByteArray g_ = (got), w_ = (want);                                   \
-        QVERIFY2(g_ == w_, qPrintable(testsupport::ByteDiff(g_, w_)));              \
+#define QCOMPARE_BYTES(got, want)                                      \
+    do {                                                               \
+        const QByteArray g_ = (got), w_ = (want);                      \
+        QVERIFY2(g_ == w_, qPrintable(testsupport::ByteDiff(g_, w_))); \
     } while (0)

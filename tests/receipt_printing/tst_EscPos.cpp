@@ -21,15 +21,20 @@ class tst_EscPos : public QObject {
         QTest::addColumn<QStringList>("writes");
         QTest::newRow("initialise") << EscWord::Initialise << QList<int>{} << QStringList{"1b40"};
         QTest::newRow("left alignment") << EscWord::LeftAlign << QList<int>{} << QStringList{"1b6100"};
-        QTest::newRow("double size") << EscWord::DoubleSize << QList<int>{} << QStringList{"1b2130", "1c210c"};
-        QTest::newRow("double width") << EscWord::DoubleWidth << QList<int>{} << QStringList{"1b2120", "1c2104"};
-        QTest::newRow("normal size") << EscWord::NormalSize << QList<int>{} << QStringList{"1b2100", "1c2100"};
+        QTest::newRow("double size") << EscWord::DoubleSize << QList<int>{}
+                                     << QStringList{"1b2130", "1c210c"};
+        QTest::newRow("double width")
+            << EscWord::DoubleWidth << QList<int>{} << QStringList{"1b2120", "1c2104"};
+        QTest::newRow("normal size") << EscWord::NormalSize << QList<int>{}
+                                     << QStringList{"1b2100", "1c2100"};
         QTest::newRow("normal size, single-byte half")
             << EscWord::NormalSizeSingle << QList<int>{} << QStringList{"1b2100"};
         QTest::newRow("line spacing 85") << EscWord::LineSpacing << QList<int>{85} << QStringList{"1b3355"};
         QTest::newRow("line spacing 100") << EscWord::LineSpacing << QList<int>{100} << QStringList{"1b3364"};
-        QTest::newRow("Chinese spacing 1 1") << EscWord::CjkSpacing << QList<int>{1, 1} << QStringList{"1c530101"};
-        QTest::newRow("Chinese spacing 0 0") << EscWord::CjkSpacing << QList<int>{0, 0} << QStringList{"1c530000"};
+        QTest::newRow("Chinese spacing 1 1")
+            << EscWord::CjkSpacing << QList<int>{1, 1} << QStringList{"1c530101"};
+        QTest::newRow("Chinese spacing 0 0")
+            << EscWord::CjkSpacing << QList<int>{0, 0} << QStringList{"1c530000"};
         QTest::newRow("right spacing") << EscWord::RightSpacing << QList<int>{1} << QStringList{"1b2001"};
         QTest::newRow("reverse on") << EscWord::ReverseOn << QList<int>{} << QStringList{"1d4201"};
         QTest::newRow("reverse off") << EscWord::ReverseOff << QList<int>{} << QStringList{"1d4200"};

@@ -19,20 +19,34 @@ class tst_OrderRecords : public QObject {
         QTest::addColumn<const NameRule*>("rule");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("framed S2") << &kFramedNames << "S2" << " -湯";
-        QTest::newRow("framed SX") << &kFramedNames << "SX" << " -湯";
-        QTest::newRow("framed A1 blank behind") << &kFramedNames << "A1" << " (湯) ";
-        QTest::newRow("framed TN") << &kFramedNames << "TN" << " (湯) ";
-        QTest::newRow("framed S3 plain") << &kFramedNames << "S3" << "湯";
-        QTest::newRow("framed lower case s2 plain") << &kFramedNames << "s2" << "湯";
-        QTest::newRow("framed empty type") << &kFramedNames << "" << "湯";
-        QTest::newRow("roll AN no blank") << &kRollNames << "AN" << " (湯)";
-        QTest::newRow("roll S1 plain") << &kRollNames << "S1" << "湯";
-        QTest::newRow("roll check S3 member") << &kRollCheckNames << "S3" << " -湯";
-        QTest::newRow("roll check T1") << &kRollCheckNames << "T1" << " (湯) ";
-        QTest::newRow("4x8 T1") << &k4x8Names << "T1" << " (湯) ";
-        QTest::newRow("4x8 AN plain") << &k4x8Names << "AN" << "湯";
-        QTest::newRow("4x8 SX plain") << &k4x8Names << "SX" << "湯";
+        QTest::newRow("framed S2") << &kFramedNames << "S2"
+                                   << " -湯";
+        QTest::newRow("framed SX") << &kFramedNames << "SX"
+                                   << " -湯";
+        QTest::newRow("framed A1 blank behind") << &kFramedNames << "A1"
+                                                << " (湯) ";
+        QTest::newRow("framed TN") << &kFramedNames << "TN"
+                                   << " (湯) ";
+        QTest::newRow("framed S3 plain") << &kFramedNames << "S3"
+                                         << "湯";
+        QTest::newRow("framed lower case s2 plain") << &kFramedNames << "s2"
+                                                    << "湯";
+        QTest::newRow("framed empty type") << &kFramedNames << ""
+                                           << "湯";
+        QTest::newRow("roll AN no blank") << &kRollNames << "AN"
+                                          << " (湯)";
+        QTest::newRow("roll S1 plain") << &kRollNames << "S1"
+                                       << "湯";
+        QTest::newRow("roll check S3 member") << &kRollCheckNames << "S3"
+                                              << " -湯";
+        QTest::newRow("roll check T1") << &kRollCheckNames << "T1"
+                                       << " (湯) ";
+        QTest::newRow("4x8 T1") << &k4x8Names << "T1"
+                                << " (湯) ";
+        QTest::newRow("4x8 AN plain") << &k4x8Names << "AN"
+                                      << "湯";
+        QTest::newRow("4x8 SX plain") << &k4x8Names << "SX"
+                                      << "湯";
     }
     void names() {
         QFETCH(const NameRule*, rule);
@@ -105,8 +119,8 @@ class tst_OrderRecords : public QObject {
 
     void headerRecord() {
         QSqlRecord row;
-        for (const char* c : {"OrderPID", "OrderDate", "OPDate", "AreaNo", "TblNo", "TblName", "TblSeq", "CheckNo",
-                              "CustTotal", "ServID", "UserID"})
+        for (const char* c : {"OrderPID", "OrderDate", "OPDate", "AreaNo", "TblNo", "TblName", "TblSeq",
+                              "CheckNo", "CustTotal", "ServID", "UserID"})
             row.append(QSqlField(c, QMetaType(QMetaType::QString)));
         row.setValue("OrderPID", "A1-1");
         row.setValue("ServID", "S07");

@@ -58,20 +58,35 @@ class tst_frmTM88II : public QObject {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("TaxCap absent") << "KP" << "TaxCap" << QVariant() << "代小加計";
-        QTest::newRow("TaxCap blank") << "KP" << "TaxCap" << QVariant(" ") << " ";
-        QTest::newRow("TaxCap") << "KP" << "TaxCap" << QVariant("服務費") << "服務費";
-        QTest::newRow("chkPrintVIPName y") << "KP" << "chkPrintVIPName" << QVariant("y") << "";
-        QTest::newRow("chkPrintVIPName Y") << "KP" << "chkPrintVIPName" << QVariant("Y") << "Y";
-        QTest::newRow("chkCheckInvNo Y") << "KP" << "chkCheckInvNo" << QVariant("Y") << "Y";
-        QTest::newRow("chkCheckInvNo Yes") << "KP" << "chkCheckInvNo" << QVariant("Yes") << "";
-        QTest::newRow("chkPrintOrderListAll Y") << "KP" << "chkPrintOrderListAll" << QVariant("Y") << "Y";
-        QTest::newRow("TakeOutNS y") << "PARAM" << "TakeOutNS" << QVariant("y") << "Y";
-        QTest::newRow("TakeOutNS missing") << "PARAM" << "TakeOutNS" << QVariant() << "N";
-        QTest::newRow("PackSumKPTYPE empty") << "PARAM" << "PackSumKPTYPE" << QVariant("") << "N";
-        QTest::newRow("PrintCheckSkip other") << "PARAM" << "PrintCheckSkip" << QVariant("x") << "X";
-        QTest::newRow("HideTimeMark Y") << "PARAM" << "HideTimeMark" << QVariant("Y") << "Y";
-        QTest::newRow("PrintCheckEnterTime null") << "PARAM" << "PrintCheckEnterTime" << QVariant(QMetaType(QMetaType::QString)) << "N";
+        QTest::newRow("TaxCap absent") << "KP"
+                                       << "TaxCap" << QVariant() << "代小加計";
+        QTest::newRow("TaxCap blank") << "KP"
+                                      << "TaxCap" << QVariant(" ") << " ";
+        QTest::newRow("TaxCap") << "KP"
+                                << "TaxCap" << QVariant("服務費") << "服務費";
+        QTest::newRow("chkPrintVIPName y") << "KP"
+                                           << "chkPrintVIPName" << QVariant("y") << "";
+        QTest::newRow("chkPrintVIPName Y") << "KP"
+                                           << "chkPrintVIPName" << QVariant("Y") << "Y";
+        QTest::newRow("chkCheckInvNo Y") << "KP"
+                                         << "chkCheckInvNo" << QVariant("Y") << "Y";
+        QTest::newRow("chkCheckInvNo Yes") << "KP"
+                                           << "chkCheckInvNo" << QVariant("Yes") << "";
+        QTest::newRow("chkPrintOrderListAll Y") << "KP"
+                                                << "chkPrintOrderListAll" << QVariant("Y") << "Y";
+        QTest::newRow("TakeOutNS y") << "PARAM"
+                                     << "TakeOutNS" << QVariant("y") << "Y";
+        QTest::newRow("TakeOutNS missing") << "PARAM"
+                                           << "TakeOutNS" << QVariant() << "N";
+        QTest::newRow("PackSumKPTYPE empty") << "PARAM"
+                                             << "PackSumKPTYPE" << QVariant("") << "N";
+        QTest::newRow("PrintCheckSkip other") << "PARAM"
+                                              << "PrintCheckSkip" << QVariant("x") << "X";
+        QTest::newRow("HideTimeMark Y") << "PARAM"
+                                        << "HideTimeMark" << QVariant("Y") << "Y";
+        QTest::newRow("PrintCheckEnterTime null")
+            << "PARAM"
+            << "PrintCheckEnterTime" << QVariant(QMetaType(QMetaType::QString)) << "N";
     }
     void switches() {
         QFETCH(QString, source);
@@ -140,7 +155,7 @@ class tst_frmTM88II : public QObject {
         QCOMPARE(form.loadValues().fvTakeOutNS, "Y");
         QCOMPARE(form.loadValues().fvLeftX, 0.0);
         QCOMPARE(form.loadValues().fvPrintCheckSkip, QString());  // the later switches not read
-        QVERIFY(form.vsp->fontName() != "細明體");                 // the slip font not set
+        QVERIFY(form.vsp->fontName() != "細明體");                // the slip font not set
         QCOMPARE(form.vsp->marginLeft(), platform::PrintControl::kDefaultMargin);
     }
 
@@ -178,26 +193,45 @@ class tst_frmTM88II : public QObject {
         QTest::addColumn<int>("jobs");
         QTest::addColumn<bool>("shown");
         const QString lost = "未設定點單印表機, 無法列印";
-        QTest::newRow("order empty") << "PrintOrder" << "OPrinter" << "" << false << lost << false << false << 0 << false;
-        QTest::newRow("order empty preview") << "PrintOrder" << "OPrinter" << "" << true << lost << false << true << 0 << false;
-        QTest::newRow("order unlisted") << "PrintOrder" << "OPrinter" << "orderprinter" << false
-                                        << "處理程序: (frmTM88II_PrintOrder)" << false << false << 0 << false;
-        QTest::newRow("order unlisted preview") << "PrintOrder" << "OPrinter" << "Ghost" << true
-                                                << "執行錯誤, 代碼: 482" << false << true << 0 << false;
-        QTest::newRow("order listed") << "PrintOrder" << "OPrinter" << "OrderPrinter" << false << "" << true << false << 1
-                                      << false;
-        QTest::newRow("order listed preview") << "PrintOrder" << "OPrinter" << "OrderPrinter" << true << "" << true
-                                              << false << 0 << true;
-        QTest::newRow("kitchen empty") << "PrintKB PK" << "KPrinter" << "" << false << "未設定廚房印表機, 無法列印"
-                                       << false << false << 0 << false;
-        QTest::newRow("bar empty preview") << "PrintKB PB" << "BPrinter" << "" << true << "未設定吧檯印表機, 無法列印"
-                                           << false << true << 0 << false;
-        QTest::newRow("kitchen unlisted") << "PrintKB PK" << "KPrinter" << "Ghost" << false
-                                          << "處理程序: (frmTM88II_PrintKB)" << false << false << 0 << false;
-        QTest::newRow("bar listed") << "PrintKB PB" << "BPrinter" << "BarPrinter" << false << "" << true << false << 1
-                                    << false;
-        QTest::newRow("kitchen listed preview") << "PrintKB PK" << "KPrinter" << "KitchenPrinter" << true << "" << true
-                                                << false << 0 << true;
+        QTest::newRow("order empty") << "PrintOrder"
+                                     << "OPrinter"
+                                     << "" << false << lost << false << false << 0 << false;
+        QTest::newRow("order empty preview") << "PrintOrder"
+                                             << "OPrinter"
+                                             << "" << true << lost << false << true << 0 << false;
+        QTest::newRow("order unlisted")
+            << "PrintOrder"
+            << "OPrinter"
+            << "orderprinter" << false << "處理程序: (frmTM88II_PrintOrder)" << false << false << 0 << false;
+        QTest::newRow("order unlisted preview")
+            << "PrintOrder"
+            << "OPrinter"
+            << "Ghost" << true << "執行錯誤, 代碼: 482" << false << true << 0 << false;
+        QTest::newRow("order listed") << "PrintOrder"
+                                      << "OPrinter"
+                                      << "OrderPrinter" << false << "" << true << false << 1 << false;
+        QTest::newRow("order listed preview") << "PrintOrder"
+                                              << "OPrinter"
+                                              << "OrderPrinter" << true << "" << true << false << 0 << true;
+        QTest::newRow("kitchen empty")
+            << "PrintKB PK"
+            << "KPrinter"
+            << "" << false << "未設定廚房印表機, 無法列印" << false << false << 0 << false;
+        QTest::newRow("bar empty preview")
+            << "PrintKB PB"
+            << "BPrinter"
+            << "" << true << "未設定吧檯印表機, 無法列印" << false << true << 0 << false;
+        QTest::newRow("kitchen unlisted")
+            << "PrintKB PK"
+            << "KPrinter"
+            << "Ghost" << false << "處理程序: (frmTM88II_PrintKB)" << false << false << 0 << false;
+        QTest::newRow("bar listed") << "PrintKB PB"
+                                    << "BPrinter"
+                                    << "BarPrinter" << false << "" << true << false << 1 << false;
+        QTest::newRow("kitchen listed preview")
+            << "PrintKB PK"
+            << "KPrinter"
+            << "KitchenPrinter" << true << "" << true << false << 0 << true;
     }
     void printers() {
         QFETCH(QString, method);
@@ -223,7 +257,8 @@ class tst_frmTM88II : public QObject {
                                                 : form.PrintKB("A1-1", "12:30:05", method.right(2), preview);
         QCOMPARE(got, result);
         QCOMPARE(wasShown, shown);
-        if (shown) QCOMPARE(status, method == "PrintOrder" ? "印表完成.." : "PrintKB_OK");  // no message text stored
+        if (shown)
+            QCOMPARE(status, method == "PrintOrder" ? "印表完成.." : "PrintKB_OK");  // no message text stored
         QCOMPARE(env->boxes().size(), box.isEmpty() ? 0 : 1);
         if (!box.isEmpty()) QVERIFY2(env->boxes()[0].contains(box), qPrintable(env->boxes()[0]));
         QCOMPARE(int(env->catalog.jobs.size()), jobs);

@@ -32,7 +32,8 @@ class tst_orderslips : public QObject {
         env->db->header("A1-1").batch("A1-1", "12:30:05", lines);
         frmTM88II form;
         const bool order = method == "PrintOrder";
-        QVERIFY(order ? form.PrintOrder("A1-1", "12:30:05", false) : form.PrintKB("A1-1", "12:30:05", "PK", false));
+        QVERIFY(order ? form.PrintOrder("A1-1", "12:30:05", false)
+                      : form.PrintKB("A1-1", "12:30:05", "PK", false));
         const platform::PrintDoc& d = doc(form);
         const QString title = order ? "     點菜單號 - 0001" : "     PK出菜單-0001";
         QVERIFY(d.pageCount() > lines / 25);
@@ -92,20 +93,21 @@ class tst_orderslips : public QObject {
         QTest::addColumn<QString>("nameCell");
         QTest::addColumn<QStringList>("row");
         QTest::newRow("plain") << QVariantMap{} << "湯" << QStringList{"1", "湯", "1"};
-        QTest::newRow("A1 then price caption")
-            << QVariantMap{{"ItemType", "A1"}, {"PriceCap", "大"}} << " (湯) -大" << QStringList{"1", " (湯) -大", "1"};
+        QTest::newRow("A1 then price caption") << QVariantMap{{"ItemType", "A1"}, {"PriceCap", "大"}}
+                                               << " (湯) -大" << QStringList{"1", " (湯) -大", "1"};
         QTest::newRow("S2") << QVariantMap{{"ItemType", "S2"}} << " -湯" << QStringList{"1", " -湯", "1"};
-        QTest::newRow("lower case s2") << QVariantMap{{"ItemType", "s2"}} << "湯" << QStringList{"1", "湯", "1"};
-        QTest::newRow("complimentary f") << QVariantMap{{"DelMark", "f"}, {"Amt", 0}} << "湯"
-                                         << QStringList{"1", "湯", "1", "招待"};
-        QTest::newRow("F with an amount") << QVariantMap{{"DelMark", "F"}, {"Amt", 30}} << "湯"
-                                          << QStringList{"1", "湯", "1"};
-        QTest::newRow("null ListNo and Qty") << QVariantMap{{"ListNo", QVariant()}, {"Qty", QVariant()}} << "湯"
-                                             << QStringList{"0", "湯", "0"};
-        QTest::newRow("fraction and return") << QVariantMap{{"ListNo", 12}, {"Qty", -2.5}} << "湯"
-                                             << QStringList{"12", "湯", "-2.5"};
-        QTest::newRow("separator in a name") << QVariantMap{{"ItemName", "雞|飯"}} << "雞｜飯"
-                                             << QStringList{"1", "雞｜飯", "1"};
+        QTest::newRow("lower case s2")
+            << QVariantMap{{"ItemType", "s2"}} << "湯" << QStringList{"1", "湯", "1"};
+        QTest::newRow("complimentary f")
+            << QVariantMap{{"DelMark", "f"}, {"Amt", 0}} << "湯" << QStringList{"1", "湯", "1", "招待"};
+        QTest::newRow("F with an amount")
+            << QVariantMap{{"DelMark", "F"}, {"Amt", 30}} << "湯" << QStringList{"1", "湯", "1"};
+        QTest::newRow("null ListNo and Qty") << QVariantMap{{"ListNo", QVariant()}, {"Qty", QVariant()}}
+                                             << "湯" << QStringList{"0", "湯", "0"};
+        QTest::newRow("fraction and return")
+            << QVariantMap{{"ListNo", 12}, {"Qty", -2.5}} << "湯" << QStringList{"12", "湯", "-2.5"};
+        QTest::newRow("separator in a name")
+            << QVariantMap{{"ItemName", "雞|飯"}} << "雞｜飯" << QStringList{"1", "雞｜飯", "1"};
     }
     void orderRows() {
         QFETCH(QVariantMap, cols);
@@ -137,7 +139,11 @@ class tst_orderslips : public QObject {
         env->db->header("A1-1", {{"ServID", "ABCDEFGH牛肉"}, {"CustTotal", 0}})
             .header("A1-1", {{"ServID", "S99"}, {"CustTotal", 9}})
             .item("A1-1", "12:30:05", "湯");
-        env->db->row("ORDERH", {{"OrderPID", "B2-1"}, {"OrderDate", QVariant()}, {"CustTotal", QVariant()}, {"ServID", QVariant()}})
+        env->db
+            ->row("ORDERH", {{"OrderPID", "B2-1"},
+                             {"OrderDate", QVariant()},
+                             {"CustTotal", QVariant()},
+                             {"ServID", QVariant()}})
             .item("B2-1", "13:00:00", "麵");
         frmTM88II form;
         QVERIFY(form.PrintOrder("A1-1", "12:30:05", false));
@@ -181,7 +187,8 @@ class tst_orderslips : public QObject {
         QFETCH(QString, orderPID);
         QFETCH(bool, withMessages);
         QFETCH(QString, box);
-        if (withMessages) env->db->msg("ErrorGetOrderH", "讀取點單錯誤").msg("ErrorGetOrderI", "讀取點單明細錯誤");
+        if (withMessages)
+            env->db->msg("ErrorGetOrderH", "讀取點單錯誤").msg("ErrorGetOrderI", "讀取點單明細錯誤");
         env->db->header("A1-1").item("A1-1", "09:00:00", "湯");
         env->db->header("C3-1", {{"OPDate", "2025/03/09 00:00:00"}}).item("C3-1", "12:30:05", "湯");
         env->db->row("ORDERH", {{"OrderPID", QVariant()}, {"OPDate", QVariant()}});  // a row with no key
@@ -246,17 +253,23 @@ class tst_orderslips : public QObject {
         QTest::addColumn<int>("next");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("printer");
-        QTest::newRow("PK 7") << "PK" << 7 << "     PK出菜單-0007" << "KitchenPrinter";
-        QTest::newRow("PB 12345") << "PB" << 12345 << "     PB出菜單-12345" << "BarPrinter";
-        QTest::newRow("cold kitchen") << "PC" << 3 << "     3" << "KitchenPrinter";
-        QTest::newRow("lower case pb") << "pb" << 1 << "     1" << "KitchenPrinter";
+        QTest::newRow("PK 7") << "PK" << 7 << "     PK出菜單-0007"
+                              << "KitchenPrinter";
+        QTest::newRow("PB 12345") << "PB" << 12345 << "     PB出菜單-12345"
+                                  << "BarPrinter";
+        QTest::newRow("cold kitchen") << "PC" << 3 << "     3"
+                                      << "KitchenPrinter";
+        QTest::newRow("lower case pb") << "pb" << 1 << "     1"
+                                       << "KitchenPrinter";
     }
     void kitchenTitles() {
         QFETCH(QString, station);
         QFETCH(int, next);
         QFETCH(QString, title);
         QFETCH(QString, printer);
-        env->db->header("A1-1").item("A1-1", "12:30:05", "湯", {{"KPort", station}}).nextNo(station, "A", next);
+        env->db->header("A1-1")
+            .item("A1-1", "12:30:05", "湯", {{"KPort", station}})
+            .nextNo(station, "A", next);
         frmTM88II form;
         QVERIFY(form.PrintKB("A1-1", "12:30:05", station, false));
         QCOMPARE(find(doc(form), title).size(), 1);
@@ -305,7 +318,8 @@ class tst_orderslips : public QObject {
         frmTM88II form;
         QVERIFY(form.PrintKB("A1-1", "12:30:05", "PK", false));
         QList<std::pair<double, QString>> rows;
-        for (const QString& n : {QString("甲"), QString("乙"), QString("丙")}) rows.append({find(doc(form), n)[0].y, n});
+        for (const QString& n : {QString("甲"), QString("乙"), QString("丙")})
+            rows.append({find(doc(form), n)[0].y, n});
         std::sort(rows.begin(), rows.end());
         QString got;
         for (const auto& r : rows) got += r.second;
@@ -317,7 +331,8 @@ class tst_orderslips : public QObject {
     void kitchenLayout() {
         env->db->header("A1-1", {{"ServID", "S77"}})
             .item("A1-1", "12:30:05", "蛋", {{"ItemType", "A1"}, {"PriceCap", "小"}, {"Remark", "a|b"}})
-            .item("A1-1", "12:30:05", "湯", {{"ListNo", QVariant()}, {"Qty", QVariant()}, {"Remark", QVariant()}});
+            .item("A1-1", "12:30:05", "湯",
+                  {{"ListNo", QVariant()}, {"Qty", QVariant()}, {"Remark", QVariant()}});
         frmTM88II form;
         QVERIFY(form.PrintKB("A1-1", "12:30:05", "PK", false));
         const platform::PrintDoc& d = doc(form);
@@ -330,7 +345,8 @@ class tst_orderslips : public QObject {
         // the rule under the rows runs fvLineWidth from the left origin
         bool rule = false;
         for (const PrintItem& it : d.pages[0].items)
-            rule = rule || (it.kind == PrintItem::Line && it.x == 90 && it.w == 3680 && it.y > find(d, "湯")[0].y);
+            rule = rule ||
+                   (it.kind == PrintItem::Line && it.x == 90 && it.w == 3680 && it.y > find(d, "湯")[0].y);
         QVERIFY(rule);
     }
 

@@ -113,14 +113,19 @@ class tst_packslips : public QObject {
         QCOMPARE(find(d, "窗邊 - 2").size(), 1);
         QCOMPARE(find(d, "窗邊 - 2")[0].x, 290.0);
         QCOMPARE(find(d, "點單時間:12:30     客數:2").size(), 1);
-        QCOMPARE(find(d, " <共" + QString::number(names.size()) + "項, " + QString::number(names.size()) + "份> ").size(), 1);
+        QCOMPARE(
+            find(d, " <共" + QString::number(names.size()) + "項, " + QString::number(names.size()) + "份> ")
+                .size(),
+            1);
         QCOMPARE(int(env->catalog.jobs.size()), 1);
         QCOMPARE(env->catalog.jobs[0].printer, "PackPrinter");
     }
 
     // A dine-in batch with nothing to take away: False, nothing printed, no box.
     void nothingToPack() {
-        env->db->header("窗邊-2", {{"TblNo", 3}}).item("窗邊-2", "12:30:05", "湯").item("窗邊-2", "12:40:00", "麵", {{"ServType", "外帶"}});
+        env->db->header("窗邊-2", {{"TblNo", 3}})
+            .item("窗邊-2", "12:30:05", "湯")
+            .item("窗邊-2", "12:40:00", "麵", {{"ServType", "外帶"}});
         frmTM88II form;
         QVERIFY(!form.PrintPack("窗邊", 2, "12:30:05", false));
         QVERIFY(!form.PrintPack("窗邊", 2, "13:00:00", false));
@@ -146,7 +151,8 @@ class tst_packslips : public QObject {
             .item("外帶-5", "12:30:05", "少辣", {{"ItemType", "T1"}, {"Qty", 3}, {"Amt", 0}})
             .item("外帶-5", "12:30:05", "去冰", {{"ItemType", "TN"}, {"Amt", 0}})
             .item("外帶-5", "12:30:05", "飯", {{"ItemType", "SN"}, {"Qty", 0.5}, {"Amt", 984.5}})
-            .item("外帶-5", "12:30:05", "茶", {{"ItemType", QVariant()}, {"Qty", QVariant()}, {"Amt", QVariant()}});
+            .item("外帶-5", "12:30:05", "茶",
+                  {{"ItemType", QVariant()}, {"Qty", QVariant()}, {"Amt", QVariant()}});
         frmTM88II form;
         QVERIFY(form.PrintPack("外帶", 5, "12:30:05", false));
         const platform::PrintDoc& d = doc(form);
@@ -160,7 +166,8 @@ class tst_packslips : public QObject {
         // 2 + 1 + 1 + 0.5 + 0
         QCOMPARE(find(d, " <共7項, 4.5份> ").size(), 1);
         // 1234.5, rounded half away from zero in the amount format
-        QCOMPARE(rowOf(d, "點單金額:"), totalSwitch == "Y" ? (QStringList{"點單金額:", "1,235元"}) : QStringList());
+        QCOMPARE(rowOf(d, "點單金額:"),
+                 totalSwitch == "Y" ? (QStringList{"點單金額:", "1,235元"}) : QStringList());
     }
 
     // The customer block: only for a delivery area (above 91) with PrintPackAddr "Y" in any case;
@@ -174,8 +181,8 @@ class tst_packslips : public QObject {
         QTest::newRow("91") << "91" << QVariant("Y") << true << QStringList();
         QTest::newRow("92 y") << "92" << QVariant("y") << true << known;
         QTest::newRow("93 Y") << "93" << QVariant("Y") << true << known;
-        QTest::newRow("92, no customer") << "92" << QVariant("Y") << false
-                                         << QStringList{"客戶：", "電話：", "地址： ", "."};
+        QTest::newRow("92, no customer")
+            << "92" << QVariant("Y") << false << QStringList{"客戶：", "電話：", "地址： ", "."};
         QTest::newRow("92 N") << "92" << QVariant("N") << true << QStringList();
         QTest::newRow("92, no parameter") << "92" << QVariant() << true << QStringList();
     }
@@ -186,7 +193,8 @@ class tst_packslips : public QObject {
         QFETCH(QStringList, lines);
         if (!packAddr.isNull()) env->db->param("PrintPackAddr", packAddr);
         if (customer)
-            env->db->customer("林小姐", {{"Tel1", "02-2345-6789"}, {"BillAddr1", "和平路1號"}, {"BillAddr2", "3樓"}});
+            env->db->customer("林小姐",
+                              {{"Tel1", "02-2345-6789"}, {"BillAddr1", "和平路1號"}, {"BillAddr2", "3樓"}});
         env->db->customer("王先生", {{"Tel1", "03-1111-2222"}});
         env->db->header("林小姐-1", {{"AreaNo", area}, {"TblNo", 0}}).item("林小姐-1", "12:30:05", "便當");
         frmTM88II form;
@@ -246,14 +254,22 @@ class tst_packslips : public QObject {
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("records");
-        QTest::newRow("to-go, no printer") << "PrintToGo" << "empty" << false << "" << 1;
-        QTest::newRow("to-go, unknown printer") << "PrintToGo" << "unknown" << false << "" << 1;
-        QTest::newRow("to-go, printer in other case") << "PrintToGo" << "case" << false << "" << 1;
-        QTest::newRow("to-go, closed database") << "PrintToGo" << "closed" << true << "" << 0;
-        QTest::newRow("pack, no printer") << "PrintPack" << "empty" << false << "" << 1;
-        QTest::newRow("pack, unknown printer") << "PrintPack" << "unknown" << false << "" << 1;
-        QTest::newRow("pack, no order") << "PrintPack" << "order" << false << "無法讀取點單資料" << 0;
-        QTest::newRow("pack, closed database") << "PrintPack" << "closed" << false << "" << 1;
+        QTest::newRow("to-go, no printer") << "PrintToGo"
+                                           << "empty" << false << "" << 1;
+        QTest::newRow("to-go, unknown printer") << "PrintToGo"
+                                                << "unknown" << false << "" << 1;
+        QTest::newRow("to-go, printer in other case") << "PrintToGo"
+                                                      << "case" << false << "" << 1;
+        QTest::newRow("to-go, closed database") << "PrintToGo"
+                                                << "closed" << true << "" << 0;
+        QTest::newRow("pack, no printer") << "PrintPack"
+                                          << "empty" << false << "" << 1;
+        QTest::newRow("pack, unknown printer") << "PrintPack"
+                                               << "unknown" << false << "" << 1;
+        QTest::newRow("pack, no order") << "PrintPack"
+                                        << "order" << false << "無法讀取點單資料" << 0;
+        QTest::newRow("pack, closed database") << "PrintPack"
+                                               << "closed" << false << "" << 1;
     }
     void faults() {
         QFETCH(QString, method);

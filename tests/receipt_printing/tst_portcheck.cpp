@@ -19,8 +19,10 @@ class tst_portcheck : public QObject {
         if (!cols.contains("TblSeq")) cols.insert("TblSeq", orderPID.section('-', 1).toInt());
         env->db->item(orderPID, time, name, cols);
     }
-    void invoice(const QString& check, const QString& invNo, const QString& cardType, const QString& delMark = "") {
-        env->db->row("INVOICE", {{"CheckNo", check}, {"InvNo", invNo}, {"CardType", cardType}, {"DelMark", delMark}});
+    void invoice(const QString& check, const QString& invNo, const QString& cardType,
+                 const QString& delMark = "") {
+        env->db->row("INVOICE",
+                     {{"CheckNo", check}, {"InvNo", invNo}, {"CardType", cardType}, {"DelMark", delMark}});
     }
     // Prints the check into memory with a form made now, and gives the bytes.
     QByteArray print(const QString& checkNo, bool expected = true) {
@@ -42,16 +44,25 @@ class tst_portcheck : public QObject {
             .param("SlipRemark2", "營業時間 11:00-21:00")
             .param("SlipRemark3", "訂位專線 02-1234-5678")
             .param("SlipRemark4", "Wi-Fi: guest");
-        env->db->check("C0001", {{"BillTime", "20:10:00"}, {"CheckAmt", 1721}, {"CashAmt", 1721}, {"OrderAmt", 1610},
-                                 {"Service", 161}, {"Tax", 50}, {"Discount", 100}, {"Remark", "熟客"},
-                                 {"DeductAmt", 0}, {"PayType", ""}, {"CustTotal", 4}});
+        env->db->check("C0001", {{"BillTime", "20:10:00"},
+                                 {"CheckAmt", 1721},
+                                 {"CashAmt", 1721},
+                                 {"OrderAmt", 1610},
+                                 {"Service", 161},
+                                 {"Tax", 50},
+                                 {"Discount", 100},
+                                 {"Remark", "熟客"},
+                                 {"DeductAmt", 0},
+                                 {"PayType", ""},
+                                 {"CustTotal", 4}});
         item("C0001", "A1-1", "12:30:00", "牛肉麵", {{"Price", 180}, {"Qty", 2}, {"Amt", 360}});
         item("C0001", "A1-1", "12:30:00", "加麵", {{"ItemType", "A1"}, {"Price", 20}, {"Amt", 20}});
         item("C0001", "A1-1", "12:30:00", "套餐", {{"PriceCap", "大"}, {"Price", 300}, {"Amt", 300}});
         item("C0001", "A1-1", "12:30:00", "紅茶", {{"ItemType", "S2"}, {"Price", 0}, {"Amt", 0}});
         item("C0001", "A1-1", "12:40:00", "折價券", {{"Price", -100}, {"Amt", -100}, {"Remark", "券A01"}});
         item("C0001", "A1-1", "12:40:00", "支出", {{"Price", -50}, {"Amt", -50}, {"Remark", "代購"}});
-        item("C0001", "A2-1", "12:35:00", "龍蝦", {{"PriceCap", "時價"}, {"Price", 880}, {"Amt", 880}, {"ServType", "外帶"}});
+        item("C0001", "A2-1", "12:35:00", "龍蝦",
+             {{"PriceCap", "時價"}, {"Price", 880}, {"Amt", 880}, {"ServType", "外帶"}});
         item("C0001", "A2-1", "12:35:00", "特調", {{"TypeNo", 120}, {"Price", 150}, {"Amt", 150}});
         QCOMPARE_BYTES(print("C0001"), golden("check_plain.esc"));
     }
@@ -62,10 +73,19 @@ class tst_portcheck : public QObject {
         fdHX6::settings().gvShowWaiter = "Y";
         sliptest::Env::kp("chkCheckInvNo", "Y");
         sliptest::Env::kp("chkPrintVIPName", "Y");
-        env->db->param("PrintCheckEnterTime", "Y").code("PayType", "1", "信用卡").customer("林小美", {{"CustNo", "M001"}});
-        env->db->check("C0002", {{"BillTime", "21:05:00"}, {"PayType", "1"}, {"CashAmt", 200}, {"PayAmt1", 1000},
-                                 {"CheckAmt", 1200}, {"OrderAmt", 570}, {"CustTotal", 3}, {"ServID", "S02"},
-                                 {"UserID", "U09"}, {"VIPNo", "M001"}});
+        env->db->param("PrintCheckEnterTime", "Y")
+            .code("PayType", "1", "信用卡")
+            .customer("林小美", {{"CustNo", "M001"}});
+        env->db->check("C0002", {{"BillTime", "21:05:00"},
+                                 {"PayType", "1"},
+                                 {"CashAmt", 200},
+                                 {"PayAmt1", 1000},
+                                 {"CheckAmt", 1200},
+                                 {"OrderAmt", 570},
+                                 {"CustTotal", 3},
+                                 {"ServID", "S02"},
+                                 {"UserID", "U09"},
+                                 {"VIPNo", "M001"}});
         invoice("C0002", "AB12345679", "MQ");
         invoice("C0002", "AB12345678", "VX");
         invoice("C0002", "AB12345680", "JEO", "X");
@@ -82,18 +102,29 @@ class tst_portcheck : public QObject {
         item("C0002", "B1-1", "18:50:00", "折價券",
              {{"TypeNo", 91}, {"Price", -50}, {"Amt", -50}, {"Remark", "B1"}, {"ServType", "外帶"}});
         item("C0002", "B2-1", "18:45:00", "啤酒", {{"TypeNo", 5}, {"Price", 120}, {"Qty", 3}, {"Amt", 360}});
-        item("C0002", "B2-1", "18:45:00", "小菜", {{"TypeNo", 9}, {"PriceCap", "大"}, {"Price", 30}, {"Qty", 2}, {"Amt", 0}});
+        item("C0002", "B2-1", "18:45:00", "小菜",
+             {{"TypeNo", 9}, {"PriceCap", "大"}, {"Price", 30}, {"Qty", 2}, {"Amt", 0}});
         QCOMPARE_BYTES(print("C0002"), golden("check_grouped.esc"));
     }
 
     void mixedPaymentCheck() {
         sliptest::Env::kp("chkNoSeqNo", "Y");
         fdHX6::settings().gsSlipFooter.clear();
-        env->db->param("SlipRemark2", "請保留發票").code("PayType", "1", "信用卡").code("PayType", "3", "禮券");
-        env->db->check("261213A0003", {{"BillTime", "22:00:00"}, {"PayType", "X"}, {"CashAmt", 0},
-                                       {"PayAmt1", 10000000}, {"PayAmt3", 3580245}, {"CheckAmt", 13580245},
-                                       {"OrderAmt", 12345678}, {"Service", 1234567}, {"Discount", 1000},
-                                       {"Remark", ""}, {"DeductAmt", -500}, {"CustNo", "CU01"},
+        env->db->param("SlipRemark2", "請保留發票")
+            .code("PayType", "1", "信用卡")
+            .code("PayType", "3", "禮券");
+        env->db->check("261213A0003", {{"BillTime", "22:00:00"},
+                                       {"PayType", "X"},
+                                       {"CashAmt", 0},
+                                       {"PayAmt1", 10000000},
+                                       {"PayAmt3", 3580245},
+                                       {"CheckAmt", 13580245},
+                                       {"OrderAmt", 12345678},
+                                       {"Service", 1234567},
+                                       {"Discount", 1000},
+                                       {"Remark", ""},
+                                       {"DeductAmt", -500},
+                                       {"CustNo", "CU01"},
                                        {"CustTotal", QVariant()}});
         item("261213A0003", "C1-2", "19:00:00", "包場", {{"Price", 12345678}, {"Amt", 12345678}});
         QCOMPARE_BYTES(print("261213A0003"), golden("check_mixed.esc"));
@@ -105,7 +136,8 @@ class tst_portcheck : public QObject {
         fdHX6::settings().gsSlipFooter = ".小菜另計";
         fdHX6::settings().gvDeductLabel = "點數折抵";
         env->db->param("HideTimeMark", "Y").param("PrintCheckSkip", "Y");
-        env->db->check("C0004", {{"BillTime", ""}, {"OrderAmt", 700}, {"Tax", 70}, {"VIPNo", "V9"}, {"DeductAmt", 30}});
+        env->db->check(
+            "C0004", {{"BillTime", ""}, {"OrderAmt", 700}, {"Tax", 70}, {"VIPNo", "V9"}, {"DeductAmt", 30}});
         invoice("C0004", "AB12345681", "VX");
         item("C0004", "D1-1", "12:00:00", "紅燒獅子頭佐時令蔬菜與特製醬汁", {{"Price", 250}, {"Amt", 250}});
         item("C0004", "D1-1", "12:00:00", "白飯", {{"Price", 10}, {"Qty", 0}, {"Amt", 0}});
@@ -131,17 +163,18 @@ class tst_portcheck : public QObject {
         QFETCH(bool, grouped);
         if (grouped) fdHX6::settings().gvGroupCheckItems = "Y";
         QVariantMap nulls;
-        for (const char* c : {"OPDate", "CheckDate", "BillTime", "CustTotal", "OrderAmt", "Service", "Tax", "Discount",
-                              "DeductAmt", "CheckAmt", "CashAmt", "PayAmt1", "PayAmt2", "PayAmt3", "PayAmt4",
-                              "PayType", "CustNo", "VIPNo", "ServID", "UserID", "Remark"})
+        for (const char* c :
+             {"OPDate",   "CheckDate", "BillTime", "CustTotal", "OrderAmt", "Service", "Tax",
+              "Discount", "DeductAmt", "CheckAmt", "CashAmt",   "PayAmt1",  "PayAmt2", "PayAmt3",
+              "PayAmt4",  "PayType",   "CustNo",   "VIPNo",     "ServID",   "UserID",  "Remark"})
             nulls.insert(c, QVariant());
         env->db->check("N1", nulls);
         // Price 0: with a Null price and a Null amount the conditions of both grouped statements
         // are unknown, and the row is in neither.
         QVariantMap item{{"RefCheckNo", "N1"}, {"Price", 0}};
-        for (const char* c : {"OrderPID", "OrderDate", "OrderTime", "ListNo", "TypeNo", "ItemName", "ItemType",
-                              "PriceType", "PriceCap", "Qty", "Amt", "Remark", "DelMark", "ServType", "TblName",
-                              "TblSeq"})
+        for (const char* c :
+             {"OrderPID", "OrderDate", "OrderTime", "ListNo", "TypeNo", "ItemName", "ItemType", "PriceType",
+              "PriceCap", "Qty", "Amt", "Remark", "DelMark", "ServType", "TblName", "TblSeq"})
             item.insert(c, QVariant());
         env->db->row("ORDERI", item);
         const QByteArray b = print("N1");
@@ -202,7 +235,8 @@ class tst_portcheck : public QObject {
         QFETCH(bool, cardType);
         QFETCH(QString, label);
         env->db->code("PayType", "1", "信用卡").code("PayType", "2", "簽帳");
-        env->db->check("P1", {{"PayType", payType}, {"CashAmt", cash}, {"CheckAmt", amount}, {"BillTime", billTime}});
+        env->db->check(
+            "P1", {{"PayType", payType}, {"CashAmt", cash}, {"CheckAmt", amount}, {"BillTime", billTime}});
         invoice("P1", "AB00000002", "MQ");
         invoice("P1", "AB00000001", "VX");
         const receipt::CheckReader reader(receipt::kPortCheckRules, "P1");
@@ -215,9 +249,20 @@ class tst_portcheck : public QObject {
     // price; a key read as "" (here Null) still finds its rows.
     void groupDeductions() {
         env->db->check("D1");
-        item("D1", "H1-1", "12:00:00", "折價券", {{"Price", -30}, {"Amt", -30}, {"Remark", "a"}, {"ServType", QVariant()}, {"PriceCap", QVariant()}});
-        item("D1", "H1-1", "12:10:00", "折價券", {{"Price", -30}, {"Amt", -30}, {"Remark", "b"}, {"ServType", QVariant()}, {"PriceCap", QVariant()}});
-        item("D1", "H1-1", "12:20:00", "折價券", {{"Price", -30}, {"Amt", -30}, {"Remark", "c"}, {"ServType", "外帶"}});
+        item("D1", "H1-1", "12:00:00", "折價券",
+             {{"Price", -30},
+              {"Amt", -30},
+              {"Remark", "a"},
+              {"ServType", QVariant()},
+              {"PriceCap", QVariant()}});
+        item("D1", "H1-1", "12:10:00", "折價券",
+             {{"Price", -30},
+              {"Amt", -30},
+              {"Remark", "b"},
+              {"ServType", QVariant()},
+              {"PriceCap", QVariant()}});
+        item("D1", "H1-1", "12:20:00", "折價券",
+             {{"Price", -30}, {"Amt", -30}, {"Remark", "c"}, {"ServType", "外帶"}});
         item("D1", "H1-1", "12:30:00", "支出", {{"Price", -30}, {"Amt", -30}, {"Remark", "d"}});
         for (const receipt::CheckRules* rules : {&receipt::kPortCheckRules, &receipt::kRollCheckRules}) {
             const receipt::CheckReader reader(*rules, "D1");
@@ -274,8 +319,10 @@ class tst_portcheck : public QObject {
     // takes its table from there.
     void titleWithoutItems() {
         env->db->check("T1").header("E2-3", {{"CheckNo", "T1"}}).header("E1-1", {{"CheckNo", "T1"}});
-        const std::optional<receipt::CheckData> port = receipt::CheckReader(receipt::kPortCheckRules, "T1").Read({});
-        const std::optional<receipt::CheckData> roll = receipt::CheckReader(receipt::kRollCheckRules, "T1").Read({});
+        const std::optional<receipt::CheckData> port =
+            receipt::CheckReader(receipt::kPortCheckRules, "T1").Read({});
+        const std::optional<receipt::CheckData> roll =
+            receipt::CheckReader(receipt::kRollCheckRules, "T1").Read({});
         QVERIFY(port && roll);
         QCOMPARE(port->titleTblName + "-" + port->titleTblSeq, QString("E1-1"));
         QVERIFY(!port->table);

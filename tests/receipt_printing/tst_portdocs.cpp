@@ -19,8 +19,8 @@ class tst_portdocs : public QObject {
         QVERIFY(form.TM_LPTtogo("A12", 3, "12:30:45", "COM1"));
         QCOMPARE_BYTES(env->bytes(out), golden("togo_A12.esc"));
         QCOMPARE(env->bytes(out).size(), 148);
-        QVERIFY(form.IsLoaded());                  // port methods load the form
-        QCOMPARE(env->folder.ui.sleptMs, 500);     // the pause went through the Ui, not slept
+        QVERIFY(form.IsLoaded());               // port methods load the form
+        QCOMPARE(env->folder.ui.sleptMs, 500);  // the pause went through the Ui, not slept
         QVERIFY(env->folder.ui.boxes.empty());
     }
 
@@ -60,12 +60,18 @@ class tst_portdocs : public QObject {
     void refusedPorts_data() {
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("device");  // "" : not mapped
-        QTest::newRow("PRN") << "PRN" << "";
-        QTest::newRow("file name") << "COMX.TXT" << "";
-        QTest::newRow("colon") << "LPT1:" << "";
-        QTest::newRow("path") << "../x" << "";
-        QTest::newRow("missing device") << "COM9" << "missing";
-        QTest::newRow("FIFO without a reader") << "com2" << "fifo";
+        QTest::newRow("PRN") << "PRN"
+                             << "";
+        QTest::newRow("file name") << "COMX.TXT"
+                                   << "";
+        QTest::newRow("colon") << "LPT1:"
+                               << "";
+        QTest::newRow("path") << "../x"
+                              << "";
+        QTest::newRow("missing device") << "COM9"
+                                        << "missing";
+        QTest::newRow("FIFO without a reader") << "com2"
+                                               << "fifo";
     }
     void refusedPorts() {
         QFETCH(QString, port);

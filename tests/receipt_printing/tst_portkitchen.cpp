@@ -55,10 +55,14 @@ class tst_portkitchen : public QObject {
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("withList");
         QTest::addColumn<bool>("withItems");
-        QTest::newRow("both: four cuts") << "Y" << "Y" << true << true;
-        QTest::newRow("list only") << "Y" << "N" << true << false;
-        QTest::newRow("items only") << "" << "Y" << false << true;
-        QTest::newRow("list y in lower case") << "y" << "Y" << false << true;
+        QTest::newRow("both: four cuts") << "Y"
+                                         << "Y" << true << true;
+        QTest::newRow("list only") << "Y"
+                                   << "N" << true << false;
+        QTest::newRow("items only") << ""
+                                    << "Y" << false << true;
+        QTest::newRow("list y in lower case") << "y"
+                                              << "Y" << false << true;
     }
     void tickets() {
         QFETCH(QString, list);
@@ -76,7 +80,8 @@ class tst_portkitchen : public QObject {
         QCOMPARE(form.KPortSlipNo.toInt(), 12);
         QCOMPARE(form.objectValues().fvSlipTitle.toString(), QString("PK出菜單-0012"));
         QCOMPARE(form.elaMsg->Caption(), withItems ? QString("項次[5/3]:可樂") : QString());
-        QCOMPARE(env->db->scalar("SELECT COUNT(*) FROM ORDERI WHERE KPMark <> ''").toInt(), 0);  // marks not written
+        QCOMPARE(env->db->scalar("SELECT COUNT(*) FROM ORDERI WHERE KPMark <> ''").toInt(),
+                 0);  // marks not written
     }
 
     // The first row's mark makes the whole call a reprint: nothing drawn, the mark's number.
@@ -101,8 +106,10 @@ class tst_portkitchen : public QObject {
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("slipNo");
         QTest::addColumn<int>("next");
-        QTest::newRow("no items") << "PX" << "Y" << 99 << 12;
-        QTest::newRow("neither switch") << "PK" << "N" << 12 << 13;
+        QTest::newRow("no items") << "PX"
+                                  << "Y" << 99 << 12;
+        QTest::newRow("neither switch") << "PK"
+                                        << "N" << 12 << 13;
     }
     void withoutTickets() {
         QFETCH(QString, station);
@@ -130,10 +137,12 @@ class tst_portkitchen : public QObject {
         env->toMemory(form);
         QVERIFY(form.TM_LPTKPort("S1-1", "12:00:00", "PK", "COM1", "Y", "Y"));
         const QByteArray b = env->sink.bytes();
-        const qsizetype apple = b.indexOf("Apple x1\r\n"), bun = b.indexOf("Bun x1\r\n"), tea = b.indexOf("Tea x1\r\n");
+        const qsizetype apple = b.indexOf("Apple x1\r\n"), bun = b.indexOf("Bun x1\r\n"),
+                        tea = b.indexOf("Tea x1\r\n");
         QVERIFY(apple > 0 && apple < bun && bun < tea);  // the list ticket
         const qsizetype first = b.indexOf(platform::AnsiCodec::encode("第1項"));
-        QVERIFY(b.indexOf("Apple x1 ", first) > first && b.indexOf("Apple x1 ", first) < b.indexOf("Bun x1 ", first));
+        QVERIFY(b.indexOf("Apple x1 ", first) > first &&
+                b.indexOf("Apple x1 ", first) < b.indexOf("Bun x1 ", first));
         QVERIFY(b.indexOf("Bun x1 ", first) < b.indexOf("Tea x1 ", first));
     }
 
@@ -156,7 +165,8 @@ class tst_portkitchen : public QObject {
         QCOMPARE(form.KPortSlipNo.toInt(), 0);
         QVERIFY2(logFile().contains(logLine), qPrintable(logFile()));
         QByteArray want = kOpening + golden("kport_list.esc") + golden("kport_items.esc");
-        want.replace(platform::AnsiCodec::encode("PK出菜單-0012"), platform::AnsiCodec::encode("PK出菜單-0000"));
+        want.replace(platform::AnsiCodec::encode("PK出菜單-0012"),
+                     platform::AnsiCodec::encode("PK出菜單-0000"));
         QCOMPARE_BYTES(env->sink.bytes(), want);
     }
 
@@ -214,7 +224,8 @@ class tst_portkitchen : public QObject {
         got.replace(QByteArray(1, '\xff'), QByteArray());
         QCOMPARE(got.count(QByteArray::fromHex("1b6901")), 2);  // the first and the third ticket
         const QByteArray items = golden("kport_items.esc");
-        const QByteArray third = items.mid(items.lastIndexOf(QByteArray::fromHex("1b6901"), items.size() - 4) + 3);
+        const QByteArray third =
+            items.mid(items.lastIndexOf(QByteArray::fromHex("1b6901"), items.size() - 4) + 3);
         QVERIFY(got.endsWith(third));
     }
 

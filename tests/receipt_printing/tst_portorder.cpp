@@ -31,7 +31,8 @@ class tst_portorder : public QObject {
             .header("A3-1", {{"Remark", "同:A1"}, {"TblNo", 3}})
             .header("A2-1", {{"Remark", "同:A1"}, {"TblNo", 2}})
             .item("A1-1", "12:30:00", "白飯")
-            .item("A1-1", "12:40:00", "牛肉麵", {{"Qty", 2}, {"Amt", 360}, {"Remark", "少辣"}, {"OrderUserID", "U07"}})
+            .item("A1-1", "12:40:00", "牛肉麵",
+                  {{"Qty", 2}, {"Amt", 360}, {"Remark", "少辣"}, {"OrderUserID", "U07"}})
             .item("A1-1", "12:40:00", "加麵", {{"ItemType", "A1"}, {"Amt", 20}})
             .item("A1-1", "12:40:00", "------")
             .item("A1-1", "12:40:00", "湯-.")
@@ -77,7 +78,9 @@ class tst_portorder : public QObject {
     void reprintWithoutAmounts() {
         fdHX6::settings().gvHideOrderAmt = "Y";
         sliptest::Env::kp("chkPrintOrderTotal", "");
-        env->db->header("C2-1").item("C2-1", "12:00:00", "豆花").item("C2-1", "12:10:00", "仙草", {{"Remark", "外帶"}});
+        env->db->header("C2-1")
+            .item("C2-1", "12:00:00", "豆花")
+            .item("C2-1", "12:10:00", "仙草", {{"Remark", "外帶"}});
         frmTM88II form;
         env->toMemory(form);
         QVERIFY(form.TM_LPTorder("C2-1", "", "COM1"));
@@ -119,12 +122,30 @@ class tst_portorder : public QObject {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("next");
-        QTest::newRow("new round") << "12:40:00" << "-" << "" << "0013" << 14;
-        QTest::newRow("copy") << "12:40:00" << "Y" << "" << "0012" << 13;
-        QTest::newRow("copy y: not a copy") << "12:40:00" << "y" << "" << "0013" << 14;
-        QTest::newRow("copy of a reprint") << "" << "Y" << "" << "0012" << 13;
-        QTest::newRow("reprint") << "" << "-" << "" << "補印明細" << 13;
-        QTest::newRow("closed order") << "12:40:00" << "-" << "2025/03/10" << "補印明細" << 13;
+        QTest::newRow("new round") << "12:40:00"
+                                   << "-"
+                                   << ""
+                                   << "0013" << 14;
+        QTest::newRow("copy") << "12:40:00"
+                              << "Y"
+                              << ""
+                              << "0012" << 13;
+        QTest::newRow("copy y: not a copy") << "12:40:00"
+                                            << "y"
+                                            << ""
+                                            << "0013" << 14;
+        QTest::newRow("copy of a reprint") << ""
+                                           << "Y"
+                                           << ""
+                                           << "0012" << 13;
+        QTest::newRow("reprint") << ""
+                                 << "-"
+                                 << ""
+                                 << "補印明細" << 13;
+        QTest::newRow("closed order") << "12:40:00"
+                                      << "-"
+                                      << "2025/03/10"
+                                      << "補印明細" << 13;
     }
     void numbering() {
         QFETCH(QString, time);
@@ -168,11 +189,16 @@ class tst_portorder : public QObject {
         QTest::addColumn<QString>("area");
         QTest::addColumn<int>("tblNo");
         QTest::addColumn<QString>("service");
-        QTest::newRow("dine-in") << "N" << "1" << 1 << "  服務費: 70元 ";          // (1000 - 300) x 10%
-        QTest::newRow("TakeOutNS, dine-in") << "Y" << "1" << 1 << "  服務費: 50元 ";  // less 外帶 200
-        QTest::newRow("TakeOutNS, area 90") << "Y" << "90" << 1 << "  服務費: 0元 ";
-        QTest::newRow("TakeOutNS, table 0") << "Y" << "1" << 0 << "  服務費: 0元 ";
-        QTest::newRow("area 90 without TakeOutNS") << "N" << "90" << 1 << "  服務費: 70元 ";
+        QTest::newRow("dine-in") << "N"
+                                 << "1" << 1 << "  服務費: 70元 ";  // (1000 - 300) x 10%
+        QTest::newRow("TakeOutNS, dine-in") << "Y"
+                                            << "1" << 1 << "  服務費: 50元 ";  // less 外帶 200
+        QTest::newRow("TakeOutNS, area 90") << "Y"
+                                            << "90" << 1 << "  服務費: 0元 ";
+        QTest::newRow("TakeOutNS, table 0") << "Y"
+                                            << "1" << 0 << "  服務費: 0元 ";
+        QTest::newRow("area 90 without TakeOutNS") << "N"
+                                                   << "90" << 1 << "  服務費: 70元 ";
     }
     void serviceCharge() {
         QFETCH(QString, takeOutNS);
@@ -187,7 +213,8 @@ class tst_portorder : public QObject {
             .item("E1-1", "12:00:00", "飲料", {{"ItemType", "NS"}, {"Amt", 200}})
             .item("E1-1", "12:00:00", "滷味", {{"Remark", "外帶 袋裝"}, {"Amt", 200}});
         const QByteArray b = order("E1-1", "12:00:00");
-        QVERIFY2(b.contains(platform::AnsiCodec::encode(service + "\r\n")), qPrintable(platform::AnsiCodec::decode(QByteArray(b).replace(char(0), "."))));
+        QVERIFY2(b.contains(platform::AnsiCodec::encode(service + "\r\n")),
+                 qPrintable(platform::AnsiCodec::decode(QByteArray(b).replace(char(0), "."))));
     }
 
     // Every round with the current round first: no separator above it.
@@ -262,7 +289,8 @@ class tst_portorder : public QObject {
 
     void packDineInWithoutTakeAway() {
         env->db->header("A6-1", {{"TblNo", 6}}).item("A6-1", "12:30:00", "炒飯");
-        QCOMPARE(print([](frmTM88II& f) { return f.TM_LPTpack("A6", 1, "12:30:00", "COM1"); }, false), QByteArray());
+        QCOMPARE(print([](frmTM88II& f) { return f.TM_LPTpack("A6", 1, "12:30:00", "COM1"); }, false),
+                 QByteArray());
         QVERIFY(env->folder.ui.boxes.empty());
     }
 
@@ -273,12 +301,18 @@ class tst_portorder : public QObject {
         QTest::addColumn<QString>("printPackAddr");  // "-": no parameter
         QTest::addColumn<bool>("known");
         QTest::addColumn<QString>("want");  // golden of the whole slip, of its tail, or "" for no block
-        QTest::newRow("92, found") << "92" << "y" << true << "pack_delivery.esc";
-        QTest::newRow("92, hand-fill") << "92" << "Y" << false << "pack_handfill_tail.esc";
-        QTest::newRow("91") << "91" << "Y" << true << "";
-        QTest::newRow("90") << "90" << "Y" << true << "";
-        QTest::newRow("92, N") << "92" << "N" << true << "";
-        QTest::newRow("92, no parameter") << "92" << "-" << true << "";
+        QTest::newRow("92, found") << "92"
+                                   << "y" << true << "pack_delivery.esc";
+        QTest::newRow("92, hand-fill") << "92"
+                                       << "Y" << false << "pack_handfill_tail.esc";
+        QTest::newRow("91") << "91"
+                            << "Y" << true << "";
+        QTest::newRow("90") << "90"
+                            << "Y" << true << "";
+        QTest::newRow("92, N") << "92"
+                               << "N" << true << "";
+        QTest::newRow("92, no parameter") << "92"
+                                          << "-" << true << "";
     }
     void packCustomerBlock() {
         QFETCH(QString, area);
@@ -288,13 +322,20 @@ class tst_portorder : public QObject {
         sliptest::Env::kp("chkPrintOrderTotal", "");
         if (printPackAddr != "-") env->db->param("PrintPackAddr", printPackAddr);
         if (known)
-            env->db->customer("王小明", {{"Tel1", "0912-345-678"}, {"BillAddr1", "中山路1號"}, {"BillAddr2", "3樓"}});
+            env->db->customer("王小明",
+                              {{"Tel1", "0912-345-678"}, {"BillAddr1", "中山路1號"}, {"BillAddr2", "3樓"}});
         env->db->header("王小明-1", {{"AreaNo", area}, {"TblNo", 0}})
             .item("王小明-1", "18:00:00", "便當", {{"Qty", 2}, {"Amt", 200}});
-        const QByteArray b = print([](frmTM88II& f) { return f.TM_LPTpack("王小明", 1, "18:00:00", "COM1"); });
-        if (want == "pack_delivery.esc") QCOMPARE_BYTES(b, golden(want));
-        else if (!want.isEmpty()) QVERIFY2(b.endsWith(golden(want)), qPrintable(testsupport::ByteDiff(b.right(golden(want).size()), golden(want))));
-        else QVERIFY(b.endsWith(QByteArray::fromHex("1b33641b64041b6901")) && !b.contains(platform::AnsiCodec::encode("客戶：")));
+        const QByteArray b =
+            print([](frmTM88II& f) { return f.TM_LPTpack("王小明", 1, "18:00:00", "COM1"); });
+        if (want == "pack_delivery.esc")
+            QCOMPARE_BYTES(b, golden(want));
+        else if (!want.isEmpty())
+            QVERIFY2(b.endsWith(golden(want)),
+                     qPrintable(testsupport::ByteDiff(b.right(golden(want).size()), golden(want))));
+        else
+            QVERIFY(b.endsWith(QByteArray::fromHex("1b33641b64041b6901")) &&
+                    !b.contains(platform::AnsiCodec::encode("客戶：")));
     }
 
     // A Null area or table number cannot be read as a number: the slip's own silent record, no
@@ -306,9 +347,11 @@ class tst_portorder : public QObject {
     }
     void packNullAreaOrTable() {
         QFETCH(QString, column);
-        env->db->header("外帶-8", {{column, QVariant()}}).item("外帶-8", "12:30:00", "便當", {{"ServType", "外帶"}});
+        env->db->header("外帶-8", {{column, QVariant()}})
+            .item("外帶-8", "12:30:00", "便當", {{"ServType", "外帶"}});
         const int fds = openFds();
-        QCOMPARE(print([](frmTM88II& f) { return f.TM_LPTpack("外帶", 8, "12:30:00", "COM1"); }, false), QByteArray());
+        QCOMPARE(print([](frmTM88II& f) { return f.TM_LPTpack("外帶", 8, "12:30:00", "COM1"); }, false),
+                 QByteArray());
         QVERIFY(env->folder.ui.boxes.empty());
         QVERIFY(env->folder.errText().contains("frmTM88II_TM_LPTpack"));
         QVERIFY(env->folder.errText().contains("94"));

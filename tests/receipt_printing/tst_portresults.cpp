@@ -18,13 +18,16 @@ struct DocCase {
 
 DocCase docCase(const QString& name) {
     if (name == "order")
-        return {"frmTM88II_TM_LPTorder", false, [](frmTM88II& f) { return f.TM_LPTorder("A1-1", "12:40:00", "COM1"); }};
+        return {"frmTM88II_TM_LPTorder", false,
+                [](frmTM88II& f) { return f.TM_LPTorder("A1-1", "12:40:00", "COM1"); }};
     if (name == "tickets")
         return {"frmTM88II_TM_LPTKPort", false,
                 [](frmTM88II& f) { return f.TM_LPTKPort("A1-1", "12:40:00", "PK", "COM1", "Y", "Y"); }};
     if (name == "kitchen list")
-        return {"frmTM88II_TM_LptKLIST", true, [](frmTM88II& f) { return f.TM_LptKLIST("A1-1", "12:40:00", "COM1"); }};
-    return {"frmTM88II_TM_LPTpack", false, [](frmTM88II& f) { return f.TM_LPTpack("A1", 1, "12:40:00", "COM1"); }};
+        return {"frmTM88II_TM_LptKLIST", true,
+                [](frmTM88II& f) { return f.TM_LptKLIST("A1-1", "12:40:00", "COM1"); }};
+    return {"frmTM88II_TM_LPTpack", false,
+            [](frmTM88II& f) { return f.TM_LPTpack("A1", 1, "12:40:00", "COM1"); }};
 }
 
 const QStringList kDocs{"order", "tickets", "kitchen list", "pack"};
@@ -51,7 +54,8 @@ class tst_portresults : public QObject {
     }
     void noHead() {
         QFETCH(QString, doc);
-        env->db->header("A1-1", {{"OPDate", "2025/03/09"}}).item("A1-1", "12:40:00", "牛肉麵", {{"RefKPType", "K1"}});
+        env->db->header("A1-1", {{"OPDate", "2025/03/09"}})
+            .item("A1-1", "12:40:00", "牛肉麵", {{"RefKPType", "K1"}});
         const QString out = env->plainPort("COM1");
         frmTM88II form;
         QVERIFY(!docCase(doc).call(form));
@@ -66,8 +70,9 @@ class tst_portresults : public QObject {
         QTest::addColumn<bool>("result");
         QTest::addColumn<QByteArray>("bytes");
         for (const QString& d : kDocs)
-            QTest::newRow(qPrintable(d)) << d << (d == "tickets")
-                                         << (d == "tickets" ? QByteArray::fromHex("1b401b6100") : QByteArray());
+            QTest::newRow(qPrintable(d))
+                << d << (d == "tickets")
+                << (d == "tickets" ? QByteArray::fromHex("1b401b6100") : QByteArray());
     }
     void noItems() {
         QFETCH(QString, doc);

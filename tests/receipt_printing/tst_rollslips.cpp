@@ -63,14 +63,33 @@ class tst_rollslips : public QObject {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("batchText");
         const QStringList all{"甲1", "甲2", "乙1", "乙2", "丙1"};
-        QTest::newRow("one batch") << "" << "12:00:00" << QStringList{"乙1", "乙2"} << "" << "點菜單號 - 0001"
+        QTest::newRow("one batch") << ""
+                                   << "12:00:00" << QStringList{"乙1", "乙2"} << ""
+                                   << "點菜單號 - 0001"
                                    << "12:00";
-        QTest::newRow("detail reprint") << "" << "" << all << "" << "A1-1 補印明細" << "  -  ";
-        QTest::newRow("detail reprint, list all") << "Y" << "" << all << "" << "A1-1 補印明細" << "  -  ";
-        QTest::newRow("list all, caller first") << "Y" << "11:00:00" << all << "" << "點菜單號 - 0001" << "11:00";
-        QTest::newRow("list all, caller second") << "Y" << "12:00:00" << all << "乙1" << "點菜單號 - 0001" << "12:00";
-        QTest::newRow("list all, caller third") << "Y" << "13:00:00" << all << "丙1" << "點菜單號 - 0001" << "13:00";
-        QTest::newRow("list all y") << "y" << "12:00:00" << QStringList{"乙1", "乙2"} << "" << "點菜單號 - 0001"
+        QTest::newRow("detail reprint") << ""
+                                        << "" << all << ""
+                                        << "A1-1 補印明細"
+                                        << "  -  ";
+        QTest::newRow("detail reprint, list all") << "Y"
+                                                  << "" << all << ""
+                                                  << "A1-1 補印明細"
+                                                  << "  -  ";
+        QTest::newRow("list all, caller first") << "Y"
+                                                << "11:00:00" << all << ""
+                                                << "點菜單號 - 0001"
+                                                << "11:00";
+        QTest::newRow("list all, caller second") << "Y"
+                                                 << "12:00:00" << all << "乙1"
+                                                 << "點菜單號 - 0001"
+                                                 << "12:00";
+        QTest::newRow("list all, caller third") << "Y"
+                                                << "13:00:00" << all << "丙1"
+                                                << "點菜單號 - 0001"
+                                                << "13:00";
+        QTest::newRow("list all y") << "y"
+                                    << "12:00:00" << QStringList{"乙1", "乙2"} << ""
+                                    << "點菜單號 - 0001"
                                     << "12:00";
     }
     void rollListing() {
@@ -86,7 +105,8 @@ class tst_rollslips : public QObject {
         QVERIFY(form.PrintOrderS1("A1-1", batch, false));
         const platform::PrintDoc& d = doc(form);
         QStringList got;
-        for (const QStringList& r : rowsBetween(d, "      品名", " <共" + QString::number(names.size()) + "項> "))
+        for (const QStringList& r :
+             rowsBetween(d, "      品名", " <共" + QString::number(names.size()) + "項> "))
             got << r.value(0);
         QCOMPARE(got, names);
         QCOMPARE(find(d, title + "     客數:2").size(), 1);
@@ -118,19 +138,21 @@ class tst_rollslips : public QObject {
                                                << QStringList{" (湯)-大", "1", "100"};
         QTest::newRow("TN") << QVariantMap{{"ItemType", "TN"}} << false << QStringList{" (湯)", "1", "100"};
         QTest::newRow("SX") << QVariantMap{{"ItemType", "SX"}} << false << QStringList{" -湯", "1", "100"};
-        QTest::newRow("lower case a1") << QVariantMap{{"ItemType", "a1"}} << false << QStringList{"湯", "1", "100"};
-        QTest::newRow("complimentary f") << QVariantMap{{"DelMark", "f"}, {"Amt", 0}} << false
-                                         << QStringList{"湯", "1", "招待"};
-        QTest::newRow("F with an amount") << QVariantMap{{"DelMark", "F"}, {"Amt", 30}} << false
-                                          << QStringList{"湯", "1", "30"};
+        QTest::newRow("lower case a1")
+            << QVariantMap{{"ItemType", "a1"}} << false << QStringList{"湯", "1", "100"};
+        QTest::newRow("complimentary f")
+            << QVariantMap{{"DelMark", "f"}, {"Amt", 0}} << false << QStringList{"湯", "1", "招待"};
+        QTest::newRow("F with an amount")
+            << QVariantMap{{"DelMark", "F"}, {"Amt", 30}} << false << QStringList{"湯", "1", "30"};
         QTest::newRow("hidden") << QVariantMap{} << true << QStringList{"湯", "1"};
-        QTest::newRow("hidden complimentary") << QVariantMap{{"DelMark", "F"}, {"Amt", 0}, {"PriceCap", "小"}} << true
-                                              << QStringList{"湯-小[招待]", "1"};
-        QTest::newRow("null quantity and amount") << QVariantMap{{"Qty", QVariant()}, {"Amt", QVariant()}} << false
-                                                  << QStringList{"湯", "0", "0"};
-        QTest::newRow("fraction") << QVariantMap{{"Qty", 2}, {"Amt", 12.5}} << false << QStringList{"湯", "2", "12.5"};
-        QTest::newRow("separator in a name") << QVariantMap{{"ItemName", "雞|飯"}} << false
-                                             << QStringList{"雞｜飯", "1", "100"};
+        QTest::newRow("hidden complimentary") << QVariantMap{{"DelMark", "F"}, {"Amt", 0}, {"PriceCap", "小"}}
+                                              << true << QStringList{"湯-小[招待]", "1"};
+        QTest::newRow("null quantity and amount")
+            << QVariantMap{{"Qty", QVariant()}, {"Amt", QVariant()}} << false << QStringList{"湯", "0", "0"};
+        QTest::newRow("fraction") << QVariantMap{{"Qty", 2}, {"Amt", 12.5}} << false
+                                  << QStringList{"湯", "2", "12.5"};
+        QTest::newRow("separator in a name")
+            << QVariantMap{{"ItemName", "雞|飯"}} << false << QStringList{"雞｜飯", "1", "100"};
     }
     void rollRows() {
         QFETCH(QVariantMap, cols);
@@ -142,7 +164,8 @@ class tst_rollslips : public QObject {
         QVERIFY(form.PrintOrderS1("A1-1", "12:30:05", false));
         const platform::PrintDoc& d = doc(form);
         QCOMPARE(rowsBetween(d, "      品名", " <共1項> "), QList<QStringList>{row});
-        QCOMPARE(rowOf(d, "      品名"), hide ? (QStringList{"      品名", "數量"}) : (QStringList{"      品名", "數量", "金額"}));
+        QCOMPARE(rowOf(d, "      品名"),
+                 hide ? (QStringList{"      品名", "數量"}) : (QStringList{"      品名", "數量", "金額"}));
     }
 
     // The count and the total: "-." rows gone, "------" a short rule that counts for nothing, each
@@ -172,7 +195,8 @@ class tst_rollslips : public QObject {
         QCOMPARE(find(d, " <共3項> ").size(), 1);
         QVERIFY(find(d, "套餐-.").isEmpty());
         // 12 - 13 + 2000
-        QCOMPARE(rowOf(d, "點單金額:"), totalSwitch == "Y" ? (QStringList{"點單金額:", "1,999元"}) : QStringList());
+        QCOMPARE(rowOf(d, "點單金額:"),
+                 totalSwitch == "Y" ? (QStringList{"點單金額:", "1,999元"}) : QStringList());
         const Hit remark = find(d, " -> 少冰；去糖").value(0);
         QVERIFY(remark.y > find(d, "丙")[0].y);
         // the separator: a rule from the left margin to X 3000 between 甲 and 乙
@@ -192,17 +216,26 @@ class tst_rollslips : public QObject {
         QTest::addColumn<QString>("noSeqNo");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("head order") << "A1-1" << ""
-                                    << QStringList{"桌次: A1-1", "   桌數:3 /C1 /C2 /B5", "點菜單號 - 0001     客數:4",
-                                                   "點單時間:12:30   人員:王小明", " [桌次:A1-1]", "謝謝光臨",
+        QTest::newRow("head order") << "A1-1"
+                                    << ""
+                                    << QStringList{"桌次: A1-1",
+                                                   "   桌數:3 /C1 /C2 /B5",
+                                                   "點菜單號 - 0001     客數:4",
+                                                   "點單時間:12:30   人員:王小明",
+                                                   " [桌次:A1-1]",
+                                                   "謝謝光臨",
                                                    "[2025/03/10] "}
                                     << QStringList{"桌名: A1"};
-        QTest::newRow("table name") << "A1-1" << "Y"
-                                    << QStringList{"桌名: A1", "   桌數:3 /C1 /C2 /B5", " 客 數: 4", " 人 員: 王小明"}
+        QTest::newRow("table name") << "A1-1"
+                                    << "Y"
+                                    << QStringList{"桌名: A1", "   桌數:3 /C1 /C2 /B5", " 客 數: 4",
+                                                   " 人 員: 王小明"}
                                     << QStringList{"桌次: A1-1", "點菜單號 - 0001     客數:4"};
-        QTest::newRow("member") << "B5-1" << "" << QStringList{"桌次: B5-1", "點菜單號 - 0001     客數:2"}
+        QTest::newRow("member") << "B5-1"
+                                << "" << QStringList{"桌次: B5-1", "點菜單號 - 0001     客數:2"}
                                 << QStringList{"   桌數:3 /C1 /C2 /B5"};
-        QTest::newRow("table name y") << "A1-1" << "y" << QStringList{"桌次: A1-1"} << QStringList{"桌名: A1"};
+        QTest::newRow("table name y") << "A1-1"
+                                      << "y" << QStringList{"桌次: A1-1"} << QStringList{"桌名: A1"};
     }
     void rollHead() {
         QFETCH(QString, orderPID);
@@ -263,13 +296,15 @@ class tst_rollslips : public QObject {
         QTest::newRow("Y") << QVariant("Y") << grouped;
         QTest::newRow("n") << QVariant("n") << grouped;
         QTest::newRow("N") << QVariant("N")
-                           << QList<QStringList>{{"湯", "1", "100"}, {" >> 少冰；去糖"}, {"麵[外帶]", "2", "200"},
-                                                 {"湯", "2", "200"}, {"茶", "1", "50"}, {"茶", "-1", "-50"}};
+                           << QList<QStringList>{{"湯", "1", "100"},       {" >> 少冰；去糖"},
+                                                 {"麵[外帶]", "2", "200"}, {"湯", "2", "200"},
+                                                 {"茶", "1", "50"},        {"茶", "-1", "-50"}};
     }
     void reprintListing() {
         QFETCH(QVariant, itemSum);
         QFETCH(QList<QStringList>, rows);
-        env->db->header("A1-1", {{"OPDate", "2025/03/10 00:00:00"}})  // a closed order is found too
+        env->db
+            ->header("A1-1", {{"OPDate", "2025/03/10 00:00:00"}})  // a closed order is found too
             .item("A1-1", "13:00:00", "湯", {{"Qty", 2}, {"Amt", 200}, {"OPDate", "2025/03/10 00:00:00"}})
             .item("A1-1", "13:00:00", "茶", {{"Amt", 50}})
             .item("A1-1", "13:00:00", "茶", {{"Qty", -1}, {"Amt", -50}})
@@ -296,11 +331,16 @@ class tst_rollslips : public QObject {
         QTest::newRow("set member to go, large")
             << QVariantMap{{"ItemType", "S2"}, {"ServType", "外帶"}, {"PriceCap", "大"}} << false
             << QStringList{" -湯[外帶]-大", "1", "100"};
-        QTest::newRow("add-on") << QVariantMap{{"ItemType", "T1"}} << false << QStringList{" (湯)", "1", "100"};
+        QTest::newRow("add-on") << QVariantMap{{"ItemType", "T1"}} << false
+                                << QStringList{" (湯)", "1", "100"};
         QTest::newRow("complimentary") << QVariantMap{{"Amt", 0}} << false << QStringList{"湯", "1", "招待"};
-        QTest::newRow("complimentary hidden") << QVariantMap{{"Amt", 0}} << true << QStringList{"湯[招待]", "1"};
-        QTest::newRow("free of charge") << QVariantMap{{"Price", 0}, {"Amt", 0}} << false << QStringList{"湯", "1", "0"};
-        QTest::newRow("nulls") << QVariantMap{{"Price", QVariant()}, {"Amt", QVariant()}, {"ServType", QVariant()}}
+        QTest::newRow("complimentary hidden")
+            << QVariantMap{{"Amt", 0}} << true << QStringList{"湯[招待]", "1"};
+        QTest::newRow("free of charge")
+            << QVariantMap{{"Price", 0}, {"Amt", 0}} << false << QStringList{"湯", "1", "0"};
+        QTest::newRow("nulls") << QVariantMap{{"Price", QVariant()},
+                                              {"Amt", QVariant()},
+                                              {"ServType", QVariant()}}
                                << false << QStringList{"湯", "1", "0"};
         QTest::newRow("hidden") << QVariantMap{} << true << QStringList{"湯", "1"};
     }
@@ -323,11 +363,14 @@ class tst_rollslips : public QObject {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("job");
-        QTest::newRow("table name") << "Y" << QVariant("2025/03/10") << "桌次:窗邊" << "窗邊     客數:5"
+        QTest::newRow("table name") << "Y" << QVariant("2025/03/10") << "桌次:窗邊"
+                                    << "窗邊     客數:5"
                                     << "補印<窗邊>2025/03/10";
-        QTest::newRow("order key") << "" << QVariant(QDate(2025, 3, 10)) << "桌次:A1-1" << "A1-1 點單彙總     客數:5"
+        QTest::newRow("order key") << "" << QVariant(QDate(2025, 3, 10)) << "桌次:A1-1"
+                                   << "A1-1 點單彙總     客數:5"
                                    << "補印<A1-1>2025/03/10";
-        QTest::newRow("lower case y") << "y" << QVariant("2025/3/10") << "桌次:A1-1" << "A1-1 點單彙總     客數:5"
+        QTest::newRow("lower case y") << "y" << QVariant("2025/3/10") << "桌次:A1-1"
+                                      << "A1-1 點單彙總     客數:5"
                                       << "補印<A1-1>2025/3/10";
     }
     void reprintHead() {
@@ -346,7 +389,8 @@ class tst_rollslips : public QObject {
         QCOMPARE(find(d, first)[0].x, 590.0);
         QCOMPARE(find(d, second).size(), 1);
         QCOMPARE(env->catalog.jobs.at(0).jobName, job);
-        QCOMPARE(rowsOf(d).last(), QStringList{"湯"} << "1" << "100");  // nothing under the last row
+        QCOMPARE(rowsOf(d).last(), QStringList{"湯"} << "1"
+                                                     << "100");  // nothing under the last row
     }
 
     // ---- kitchen table list
@@ -358,10 +402,15 @@ class tst_rollslips : public QObject {
         QTest::addColumn<QList<QStringList>>("rows");
         const QStringList title{"          -[出菜桌次檢查表]-"};
         const QStringList header{"點單桌次", "數量", "代號", "時間"};
-        QTest::newRow("two tables") << "紅燒牛肉麵" << "A1-1|2|K01|12:30;外帶-3|1|K02|12:35;"
-                                    << QList<QStringList>{title, {"  紅燒牛肉麵"}, header, {"A1-1", "2", "K01", "12:30"},
+        QTest::newRow("two tables") << "紅燒牛肉麵"
+                                    << "A1-1|2|K01|12:30;外帶-3|1|K02|12:35;"
+                                    << QList<QStringList>{title,
+                                                          {"  紅燒牛肉麵"},
+                                                          header,
+                                                          {"A1-1", "2", "K01", "12:30"},
                                                           {"外帶-3", "1", "K02", "12:35"}};
-        QTest::newRow("empty") << "" << "" << QList<QStringList>{title, {"  "}, header};
+        QTest::newRow("empty") << ""
+                               << "" << QList<QStringList>{title, {"  "}, header};
     }
     void tableList() {
         QFETCH(QString, dish);
@@ -387,21 +436,42 @@ class tst_rollslips : public QObject {
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("style");
         const int warn = platform::vbExclamation, crit = platform::vbCritical;
-        QTest::newRow("roll, printer in other case") << "PrintOrderS1" << "case" << "沒有安裝印表機:orderprinter" << warn;
-        QTest::newRow("roll, no printer") << "PrintOrderS1" << "empty" << "沒有安裝印表機:" << warn;
-        QTest::newRow("roll, no order") << "PrintOrderS1" << "order" << "無法讀取點單資料" << crit;
-        QTest::newRow("roll, no batch") << "PrintOrderS1" << "batch" << "無法讀取點單明細資料" << crit;
-        QTest::newRow("roll, closed database") << "PrintOrderS1" << "closed" << "處理程序: (frmTM88II_PrintOrderS1)"
-                                               << warn;
-        QTest::newRow("reprint, printer in other case") << "RePrintOrder" << "case" << "沒有安裝印表機:orderprinter"
-                                                        << warn;
-        QTest::newRow("reprint, no order") << "RePrintOrder" << "order" << "無法讀取點單資料" << crit;
-        QTest::newRow("reprint, no date") << "RePrintOrder" << "date" << "無法讀取點單資料" << crit;
-        QTest::newRow("reprint, no items") << "RePrintOrder" << "batch" << "無法讀取點單明細資料" << crit;
-        QTest::newRow("reprint, closed database") << "RePrintOrder" << "closed"
+        QTest::newRow("roll, printer in other case") << "PrintOrderS1"
+                                                     << "case"
+                                                     << "沒有安裝印表機:orderprinter" << warn;
+        QTest::newRow("roll, no printer") << "PrintOrderS1"
+                                          << "empty"
+                                          << "沒有安裝印表機:" << warn;
+        QTest::newRow("roll, no order") << "PrintOrderS1"
+                                        << "order"
+                                        << "無法讀取點單資料" << crit;
+        QTest::newRow("roll, no batch") << "PrintOrderS1"
+                                        << "batch"
+                                        << "無法讀取點單明細資料" << crit;
+        QTest::newRow("roll, closed database") << "PrintOrderS1"
+                                               << "closed"
+                                               << "處理程序: (frmTM88II_PrintOrderS1)" << warn;
+        QTest::newRow("reprint, printer in other case") << "RePrintOrder"
+                                                        << "case"
+                                                        << "沒有安裝印表機:orderprinter" << warn;
+        QTest::newRow("reprint, no order") << "RePrintOrder"
+                                           << "order"
+                                           << "無法讀取點單資料" << crit;
+        QTest::newRow("reprint, no date") << "RePrintOrder"
+                                          << "date"
+                                          << "無法讀取點單資料" << crit;
+        QTest::newRow("reprint, no items") << "RePrintOrder"
+                                           << "batch"
+                                           << "無法讀取點單明細資料" << crit;
+        QTest::newRow("reprint, closed database") << "RePrintOrder"
+                                                  << "closed"
                                                   << "處理程序: (frmTM88II_RePrintOrder)" << warn;
-        QTest::newRow("list, printer in other case") << "PrintTblList" << "case" << "沒有安裝印表機:listprinter" << warn;
-        QTest::newRow("list, no printer") << "PrintTblList" << "empty" << "沒有安裝印表機:" << warn;
+        QTest::newRow("list, printer in other case") << "PrintTblList"
+                                                     << "case"
+                                                     << "沒有安裝印表機:listprinter" << warn;
+        QTest::newRow("list, no printer") << "PrintTblList"
+                                          << "empty"
+                                          << "沒有安裝印表機:" << warn;
     }
     void refusals() {
         QFETCH(QString, method);

@@ -37,7 +37,9 @@ class tst_wp4x8 : public QObject {
     static bool isTrue(const QVariant& v) { return v.typeId() == QMetaType::Bool && v.toBool(); }
     // Page, x and y of a hit, to compare.
     static QList<double> at(const Hit& h) { return {double(h.page), h.x, h.y}; }
-    static int pageOf(const platform::PrintDoc& d, const QString& text) { return find(d, text).value(0).page; }
+    static int pageOf(const platform::PrintDoc& d, const QString& text) {
+        return find(d, text).value(0).page;
+    }
     // A row of a page that starts with first.
     static QStringList rowStarting(const platform::PrintDoc& d, int page, const QString& first) {
         for (const QStringList& r : rowsOf(d, page))
@@ -110,7 +112,8 @@ class tst_wp4x8 : public QObject {
                                         {"桌  次:", "A2-1", "人數:", "2"},
                                         {"桌  次:", "A3-1", "人數:"}};
         for (int p = 1; p <= 3; ++p) {
-            QCOMPARE(rowStarting(d, p, "結帳單:"), (QStringList{"結帳單:", "C1", "頁次:", QString::number(p)}));
+            QCOMPARE(rowStarting(d, p, "結帳單:"),
+                     (QStringList{"結帳單:", "C1", "頁次:", QString::number(p)}));
             QCOMPARE(rowStarting(d, p, "桌  次:"), tables[p - 1]);
             QCOMPARE(rowStarting(d, p, "      品名"), (QStringList{"      品名", "數量", "金額 "}));
             QCOMPARE(find(d, "謝謝光臨")[p - 1].page, p);
@@ -151,26 +154,32 @@ class tst_wp4x8 : public QObject {
         QTest::addColumn<QString>("skip");
         QTest::addColumn<QVariantMap>("cols");
         QTest::addColumn<QStringList>("row");  // empty: left out
-        QTest::newRow("plain") << "Y" << QVariantMap{{"Qty", 2}, {"Amt", 150}} << QStringList{"蛋", "2", "150"};
+        QTest::newRow("plain") << "Y" << QVariantMap{{"Qty", 2}, {"Amt", 150}}
+                               << QStringList{"蛋", "2", "150"};
         QTest::newRow("price caption, fraction, negative")
-            << "N" << QVariantMap{{"PriceCap", "大"}, {"Qty", 0.5}, {"Amt", -30}} << QStringList{"蛋-大", "0.5", "-30"};
-        QTest::newRow("S2 at 0 skipped") << "Y" << QVariantMap{{"ItemType", "S2"}, {"Amt", 0}} << QStringList{};
-        QTest::newRow("A1 at 0 skipped") << "Y" << QVariantMap{{"ItemType", "A1"}, {"Amt", 0}} << QStringList{};
-        QTest::newRow("T1 at 0 skipped") << "Y" << QVariantMap{{"ItemType", "T1"}, {"Amt", 0}} << QStringList{};
-        QTest::newRow("S2 with an amount") << "Y" << QVariantMap{{"ItemType", "S2"}, {"Amt", 10}}
-                                           << QStringList{" -蛋", "1", "10"};
-        QTest::newRow("T1 below 0 kept") << "Y" << QVariantMap{{"ItemType", "T1"}, {"Amt", -5}}
-                                         << QStringList{" (蛋) ", "1", "-5"};
-        QTest::newRow("AN at 0 kept, bare") << "Y" << QVariantMap{{"ItemType", "AN"}, {"Amt", 0}}
-                                            << QStringList{"蛋", "1", "0"};
-        QTest::newRow("quantity 0 kept") << "Y" << QVariantMap{{"Qty", 0}, {"Amt", 0}} << QStringList{"蛋", "0", "0"};
+            << "N" << QVariantMap{{"PriceCap", "大"}, {"Qty", 0.5}, {"Amt", -30}}
+            << QStringList{"蛋-大", "0.5", "-30"};
+        QTest::newRow("S2 at 0 skipped")
+            << "Y" << QVariantMap{{"ItemType", "S2"}, {"Amt", 0}} << QStringList{};
+        QTest::newRow("A1 at 0 skipped")
+            << "Y" << QVariantMap{{"ItemType", "A1"}, {"Amt", 0}} << QStringList{};
+        QTest::newRow("T1 at 0 skipped")
+            << "Y" << QVariantMap{{"ItemType", "T1"}, {"Amt", 0}} << QStringList{};
+        QTest::newRow("S2 with an amount")
+            << "Y" << QVariantMap{{"ItemType", "S2"}, {"Amt", 10}} << QStringList{" -蛋", "1", "10"};
+        QTest::newRow("T1 below 0 kept")
+            << "Y" << QVariantMap{{"ItemType", "T1"}, {"Amt", -5}} << QStringList{" (蛋) ", "1", "-5"};
+        QTest::newRow("AN at 0 kept, bare")
+            << "Y" << QVariantMap{{"ItemType", "AN"}, {"Amt", 0}} << QStringList{"蛋", "1", "0"};
+        QTest::newRow("quantity 0 kept")
+            << "Y" << QVariantMap{{"Qty", 0}, {"Amt", 0}} << QStringList{"蛋", "0", "0"};
         QTest::newRow("lower-case y skips nothing")
             << "y" << QVariantMap{{"ItemType", "S2"}, {"Amt", 0}} << QStringList{" -蛋", "1", "0"};
-        QTest::newRow("N skips nothing") << "N" << QVariantMap{{"ItemType", "A1"}, {"Amt", 0}}
-                                         << QStringList{" (蛋) ", "1", "0"};
+        QTest::newRow("N skips nothing")
+            << "N" << QVariantMap{{"ItemType", "A1"}, {"Amt", 0}} << QStringList{" (蛋) ", "1", "0"};
         QTest::newRow("Null Qty") << "N" << QVariantMap{{"Qty", QVariant()}} << QStringList{"蛋", "0", "100"};
-        QTest::newRow("separator in a name") << "N" << QVariantMap{{"PriceCap", "a|b"}}
-                                             << QStringList{"蛋-a｜b", "1", "100"};
+        QTest::newRow("separator in a name")
+            << "N" << QVariantMap{{"PriceCap", "a|b"}} << QStringList{"蛋-a｜b", "1", "100"};
     }
     void checkRows() {
         QFETCH(QString, skip);
@@ -217,7 +226,8 @@ class tst_wp4x8 : public QObject {
         const bool continued = rows >= 16;
         QCOMPARE(find(d, "   <續次頁>").size(), continued ? 1 : 0);
         if (continued) {
-            QCOMPARE(at(find(d, "   <續次頁>")[0]), (QList<double>{1, 650 + 70, kCheckFirstRowTop + 15 * kCheckRowH + 70}));
+            QCOMPARE(at(find(d, "   <續次頁>")[0]),
+                     (QList<double>{1, 650 + 70, kCheckFirstRowTop + 15 * kCheckRowH + 70}));
             QCOMPARE(pageOf(d, "菜15"), 1);
             QCOMPARE(pageOf(d, "菜16"), lastSkipped ? 0 : 2);
             QCOMPARE(rowStarting(d, 2, "桌  次:"), (QStringList{"桌  次:", "A1-1", "人數:", "3"}));
@@ -232,9 +242,13 @@ class tst_wp4x8 : public QObject {
     void checkTotals_data() {
         QTest::addColumn<QVariantMap>("bill");
         QTest::addColumn<QStringList>("captions");
-        QTest::newRow("service 0, no discount or tax")
-            << QVariantMap{{"OrderAmt", 1200}, {"CheckAmt", 1200}} << QStringList{"消費金額:", "服務費:", "結帳金額:"};
-        QTest::newRow("all") << QVariantMap{{"OrderAmt", 1200}, {"Service", 120}, {"Discount", 20}, {"Tax", 5}, {"CheckAmt", 1305}}
+        QTest::newRow("service 0, no discount or tax") << QVariantMap{{"OrderAmt", 1200}, {"CheckAmt", 1200}}
+                                                       << QStringList{"消費金額:", "服務費:", "結帳金額:"};
+        QTest::newRow("all") << QVariantMap{{"OrderAmt", 1200},
+                                            {"Service", 120},
+                                            {"Discount", 20},
+                                            {"Tax", 5},
+                                            {"CheckAmt", 1305}}
                              << QStringList{"消費金額:", "服務費:", "折扣-它項:", "加計項:", "結帳金額:"};
         QTest::newRow("negative discount and tax")
             << QVariantMap{{"OrderAmt", 1200}, {"Discount", -1}, {"Tax", -1}, {"CheckAmt", 1200}}
@@ -251,7 +265,8 @@ class tst_wp4x8 : public QObject {
         for (const QStringList& r : rowsOf(doc(form)))
             if (r.size() == 2 && r[1].endsWith("元")) got << r[0];
         QCOMPARE(got, captions);
-        if (captions.size() == 5) QCOMPARE(rowOf(doc(form), "折扣-它項:"), (QStringList{"折扣-它項:", "20元"}));
+        if (captions.size() == 5)
+            QCOMPARE(rowOf(doc(form), "折扣-它項:"), (QStringList{"折扣-它項:", "20元"}));
         QCOMPARE(rowOf(doc(form), "消費金額:").value(1), "1,200元");
         QCOMPARE(find(doc(form), "消費金額:")[0].y, 8300.0);
         QVERIFY(find(doc(form), "結帳金額:")[0].y + 288 * 1.2 <= 10150);  // above the foot
@@ -283,15 +298,22 @@ class tst_wp4x8 : public QObject {
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("result");
         QTest::addColumn<int>("jobs");
-        QTest::newRow("name in another letter case") << "slip4x8" << "C1" << QVariant(false)
-                                                     << "沒有安裝結帳單印表機:slip4x8" << false << 0;
-        QTest::newRow("empty device list") << "NONE" << "C1" << QVariant(false) << "沒有安裝結帳單印表機:Slip4X8"
-                                           << false << 0;
-        QTest::newRow("closed day") << "Slip4X8" << "C9" << QVariant(false) << "" << false << 0;
-        QTest::newRow("no such check") << "Slip4X8" << "C7" << QVariant(false) << "" << false << 0;
-        QTest::newRow("closed connection") << "Slip4X8" << "CLOSED" << QVariant(false) << "(PrintCheck)" << false << 0;
-        QTest::newRow("preview 1 prints") << "Slip4X8" << "C1" << QVariant(1) << "" << true << 1;
-        QTest::newRow("preview True") << "Slip4X8" << "C1" << QVariant(true) << "" << true << 0;
+        QTest::newRow("name in another letter case")
+            << "slip4x8"
+            << "C1" << QVariant(false) << "沒有安裝結帳單印表機:slip4x8" << false << 0;
+        QTest::newRow("empty device list")
+            << "NONE"
+            << "C1" << QVariant(false) << "沒有安裝結帳單印表機:Slip4X8" << false << 0;
+        QTest::newRow("closed day") << "Slip4X8"
+                                    << "C9" << QVariant(false) << "" << false << 0;
+        QTest::newRow("no such check") << "Slip4X8"
+                                       << "C7" << QVariant(false) << "" << false << 0;
+        QTest::newRow("closed connection") << "Slip4X8"
+                                           << "CLOSED" << QVariant(false) << "(PrintCheck)" << false << 0;
+        QTest::newRow("preview 1 prints") << "Slip4X8"
+                                          << "C1" << QVariant(1) << "" << true << 1;
+        QTest::newRow("preview True") << "Slip4X8"
+                                      << "C1" << QVariant(true) << "" << true << 0;
     }
     void checkFrame() {
         QFETCH(QString, printer);
@@ -328,13 +350,15 @@ class tst_wp4x8 : public QObject {
         QCOMPARE(env->boxes().size(), box.isEmpty() ? 0 : 1);
         if (!box.isEmpty()) {
             QVERIFY2(env->boxes()[0].contains(box), qPrintable(env->boxes()[0]));
-            if (box.startsWith("沒有")) QCOMPARE(env->folder.ui.boxes[0].style & 0x70, int(platform::vbExclamation));
+            if (box.startsWith("沒有"))
+                QCOMPARE(env->folder.ui.boxes[0].style & 0x70, int(platform::vbExclamation));
         }
         QCOMPARE(int(env->catalog.jobs.size()), jobs);
         if (jobs) QCOMPARE(env->catalog.jobs[0].printer, "Slip4X8");
         QVERIFY(!form.isVisible());
         // set back after a completed check only
-        QCOMPARE(form.vsp->device(), result ? before : (box.startsWith("沒有") ? before : QString("Slip4X8")));
+        QCOMPARE(form.vsp->device(),
+                 result ? before : (box.startsWith("沒有") ? before : QString("Slip4X8")));
     }
 
     // ================= the order slip
@@ -409,7 +433,8 @@ class tst_wp4x8 : public QObject {
     void orderRows_data() {
         QTest::addColumn<QVariantMap>("cols");
         QTest::addColumn<QStringList>("row");
-        QTest::newRow("plain with remark") << QVariantMap{{"Remark", "少辣"}} << QStringList{"1", "麵", "1", "少辣"};
+        QTest::newRow("plain with remark")
+            << QVariantMap{{"Remark", "少辣"}} << QStringList{"1", "麵", "1", "少辣"};
         QTest::newRow("S2") << QVariantMap{{"ItemType", "S2"}} << QStringList{"1", " -麵", "1"};
         QTest::newRow("A1") << QVariantMap{{"ItemType", "A1"}} << QStringList{"1", " (麵) ", "1"};
         QTest::newRow("T1") << QVariantMap{{"ItemType", "T1"}} << QStringList{"1", " (麵) ", "1"};
@@ -491,13 +516,15 @@ class tst_wp4x8 : public QObject {
         QTest::addColumn<int>("jobs");
         QTest::newRow("no order printer") << "noPrinter" << QVariant(false) << "未設定點單印表機, 無法列印"
                                           << int(platform::vbInformation) << false << 0;
-        QTest::newRow("printer name in another case") << "case" << QVariant(false) << "沒有安裝點單印表機:slip4x8"
-                                                      << int(platform::vbExclamation) << false << 0;
-        QTest::newRow("no open header") << "noHeader" << QVariant(false) << "ErrorGetOrderH"
-                                        << int(platform::vbCritical) << false << 0;
-        QTest::newRow("round without items") << "noItems" << QVariant(false) << "ErrorGetOrderI"
-                                             << int(platform::vbCritical) << false << 0;
-        QTest::newRow("closed connection") << "closed" << QVariant(false) << "(PrintOrder)" << 0 << false << 0;
+        QTest::newRow("printer name in another case")
+            << "case" << QVariant(false) << "沒有安裝點單印表機:slip4x8" << int(platform::vbExclamation)
+            << false << 0;
+        QTest::newRow("no open header")
+            << "noHeader" << QVariant(false) << "ErrorGetOrderH" << int(platform::vbCritical) << false << 0;
+        QTest::newRow("round without items")
+            << "noItems" << QVariant(false) << "ErrorGetOrderI" << int(platform::vbCritical) << false << 0;
+        QTest::newRow("closed connection")
+            << "closed" << QVariant(false) << "(PrintOrder)" << 0 << false << 0;
         QTest::newRow("preview 1 prints") << "" << QVariant(1) << "" << 0 << true << 1;
         QTest::newRow("preview True") << "" << QVariant(true) << "" << 0 << true << 0;
     }
@@ -556,12 +583,19 @@ class tst_wp4x8 : public QObject {
         Env::kp("OPrinter", "Slip4X8");
         basBase::gsCustName = "好味餐廳 信義店";
         fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
-        env->db->check("P1", {{"BillTime", "20:10:00"}, {"OrderAmt", 3360}, {"Service", 336}, {"Discount", 100},
-                              {"Tax", 50}, {"CheckAmt", 3646}});
-        const char* dishes[] = {"紅燒牛肉麵", "宮保雞丁", "麻婆豆腐", "蒜泥白肉", "清蒸鱸魚", "炒青菜", "酸辣湯"};
+        env->db->check("P1", {{"BillTime", "20:10:00"},
+                              {"OrderAmt", 3360},
+                              {"Service", 336},
+                              {"Discount", 100},
+                              {"Tax", 50},
+                              {"CheckAmt", 3646}});
+        const char* dishes[] = {"紅燒牛肉麵", "宮保雞丁", "麻婆豆腐", "蒜泥白肉",
+                                "清蒸鱸魚",   "炒青菜",   "酸辣湯"};
         const char* tables[] = {"A12-1", "A15-1", "B03-1"};
         for (int i = 0; i < 24; ++i) {
-            QVariantMap cols{{"Price", 120 + 10 * i}, {"Amt", 120 + 10 * i}, {"CustTotal", 4 - i / 10},
+            QVariantMap cols{{"Price", 120 + 10 * i},
+                             {"Amt", 120 + 10 * i},
+                             {"CustTotal", 4 - i / 10},
                              {"Qty", 1 + i % 3}};
             if (i % 5 == 1) cols.insert("PriceCap", "大");
             if (i % 6 == 3) cols.insert("ItemType", "A1");
@@ -576,8 +610,10 @@ class tst_wp4x8 : public QObject {
         env->db->header("A12-1", {{"CustTotal", 4}, {"UserID", "王小明"}}).nextNo("O", "A", 37);
         for (int i = 0; i < 22; ++i)
             env->db->item("A12-1", "18:42:10", QString::fromUtf8(dishes[i % 7]),
-                          {{"Qty", 1 + i % 2}, {"Remark", i % 4 == 0 ? "少辣" : ""},
-                           {"ItemType", i % 6 == 3 ? "A1" : "S1"}, {"PriceCap", i % 5 == 1 ? "大" : ""}});
+                          {{"Qty", 1 + i % 2},
+                           {"Remark", i % 4 == 0 ? "少辣" : ""},
+                           {"ItemType", i % 6 == 3 ? "A1" : "S1"},
+                           {"PriceCap", i % 5 == 1 ? "大" : ""}});
         QVERIFY(form.PrintOrder("A12-1", "18:42:10", false));
         QCOMPARE(form.vsp->pageCount(), 2);
         VERIFY_PAPER(*form.vsp, "wp4x8_order");

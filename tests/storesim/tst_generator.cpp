@@ -48,8 +48,9 @@ class tst_generator : public QObject {
     QSqlDatabase m_db;
     // Three registers, 25 valid invoices a closed day, twelve closed days across the year's end
     // and a two-month invoice period, then the open day 2025/01/06.
-    const QStringList m_args = {"--registers", "3", "--invoices-per-day", "25", "--from", "2024/12/25",
-                                "--days", "12", "--seed", "5"};
+    const QStringList m_args = {
+        "--registers", "3", "--invoices-per-day", "25", "--from", "2024/12/25", "--days", "12",
+        "--seed",      "5"};
 
     QString value(const QString& sql) {
         QSqlQuery q(m_db);
@@ -62,7 +63,8 @@ class tst_generator : public QObject {
   private slots:
     void initTestCase() {
         QString out;
-        QVERIFY2(generate(m_args + QStringList{"--out", m_dir.filePath("csv"), "--sqlite", m_dir.filePath("store.db")},
+        QVERIFY2(generate(m_args + QStringList{"--out", m_dir.filePath("csv"), "--sqlite",
+                                               m_dir.filePath("store.db")},
                           out),
                  qPrintable(out));
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generated"));
@@ -103,12 +105,11 @@ class tst_generator : public QObject {
         QTest::newRow("order amount is the sum of its lines")
             << "SELECT count(*) FROM ORDERH h WHERE OrderAmt <> (SELECT sum(Amt) FROM ORDERI i WHERE "
                "i.OrderDate = h.OrderDate AND i.OrderPID = h.OrderPID)";
-        QTest::newRow("check amount from its parts")
-            << "SELECT count(*) FROM OCHECK WHERE CheckAmt <> OrderAmt + Service + Tax - Discount - DeductAmt "
-               "OR CheckAmt <= 0";
-        QTest::newRow("payments add up")
-            << "SELECT count(*) FROM OCHECK WHERE BillTime <> '' AND "
-               "CashAmt + PayAmt1 + PayAmt2 + PayAmt3 + PayAmt4 <> CheckAmt";
+        QTest::newRow("check amount from its parts") << "SELECT count(*) FROM OCHECK WHERE CheckAmt <> "
+                                                        "OrderAmt + Service + Tax - Discount - DeductAmt "
+                                                        "OR CheckAmt <= 0";
+        QTest::newRow("payments add up") << "SELECT count(*) FROM OCHECK WHERE BillTime <> '' AND "
+                                            "CashAmt + PayAmt1 + PayAmt2 + PayAmt3 + PayAmt4 <> CheckAmt";
         QTest::newRow("valid invoices add up to the check")
             << "SELECT count(*) FROM OCHECK c WHERE BillTime <> '' AND (CheckAmt, Service) IS NOT (SELECT "
                "sum(InvAmt), sum(SCharge) FROM INVOICE i WHERE i.CheckNo = c.CheckNo AND DelMark = '')";
@@ -116,15 +117,18 @@ class tst_generator : public QObject {
             << "SELECT count(*) FROM INVOICE i JOIN OCHECK c ON c.CheckNo = i.CheckNo WHERE c.BillTime = ''";
         QTest::newRow("closing: settled checks less expenses")
             << "SELECT count(*) FROM M_Check m WHERE CheckAmt <> (SELECT sum(CheckAmt) FROM OCHECK c WHERE "
-               "c.OPDate = m.OPDate AND BillTime <> '') OR OrderAmt <> CheckAmt - (SELECT coalesce(sum(Amt), 0) "
+               "c.OPDate = m.OPDate AND BillTime <> '') OR OrderAmt <> CheckAmt - (SELECT coalesce(sum(Amt), "
+               "0) "
                "FROM ORDERI i WHERE i.OPDate = m.OPDate AND substr(ItemName, 1, 2) = '支出') OR CashAmt + "
                "CardAmt + SignAmt + PPayAmt + OtherAmt <> CheckAmt";
         QTest::newRow("three-part invoices carry a business number")
             << "SELECT count(*) FROM INVOICE WHERE (InvType = '3') <> (length(BNo) = 8)";
         QTest::newRow("invoice numbers: two letters, eight digits")
-            << "SELECT count(*) FROM INVOICE WHERE InvNo NOT GLOB '[A-Z][A-Z][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'";
+            << "SELECT count(*) FROM INVOICE WHERE InvNo NOT GLOB "
+               "'[A-Z][A-Z][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'";
         QTest::newRow("card checks: every invoice with the card")
-            << "SELECT count(*) FROM INVOICE i JOIN OCHECK c ON c.CheckNo = i.CheckNo WHERE (c.PayType = '1') <> "
+            << "SELECT count(*) FROM INVOICE i JOIN OCHECK c ON c.CheckNo = i.CheckNo WHERE (c.PayType = "
+               "'1') <> "
                "(i.CardType <> '' AND i.Remark LIKE 'C/N:%')";
         QTest::newRow("text columns hold no NULL")
             << "SELECT count(*) FROM ORDERH WHERE CheckNo IS NULL OR BillTime IS NULL OR Remark IS NULL";
@@ -151,7 +155,8 @@ class tst_generator : public QObject {
             s.write(platform::AnsiCodec::encode("HX60SELECT00" + sql) + '\x03');
             QByteArray got;
             while (!got.contains('\x03') && s.waitForReadyRead(5000)) got += s.readAll();
-            const QStringList records = platform::AnsiCodec::decode(got.left(got.indexOf('\x03'))).mid(18).split(';');
+            const QStringList records =
+                platform::AnsiCodec::decode(got.left(got.indexOf('\x03'))).mid(18).split(';');
             QCOMPARE(records.value(1).replace('\t', '|'), value(sql));
         }
     }

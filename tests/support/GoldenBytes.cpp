@@ -10,7 +10,10 @@ namespace testsupport {
 namespace {
 
 [[noreturn]] void malformed(int lineNo, const QString& line, const char* why) {
-    throw std::runtime_error(QStringLiteral("golden line %1 (%2): %3").arg(lineNo).arg(QString::fromLatin1(why), line).toStdString());
+    throw std::runtime_error(QStringLiteral("golden line %1 (%2): %3")
+                                 .arg(lineNo)
+                                 .arg(QString::fromLatin1(why), line)
+                                 .toStdString());
 }
 
 int hexByte(const QString& token, bool& ok) {
@@ -83,7 +86,8 @@ QString ByteDiff(const QByteArray& got, const QByteArray& want) {
         .arg(at)
         .arg(got.size())
         .arg(want.size())
-        .arg(QString::fromLatin1(got.mid(from, 40).toHex(' ')), QString::fromLatin1(want.mid(from, 40).toHex(' ')));
+        .arg(QString::fromLatin1(got.mid(from, 40).toHex(' ')),
+             QString::fromLatin1(want.mid(from, 40).toHex(' ')));
 }
 
 }  // namespace testsupport

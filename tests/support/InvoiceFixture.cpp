@@ -37,8 +37,8 @@ InvoiceFixture& InvoiceFixture::invoice(const InvoiceRow& r) {
                        "CheckNo, InvAmt, SCharge, DelMark, Remark, CardType, UserID, FileDate, UpdDate) "
                        "VALUES (?, ?, ?, '11303', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'U01', ?, ?)"),
         {day(r.opDate), issued, r.invNo, text(r.invType), text(r.posID), text(r.storeID), text(r.bNo),
-         text(r.checkNo), amount(r.invAmt), amount(r.sCharge), text(r.delMark), text(r.remark), text(r.cardType), issued,
-         issued});
+         text(r.checkNo), amount(r.invAmt), amount(r.sCharge), text(r.delMark), text(r.remark),
+         text(r.cardType), issued, issued});
     return *this;
 }
 

@@ -14,7 +14,8 @@ namespace testsupport {
 
 // Clicks button; a plain preview it shows is checked to be modal, handed to check and closed.
 // Returns whether one was shown.
-inline bool PressForModalPreview(QAbstractButton* button, const std::function<void(frmVSPBlank&)>& check = {}) {
+inline bool PressForModalPreview(QAbstractButton* button,
+                                 const std::function<void(frmVSPBlank&)>& check = {}) {
     bool shown = false;
     QTimer::singleShot(0, button, [&] {
         const QList<frmVSPBlank*> open = OpenPreviews<frmVSPBlank>();

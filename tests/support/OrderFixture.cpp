@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 #include "base/basADODB.h"
@@ -60,63 +60,63 @@ OrderFixture& OrderFixture::row(const QString& table, const QVariantMap& cols) {
         marks << QStringLiteral("?");
         values << it.value();
     }
-    basADODB::Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")),
-                   values);
+    basADODB::Exec(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")),
+        values);
     return *this;
 }
 
 OrderFixture& OrderFixture::header(const QString& orderPID, const QVariantMap& cols) {
-    return row(QStringLiteral("ORDERH"),
-               merged({{"OrderPID", orderPID},
-                       {"OrderDate", kOrderDate},
-                       {"OPDate", QVariant()},
-                       {"AreaNo", "1"},
-                       {"TblNo", 1},
-                       {"TblName", orderPID.section('-', 0, 0)},
-                       {"TblSeq", 1},
-                       {"CheckNo", ""},
-                       {"CustTotal", 2},
-                       {"OrderAmt", 0},
-                       {"UserID", "U01"},
-                       {"ServID", "S01"},
-                       {"POSID", "WS01"},
-                       {"FileDate", "2025/03/10 12:00:00"}},
-                      cols));
+    return row(QStringLiteral("ORDERH"), merged({{"OrderPID", orderPID},
+                                                 {"OrderDate", kOrderDate},
+                                                 {"OPDate", QVariant()},
+                                                 {"AreaNo", "1"},
+                                                 {"TblNo", 1},
+                                                 {"TblName", orderPID.section('-', 0, 0)},
+                                                 {"TblSeq", 1},
+                                                 {"CheckNo", ""},
+                                                 {"CustTotal", 2},
+                                                 {"OrderAmt", 0},
+                                                 {"UserID", "U01"},
+                                                 {"ServID", "S01"},
+                                                 {"POSID", "WS01"},
+                                                 {"FileDate", "2025/03/10 12:00:00"}},
+                                                cols));
 }
 
 int OrderFixture::nextListNo(const QString& orderPID) const {
-    QSqlQuery q = basADODB::Exec(QStringLiteral("SELECT COALESCE(MAX(ListNo), 0) + 1 FROM ORDERI WHERE OrderPID = ?"),
-                                 {orderPID});
+    QSqlQuery q = basADODB::Exec(
+        QStringLiteral("SELECT COALESCE(MAX(ListNo), 0) + 1 FROM ORDERI WHERE OrderPID = ?"), {orderPID});
     return q.next() ? q.value(0).toInt() : 1;
 }
 
 OrderFixture& OrderFixture::item(const QString& orderPID, const QString& orderTime, const QString& name,
                                  const QVariantMap& cols) {
-    return row(QStringLiteral("ORDERI"),
-               merged({{"OrderPID", orderPID},
-                       {"OrderDate", kOrderDate},
-                       {"OPDate", QVariant()},
-                       {"OrderTime", orderTime},
-                       {"ListNo", nextListNo(orderPID)},
-                       {"TypeNo", 1},
-                       {"ItemName", name},
-                       {"ItemType", "S1"},
-                       {"PriceType", "1"},
-                       {"PriceCap", ""},
-                       {"Price", 100},
-                       {"Qty", 1},
-                       {"Amt", 100},
-                       {"Remark", ""},
-                       {"DelMark", ""},
-                       {"KPort", "PK"},
-                       {"OrderUserID", "U01"},
-                       {"ServType", ""},
-                       {"TblName", orderPID.section('-', 0, 0)},
-                       {"FileDate", "2025/03/10 " + orderTime}},
-                      cols));
+    return row(QStringLiteral("ORDERI"), merged({{"OrderPID", orderPID},
+                                                 {"OrderDate", kOrderDate},
+                                                 {"OPDate", QVariant()},
+                                                 {"OrderTime", orderTime},
+                                                 {"ListNo", nextListNo(orderPID)},
+                                                 {"TypeNo", 1},
+                                                 {"ItemName", name},
+                                                 {"ItemType", "S1"},
+                                                 {"PriceType", "1"},
+                                                 {"PriceCap", ""},
+                                                 {"Price", 100},
+                                                 {"Qty", 1},
+                                                 {"Amt", 100},
+                                                 {"Remark", ""},
+                                                 {"DelMark", ""},
+                                                 {"KPort", "PK"},
+                                                 {"OrderUserID", "U01"},
+                                                 {"ServType", ""},
+                                                 {"TblName", orderPID.section('-', 0, 0)},
+                                                 {"FileDate", "2025/03/10 " + orderTime}},
+                                                cols));
 }
 
-OrderFixture& OrderFixture::batch(const QString& orderPID, const QString& orderTime, int n, const QVariantMap& cols) {
+OrderFixture& OrderFixture::batch(const QString& orderPID, const QString& orderTime, int n,
+                                  const QVariantMap& cols) {
     for (int i = 1; i <= n; ++i) item(orderPID, orderTime, QStringLiteral("品項%1").arg(i), cols);
     return *this;
 }

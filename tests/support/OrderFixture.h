@@ -40,7 +40,8 @@ class OrderFixture {
     OrderFixture& item(const QString& orderPID, const QString& orderTime, const QString& name,
                        const QVariantMap& cols = {});
     // n item lines "品項1" to "品項n" of one batch, each with cols.
-    OrderFixture& batch(const QString& orderPID, const QString& orderTime, int n, const QVariantMap& cols = {});
+    OrderFixture& batch(const QString& orderPID, const QString& orderTime, int n,
+                        const QVariantMap& cols = {});
     OrderFixture& check(const QString& checkNo, const QVariantMap& cols = {});
     OrderFixture& customer(const QString& custName, const QVariantMap& cols = {});
     OrderFixture& param(const QString& paramID, const QVariant& value);

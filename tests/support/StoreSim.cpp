@@ -188,7 +188,8 @@ QString loadFixture(QSqlDatabase& db, const QString& dir, const QString& store,
         }
         const QString table = f.chopped(4);
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(','), marks.join(',')));
+        q.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(','), marks.join(',')));
         QElapsedTimer took, lastReport;
         took.start();
         lastReport.start();
@@ -281,8 +282,9 @@ QByteArray frameOf(const QString& head, const QString& cmd, const QString& statu
                    int no) {
     QByteArray out;
     out.reserve(18 + body.size() + 1);
-    appendEncoded(out, QString(head.leftJustified(4, ' ', true) + cmd.leftJustified(6, ' ', true) +
-                               status.leftJustified(2, ' ', true) + QString::number(no).rightJustified(6, '0', true)));
+    appendEncoded(
+        out, QString(head.leftJustified(4, ' ', true) + cmd.leftJustified(6, ' ', true) +
+                     status.leftJustified(2, ' ', true) + QString::number(no).rightJustified(6, '0', true)));
     out.append(body);
     out.append('\x03');
     return out;
@@ -313,7 +315,8 @@ class SimWorker : public QObject {
             if (!c.fixtureDir.isEmpty()) {
                 QElapsedTimer took;
                 took.start();
-                if (report) report(QStringLiteral("%1: loading %2").arg(c.name, QDir(c.fixtureDir).absolutePath()));
+                if (report)
+                    report(QStringLiteral("%1: loading %2").arg(c.name, QDir(c.fixtureDir).absolutePath()));
                 LoadCount count;
                 const QString e = loadFixture(m_dbs.back(), c.fixtureDir, c.name, report, count);
                 if (!e.isEmpty()) return c.name + QStringLiteral(": ") + e;
