@@ -65,7 +65,8 @@ inline QList<QStringList> rowsOf(const platform::PrintDoc& d, int page = 1) {
 
 // The rows of the first page after the one that begins with first, up to (not including) the one
 // that begins with last (to the end when there is none).
-inline QList<QStringList> rowsBetween(const platform::PrintDoc& d, const QString& first, const QString& last) {
+inline QList<QStringList> rowsBetween(const platform::PrintDoc& d, const QString& first,
+                                      const QString& last) {
     QList<QStringList> out;
     bool in = false;
     for (const QStringList& r : rowsOf(d)) {
@@ -136,6 +137,45 @@ inline void whenShown(frmTM88II& form, std::function<void()> check) {
         check();
         form.close();
     });
+}
+
+// The roll documents' shared order: an 80 mm roll on the take-away and pack printers, every batch
+// listed with its total, and joined tables A12/A13/B02 with two batches of items.
+inline void RollOrder(Env& env) {
+    env.catalog.printers.push_back({"ToGoPrinter"});
+    env.catalog.printers.push_back({"PackPrinter"});
+    for (auto& p : env.catalog.printers) p.paper = QSizeF(4536, 11000);  // an 80 mm roll
+    Env::kp("ToGoPrinter", "ToGoPrinter");
+    Env::kp("PackPrinter", "PackPrinter");
+    Env::kp("chkPrintOrderListAll", "Y");
+    Env::kp("chkPrintOrderTotal", "Y");
+    Env::kp("chkPrintTableAgain", "Y");
+    fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
+    fdHX6::settings().gsOPDate = "2025/03/10";
+
+    env.db->header("A12-1", {{"TblName", "A12"}, {"Remark", "桌數:3"}, {"CustTotal", 11}})
+        .header("A13-1", {{"TblName", "A13"}, {"Remark", "同:A12"}, {"AreaNo", "1"}, {"TblNo", 13}})
+        .header("B02-1", {{"TblName", "B02"}, {"Remark", "同:A12"}, {"AreaNo", "2"}, {"TblNo", 2}})
+        .item("A12-1", "18:20:00", "紅燒牛肉麵", {{"Qty", 2}, {"Amt", 360}, {"OrderUserID", "王小明"}})
+        .item("A12-1", "18:20:00", "加麵", {{"ItemType", "A1"}, {"Amt", 20}})
+        .item("A12-1", "18:20:00", "宮保雞丁",
+              {{"PriceCap", "大"}, {"Amt", 280}, {"Remark", "少辣;不要花生"}})
+        .item("A12-1", "18:20:00", "------")
+        .item("A12-1", "18:20:00", "商業午餐-.")
+        .item("A12-1", "18:42:10", "麻婆豆腐", {{"Amt", 160}})
+        .item("A12-1", "18:42:10", "酸梅湯", {{"DelMark", "F"}, {"Amt", 0}, {"ServType", "外帶"}})
+        .item("A12-1", "18:42:10", "炒青菜", {{"Amt", 120}, {"ServType", "外帶"}});
+}
+
+// A delivery order of one batch for the pack slip, with the customer's address block.
+inline void PackOrder(Env& env) {
+    env.db->param("PrintPackAddr", "Y")
+        .customer("林小姐",
+                  {{"Tel1", "02-2345-6789"}, {"BillAddr1", "台北市和平東路一段100號"}, {"BillAddr2", "3樓"}})
+        .header("林小姐-1", {{"AreaNo", "92"}, {"TblNo", 0}, {"CustTotal", 1}})
+        .item("林小姐-1", "18:50:00", "排骨便當", {{"Qty", 2}, {"Amt", 220}})
+        .item("林小姐-1", "18:50:00", "滷蛋", {{"ItemType", "A1"}, {"Amt", 15}, {"Remark", "切半"}})
+        .item("林小姐-1", "18:50:00", "不要辣", {{"ItemType", "T1"}, {"Amt", 0}});
 }
 
 }  // namespace sliptest
