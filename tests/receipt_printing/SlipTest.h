@@ -139,6 +139,22 @@ inline void whenShown(frmTM88II& form, std::function<void()> check) {
     });
 }
 
+// The framed documents' order: 24 items of table A12-2 over the kitchen (PK) and bar (PB) ports,
+// with price captions, add-ons, complimentary items and remarks, enough for two framed pages.
+inline void FramedOrder(Env& env) {
+    env.db->header("A12-2", {{"ServID", "王小明"}, {"CustTotal", 6}});
+    const char* dishes[] = {"紅燒牛肉麵", "宮保雞丁", "麻婆豆腐", "蒜泥白肉", "清蒸鱸魚", "炒青菜"};
+    for (int i = 0; i < 24; ++i) {
+        QVariantMap cols{{"KPort", i % 5 == 4 ? "PB" : "PK"}};
+        if (i % 6 == 1) cols.insert("PriceCap", "大");
+        if (i % 7 == 3) cols.insert({{"ItemType", "A1"}});
+        if (i % 8 == 5) cols.insert({{"DelMark", "F"}, {"Amt", 0}});
+        if (i % 9 == 2) cols.insert("Remark", "少辣;不要香菜");
+        env.db->item("A12-2", "18:42:10",
+                     QString::fromUtf8(dishes[i % 6]) + (i >= 6 ? QString::number(i / 6) : QString()), cols);
+    }
+}
+
 // The roll documents' shared order: an 80 mm roll on the take-away and pack printers, every batch
 // listed with its total, and joined tables A12/A13/B02 with two batches of items.
 inline void RollOrder(Env& env) {

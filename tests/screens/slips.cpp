@@ -30,17 +30,7 @@ bool framedSlips(const QDir& out) {
     Env env(true);
     for (auto& p : env.catalog.printers) p.paper = QSizeF(4536, 8400);  // an 80 mm roll, one framed page
     fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
-    env.db->header("A12-2", {{"ServID", "王小明"}, {"CustTotal", 6}});
-    const char* dishes[] = {"紅燒牛肉麵", "宮保雞丁", "麻婆豆腐", "蒜泥白肉", "清蒸鱸魚", "炒青菜"};
-    for (int i = 0; i < 24; ++i) {
-        QVariantMap cols{{"KPort", i % 5 == 4 ? "PB" : "PK"}};
-        if (i % 6 == 1) cols.insert("PriceCap", "大");
-        if (i % 7 == 3) cols.insert({{"ItemType", "A1"}});
-        if (i % 8 == 5) cols.insert({{"DelMark", "F"}, {"Amt", 0}});
-        if (i % 9 == 2) cols.insert("Remark", "少辣;不要香菜");
-        env.db->item("A12-2", "18:42:10",
-                     QString::fromUtf8(dishes[i % 6]) + (i >= 6 ? QString::number(i / 6) : QString()), cols);
-    }
+    FramedOrder(env);
     env.db->msg("PrintKB_OK", "出菜單列印完成");
     frmTM88II form;
     bool ok = pdf(form.PrintOrder("A12-2", "18:42:10", false) && form.vsp->pageCount() == 2, form, out,
