@@ -76,6 +76,12 @@ class tst_ResultTools : public QObject {
         int key = 116;
         emit g->KeyDown(key, 2);
     }
+    // The invoice page of the fixture's day in edit mode (Ctrl+F5), as a user opens it to correct a cell.
+    void editInvoicesOfTheDay() {
+        f->txtProcDate->setText(kDay);
+        showPage(fmKWEN::kInvoicePage);
+        ctrlF5(f->fgINV);
+    }
     // A user's edit of one cell, as the cell editor hands it to the grid.
     void edit(Grid* g, int row, int col, const QString& text) {
         QTableView* body = nullptr;
@@ -192,9 +198,7 @@ class tst_ResultTools : public QObject {
     // With both grids bound, an edit writes its cell and stamps UpdDate of its row only, in its
     // table only; the grid shows the row as read back.
     void editWritesAndStamps() {
-        f->txtProcDate->setText(kDay);
-        showPage(fmKWEN::kInvoicePage);
-        ctrlF5(f->fgINV);
+        editInvoicesOfTheDay();
         showPage(fmKWEN::kBillsPage);
         ctrlF5(f->fg1);
         const QStringList checksBefore = dump("SELECT CheckNo, Remark, UpdDate FROM OCHECK ORDER BY RNo");
@@ -248,9 +252,7 @@ class tst_ResultTools : public QObject {
         QFETCH(QString, otherWriter);
         QFETCH(QString, shown);
         QFETCH(QString, reason);
-        f->txtProcDate->setText(kDay);
-        showPage(fmKWEN::kInvoicePage);
-        ctrlF5(f->fgINV);
+        editInvoicesOfTheDay();
         if (!otherWriter.isEmpty()) m_fx->exec(otherWriter);
         const QStringList before = dump("SELECT * FROM INVOICE ORDER BY RNo");
         edit(f->fgINV, 2, col, text);
@@ -317,9 +319,7 @@ class tst_ResultTools : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        f->txtProcDate->setText(kDay);
-        showPage(fmKWEN::kInvoicePage);
-        ctrlF5(f->fgINV);
+        editInvoicesOfTheDay();
         const QString name = f->fgINV->TextMatrix(0, col);
         const QString row =
             "SELECT quote(" + name + ") || '|' || UpdDate FROM INVOICE WHERE InvNo = 'AA00000002'";
@@ -338,9 +338,7 @@ class tst_ResultTools : public QObject {
 
     // An edit of the key: the row is read back by its new key, and later edits of it go through.
     void editOfTheKey() {
-        f->txtProcDate->setText(kDay);
-        showPage(fmKWEN::kInvoicePage);
-        ctrlF5(f->fgINV);
+        editInvoicesOfTheDay();
         QCOMPARE(f->fgINV->TextMatrix(2, 2), "AA00000002");
         edit(f->fgINV, 2, 0, "99");
         QVERIFY(ui().boxes.empty());
