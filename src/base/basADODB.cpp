@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -183,9 +184,14 @@ QString odbcDbmsName(const QSqlDatabase& db) {
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || h.metaType().sizeOf() != sizeof(SQLHANDLE)) return QString();
     const SQLHANDLE hdbc = *static_cast<const SQLHANDLE*>(h.constData());
+    // Found in the driver manager that Qt's ODBC driver has loaded: the console itself starts
+    // without it.
+    static const auto getInfo =
+        reinterpret_cast<decltype(&::SQLGetInfo)>(QLibrary(QStringLiteral("odbc"), 2).resolve("SQLGetInfo"));
+    if (!getInfo) return QString();
     SQLCHAR name[256] = {};
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DBMS_NAME, name, sizeof name, &length))) return QString();
+    if (!SQL_SUCCEEDED(getInfo(hdbc, SQL_DBMS_NAME, name, sizeof name, &length))) return QString();
     return QString::fromUtf8(reinterpret_cast<const char*>(name));
 }
 

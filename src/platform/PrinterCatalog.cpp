@@ -1,10 +1,12 @@
 #include "platform/PrinterCatalog.h"
 
+#include <QLibrary>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QUrl>
+#include <type_traits>
 
 #include <cups/cups.h>
 
@@ -23,8 +25,38 @@ QString keyOf(const QString& printer) {
     return QString::fromLatin1(QUrl::toPercentEncoding(printer));
 }
 
+// The few CUPS calls made here, found in the CUPS library on first use: the console starts
+// without loading it and the dozen libraries it loads in turn; the first print loads it anyway
+// (the toolkit's printing does), and then these calls share its state, its last error included.
+struct CupsCalls {
+    decltype(&::cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&::cupsGetOption) getOption = nullptr;
+    decltype(&::cupsFreeDests) freeDests = nullptr;
+    decltype(&::cupsLastError) lastError = nullptr;
+    decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+    bool loaded() const { return getNamedDest && getOption && freeDests && lastError && lastErrorString; }
+};
+
+const CupsCalls& cups() {
+    static const CupsCalls calls = [] {
+        CupsCalls c;
+        QLibrary lib(QStringLiteral("cups"), 2);
+        if (!lib.load()) return c;
+        const auto find = [&lib](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(lib.resolve(name));
+        };
+        find(c.getNamedDest, "cupsGetNamedDest");
+        find(c.getOption, "cupsGetOption");
+        find(c.freeDests, "cupsFreeDests");
+        find(c.lastError, "cupsLastError");
+        find(c.lastErrorString, "cupsLastErrorString");
+        return c;
+    }();
+    return calls;
+}
+
 QString cupsErrorText() {
-    return QString::fromUtf8(cupsLastErrorString());
+    return QString::fromUtf8(cups().lastErrorString());
 }
 
 // Why the CUPS queue of a printer ("queue" or "queue/instance") cannot take a job now; empty when
@@ -34,18 +66,20 @@ QString cupsErrorText() {
 QString cupsRefusal(const QString& printer) {
     const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
     const QByteArray instance = printer.section(QLatin1Char('/'), 1).toLocal8Bit();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
+    if (!cups().loaded()) return QStringLiteral("the CUPS library cannot be loaded");
+    cups_dest_t* dest = cups().getNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                            instance.isEmpty() ? nullptr : instance.constData());
     if (!dest) return cupsErrorText();
     QString why;
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* state = cups().getOption("printer-state", dest->num_options, dest->options);
     if (state && QByteArray(state) == QByteArray::number(IPP_PSTATE_STOPPED)) {
         why = QStringLiteral("the printer is stopped");
-        const QByteArray reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+        const QByteArray reasons =
+            cups().getOption("printer-state-reasons", dest->num_options, dest->options);
         if (!reasons.isEmpty() && reasons != "none")
             why += QStringLiteral(" (%1)").arg(QString::fromUtf8(reasons));
     }
-    cupsFreeDests(1, dest);
+    cups().freeDests(1, dest);
     return why;
 }
 }  // namespace
@@ -120,7 +154,7 @@ void QtPrinterCatalog::print(const PrintDoc& doc, const QString& printer, int fr
     // Qt hands the finished job to CUPS without reading the answer: a queue that does not take it
     // (not accepting jobs, removed meanwhile, the server gone) leaves that answer as the last
     // error, and CUPS has then queued nothing of the job.
-    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) throw printerError(printer, cupsErrorText());
+    if (cups().lastError() > IPP_STATUS_OK_EVENTS_COMPLETE) throw printerError(printer, cupsErrorText());
 }
 
 bool QtPrinterCatalog::printerDialog(QWidget* parent, QString& printer, int& from, int& to, int pageCount) {

@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 #include <array>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -13,8 +14,11 @@ constexpr size_t kSlots = 8192;  // a power of two
 
 void ShareText(QString& text) {
     if (text.isEmpty() || text.size() > kLongest) return;
-    thread_local std::array<QString, kSlots> recent;
-    QString& slot = recent[qHash(text) & (kSlots - 1)];
+    // The table is made on a thread's first use: held in the thread's own storage it would be
+    // cleared at the start of every thread of the program (the toolkit's too), wanted or not.
+    thread_local std::unique_ptr<std::array<QString, kSlots>> recent;
+    if (!recent) recent = std::make_unique<std::array<QString, kSlots>>();
+    QString& slot = (*recent)[qHash(text) & (kSlots - 1)];
     if (slot == text)
         text = slot;
     else
