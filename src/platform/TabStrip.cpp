@@ -15,6 +15,22 @@ TabStripBar::TabStripBar(TabStrip* strip) : QTabBar(strip), m_strip(strip) {
     setDrawBase(true);
 }
 
+QSize TabStripBar::tabSizeHint(int index) const {
+    if (!m_adding) return QTabBar::tabSizeHint(index);
+    const QString caption = tabText(index);
+    if (const auto it = m_addedHints.constFind(caption); it != m_addedHints.constEnd()) return *it;
+    const QSize hint = QTabBar::tabSizeHint(index);
+    m_addedHints.insert(caption, hint);
+    return hint;
+}
+
+void TabStripBar::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
+        e->type() == QEvent::LayoutDirectionChange)
+        m_addedHints.clear();
+    QTabBar::changeEvent(e);
+}
+
 void TabStripBar::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     const int index = tabAt(e->position().toPoint());
@@ -76,7 +92,9 @@ int TabStrip::addPage(QWidget* page, const QString& caption) {
     m_pages.push_back(page);
     m_stack->addWidget(page);
     const QSignalBlocker block(m_bar);
+    m_bar->setAddingTabs(true);
     m_bar->addTab(caption);
+    m_bar->setAddingTabs(false);
     if (m_current < 0) {
         m_current = 0;
         m_bar->setCurrentIndex(0);

@@ -3,6 +3,7 @@
 // made by a click, by a key or in code, first raises Switch(oldTab, newTab, cancel); a handler
 // that sets cancel non-zero refuses the change and the strip stays where it was. A page can be
 // made unavailable: its tab is greyed and cannot be chosen, by the user or in code.
+#include <QHash>
 #include <QString>
 #include <QTabBar>
 #include <QWidget>
@@ -21,7 +22,14 @@ class TabStripBar : public QTabBar {
   public:
     explicit TabStripBar(TabStrip* strip);
 
+    // Tabs added one by one make the bar lay all of them out again at each one, measuring every
+    // caption each time; while tabs are being added a caption is measured once. The bar's own
+    // layout (when it is shown, resized or restyled) always measures afresh.
+    void setAddingTabs(bool on) { m_adding = on; }
+    QSize tabSizeHint(int index) const override;
+
   protected:
+    void changeEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -30,6 +38,8 @@ class TabStripBar : public QTabBar {
 
   private:
     TabStrip* m_strip;
+    bool m_adding = false;
+    mutable QHash<QString, QSize> m_addedHints;
 };
 
 class TabStrip : public QWidget {
