@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     return bmKWEN::Main(
         [&] {
             auto* form = new fmKWEN;
+            form->holdLoadUntilShown();
             storeAdmin.Attach(*form);
             form->setDetailedInvoiceList(&invoiceList);
             return form;
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
             form->setOrderWindow(orderWindow);
             pages::InstallStorePageLoads(*form, orderWindow);
             orderWindow->Load();
-        });
+        },
+        [](QWidget* shown) { static_cast<fmKWEN*>(shown)->LoadShown(); });
 }

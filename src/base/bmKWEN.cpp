@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include "base/Guard.h"
 #include "base/basADODB.h"
@@ -13,16 +14,17 @@
 
 namespace bmKWEN {
 
-int Main(const std::function<QWidget*()>& createMainForm, const AfterShown& afterShown) {
+int Main(const std::function<QWidget*()>& createMainForm, const AfterShown& afterShown,
+         const AfterShown& loadShown) {
     const QString program = QCoreApplication::applicationFilePath();
     platform::SingleInstance instance(program);
     if (!instance.acquire()) return 0;  // another copy runs: end at once, silently
-    if (!StartUp(program, createMainForm, afterShown)) return 1;
+    if (!StartUp(program, createMainForm, afterShown, loadShown)) return 1;
     return QApplication::exec();
 }
 
 bool StartUp(const QString& program, const std::function<QWidget*()>& createMainForm,
-             const AfterShown& afterShown) {
+             const AfterShown& afterShown, const AfterShown& loadShown) {
     basBase::Guard("sub_Main", [&] {
         const QFileInfo file(program);
         const QString folder = file.absolutePath();
@@ -36,13 +38,18 @@ bool StartUp(const QString& program, const std::function<QWidget*()>& createMain
     });
     QWidget* form = basBase::gfrmMain;
     if (!form || !form->isVisible()) return false;
+    // With its load held, the window goes on the screen now rather than when the event loop next
+    // waits, after the load.
+    if (loadShown) QGuiApplication::sync();
     // Queued after the show, so that the form's load (which runs events once) cannot run it
-    // before the window is up; dropped with the form. The local database and the message
+    // before the window is up; dropped with the form. A load held until the window is on the
+    // screen runs first. The local database and the message
     // database ([PARAM] LocalDB, MsgDB): when they cannot be opened the lookups take their
     // failure paths and the console goes on.
     QMetaObject::invokeMethod(
         form,
-        [form, afterShown] {
+        [form, afterShown, loadShown] {
+            if (loadShown) loadShown(form);
             basADODB::OpenLocalDB();
             if (afterShown) basBase::Guard("sub_Main", [&] { afterShown(form); });
         },

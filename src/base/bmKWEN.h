@@ -12,7 +12,10 @@ using AfterShown = std::function<void(QWidget*)>;
 // The entry point: one copy only, the program folder as working folder, the settings, the
 // operating date, then the main form made by createMainForm is shown and events run until the
 // program ends. Returns the program's exit code.
-int Main(const std::function<QWidget*()>& createMainForm, const AfterShown& afterShown = {});
+// loadShown, when given, is the main form's own load, held until the form is on the screen: it runs
+// first at that turn, before the local database is opened and afterShown runs.
+int Main(const std::function<QWidget*()>& createMainForm, const AfterShown& afterShown = {},
+         const AfterShown& loadShown = {});
 
 // The start-up's steps after the one-copy check, for the program file program: its folder
 // becomes the working folder, the settings file named after it is read, the operating date is
@@ -20,5 +23,5 @@ int Main(const std::function<QWidget*()>& createMainForm, const AfterShown& afte
 // The local database is opened, and afterShown runs, at the next turn of the event loop: the
 // window comes up without waiting for either.
 bool StartUp(const QString& program, const std::function<QWidget*()>& createMainForm,
-             const AfterShown& afterShown = {});
+             const AfterShown& afterShown = {}, const AfterShown& loadShown = {});
 }  // namespace bmKWEN

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
@@ -508,10 +509,47 @@ void fmKWEN::buildLiveMonitorPage() {
 
 void fmKWEN::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    if (!m_loaded) {
+    if (!m_loaded && !m_loadHeld) {
         m_loaded = true;
         Form_Load();
     }
+}
+
+namespace {
+// While it lives, the widgets of one window take no paint and no input events; then the window is
+// painted whole. The events the load runs once must neither paint a form half set up nor let a
+// click reach it before its set-up.
+class LoadHold : public QObject {
+  public:
+    explicit LoadHold(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~LoadHold() override {
+        qApp->removeEventFilter(this);
+        if (m_window) m_window->update();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Paint:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Wheel:
+                return o->isWidgetType() && static_cast<QWidget*>(o)->window() == m_window;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    QPointer<QWidget> m_window;
+};
+}  // namespace
+
+void fmKWEN::LoadShown() {
+    if (m_loaded) return;
+    const LoadHold hold(this);
+    Form_Load();
 }
 
 void fmKWEN::Form_Load() {

@@ -62,6 +62,11 @@ class fmKWEN : public QMainWindow {
 
     // ---- load, set-up, closing (fmKWEN.cpp)
     void Form_Load();  // runs once, when the form is first shown
+    // At the program's start the load does not hold the window back: it runs at the first turn of
+    // the event loop after the window is on the screen (LoadShown), and the window paints nothing
+    // until it has run, so that its first picture is the loaded form.
+    void holdLoadUntilShown() { m_loadHeld = true; }
+    void LoadShown();
     void InitForm();
     bool Form_QueryUnload();  // true: the close is refused
     void cmdExit_Click();
@@ -306,6 +311,7 @@ class fmKWEN : public QMainWindow {
     void InitWatchedStores();
 
     bool m_loaded = false;
+    bool m_loadHeld = false;
     bool m_keyMessageShown = false;
     console::StorePageLoads* m_pageLoads = nullptr;
     console::OrderWindow* m_orderWindow = nullptr;

@@ -45,25 +45,31 @@ class tst_StartUp : public QObject {
         QVERIFY(pf.ui.boxes.empty());
     }
 
-    // The window comes up first: the local database is opened, and the work left for after the
-    // show runs with the shown form, at the next turn of the event loop.
+    // The window comes up first: the form's held load, then the local database is opened, and the
+    // work left for after the show runs with the shown form, at the next turn of the event loop.
     void localDatabaseOnceShown() {
         testsupport::ProgramFolder pf;
         pf.writeFile("HX60KW.INI", "[PARAM]\r\nScrambleKey=K3y!z9\r\n");
         basADODB::CloseLocalDB();
         QWidget* after = nullptr;
         bool openWhenAfter = false;
+        QStringList steps;
         QVERIFY(bmKWEN::StartUp(
             pf.path("HX60KW"), [] { return new QWidget; },
             [&](QWidget* shown) {
                 after = shown;
                 openWhenAfter = basADODB::gCNT.IsOpen();
+                steps << "after";
+            },
+            [&](QWidget* shown) {
+                steps << (shown->isVisible() && !basADODB::gCNT.IsOpen() ? "load" : "load too late");
             }));
         QVERIFY(basBase::gfrmMain->isVisible());
-        QVERIFY(!basADODB::gCNT.IsOpen() && !after);
+        QVERIFY(!basADODB::gCNT.IsOpen() && !after && steps.isEmpty());
         QTRY_VERIFY(after);
         QCOMPARE(after, basBase::gfrmMain);
         QVERIFY(openWhenAfter);
+        QCOMPARE(steps, QStringList({"load", "after"}));
         QVERIFY(QFile::exists(pf.path("HX60KW.db")));
         basADODB::CloseLocalDB();
     }

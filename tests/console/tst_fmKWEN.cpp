@@ -231,6 +231,26 @@ class tst_fmKWEN : public QObject {
         testsupport::SaveShot(f.get(), "fmKWEN_settings");
     }
 
+    // At the program's start the load waits until the window is on the screen, then sets the form
+    // up as a load at the show does, once.
+    void loadHeldUntilShown() {
+        program({}, threeStores());
+        CountingOrderWindow order;
+        fmKWEN f;
+        f.setOrderWindow(&order);
+        f.holdLoadUntilShown();
+        f.show();
+        QCOMPARE(f.fgIP->Rows(), 1);
+        QCOMPARE(order.loads, 0);
+        f.LoadShown();
+        QCOMPARE(f.fgIP->Rows(), 4);
+        QCOMPARE(f.tabPage->CurrTab(), int(fmKWEN::kLiveMonitorPage));
+        QCOMPARE(f.elaMsg->Caption(), QString("10秒後開始連線"));
+        f.LoadShown();
+        QCOMPARE(order.loads, 1);
+        QVERIFY(m_ui->boxes.empty());
+    }
+
     void startUpWithoutStores_data() {
         QTest::addColumn<QByteArray>("ipText");
         QTest::addColumn<int>("boxes");
