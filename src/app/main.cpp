@@ -18,9 +18,8 @@ int main(int argc, char** argv) {
     invoice_reports::DetailedListService invoiceList;
     return bmKWEN::Main(
         [&] {
-            auto* form = new fmKWEN;
-            form->holdLoadUntilShown();
-            storeAdmin.Attach(*form);
+            auto* form = new fmKWEN(nullptr, fmKWEN::Build::WhenShown);
+            form->whenBuilt([form, &storeAdmin] { storeAdmin.Attach(*form); });
             form->setDetailedInvoiceList(&invoiceList);
             return form;
         },

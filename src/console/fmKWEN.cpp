@@ -111,7 +111,7 @@ Qt::CheckState checkValue(const QString& text) {
 
 // ---------------------------------------------------------------- frame
 
-fmKWEN::fmKWEN(QWidget* parent) : QMainWindow(parent) {
+fmKWEN::fmKWEN(QWidget* parent, Build build) : QMainWindow(parent) {
     setObjectName("fmKWEN");
     setWindowTitle("fmHXKW");
     setFont(QFont(QStringLiteral("新細明體"), 12));
@@ -119,7 +119,14 @@ fmKWEN::fmKWEN(QWidget* parent) : QMainWindow(parent) {
     // Maximised: the window manager maximises it; without one it still fills the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
-    buildFrame();
+    if (build == Build::Now) buildFrame();
+}
+
+void fmKWEN::whenBuilt(const std::function<void()>& wire) {
+    if (m_built)
+        wire();
+    else
+        m_wiring.push_back(wire);
 }
 
 fmKWEN::~fmKWEN() = default;
@@ -185,6 +192,10 @@ void fmKWEN::buildFrame() {
     Winsock1 = new platform::StoreSocket(this);
     Winsock1->setObjectName("Winsock1");
     InitLink();
+
+    m_built = true;
+    for (const auto& wire : m_wiring) wire();
+    m_wiring.clear();
 }
 
 void fmKWEN::buildSettingsPage() {
@@ -509,7 +520,7 @@ void fmKWEN::buildLiveMonitorPage() {
 
 void fmKWEN::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    if (!m_loaded && !m_loadHeld) {
+    if (!m_loaded && m_built) {
         m_loaded = true;
         Form_Load();
     }
@@ -549,6 +560,10 @@ class LoadHold : public QObject {
 void fmKWEN::LoadShown() {
     if (m_loaded) return;
     const LoadHold hold(this);
+    if (!m_built) {
+        buildFrame();
+        centralWidget()->show();
+    }
     Form_Load();
 }
 
@@ -794,7 +809,9 @@ bool fmKWEN::Form_QueryUnload() {
 }
 
 void fmKWEN::closeEvent(QCloseEvent* e) {
-    e->setAccepted(!Form_QueryUnload());
+    // Closed through its exit button only: a window not built yet (its load waiting for the first
+    // turn of the event loop) has none and stays.
+    e->setAccepted(m_built && !Form_QueryUnload());
 }
 
 void fmKWEN::cmdExit_Click() {

@@ -14,7 +14,9 @@
 #include <QVariant>
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "console/StoreLink.h"
 #include "platform/Grid.h"
@@ -41,7 +43,11 @@ class DetailedInvoiceList;
 class fmKWEN : public QMainWindow {
     Q_OBJECT
   public:
-    explicit fmKWEN(QWidget* parent = nullptr);
+    // How the form is made: whole at once, or (at the program's start) its window first and its
+    // controls with its load, at the first turn of the event loop after the window is on the
+    // screen (LoadShown).
+    enum class Build { Now, WhenShown };
+    explicit fmKWEN(QWidget* parent = nullptr, Build build = Build::Now);
     ~fmKWEN() override;
 
     // ---- public operations
@@ -62,11 +68,12 @@ class fmKWEN : public QMainWindow {
 
     // ---- load, set-up, closing (fmKWEN.cpp)
     void Form_Load();  // runs once, when the form is first shown
-    // At the program's start the load does not hold the window back: it runs at the first turn of
-    // the event loop after the window is on the screen (LoadShown), and the window paints nothing
-    // until it has run, so that its first picture is the loaded form.
-    void holdLoadUntilShown() { m_loadHeld = true; }
+    // A form made WhenShown is built and loaded here, its wiring (whenBuilt) in between; the window
+    // paints nothing until then, so that its first picture is the loaded form.
     void LoadShown();
+    // Work on the form's controls (the wiring of the folders above): at once when they are built,
+    // else as soon as they are.
+    void whenBuilt(const std::function<void()>& wire);
     void InitForm();
     bool Form_QueryUnload();  // true: the close is refused
     void cmdExit_Click();
@@ -311,7 +318,8 @@ class fmKWEN : public QMainWindow {
     void InitWatchedStores();
 
     bool m_loaded = false;
-    bool m_loadHeld = false;
+    bool m_built = false;
+    std::vector<std::function<void()>> m_wiring;
     bool m_keyMessageShown = false;
     console::StorePageLoads* m_pageLoads = nullptr;
     console::OrderWindow* m_orderWindow = nullptr;

@@ -231,18 +231,21 @@ class tst_fmKWEN : public QObject {
         testsupport::SaveShot(f.get(), "fmKWEN_settings");
     }
 
-    // At the program's start the load waits until the window is on the screen, then sets the form
-    // up as a load at the show does, once.
+    // At the program's start the controls are built and loaded once the window is on the screen,
+    // the wiring in between, and the form is set up as a load at the show does, once.
     void loadHeldUntilShown() {
         program({}, threeStores());
         CountingOrderWindow order;
-        fmKWEN f;
+        fmKWEN f(nullptr, fmKWEN::Build::WhenShown);
         f.setOrderWindow(&order);
-        f.holdLoadUntilShown();
+        int wired = 0;
+        f.whenBuilt([&] { wired += f.cmdSendMsg != nullptr; });
         f.show();
-        QCOMPARE(f.fgIP->Rows(), 1);
+        QVERIFY(!f.fgIP && !f.tabPage && wired == 0);
         QCOMPARE(order.loads, 0);
         f.LoadShown();
+        QCOMPARE(wired, 1);
+        QVERIFY(f.tabPage->isVisible() && f.elaStoreName[0]->isVisible());
         QCOMPARE(f.fgIP->Rows(), 4);
         QCOMPARE(f.tabPage->CurrTab(), int(fmKWEN::kLiveMonitorPage));
         QCOMPARE(f.elaMsg->Caption(), QString("10秒後開始連線"));
