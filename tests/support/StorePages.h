@@ -1,0 +1,98 @@
+#pragma once
+// The one-store pages as the console lays them out, without the rest of its window: each page's
+// grids and buttons and its view, wired as the console's page loads wire them. The pages share,
+// as in the console's window, one status panel, one processing date box and one store link (no
+// socket unless the test hands one in, e.g. a TestLink's).
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+#include "pages/PageViews.h"
+#include "platform/Grid.h"
+#include "platform/StatusPanel.h"
+
+namespace testsupport {
+
+// What every page reaches of the ground the pages share.
+struct PageWidgets : QWidget {
+    platform::StatusPanel* elaMsg = nullptr;
+    QLineEdit* txtProcDate = nullptr;
+};
+
+// The checks page (3): fg1, 最末筆, 計算, 合計, 列印 and 存檔. No pay types are asked: the day
+// report takes the default captions.
+struct ChecksPage : PageWidgets {
+    platform::Grid* fg1 = new platform::Grid(this);
+    QPushButton* cmdBottom = new QPushButton("最末筆", this);
+    QPushButton* cmdCalc = new QPushButton("計算", this);
+    QPushButton* cmdCalcChecks = new QPushButton("合計", this);
+    QPushButton* cmdPrint = new QPushButton("列印", this);
+    QPushButton* cmdSaveOCheck = new QPushButton("存檔", this);
+    pages::ChecksView view;
+    explicit ChecksPage(const console::StoreLink& link, QLineEdit* procDate);
+};
+
+// The invoice page (6): fgINV and its two saves.
+struct InvoicePage : PageWidgets {
+    platform::Grid* fgINV = new platform::Grid(this);
+    QPushButton* cmdSaveInv = new QPushButton("存檔", this);
+    QPushButton* cmdSaveSlip = new QPushButton("存檔", this);
+    pages::DayView view;
+    explicit InvoicePage(const console::StoreLink& link, QLineEdit* procDate);
+};
+
+// The month page (5): fg3, the hidden fgTmp, 列印 and 存檔, and the name of the store logged in to.
+struct MonthPage : PageWidgets {
+    platform::Grid* fg3 = new platform::Grid(this);
+    platform::Grid* fgTmp = new platform::Grid(this);
+    QPushButton* cmdPrintDD = new QPushButton("列印", this);
+    QPushButton* cmdSaveMCheck = new QPushButton("存檔", this);
+    QVariant storeName;
+    pages::MonthView view;
+    explicit MonthPage(const console::StoreLink& link, QLineEdit* procDate);
+};
+
+// The operators page (9) as its load sets it up: the two grids and the five buttons; the listing
+// the load hands over to runs listGroups (when set).
+struct OperatorsPage : PageWidgets {
+    platform::Grid* fgGroup = new platform::Grid(this);
+    platform::Grid* fgUser = new platform::Grid(this);
+    QPushButton* cmdQryGroup = new QPushButton("查詢", this);
+    QPushButton* cmdAddUser = new QPushButton("新增", this);
+    QPushButton* cmdDeleteUser = new QPushButton("刪除", this);
+    QPushButton* cmdUpdateUser = new QPushButton("修改", this);
+    QPushButton* cmdSetPassword = new QPushButton("密碼", this);
+    std::function<void()> listGroups;
+    pages::OperatorsPageView view;
+    OperatorsPage(const console::StoreLink& link, const QVariant* dbTypeExt);
+};
+
+// The pages side by side in one window (the parent of the previews they open) on their shared
+// ground: the status page's text (1), the checks (3), the month (5), the invoices (6), the stock
+// (7) and production (8) grids, and the operators page (9) reading dbTypeExt.
+struct StorePages : QWidget {
+    platform::StatusPanel* elaMsg = new platform::StatusPanel(this);
+    QLineEdit* txtProcDate = new QLineEdit(this);
+    QVariant programId = QStringLiteral("HX60");
+    QPlainTextEdit* txtMsg = new QPlainTextEdit(this);
+    platform::Grid* fgMATRPT = new platform::Grid(this);
+    platform::Grid* fgProdRPT = new platform::Grid(this);
+    ChecksPage* checks;
+    MonthPage* month;
+    InvoicePage* invoices;
+    OperatorsPage* operators;
+    pages::StatusView status;
+    pages::DayView stock, production;
+
+    explicit StorePages(platform::StoreSocket* socket = nullptr, const QVariant* dbTypeExt = nullptr);
+    console::StoreLink link() { return m_link; }
+
+  private:
+    QVariant m_noExtension;
+    console::StoreLink m_link;
+};
+
+}  // namespace testsupport
