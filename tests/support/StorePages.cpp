@@ -1,11 +1,17 @@
 #include "support/StorePages.h"
 
 #include <QGridLayout>
+#include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "pages/BillsPage.h"
 #include "pages/MonthReport.h"
+#include "pages/OrderItems.h"
 #include "pages/ResultTools.h"
+#include "pages/SeatingPage.h"
+#include "platform/TabStrip.h"
+#include "platform/Twips.h"
 
 namespace testsupport {
 
@@ -20,10 +26,10 @@ void lay(QWidget* page, std::initializer_list<QWidget*> grids, std::initializer_
 
 }  // namespace
 
-ChecksPage::ChecksPage(const console::StoreLink& link, QLineEdit* procDate) {
+ChecksPage::ChecksPage(const console::StoreLink& link, QLineEdit* procDate, pages::fmOrderI* window) {
     elaMsg = link.panel;
     txtProcDate = procDate;
-    lay(this, {fg1}, {cmdBottom, cmdCalc, cmdCalcChecks, cmdPrint, cmdSaveOCheck});
+    lay(this, {fg1}, {cmdBottom, cmdCalc, cmdCalcChecks, cmdPrint, cmdSaveOCheck, cmdOrderI});
     view.link = link;
     view.grid = fg1;
     view.txtProcDate = procDate;
@@ -33,6 +39,9 @@ ChecksPage::ChecksPage(const console::StoreLink& link, QLineEdit* procDate) {
     view.cmdPrint = cmdPrint;
     view.cmdSaveOCheck = cmdSaveOCheck;
     pages::ConnectChecksPage(this, view);
+    if (window)
+        connect(cmdOrderI, &QPushButton::clicked, this,
+                [this, window] { pages::cmdOrderI_Click(view, *window); });
 }
 
 InvoicePage::InvoicePage(const console::StoreLink& link, QLineEdit* procDate) {
@@ -47,6 +56,7 @@ MonthPage::MonthPage(const console::StoreLink& link, QLineEdit* procDate) {
     elaMsg = link.panel;
     txtProcDate = procDate;
     lay(this, {fg3}, {cmdPrintDD, cmdSaveMCheck});
+    fgTmp->setFixedRows(0);
     fgTmp->hide();
     view = {link, fg3, fgTmp, procDate, &storeName};
     pages::ConnectMonthPage(this, view, cmdPrintDD, cmdSaveMCheck);
@@ -65,9 +75,9 @@ OperatorsPage::OperatorsPage(const console::StoreLink& link, const QVariant* dbT
             }};
 }
 
-StorePages::StorePages(platform::StoreSocket* socket, const QVariant* dbTypeExt)
+StorePages::StorePages(platform::StoreSocket* socket, const QVariant* dbTypeExt, pages::fmOrderI* window)
     : m_link{socket, &programId, elaMsg} {
-    checks = new ChecksPage(m_link, txtProcDate);
+    checks = new ChecksPage(m_link, txtProcDate, window);
     month = new MonthPage(m_link, txtProcDate);
     invoices = new InvoicePage(m_link, txtProcDate);
     operators = new OperatorsPage(m_link, dbTypeExt ? dbTypeExt : &m_noExtension);
@@ -84,6 +94,50 @@ StorePages::StorePages(platform::StoreSocket* socket, const QVariant* dbTypeExt)
     l->addWidget(operators, 1, 2);
     l->addWidget(txtProcDate, 2, 0);
     l->addWidget(elaMsg, 2, 1, 1, 3);
+}
+
+SeatingPageWidgets::SeatingPageWidgets(const console::StoreLink& link, pages::fmOrderI* window)
+    : tabArea(new platform::TabStrip(this)), picTables(new QWidget(this)), Timer1(new QTimer(this)) {
+    auto* l = new QVBoxLayout(this);
+    tabArea->setMaximumHeight(platform::twipsToPx(450));
+    l->addWidget(tabArea);
+    l->addWidget(picTables, 1);
+    for (platform::Grid* hidden : {fgArea, fgTblINFO, fgTmp}) {
+        hidden->setFixedRows(0);
+        hidden->hide();
+    }
+    l->addWidget(txtOPDate);
+    for (QPushButton*& b : cmdTBL) {
+        b = new QPushButton(picTables);
+        b->resize(platform::twipsToPx(1100), platform::twipsToPx(950));
+        b->hide();
+    }
+    for (QLabel*& img : imgStatus) {
+        img = new QLabel(this);
+        img->hide();
+    }
+    seat = new pages::SeatingPage({.link = link,
+                                   .tabArea = tabArea,
+                                   .fgArea = fgArea,
+                                   .fgTblINFO = fgTblINFO,
+                                   .fgTmp = fgTmp,
+                                   .txtOPDate = txtOPDate,
+                                   .Timer1 = Timer1,
+                                   .cmdTBL = cmdTBL,
+                                   .imgStatus = imgStatus,
+                                   .refreshTicks = &refreshTicks,
+                                   .look = [] { return Look(); },
+                                   .exitQuestion = [this] { ++exitQuestions; }},
+                                  window, this);
+}
+
+pages::SeatingLook SeatingPageWidgets::Look() {
+    pages::SeatingLook l;
+    l.free = QColor(192, 255, 255);
+    l.order = QColor(255, 192, 128);
+    l.orders = QColor(255, 192, 192);
+    l.marked = QColor(192, 192, 255);
+    return l;
 }
 
 }  // namespace testsupport

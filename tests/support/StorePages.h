@@ -8,11 +8,22 @@
 #include <QPushButton>
 #include <QVariant>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 #include "pages/PageViews.h"
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
+
+class QLabel;
+class QTimer;
+namespace pages {
+class SeatingPage;
+class fmOrderI;
+}  // namespace pages
+namespace platform {
+class TabStrip;
+}
 
 namespace testsupport {
 
@@ -22,8 +33,9 @@ struct PageWidgets : QWidget {
     QLineEdit* txtProcDate = nullptr;
 };
 
-// The checks page (3): fg1, 最末筆, 計算, 合計, 列印 and 存檔. No pay types are asked: the day
-// report takes the default captions.
+// The checks page (3): fg1, 最末筆, 計算, 合計, 列印, 存檔 and 帳單明細 (which opens the order
+// window, when the pages have one). No pay types are asked: the day report takes the default
+// captions.
 struct ChecksPage : PageWidgets {
     platform::Grid* fg1 = new platform::Grid(this);
     QPushButton* cmdBottom = new QPushButton("最末筆", this);
@@ -31,8 +43,9 @@ struct ChecksPage : PageWidgets {
     QPushButton* cmdCalcChecks = new QPushButton("合計", this);
     QPushButton* cmdPrint = new QPushButton("列印", this);
     QPushButton* cmdSaveOCheck = new QPushButton("存檔", this);
+    QPushButton* cmdOrderI = new QPushButton("帳單明細", this);
     pages::ChecksView view;
-    explicit ChecksPage(const console::StoreLink& link, QLineEdit* procDate);
+    ChecksPage(const console::StoreLink& link, QLineEdit* procDate, pages::fmOrderI* window);
 };
 
 // The invoice page (6): fgINV and its two saves.
@@ -44,7 +57,7 @@ struct InvoicePage : PageWidgets {
     explicit InvoicePage(const console::StoreLink& link, QLineEdit* procDate);
 };
 
-// The month page (5): fg3, the hidden fgTmp, 列印 and 存檔, and the name of the store logged in to.
+// The month page (5): fg3, the hidden fgTmp (no fixed row), 列印 and 存檔, and the name of the store logged in to.
 struct MonthPage : PageWidgets {
     platform::Grid* fg3 = new platform::Grid(this);
     platform::Grid* fgTmp = new platform::Grid(this);
@@ -72,7 +85,8 @@ struct OperatorsPage : PageWidgets {
 
 // The pages side by side in one window (the parent of the previews they open) on their shared
 // ground: the status page's text (1), the checks (3), the month (5), the invoices (6), the stock
-// (7) and production (8) grids, and the operators page (9) reading dbTypeExt.
+// (7) and production (8) grids, and the operators page (9) reading dbTypeExt; window (may be
+// null) is the order window 帳單明細 opens.
 struct StorePages : QWidget {
     platform::StatusPanel* elaMsg = new platform::StatusPanel(this);
     QLineEdit* txtProcDate = new QLineEdit(this);
@@ -87,12 +101,36 @@ struct StorePages : QWidget {
     pages::StatusView status;
     pages::DayView stock, production;
 
-    explicit StorePages(platform::StoreSocket* socket = nullptr, const QVariant* dbTypeExt = nullptr);
+    explicit StorePages(platform::StoreSocket* socket = nullptr, const QVariant* dbTypeExt = nullptr,
+                        pages::fmOrderI* window = nullptr);
     console::StoreLink link() { return m_link; }
 
   private:
     QVariant m_noExtension;
     console::StoreLink m_link;
+};
+
+// The seating page (4) as the console sets it up: the area strip over the table buttons at their
+// twips places, the hidden area, table and order grids (no fixed row), the query date box, the refresh timer
+// and the status pictures; the look, the button size and the refresh count of the console's
+// set-up. The exit question the page asks of a store without areas is counted.
+struct SeatingPageWidgets : QWidget {
+    platform::TabStrip* tabArea;
+    QWidget* picTables;
+    platform::Grid* fgArea = new platform::Grid(this);
+    platform::Grid* fgTblINFO = new platform::Grid(this);
+    platform::Grid* fgTmp = new platform::Grid(this);
+    QLineEdit* txtOPDate = new QLineEdit(this);
+    QTimer* Timer1;
+    std::array<QPushButton*, 63> cmdTBL{};
+    std::array<QLabel*, 4> imgStatus{};
+    int refreshTicks = 30;
+    int exitQuestions = 0;
+    pages::SeatingPage* seat;
+    // window (may be null) is the order window the table buttons open.
+    SeatingPageWidgets(const console::StoreLink& link, pages::fmOrderI* window);
+    // The look of the console's set-up.
+    static pages::SeatingLook Look();
 };
 
 }  // namespace testsupport
