@@ -57,7 +57,8 @@ struct InvoicePage : PageWidgets {
     explicit InvoicePage(const console::StoreLink& link, QLineEdit* procDate);
 };
 
-// The month page (5): fg3, the hidden fgTmp (no fixed row), 列印 and 存檔, and the name of the store logged in to.
+// The month page (5): fg3, the hidden fgTmp (no fixed row), 列印 and 存檔, and the name of the
+// store logged in to.
 struct MonthPage : PageWidgets {
     platform::Grid* fg3 = new platform::Grid(this);
     platform::Grid* fgTmp = new platform::Grid(this);
