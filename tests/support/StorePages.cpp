@@ -62,9 +62,26 @@ MonthPage::MonthPage(const console::StoreLink& link, QLineEdit* procDate) {
     pages::ConnectMonthPage(this, view, cmdPrintDD, cmdSaveMCheck);
 }
 
-OperatorsPage::OperatorsPage(const console::StoreLink& link, const QVariant* dbTypeExt) {
+OperatorsPage::OperatorsPage(const console::StoreLink& link, const QVariant* dbTypeExt, QWidget* window) {
     elaMsg = link.panel;
-    lay(this, {fgGroup, fgUser}, {cmdQryGroup, cmdAddUser, cmdDeleteUser, cmdUpdateUser, cmdSetPassword});
+    lay(this, {fgGroup, fgUser},
+        {cmdQryGroup, cmdAddUser, cmdDeleteUser, cmdUpdateUser, cmdSetPassword, txtGrpID, txtUserID,
+         txtUserName, txtPassword, cmdUPDNV_User});
+    // named as on the console's window, for the tests that find a button by its name
+    for (auto [b, name] :
+         {std::pair{cmdQryGroup, "cmdQryGroup"}, std::pair{cmdAddUser, "cmdAddUser"},
+          std::pair{cmdDeleteUser, "cmdDeleteUser"}, std::pair{cmdUpdateUser, "cmdUpdateUser"},
+          std::pair{cmdSetPassword, "cmdSetPassword"}, std::pair{cmdUPDNV_User, "cmdUPDNV_User"}})
+        b->setObjectName(name);
+    adminView = {.link = link,
+                 .window = window,
+                 .fgGroup = fgGroup,
+                 .fgUser = fgUser,
+                 .txtGrpID = txtGrpID,
+                 .txtUserID = txtUserID,
+                 .txtUserName = txtUserName,
+                 .txtPassword = txtPassword,
+                 .dbTypeExt = dbTypeExt};
     view = {.link = link,
             .fgGroup = fgGroup,
             .fgUser = fgUser,
@@ -80,7 +97,7 @@ StorePages::StorePages(platform::StoreSocket* socket, const QVariant* dbTypeExt,
     checks = new ChecksPage(m_link, txtProcDate, window);
     month = new MonthPage(m_link, txtProcDate);
     invoices = new InvoicePage(m_link, txtProcDate);
-    operators = new OperatorsPage(m_link, dbTypeExt ? dbTypeExt : &m_noExtension);
+    operators = new OperatorsPage(m_link, dbTypeExt ? dbTypeExt : &m_noExtension, this);
     status = {m_link, txtMsg};
     stock = {m_link, fgMATRPT, nullptr};
     production = {m_link, fgProdRPT, nullptr};

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+#include "admin/AdminViews.h"
 #include "pages/PageViews.h"
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
@@ -69,8 +70,9 @@ struct MonthPage : PageWidgets {
     explicit MonthPage(const console::StoreLink& link, QLineEdit* procDate);
 };
 
-// The operators page (9) as its load sets it up: the two grids and the five buttons; the listing
-// the load hands over to runs listGroups (when set).
+// The operators page (9): the two grids, the five buttons its load sets up, the boxes and the add
+// button of the administration; view as its load sees it (the listing it hands over to runs
+// listGroups, when set), adminView as the administration sees it (window: the pages' window).
 struct OperatorsPage : PageWidgets {
     platform::Grid* fgGroup = new platform::Grid(this);
     platform::Grid* fgUser = new platform::Grid(this);
@@ -79,9 +81,15 @@ struct OperatorsPage : PageWidgets {
     QPushButton* cmdDeleteUser = new QPushButton("刪除", this);
     QPushButton* cmdUpdateUser = new QPushButton("修改", this);
     QPushButton* cmdSetPassword = new QPushButton("密碼", this);
+    QPushButton* cmdUPDNV_User = new QPushButton("確定", this);
+    QLineEdit* txtGrpID = new QLineEdit(this);
+    QLineEdit* txtUserID = new QLineEdit(this);
+    QLineEdit* txtUserName = new QLineEdit(this);
+    QLineEdit* txtPassword = new QLineEdit(this);
     std::function<void()> listGroups;
     pages::OperatorsPageView view;
-    OperatorsPage(const console::StoreLink& link, const QVariant* dbTypeExt);
+    admin::OperatorsView adminView;
+    OperatorsPage(const console::StoreLink& link, const QVariant* dbTypeExt, QWidget* window);
 };
 
 // The pages side by side in one window (the parent of the previews they open) on their shared
