@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "PageRequests.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "console/basSOCKET.h"
@@ -30,6 +31,7 @@
 
 using platform::Grid;
 using storesim::Faults;
+using namespace pagetest;
 
 namespace {
 
@@ -44,25 +46,6 @@ struct CountingListing : console::OperatorListing {
         f.fgUser->Tag = "G1";  // what the listing leaves is cleared after it
     }
 };
-
-QByteArray select(const QString& sql) {
-    return platform::AnsiCodec::encode("HX60SELECT00" + sql) + '\x03';
-}
-
-const QString kChecks03 = QStringLiteral(
-    "Select OPDate, CheckDate, ShiftID + '-' + ShiftName as Shift, CheckNo, BillTime, CustTotal, OrderAmt, "
-    "Service, Tax, Discount, CheckAmt, CashAmt, PayType, CustNo, VIPNo, UserID, Remark, POSID, FileDate, "
-    "UpdDate, RNo From OCHECK Where CheckDate = '2025/03/09 00:00:00' Order By FileDate");
-const QString kPayNames =
-    QStringLiteral("Select Code, Dscp From xxCODE Where CodeType = 'PayType' Order By Code");
-
-QString monthSql(const QString& first, const QString& last) {
-    return QStringLiteral(
-               "Select RNo, OPDate, UserID, CustTotal, OrderAmt, Service, Tax, Discount, CheckAmt, CashAmt, "
-               "CardAmt, SignAmt, PPayAmt, OtherAmt, Remark, FileDate, UpdDate From M_Check Where OPDate >= "
-               "'") +
-           first + "' And OPDate <= '" + last + "' Order By FileDate";
-}
 
 }  // namespace
 

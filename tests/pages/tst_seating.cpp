@@ -163,24 +163,7 @@ class tst_Seating : public QObject {
         seat->Timer1_Timer();
     }
     // Runs fn once the order window shows (the opener's requests let events run before it does).
-    void whenShown(std::function<void()> fn) {
-        delete m_poll;  // a wait left from a window that never showed
-        QTimer* poll = new QTimer(this);
-        m_poll = poll;
-        auto left = std::make_shared<int>(500);
-        connect(poll, &QTimer::timeout, this, [this, poll, fn, left] {
-            if (!w->isVisible()) {
-                if (--*left <= 0) poll->deleteLater();
-                return;
-            }
-            poll->deleteLater();
-            poll->stop();
-            QCoreApplication::processEvents();
-            fn();
-            if (w->isVisible()) QTimer::singleShot(2000, w, [this] { w->hide(); });
-        });
-        poll->start(10);
-    }
+    void whenShown(std::function<void()> fn) { testsupport::WhenShown(this, w, m_poll, std::move(fn)); }
     // The window's header as the user reads it: the box label, order or bill, guests, table,
     // order time, sum, date line, status panel.
     QStringList headerTexts() const {

@@ -67,24 +67,7 @@ class tst_SeatingForm : public QObject {
     QList<QByteArray> requests(int store) const { return m_sim.requests(store); }
     QPushButton* button(int k) const { return f->cmdTBL[static_cast<size_t>(k)]; }
     // Runs fn once the order window shows (the opener's requests let events run before it does).
-    void whenShown(std::function<void()> fn) {
-        delete m_poll;  // a wait left from a window that never showed
-        QTimer* poll = new QTimer(this);
-        m_poll = poll;
-        auto left = std::make_shared<int>(500);
-        connect(poll, &QTimer::timeout, this, [this, poll, fn, left] {
-            if (!w->isVisible()) {
-                if (--*left <= 0) poll->deleteLater();
-                return;
-            }
-            poll->deleteLater();
-            poll->stop();
-            QCoreApplication::processEvents();
-            fn();
-            if (w->isVisible()) QTimer::singleShot(2000, w, [this] { w->hide(); });
-        });
-        poll->start(10);
-    }
+    void whenShown(std::function<void()> fn) { testsupport::WhenShown(this, w, m_poll, std::move(fn)); }
   private slots:
     void initTestCase() {
         m_sim.addFixtureStores(HX_FIXTURES_DIR "/stores", kPwd);

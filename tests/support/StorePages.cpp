@@ -1,9 +1,11 @@
 #include "support/StorePages.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "pages/BillsPage.h"
 #include "pages/MonthReport.h"
@@ -155,6 +157,25 @@ pages::SeatingLook SeatingPageWidgets::Look() {
     l.orders = QColor(255, 192, 192);
     l.marked = QColor(192, 192, 255);
     return l;
+}
+
+void WhenShown(QObject* context, QWidget* window, QPointer<QTimer>& poll, std::function<void()> fn) {
+    delete poll;
+    auto* timer = new QTimer(context);
+    poll = timer;
+    auto left = std::make_shared<int>(500);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, window, fn, left] {
+        if (!window->isVisible()) {
+            if (--*left <= 0) timer->deleteLater();
+            return;
+        }
+        timer->deleteLater();
+        timer->stop();
+        QCoreApplication::processEvents();
+        fn();
+        if (window->isVisible()) QTimer::singleShot(2000, window, [window] { window->hide(); });
+    });
+    timer->start(10);
 }
 
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 // socket unless the test hands one in, e.g. a TestLink's).
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVariant>
 #include <QWidget>
@@ -141,5 +142,10 @@ struct SeatingPageWidgets : QWidget {
     // The look of the console's set-up.
     static pages::SeatingLook Look();
 };
+
+// Runs fn once window shows: polled every 10 ms for up to 5 s (an opener's requests let events run
+// before it shows); a window still shown 2 s after fn is hidden. poll holds the wait (a wait left
+// from a window that never showed is dropped first).
+void WhenShown(QObject* context, QWidget* window, QPointer<QTimer>& poll, std::function<void()> fn);
 
 }  // namespace testsupport
