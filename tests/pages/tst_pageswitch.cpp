@@ -77,22 +77,9 @@ class tst_PageSwitch : public QObject {
     }
   private slots:
     void initTestCase() {
-        m_sim.addFixtureStores(HX_FIXTURES_DIR "/stores", kPwd);
-        m_sim.addStore({"codes",
-                        "",
-                        kPwd,
-                        "SQL",
-                        "",
-                        {"INSERT INTO xxCODE VALUES ('PayType', '1', '栗遊卡'), ('PayType', '3', '禮券'), "
-                         "('PayType', '01', '零一'), ('PayType', ' 1', '空一'), ('CardType', '2', 'X')"},
-                        true});
-        QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
-
-        m_pf = testsupport::SimProgramFolder(
-            m_sim, {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "代碼店"},
-            [](int) { return QString(kPwd); });
+        QVERIFY2(StartPageStores(m_sim, kPwd), qPrintable(m_sim.lastError()));
+        m_pf = PageStoresFolder(m_sim, kPwd);
         m_ui = &m_pf->ui;
-        m_ui->clock = QDateTime(QDate(2025, 3, 10), QTime(10, 0, 0));
 
         f = std::make_unique<fmKWEN>();
         pages::InstallStorePageLoads(*f);
