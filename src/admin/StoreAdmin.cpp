@@ -68,20 +68,26 @@ void StoreAdmin::Attach(fmKWEN& f) {
     f.setOperatorListing(this);
     const MessageView message{f.storeLink(), f.txtSendMsg};
     const BroadcastView broadcast = broadcastOf(f);
-    m_operators = operatorsOf(f);
     auto on = [this](QPushButton* b, auto handler) { connect(b, &QPushButton::clicked, this, handler); };
     on(f.cmdEditMsg, [this, message] { cmdEditMsg_Click(message); });
     on(f.cmdSendMsg, [this, message] { cmdSendMsg_Click(message); });
     on(f.cmdEditMsg1, [this, broadcast] { cmdEditMsg1_Click(broadcast); });
     on(f.cmdSendMsg1, [this, broadcast] { cmdSendMsg1_Click(broadcast); });
-    on(f.cmdQryGroup, [this] { cmdQryGroup_Click(m_operators); });
-    on(f.cmdDeleteUser, [this] { cmdDeleteUser_Click(m_operators); });
-    on(f.cmdUpdateUser, [this] { cmdUpdateUser_Click(m_operators); });
-    on(f.cmdSetPassword, [this] { cmdSetPassword_Click(m_operators); });
-    on(f.cmdUPDNV_User, [this] { cmdUPDNV_User_Click(m_operators); });
-    connect(f.fgGroup, &platform::Grid::Click, this, [this] { fgGroup_Click(m_operators); });
-    m_grpIdBox = f.txtGrpID;
-    f.txtGrpID->installEventFilter(this);
+    AttachOperators(operatorsOf(f),
+                    {f.cmdQryGroup, f.cmdDeleteUser, f.cmdUpdateUser, f.cmdSetPassword, f.cmdUPDNV_User});
+}
+
+void StoreAdmin::AttachOperators(const OperatorsView& v, const std::array<QPushButton*, 5>& buttons) {
+    m_operators = v;
+    const std::array<void (StoreAdmin::*)(const OperatorsView&), 5> handlers = {
+        &StoreAdmin::cmdQryGroup_Click, &StoreAdmin::cmdDeleteUser_Click, &StoreAdmin::cmdUpdateUser_Click,
+        &StoreAdmin::cmdSetPassword_Click, &StoreAdmin::cmdUPDNV_User_Click};
+    for (size_t i = 0; i < buttons.size(); ++i)
+        connect(buttons[i], &QPushButton::clicked, this,
+                [this, h = handlers[i]] { (this->*h)(m_operators); });
+    connect(v.fgGroup, &platform::Grid::Click, this, [this] { fgGroup_Click(m_operators); });
+    m_grpIdBox = v.txtGrpID;
+    v.txtGrpID->installEventFilter(this);
 }
 
 void StoreAdmin::cmdSet_Click(fmKWEN& f) {

@@ -5,10 +5,12 @@
 // handlers to the form's controls and hands the form the services it calls.
 #include <QObject>
 #include <QString>
+#include <array>
 
 #include "admin/AdminViews.h"
 #include "console/fmKWEN_services.h"
 
+class QPushButton;
 class fmKWEN;
 
 namespace admin {
@@ -19,6 +21,10 @@ class StoreAdmin : public QObject, public console::ManagementLock, public consol
     // Connects the buttons of pages 0, 1, 2 and 9 and sets the form's management lock and
     // operator listing to this object (which must outlive the form's use of them).
     void Attach(fmKWEN& f);
+
+    // Connects the operators page's group grid, group code box and buttons (查詢, 刪除, 修改,
+    // 密碼, 新增) to their handlers on v, which must outlive this object's use of it.
+    void AttachOperators(const OperatorsView& v, const std::array<QPushButton*, 5>& buttons);
 
     // ---- the form's services: each runs its handler below on the form's view
     void cmdSet_Click(fmKWEN& f) override;

@@ -13,6 +13,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/ErrInfo.h"
 #include "platform/Grid.h"
+#include "platform/StatusPanel.h"
 #include "platform/StoreSocket.h"
 #include "platform/Ui.h"
 
@@ -335,6 +336,51 @@ void OutOfStep(platform::StoreSocket* sock, const QString& logName, const QStrin
     SetRequestPending(false);
     CloseLink(sock);
     ShowLinkStatus(g_lost);
+}
+
+FrameTaken TakeFrame(platform::StoreSocket* sock, platform::StatusPanel* panel, const QByteArray& frame,
+                     bool quiet, const QString& logName) {
+    gsRecvBuf = platform::AnsiCodec::decode(frame);
+    const TcpReply r = ParseReply(gsRecvBuf);
+    const bool ok = r.status == QLatin1String("00");
+    const auto refusalBox = [&] {
+        const QString text = r.body.trimmed().isEmpty() ? QStringLiteral("無資料") : r.body;
+        platform::ui().msgBox(text, platform::vbOKOnly | platform::vbInformation, basBase::gsAppTitle);
+    };
+    if (IsCloseNotice(r.cmd)) {
+        // A notice, not an answer: the pending request keeps waiting for its own.
+        if (ok) {
+            basBase::gvMsg = QStringLiteral("遠端TCP通訊服務程式已關閉");
+            platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation,
+                                  basBase::gsAppTitle);
+        } else if (!quiet) {
+            refusalBox();
+        }
+        return FrameTaken::None;
+    }
+    if (StrayLoginAnswer(r)) {
+        // A login answer while another request waits: it answers no such request.
+        basBase::LogErrSilent(
+            logName,
+            ErrInfo{
+                40006,
+                QStringLiteral("Login answer while the %1 request waits: dropped").arg(PendingCommand())});
+        return FrameTaken::None;
+    }
+    if (ForeignAnswer(r)) {
+        // An answer to a request that was never sent on this link: the store is out of step.
+        OutOfStep(sock, logName,
+                  QStringLiteral("%1 answer while the %2 request waits").arg(r.cmd, PendingCommand()));
+        return FrameTaken::None;
+    }
+    if (!TakeReply(r)) return FrameTaken::None;  // nothing is waiting for it: a late answer is dropped
+    if (panel) panel->setCaption(QString());
+    if (!ok) {
+        if (!quiet) refusalBox();
+        return FrameTaken::Refusal;
+    }
+    return r.cmd.compare(QLatin1String("TCPCNT"), Qt::CaseInsensitive) == 0 ? FrameTaken::Login
+                                                                            : FrameTaken::Answer;
 }
 
 namespace {

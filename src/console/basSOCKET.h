@@ -13,6 +13,7 @@
 
 namespace platform {
 class Grid;
+class StatusPanel;
 class StoreSocket;
 }  // namespace platform
 
@@ -95,6 +96,21 @@ bool ForeignAnswer(const TcpReply& r);
 QString PendingCommand();
 // True for the command word of the store's notice that its link service has closed.
 bool IsCloseNotice(const QString& cmd);
+
+// What one frame of the link came to.
+enum class FrameTaken {
+    None,     // no answer: a close notice, a stray login answer, one out of step, or a late one
+    Login,    // the accepted login; the reply globals hold it
+    Answer,   // the accepted answer of another request
+    Refusal,  // a reply with another status than "00", taken as the answer
+};
+// Takes one frame of the link (its bytes without the end mark) into gsRecvBuf and, when it
+// answers the pending request, into the reply globals and empties panel (when given). The store's notice that
+// its link service closed shows a box (its refusal form only when not quiet); a stray login answer is logged
+// and dropped; a foreign answer puts the link out of step (OutOfStep under logName); a refusal shows its text
+// (or "無資料") in a box when not quiet.
+FrameTaken TakeFrame(platform::StoreSocket* sock, platform::StatusPanel* panel, const QByteArray& frame,
+                     bool quiet, const QString& logName);
 
 // ---- login answer and dialect
 struct LoginAnswer {

@@ -25,11 +25,6 @@ void dispMsg(fmKWEN& f) {
     basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
 }
 
-// Empties the status panel.
-void clearMsg(fmKWEN& f) {
-    if (f.elaMsg) f.elaMsg->setCaption(QString());
-}
-
 // Points the socket at a store and starts the connection in the login state. Whatever the
 // previous connection left in the assembler is dropped.
 void startConnection(fmKWEN& f, const QVariant& host) {
@@ -131,51 +126,16 @@ void fmKWEN::Winsock1_DataArrival(qint64 /*bytesTotal*/) {
 }
 
 void fmKWEN::ParseFrame(const QByteArray& frame) {
-    gsRecvBuf = platform::AnsiCodec::decode(frame);
-    const TcpReply r = ParseReply(gsRecvBuf);
-    const bool ok = r.status == QLatin1String("00");
-    if (IsCloseNotice(r.cmd)) {
-        // A notice, not an answer: the pending request keeps waiting for its own.
-        if (ok) {
-            basBase::gvMsg = QStringLiteral("遠端TCP通訊服務程式已關閉");
-            platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation,
-                                  basBase::gsAppTitle);
-        } else if (!fvBusy) {
-            const QString text = r.body.trimmed().isEmpty() ? QStringLiteral("無資料") : r.body;
-            platform::ui().msgBox(text, platform::vbOKOnly | platform::vbInformation, basBase::gsAppTitle);
-        }
-        return;
-    }
-    if (StrayLoginAnswer(r)) {
-        // A login answer while another request waits: it answers no such request.
-        basBase::LogErrSilent(
-            QStringLiteral("fmHXKW_Winsock1_DataArrival"),
-            ErrInfo{
-                40006,
-                QStringLiteral("Login answer while the %1 request waits: dropped").arg(PendingCommand())});
-        return;
-    }
-    if (ForeignAnswer(r)) {
-        // An answer to a request that was never sent on this link: the store is out of step.
-        OutOfStep(Winsock1, QStringLiteral("fmHXKW_Winsock1_DataArrival"),
-                  QStringLiteral("%1 answer while the %2 request waits").arg(r.cmd, PendingCommand()));
-        return;
-    }
-    if (!TakeReply(r)) return;  // nothing is waiting for it: a late answer is dropped
-    clearMsg(*this);
-    if (ok) {
-        if (r.cmd.compare(QLatin1String("TCPCNT"), Qt::CaseInsensitive) == 0) {
-            const LoginAnswer a = ParseLoginAnswer(r.body);
-            fvDBType = a.dbType;
-            SetDialect(a.dbType);
-            fvDBTypeExt = a.dbTypeExt;
-            ShowLinkState(LinkState::LoggedIn);
-        } else {
-            ShowLinkState(LinkState::DataReceived);
-        }
-    } else if (!fvBusy) {
-        const QString text = r.body.trimmed().isEmpty() ? QStringLiteral("無資料") : r.body;
-        platform::ui().msgBox(text, platform::vbOKOnly | platform::vbInformation, basBase::gsAppTitle);
+    const FrameTaken taken =
+        TakeFrame(Winsock1, elaMsg, frame, fvBusy, QStringLiteral("fmHXKW_Winsock1_DataArrival"));
+    if (taken == FrameTaken::Login) {
+        const LoginAnswer a = ParseLoginAnswer(gsReplyBody);
+        fvDBType = a.dbType;
+        SetDialect(a.dbType);
+        fvDBTypeExt = a.dbTypeExt;
+        ShowLinkState(LinkState::LoggedIn);
+    } else if (taken == FrameTaken::Answer) {
+        ShowLinkState(LinkState::DataReceived);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "pages/MonthReport.h"
 
 #include <QColor>
+#include <QPushButton>
 #include <memory>
 
 #include "base/Amounts.h"
@@ -11,6 +12,7 @@
 #include "base/basBase.h"
 #include "dialogs/PreviewForm.h"
 #include "pages/PageCommon.h"
+#include "pages/ResultTools.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
 #include "platform/Ui.h"
@@ -79,6 +81,12 @@ void LayMonthReport(PreviewForm& p, const MonthReport& report, const QString& st
     }
     vsp.addTable(kRowFormat, QString(), rowText(report.totals));
     vsp.endDoc();
+}
+
+void ConnectMonthPage(QObject* context, const MonthView& v, QPushButton* cmdPrintDD,
+                      QPushButton* cmdSaveMCheck) {
+    QObject::connect(cmdPrintDD, &QPushButton::clicked, context, [v] { cmdPrintDD_Click(v); });
+    QObject::connect(cmdSaveMCheck, &QPushButton::clicked, context, [v] { cmdSaveMCheck_Click(v); });
 }
 
 void cmdPrintDD_Click(const MonthView& v) {

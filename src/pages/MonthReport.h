@@ -11,6 +11,8 @@
 #include "pages/PageViews.h"
 
 class PreviewForm;
+class QObject;
+class QPushButton;
 namespace platform {
 class Grid;
 }
@@ -28,6 +30,10 @@ MonthReport BuildMonthReport(const platform::Grid& fg3);
 // Lays the report out as a whole document on the preview's print control, with the table
 // separator "|;", and fills the preview's comma mirror.
 void LayMonthReport(PreviewForm& preview, const MonthReport& report, const QString& storeName);
+
+// Connects the month page's 列印 and save to their handlers for as long as context lives.
+void ConnectMonthPage(QObject* context, const MonthView& page, QPushButton* cmdPrintDD,
+                      QPushButton* cmdSaveMCheck);
 
 // 列印 of the month page: the report of the closings fg3 shows now, on a new preview shown
 // modeless.

@@ -1,5 +1,6 @@
 // The result pages' exports: the checks, the month's closings and the invoices as comma files.
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "base/Guard.h"
 #include "base/basADOFG.h"
@@ -47,6 +48,14 @@ void SaveToDat(const console::StoreLink& link, Grid& g, const QString& procDate,
 }
 
 }  // namespace
+
+void ConnectInvoicePage(QObject* context, const DayView& v, QPushButton* cmdSaveInv,
+                        QPushButton* cmdSaveSlip) {
+    QObject::connect(v.grid, &Grid::KeyDown, context,
+                     [v](int& keyCode, int shift) { fgINV_KeyDown(v, keyCode, shift); });
+    QObject::connect(cmdSaveInv, &QPushButton::clicked, context, [v] { cmdSaveInv_Click(v); });
+    QObject::connect(cmdSaveSlip, &QPushButton::clicked, context, [v] { cmdSaveSlip_Click(v); });
+}
 
 QString ProcDateDigits(const QString& text, const QString& pattern) {
     const std::optional<QDateTime> d = basBase::ReadDate(text);

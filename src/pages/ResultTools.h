@@ -15,11 +15,18 @@
 
 #include "pages/PageViews.h"
 
+class QObject;
+class QPushButton;
 namespace platform {
 class Grid;
 }
 
 namespace pages {
+
+// Connects fgINV (its Ctrl+F5) and the invoice page's two saves to their handlers for as long
+// as context lives.
+void ConnectInvoicePage(QObject* context, const DayView& page, QPushButton* cmdSaveInv,
+                        QPushButton* cmdSaveSlip);
 
 // ---- edit mode
 void fg1_KeyDown(const DayView& page, int keyCode, int shift);

@@ -102,12 +102,8 @@ StorePageLoads::StorePageLoads(fmKWEN& form, fmOrderI* window) : QObject(&form) 
         {fmKWEN::kSeatingPage, [s = m_seating](const QString&) { return s->Load(); }},
     };
     ConnectChecksPage(this, checks);
-    connect(form.cmdPrintDD, &QPushButton::clicked, this, [month] { cmdPrintDD_Click(month); });
-    connect(form.fgINV, &Grid::KeyDown, this,
-            [invoices](int& keyCode, int shift) { fgINV_KeyDown(invoices, keyCode, shift); });
-    connect(form.cmdSaveInv, &QPushButton::clicked, this, [invoices] { cmdSaveInv_Click(invoices); });
-    connect(form.cmdSaveMCheck, &QPushButton::clicked, this, [month] { cmdSaveMCheck_Click(month); });
-    connect(form.cmdSaveSlip, &QPushButton::clicked, this, [invoices] { cmdSaveSlip_Click(invoices); });
+    ConnectMonthPage(this, month, form.cmdPrintDD, form.cmdSaveMCheck);
+    ConnectInvoicePage(this, invoices, form.cmdSaveInv, form.cmdSaveSlip);
     if (window)
         connect(form.cmdOrderI, &QPushButton::clicked, this,
                 [checks, window] { cmdOrderI_Click(checks, *window); });

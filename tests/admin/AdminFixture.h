@@ -1,10 +1,11 @@
 #pragma once
 // The ground of the store administration's tests: a program folder with its settings and store
-// list, the simulated stores, the main form with the administration attached, and a script of
-// answers for the modal dialogs the handlers open (each step acts on the dialog it expects and
-// must close it; a dialog nobody expected is closed and recorded).
+// list, the simulated stores, the operators page alone with the administration attached (the
+// main form's: AdminConsole.h), and a script of answers for the modal dialogs the handlers open (each step
+// acts on the dialog it expects and must close it; a dialog nobody expected is closed and recorded).
 #include <QtTest>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,18 +16,20 @@
 #include "admin/StoreAdmin.h"
 #include "base/basBase.h"
 #include "console/basSOCKET.h"
-#include "console/fmKWEN.h"
 #include "dialogs/fmMsgEdit.h"
 #include "dialogs/fmUser.h"
 #include "dialogs/frmANumKey.h"
 #include "dialogs/frmMsg.h"
 #include "dialogs/frmSure.h"
+#include "pages/StorePageLoads.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
 #include "platform/StoreSocket.h"
 #include "support/BaseFixture.h"
+#include "support/StorePages.h"
 #include "support/StoreSim.h"
+#include "support/TestLink.h"
 
 namespace admintest {
 
@@ -178,59 +181,77 @@ struct Stores {
     }
 };
 
-// A program folder with the settings, the simulated stores and the main form.
-struct Console {
+// The texts of the message boxes shown so far.
+inline QStringList BoxTexts(const platform::ScriptedUi& ui) {
+    QStringList t;
+    for (const auto& b : ui.boxes) t << b.text;
+    return t;
+}
+
+// A program folder with the settings and the store list of the administration's tests. ini: the
+// settings beside the port (ScrambleKey left out when key is empty); stores: name, address and own
+// password of each row of the store list.
+inline std::unique_ptr<testsupport::ProgramFolder> AdminFolder(const storesim::StoreSimulator& sim,
+                                                               const QString& key,
+                                                               const QString& commonPwdScrambled,
+                                                               const QList<QStringList>& stores) {
+    auto pf = std::make_unique<testsupport::ProgramFolder>();
+    pf->ui.realTimeScale = 1.0;  // steps wait for real, but only until the answer is in
+    pf->ui.clock = QDateTime(QDate(2025, 3, 12), QTime(10, 0, 0));
+    basSOCKET::SetStepMs(10);
+    const QString ini = pf->path("HX60KW.INI");
+    if (!key.isEmpty()) basBase::WriteINI(ini, "PARAM", "ScrambleKey", key);
+    basBase::WriteINI(ini, "PARAM", "PORTNO", QString::number(sim.port()));
+    basBase::WriteINI(ini, "PARAM", "ConnectTimeOut", "1");
+    if (!commonPwdScrambled.isEmpty()) basBase::WriteINI(ini, "PARAM", "TCP_VNC_PWD", commonPwdScrambled);
+    pf->init();
+    QString ip = QStringLiteral("店名,IP,密碼,a,b,c\r\n");
+    for (const QStringList& s : stores) ip += QString("%1,%2,%3,,,\r\n").arg(s[0], s[1], s[2]);
+    pf->writeFile("ip.txt", platform::AnsiCodec::encode(ip));
+    basSOCKET::giTimeout = 1;
+    return pf;
+}
+
+// The operators page alone: the folder (AdminFolder), the store pages on a link of their own, and
+// the administration attached to the operators page, its listing being the page load's.
+struct OperatorsConsole {
     std::unique_ptr<testsupport::ProgramFolder> pf;
     platform::ScriptedUi* ui = nullptr;
-    std::unique_ptr<fmKWEN> f;
-    admin::StoreAdmin admin;
+    std::unique_ptr<testsupport::TestLink> link;
+    std::unique_ptr<testsupport::StorePages> pages;
+    std::unique_ptr<admin::StoreAdmin> admin;
 
-    // ini: the settings beside the port (ScrambleKey left out when key is empty); stores: name,
-    // address and own password of each row of the store list.
     void start(const storesim::StoreSimulator& sim, const QString& key, const QString& commonPwdScrambled,
                const QList<QStringList>& stores) {
-        pf = std::make_unique<testsupport::ProgramFolder>();
+        pf = AdminFolder(sim, key, commonPwdScrambled, stores);
         ui = &pf->ui;
-        ui->realTimeScale = 1.0;  // steps wait for real, but only until the answer is in
-        ui->clock = QDateTime(QDate(2025, 3, 12), QTime(10, 0, 0));
-        basSOCKET::SetStepMs(10);
-        const QString ini = pf->path("HX60KW.INI");
-        if (!key.isEmpty()) basBase::WriteINI(ini, "PARAM", "ScrambleKey", key);
-        basBase::WriteINI(ini, "PARAM", "PORTNO", QString::number(sim.port()));
-        basBase::WriteINI(ini, "PARAM", "ConnectTimeOut", "1");
-        if (!commonPwdScrambled.isEmpty()) basBase::WriteINI(ini, "PARAM", "TCP_VNC_PWD", commonPwdScrambled);
-        pf->init();
-        QString ip = QStringLiteral("店名,IP,密碼,a,b,c\r\n");
-        for (const QStringList& s : stores) ip += QString("%1,%2,%3,,,\r\n").arg(s[0], s[1], s[2]);
-        pf->writeFile("ip.txt", platform::AnsiCodec::encode(ip));
-        f = std::make_unique<fmKWEN>();
-        admin.Attach(*f);
-        // The live page's timers are driven by nobody here.
-        for (QTimer* t : {f->TimerStart, f->Timer2, f->Timer3}) t->setInterval(3600 * 1000);
-        f->resize(1400, 800);
-        f->show();
-        basSOCKET::giTimeout = 1;
+        link = std::make_unique<testsupport::TestLink>(nullptr);
+        pages = std::make_unique<testsupport::StorePages>(link->socket, &link->dbTypeExt);
+        link->setPanel(pages->elaMsg);
+        admin = std::make_unique<admin::StoreAdmin>();
+        testsupport::OperatorsPage* p = pages->operators;
+        admin->AttachOperators(p->adminView, {p->cmdQryGroup, p->cmdDeleteUser, p->cmdUpdateUser,
+                                              p->cmdSetPassword, p->cmdUPDNV_User});
+        p->listGroups = [this] { admin->cmdQryGroup_Click(pages->operators->adminView); };
+        pages->resize(1400, 800);
+        pages->show();
+    }
+    // Logs in to the store at address and runs the operators page's load with the link held, as
+    // the page switch does; true when the store accepted the login.
+    bool openPage(const QString& address, const QString& password) {
+        if (!link->login(address, storePort, password)) return false;
+        basSOCKET::LinkHold hold(QStringLiteral("tabPage_Switch"));
+        pages::LoadOperators(pages->operators->view, QString());
+        return true;
     }
     void stop() {
-        f.reset();
+        admin.reset();
+        pages.reset();
+        link.reset();
         pf.reset();
     }
-    QByteArray logAndErr() const { return pf->readFile("HX60KW.LOG") + pf->readFile("HX60KW.ERR"); }
-    QStringList boxTexts() const {
-        QStringList t;
-        for (const auto& b : ui->boxes) t << b.text;
-        return t;
-    }
-};
-
-// What every test class of the administration holds: its stores, the console and the dialogs'
-// script.
-struct Ground {
-    Stores m_stores;
-    storesim::StoreSimulator& m_sim = m_stores.sim;
-    Console c;
-    DialogScript m_script;
-    DialogScript* ds = &m_script;
+    quint16 storePort = 0;
+    QStringList boxTexts() const { return BoxTexts(*ui); }
 };
 
 }  // namespace admintest

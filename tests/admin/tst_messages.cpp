@@ -2,7 +2,7 @@
 // with and without a text, stay silent, answer late, refuse the login or cannot be reached.
 #include <QPlainTextEdit>
 
-#include "AdminFixture.h"
+#include "AdminConsole.h"
 #include "platform/SettingsStore.h"
 
 using admintest::DialogScript;

@@ -1,7 +1,7 @@
 // The management lock of the set-up page and the change of the common connection password,
 // against simulated stores that take the new password, refuse it with and without a text, stay
 // silent, answer late, refuse the login or cannot be reached.
-#include "AdminFixture.h"
+#include "AdminConsole.h"
 #include "support/DiskFaults.h"
 
 using admintest::DialogScript;

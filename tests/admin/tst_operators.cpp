@@ -1,9 +1,9 @@
 // The operators page against a simulated store with groups and operators: the listings, the
 // group code copy, the checks before a change, the four changes with their statements and their
-// effect on the store, and a store that refuses, stays silent or offers no operator functions.
+// effect on the store, and a store that refuses, stays silent or offers no operator functions; on
+// the page alone with a link of the test's own.
 #include "AdminFixture.h"
 #include "dialogs/DialogTest.h"
-#include "platform/TabStrip.h"
 
 using admintest::DialogScript;
 using admintest::kKey;
@@ -25,28 +25,34 @@ QByteArray frame(const char* cmd, const QString& sql) {
 
 }  // namespace
 
-class tst_operators : public QObject, admintest::Ground {
+class tst_operators : public QObject {
     Q_OBJECT
+    admintest::Stores m_stores;
+    storesim::StoreSimulator& m_sim = m_stores.sim;
+    admintest::OperatorsConsole c;
+    DialogScript m_script;
+    DialogScript* ds = &m_script;
 
-    fmKWEN& f() { return *c.f; }
+    testsupport::OperatorsPage& f() { return *c.pages->operators; }
     QStringList gridRows(platform::Grid* g) const {
         QStringList out;
         for (int r = 1; r < g->Rows(); ++r) out << g->rowCells(r).join('|');
         return out;
     }
-    QString status() const { return c.f->elaMsg->Caption(); }
+    QString status() const { return c.pages->elaMsg->Caption(); }
     QList<QByteArray> sent() const { return m_sim.received(Op); }
 
-    // Logs in to the store and chooses the operators page through the page switch, then lists
-    // the groups as the page's load does.
+    // Logs in to the store and runs the operators page's load, then lists the groups as the
+    // page's load does.
     void openPage(Store store = Op, const QString& key = kKey) {
-        c.start(m_sim, key, QString(), {{"作業店", m_sim.address(store), kPwd}});
-        f().fgIP->setRow(1);
-        f().tabPage->setTabEnabled(fmKWEN::kOperatorsPage, true);
-        f().tabPage->setCurrTab(fmKWEN::kOperatorsPage);
-        QVERIFY(!f().shpGo->isHidden());
+        start(store, key);
+        QVERIFY(c.openPage(m_sim.address(store), kPwd));
         QTest::mouseClick(f().cmdQryGroup, Qt::LeftButton);
         m_sim.clearReceived(store);
+    }
+    void start(Store store, const QString& key) {
+        c.start(m_sim, key, QString(), {{"作業店", m_sim.address(store), kPwd}});
+        c.storePort = m_sim.port();
     }
     void clickGroup(int row) { dlgtest::clickCell(f().fgGroup, row, 0); }
     void clickOperator(int row) { dlgtest::clickCell(f().fgUser, row, 2); }
@@ -65,8 +71,8 @@ class tst_operators : public QObject, admintest::Ground {
     void cleanup() {
         QVERIFY(ds->done());
         QCOMPARE(ds->unexpected, QStringList());
-        if (c.f) {
-            QVERIFY(f().isEnabled());  // every handler puts the working state back
+        if (c.pages) {
+            QVERIFY(c.pages->isEnabled());  // every handler puts the working state back
             QVERIFY(!c.ui->waitCursor);
             QVERIFY(!basSOCKET::LinkBusy());
         }
@@ -80,10 +86,8 @@ class tst_operators : public QObject, admintest::Ground {
     }
 
     void listingsAndTheGroupCode() {
-        c.start(m_sim, kKey, QString(), {{"作業店", m_sim.address(Op), kPwd}});
-        f().fgIP->setRow(1);
-        f().tabPage->setTabEnabled(fmKWEN::kOperatorsPage, true);
-        f().tabPage->setCurrTab(fmKWEN::kOperatorsPage);
+        start(Op, kKey);
+        QVERIFY(c.openPage(m_sim.address(Op), kPwd));
         m_sim.clearReceived(Op);
         QTest::mouseClick(f().cmdQryGroup, Qt::LeftButton);
         QCOMPARE(sent(),
@@ -192,7 +196,7 @@ class tst_operators : public QObject, admintest::Ground {
         // A cancelled dialog ends the change without a message or a request.
         clickOperator(1);
         const int before = sent().size();
-        f().elaMsg->setCaption(QString());
+        c.pages->elaMsg->setCaption(QString());
         ds->user(false);
         f().cmdDeleteUser->click();
         QCOMPARE(sent().size(), before);
@@ -332,7 +336,7 @@ class tst_operators : public QObject, admintest::Ground {
         openPage(NoExt);
         // The page's load would not list; rows put there by hand are not clickable groups.
         f().fgGroup->AddItem("01\t店長");
-        f().elaMsg->setCaption(QString());
+        c.pages->elaMsg->setCaption(QString());
         clickGroup(1);
         QCOMPARE(m_sim.received(NoExt).size(), 0);
         QCOMPARE(status(), QString());

@@ -2,17 +2,16 @@
 // the two sums, on the page alone (its grid, status panel and buttons) with a small grid of checks.
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
 #include "base/basBase.h"
-#include "pages/BillsPage.h"
 #include "pages/ResultTools.h"
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
 #include "platform/Ui.h"
 #include "support/BaseFixture.h"
+#include "support/StorePages.h"
 
 using platform::Grid;
 
@@ -27,38 +26,11 @@ QString check(const QString& no, const QString& settled, const QString& cash) {
 }
 }  // namespace
 
-// The page as the console lays it out, without the rest of the window.
-struct ChecksPage : QWidget {
-    Grid* fg1 = new Grid(this);
-    platform::StatusPanel* elaMsg = new platform::StatusPanel(this);
-    QPushButton* cmdBottom = new QPushButton("最末筆", this);
-    QPushButton* cmdCalc = new QPushButton("計算", this);
-    QPushButton* cmdCalcChecks = new QPushButton("合計", this);
-    QPushButton* cmdPrint = new QPushButton("列印", this);
-    QPushButton* cmdSaveOCheck = new QPushButton("存檔", this);
-    ChecksPage() {
-        auto* l = new QVBoxLayout(this);
-        l->addWidget(fg1, 1);
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdBottom, cmdCalc, cmdCalcChecks, cmdPrint,
-                                                          cmdSaveOCheck, elaMsg})
-            l->addWidget(w);
-        pages::ChecksView v;
-        v.link.panel = elaMsg;
-        v.grid = fg1;
-        v.cmdBottom = cmdBottom;
-        v.cmdCalc = cmdCalc;
-        v.cmdCalcChecks = cmdCalcChecks;
-        v.cmdPrint = cmdPrint;
-        v.cmdSaveOCheck = cmdSaveOCheck;
-        pages::ConnectChecksPage(this, v);
-        pages::ResultView(*fg1);  // as the page's load leaves it
-    }
-};
-
 class tst_ChecksPage : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::ProgramFolder> m_pf;
-    std::unique_ptr<ChecksPage> f;
+    std::unique_ptr<testsupport::StorePages> m_pages;
+    testsupport::ChecksPage* f = nullptr;
 
     QString panel() const { return f->elaMsg->Caption(); }
     QTableView* body() const { return f->fg1->findChildren<QTableView*>().at(1); }
@@ -71,7 +43,7 @@ class tst_ChecksPage : public QObject {
         f->fg1->setRows(1);
         f->fg1->setCols(21);
         for (const QString& r : rows) f->fg1->AddItem(r);
-        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_pages.get()));
         QCoreApplication::processEvents();
         f->elaMsg->setCaption("before");
         m_pf->ui.beeps = 0;
@@ -81,12 +53,14 @@ class tst_ChecksPage : public QObject {
     void init() {
         m_pf = std::make_unique<testsupport::ProgramFolder>();
         m_pf->init();
-        f = std::make_unique<ChecksPage>();
-        f->resize(1200, 700);
-        f->show();
+        m_pages = std::make_unique<testsupport::StorePages>();
+        f = m_pages->checks;
+        pages::ResultView(*f->fg1);  // as the page's load leaves it
+        m_pages->resize(1200, 700);
+        m_pages->show();
     }
     void cleanup() {
-        f.reset();
+        m_pages.reset();
         m_pf.reset();
     }
 

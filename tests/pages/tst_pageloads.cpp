@@ -1,67 +1,46 @@
-// The one-store pages against the store simulator: the frames each load sends, the grids it
-// shows, the query dates, the answers that do not come, the operators page, and the day report's
-// pay-type captions asked over the link.
-#include <QDir>
+// The one-store pages' loads against the store simulator, on the pages alone with a link of the
+// test's own: the frames each load sends, the grids it shows, the query dates, the answers that
+// do not come, and the operators page.
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
+#include "PageRequests.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "console/basSOCKET.h"
-#include "console/fmKWEN.h"
-#include "console/fmKWEN_services.h"
-#include "dialogs/PreviewForm.h"
 #include "pages/StorePageLoads.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
-#include "platform/PrintControl.h"
 #include "platform/StatusPanel.h"
-#include "platform/TabStrip.h"
 #include "platform/Twips.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
-#include "support/Shots.h"
 #include "support/SimConsole.h"
+#include "support/StorePages.h"
 #include "support/StoreSim.h"
+#include "support/TestLink.h"
 
 using platform::Grid;
 using storesim::Faults;
+using namespace pagetest;
 
 namespace {
 
 enum Store { Store1, Store2, Store3, Codes, kStores };
 const char* const kPwd = "1234";
 
-// The operator listing of page 9, counted.
-struct CountingListing : console::OperatorListing {
-    int calls = 0;
-    void cmdQryGroup_Click(fmKWEN& f) override {
-        ++calls;
-        f.fgUser->Tag = "G1";  // what the listing leaves is cleared after it
-    }
+// The pages as the console numbers them.
+enum Page {
+    kStoreStatusPage = 1,
+    kBillsPage = 3,
+    kMonthClosingPage = 5,
+    kInvoicePage,
+    kStockPage,
+    kProductionPage,
+    kOperatorsPage
 };
-
-QByteArray select(const QString& sql) {
-    return platform::AnsiCodec::encode("HX60SELECT00" + sql) + '\x03';
-}
-
-const QString kChecks03 = QStringLiteral(
-    "Select OPDate, CheckDate, ShiftID + '-' + ShiftName as Shift, CheckNo, BillTime, CustTotal, OrderAmt, "
-    "Service, Tax, Discount, CheckAmt, CashAmt, PayType, CustNo, VIPNo, UserID, Remark, POSID, FileDate, "
-    "UpdDate, RNo From OCHECK Where CheckDate = '2025/03/09 00:00:00' Order By FileDate");
-const QString kPayNames =
-    QStringLiteral("Select Code, Dscp From xxCODE Where CodeType = 'PayType' Order By Code");
-
-QString monthSql(const QString& first, const QString& last) {
-    return QStringLiteral(
-               "Select RNo, OPDate, UserID, CustTotal, OrderAmt, Service, Tax, Discount, CheckAmt, CashAmt, "
-               "CardAmt, SignAmt, PPayAmt, OtherAmt, Remark, FileDate, UpdDate From M_Check Where OPDate >= "
-               "'") +
-           first + "' And OPDate <= '" + last + "' Order By FileDate";
-}
 
 }  // namespace
 
@@ -70,22 +49,42 @@ class tst_PageLoads : public QObject {
     storesim::StoreSimulator m_sim;
     std::unique_ptr<testsupport::ProgramFolder> m_pf;
     platform::ScriptedUi* m_ui = nullptr;
-    std::unique_ptr<fmKWEN> f;
-    CountingListing m_listing;
+    std::unique_ptr<testsupport::TestLink> m_link;
+    std::unique_ptr<testsupport::StorePages> m_pages;
+    int m_store = -1;   // the store the link is logged in to
+    int m_listing = 0;  // the operator listings the operators page handed over to
 
-    // Chooses the store and switches to page; returns the switch's cancel.
-    int load(int store, int page, const QString& date = "2025/03/09") {
-        f->fgIP->setRow(store + 1);
-        f->txtOPDate->setText(date);
-        int cancel = 0;
-        f->tabPage_Switch(fmKWEN::kSettingsPage, page, cancel);
-        return cancel;
+    // Logs in to the store (once while the link stays up to it) and runs the load of page with
+    // date as its query date, holding the link as the page switch does; true when the load
+    // ended well (false: it left its message standing).
+    bool load(int store, int page, const QString& date = "2025/03/09") {
+        if (store != m_store || !m_link->loggedIn()) {
+            m_store = -1;
+            if (!m_link->login(m_sim.address(store), m_sim.port(), kPwd)) return false;
+            m_store = store;
+        }
+        basSOCKET::LinkHold hold("tabPage_Switch");
+        testsupport::StorePages& p = *m_pages;
+        switch (page) {
+            case kStoreStatusPage:
+                return pages::LoadStoreStatus(p.status, date);
+            case kBillsPage:
+                return pages::LoadChecks(p.checks->view, date);
+            case kMonthClosingPage:
+                return pages::LoadMonthClosings(p.month->view, date);
+            case kInvoicePage:
+                return pages::LoadInvoices(p.invoices->view, date);
+            case kStockPage:
+                return pages::LoadStock(p.stock, date);
+            case kProductionPage:
+                return pages::LoadProduction(p.production, date);
+            default:
+                return pages::LoadOperators(p.operators->view, date);
+        }
     }
     // The frames the store received, the logins left out.
     QList<QByteArray> requests(int store) const { return m_sim.requests(store); }
-    void logOut() {
-        if (!f->shpGo->isHidden()) f->cmdClose_Click();
-    }
+    void logOut() { m_link->close(); }
     QStringList headings(const Grid* g) const {
         QStringList h;
         for (int c = 0; c < g->Cols(); ++c) h << g->TextMatrix(0, c);
@@ -93,16 +92,16 @@ class tst_PageLoads : public QObject {
     }
     Grid* gridOf(int page) const {
         switch (page) {
-            case fmKWEN::kBillsPage:
-                return f->fg1;
-            case fmKWEN::kMonthClosingPage:
-                return f->fg3;
-            case fmKWEN::kInvoicePage:
-                return f->fgINV;
-            case fmKWEN::kStockPage:
-                return f->fgMATRPT;
-            case fmKWEN::kProductionPage:
-                return f->fgProdRPT;
+            case kBillsPage:
+                return m_pages->checks->fg1;
+            case kMonthClosingPage:
+                return m_pages->month->fg3;
+            case kInvoicePage:
+                return m_pages->invoices->fgINV;
+            case kStockPage:
+                return m_pages->fgMATRPT;
+            case kProductionPage:
+                return m_pages->fgProdRPT;
             default:
                 return nullptr;
         }
@@ -121,38 +120,31 @@ class tst_PageLoads : public QObject {
 
   private slots:
     void initTestCase() {
-        m_sim.addFixtureStores(HX_FIXTURES_DIR "/stores", kPwd);
-        m_sim.addStore({"codes",
-                        "",
-                        kPwd,
-                        "SQL",
-                        "",
-                        {"INSERT INTO xxCODE VALUES ('PayType', '1', '栗遊卡'), ('PayType', '3', '禮券'), "
-                         "('PayType', '01', '零一'), ('PayType', ' 1', '空一'), ('CardType', '2', 'X')"},
-                        true});
-        QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
-
-        m_pf = testsupport::SimProgramFolder(
-            m_sim, {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "代碼店"},
-            [](int) { return QString(kPwd); });
+        QVERIFY2(StartPageStores(m_sim, kPwd), qPrintable(m_sim.lastError()));
+        m_pf = PageStoresFolder(m_sim, kPwd);
         m_ui = &m_pf->ui;
-        m_ui->clock = QDateTime(QDate(2025, 3, 10), QTime(10, 0, 0));
 
-        f = std::make_unique<fmKWEN>();
-        pages::InstallStorePageLoads(*f);
-        f->setOperatorListing(&m_listing);
-        testsupport::ShowWithTimersParked(*f, QSize(1400, 800));
-        QCOMPARE(f->fgIP->Rows(), kStores + 1);
+        basSOCKET::giTimeout = 1;  // the folder's ConnectTimeOut, as the console's load reads it
+        m_link = std::make_unique<testsupport::TestLink>(nullptr);
+        m_pages = std::make_unique<testsupport::StorePages>(m_link->socket, &m_link->dbTypeExt);
+        m_link->setPanel(m_pages->elaMsg);
+        m_pages->operators->listGroups = [this] {
+            ++m_listing;
+            m_pages->operators->fgUser->Tag = "G1";  // what the listing leaves is cleared after it
+        };
+        m_pages->resize(1400, 800);
+        m_pages->show();
     }
     void cleanupTestCase() {
-        f.reset();
+        m_pages.reset();
+        m_link.reset();
         m_sim.stop();
         m_pf.reset();
     }
     void init() {
         m_sim.resetStores();
         m_ui->boxes.clear();
-        f->elaMsg->setCaption(QString());
+        m_pages->elaMsg->setCaption(QString());
     }
     void cleanup() {
         testsupport::VerifyNothingWritten(m_sim);
@@ -169,10 +161,10 @@ class tst_PageLoads : public QObject {
         QTest::addColumn<int>("cols");
         QTest::addColumn<QList<int>>("hidden");
         QTest::addColumn<int>("rows");
-        QTest::newRow("checks") << int(Store1) << int(fmKWEN::kBillsPage) << "2025/03/09"
-                                << QStringList{kChecks03} << 21 << QList<int>{} << 16;
+        QTest::newRow("checks") << int(Store1) << int(kBillsPage) << "2025/03/09" << QStringList{kChecks03}
+                                << 21 << QList<int>{} << 16;
         QTest::newRow("checks of a JET store")
-            << int(Store3) << int(fmKWEN::kBillsPage) << "2025/01/07"
+            << int(Store3) << int(kBillsPage) << "2025/01/07"
             << QStringList{QStringLiteral("Select OPDate, CheckDate, ShiftID + '-' + ShiftName as Shift, "
                                           "CheckNo, BillTime, CustTotal, "
                                           "OrderAmt, Service, Tax, Discount, CheckAmt, CashAmt, PayType, "
@@ -182,25 +174,25 @@ class tst_PageLoads : public QObject {
                                           "FileDate")}
             << 21 << QList<int>{} << 11;
         QTest::newRow("month closings")
-            << int(Store1) << int(fmKWEN::kMonthClosingPage) << "2025/03/09"
+            << int(Store1) << int(kMonthClosingPage) << "2025/03/09"
             << QStringList{kPayNames, monthSql("2025/03/01 00:00:00", "2025/03/31 00:00:00")} << 17
             << QList<int>{0, 5, 6, 7} << 9;
         QTest::newRow("invoices")
-            << int(Store1) << int(fmKWEN::kInvoicePage) << "2025/03/09"
+            << int(Store1) << int(kInvoicePage) << "2025/03/09"
             << QStringList{QStringLiteral(
                    "Select RNo, OPDate, DelMark, InvNo, BNo, CheckNo, InvMonth, InvDate, "
                    "SCharge, InvAmt, Remark, FileDate, UpdDate From INVOICE Where InvDate = "
                    "'2025/03/09 00:00:00' Order By FileDate")}
             << 13 << QList<int>{} << 17;
         QTest::newRow("stock")
-            << int(Store1) << int(fmKWEN::kStockPage) << "2025/03/09"
+            << int(Store1) << int(kStockPage) << "2025/03/09"
             << QStringList{QStringLiteral(
                    "Select BBDate, MatName, BBQty, InQty, SInQty, SOutQty, ScrapQty, SaleQty, "
                    "SCQty, Remark, AdjustQty, SOQty, FileDate From MATRPT Where SCDate = "
                    "'2025/03/09 00:00:00' And SCFlag = 'D' Order By RNo")}
             << 13 << QList<int>{0} << 28;
         QTest::newRow("production")
-            << int(Store1) << int(fmKWEN::kProductionPage) << "2025/03/09"
+            << int(Store1) << int(kProductionPage) << "2025/03/09"
             << QStringList{QStringLiteral(
                    "Select ProdDate, ItemName, BBQty, Qty, InQty, OutQty, GQty, TQty, "
                    "ODQty, SaleQty, PCQty, PCAmt, AdjustQty, Remark, UpdDate From PRODRPT "
@@ -216,7 +208,7 @@ class tst_PageLoads : public QObject {
         QFETCH(QList<int>, hidden);
         QFETCH(int, rows);
         logOut();
-        QCOMPARE(load(store, page, date), 0);
+        QVERIFY(load(store, page, date));
         QList<QByteArray> expected;
         for (const QString& s : statements) expected << select(s);
         QCOMPARE(requests(store), expected);
@@ -226,24 +218,24 @@ class tst_PageLoads : public QObject {
         QCOMPARE(g->Rows(), rows + 1);
         for (int c = 0; c < cols; ++c) QCOMPARE(g->ColHidden(c), hidden.contains(c));
         verifyFitted(g);
-        QCOMPARE(f->elaMsg->Caption(), QString());
+        QCOMPARE(m_pages->elaMsg->Caption(), QString());
         QVERIFY(m_ui->boxes.empty());
-        if (page == fmKWEN::kBillsPage) {
+        if (page == kBillsPage) {
             QCOMPARE(g->TextMatrix(0, 2), QString("班別"));
             QVERIFY(g->TextMatrix(1, 2).contains('-'));  // ShiftID + '-' + ShiftName
             QCOMPARE(g->TextMatrix(1, 1).left(10), date);
         }
-        if (page == fmKWEN::kStockPage) {
+        if (page == kStockPage) {
             QCOMPARE(g->TextMatrix(0, 12), QString());  // the 13th column has no heading
             QCOMPARE(g->TextMatrix(0, 11), QString("訂貨"));
         }
-        if (page == fmKWEN::kMonthClosingPage)
+        if (page == kMonthClosingPage)
             QCOMPARE(headings(g).mid(10, 3), QStringList({"信用卡", "簽帳", "公司招待"}));
-        if (page == fmKWEN::kBillsPage || page == fmKWEN::kMonthClosingPage || page == fmKWEN::kInvoicePage)
-            QCOMPARE(f->txtProcDate->text(), date);
+        if (page == kBillsPage || page == kMonthClosingPage || page == kInvoicePage)
+            QCOMPARE(m_pages->txtProcDate->text(), date);
 
         // The same page again on the logged-in link: no second login.
-        QCOMPARE(load(store, page, date), 0);
+        QVERIFY(load(store, page, date));
         QCOMPARE(m_sim.received(store).count(), 2 * expected.size() + 1);
     }
 
@@ -265,7 +257,7 @@ class tst_PageLoads : public QObject {
         QFETCH(QString, date);
         QFETCH(QString, first);
         QFETCH(QString, last);
-        QCOMPARE(load(Codes, fmKWEN::kMonthClosingPage, date), 0);
+        QVERIFY(load(Codes, kMonthClosingPage, date));
         QCOMPARE(requests(Codes), (QList<QByteArray>{select(kPayNames), select(monthSql(first, last))}));
     }
 
@@ -290,9 +282,11 @@ class tst_PageLoads : public QObject {
         QFETCH(QString, answer);
         QFETCH(QStringList, expected);
         if (!answer.isEmpty()) m_sim.scriptPayload(Codes, "SELECT", kPayNames, answer);
-        QCOMPARE(load(Codes, fmKWEN::kMonthClosingPage, "2024/02/10"), 0);
-        QCOMPARE(headings(f->fg3).mid(10, 3), expected);
-        QCOMPARE(headings(f->fg3).size(), 17);
+        // names out of step close the link: the load leaves its message standing
+        const bool outOfStep = QByteArray(QTest::currentDataTag()).startsWith("out of step");
+        QCOMPARE(load(Codes, kMonthClosingPage, "2024/02/10"), !outOfStep);
+        QCOMPARE(headings(m_pages->month->fg3).mid(10, 3), expected);
+        QCOMPARE(headings(m_pages->month->fg3).size(), 17);
     }
 
     // The query date read in the display format, or as a date literal reads it; no date sends
@@ -344,22 +338,22 @@ class tst_PageLoads : public QObject {
         QFETCH(QString, day);
         const QString saved = basBase::gsCalendar;
         basBase::gsCalendar = calendar;
-        f->fg1->AddItem("stale");
-        const int cancel = load(Codes, fmKWEN::kBillsPage, text);
+        m_pages->checks->fg1->AddItem("stale");
+        const bool shown = load(Codes, kBillsPage, text);
         basBase::gsCalendar = saved;
-        QCOMPARE(cancel, 0);
-        QCOMPARE(f->txtProcDate->text(), day);
-        QCOMPARE(f->fg1->Rows(), 1);
-        QCOMPARE(f->fg1->Cols(), 21);
+        QCOMPARE(shown, !day.isEmpty());  // no date: the load leaves its message standing
+        QCOMPARE(m_pages->txtProcDate->text(), day);
+        QCOMPARE(m_pages->checks->fg1->Rows(), 1);
+        QCOMPARE(m_pages->checks->fg1->Cols(), 21);
         if (day.isEmpty()) {
             QVERIFY(requests(Codes).isEmpty());
-            QCOMPARE(f->elaMsg->Caption(), basADODB::NVMSG("ErrorDate"));
-            QCOMPARE(f->elaMsg->Caption(), QString("日期格式錯誤, 請重新輸入"));
+            QCOMPARE(m_pages->elaMsg->Caption(), basADODB::NVMSG("ErrorDate"));
+            QCOMPARE(m_pages->elaMsg->Caption(), QString("日期格式錯誤, 請重新輸入"));
         } else {
             QString sql = kChecks03;
             sql.replace("2025/03/09", day);
             QCOMPARE(requests(Codes), QList<QByteArray>{select(sql)});
-            QCOMPARE(f->elaMsg->Caption(), QString());
+            QCOMPARE(m_pages->elaMsg->Caption(), QString());
         }
     }
 
@@ -378,10 +372,10 @@ class tst_PageLoads : public QObject {
     void unanswered() {
         QFETCH(int, page);
         QFETCH(QString, fault);
-        QCOMPARE(load(Store1, page), 0);  // rows, or the status text, of a first load
+        QVERIFY(load(Store1, page));  // rows, or the status text, of a first load
         Grid* g = gridOf(page);
         if (g) QVERIFY(g->Rows() > 1);
-        const QString before = f->txtMsg->toPlainText();
+        const QString before = m_pages->txtMsg->toPlainText();
         if (page == 1) QVERIFY(before.contains("查詢日期: 2025/03/09"));
         m_sim.clearReceived(Store1);
         Faults faults;
@@ -394,12 +388,12 @@ class tst_PageLoads : public QObject {
             m_sim.scriptRaw(Store1, page == 1 ? "QSTORE" : "SELECT", QString(),
                             storesim::StoreSimulator::answerFrame("HX60", "UPDPWD", "00", ""));
         if (fault == "other names") m_sim.scriptPayload(Store1, "SELECT", QString(), "Other\tNames;1\t2");
-        const int cancel = load(Store1, page);
-        QCOMPARE(cancel, 0);
+        const bool shown = load(Store1, page);
         const bool answered = fault == "refused" || fault == "empty";
-        QCOMPARE(f->elaMsg->Caption(), answered                    ? QString()
-                                       : fault.startsWith("other") ? basSOCKET::OutOfStepText()
-                                                                   : QString("作業逾時"));
+        QCOMPARE(shown, answered);  // else the load leaves its message standing
+        QCOMPARE(m_pages->elaMsg->Caption(), answered                    ? QString()
+                                             : fault.startsWith("other") ? basSOCKET::OutOfStepText()
+                                                                         : QString("作業逾時"));
         QCOMPARE(int(m_ui->boxes.size()), fault == "refused" ? (page == 5 ? 2 : 1) : 0);
         if (g) {
             QCOMPARE(g->Rows(), 1);
@@ -409,167 +403,44 @@ class tst_PageLoads : public QObject {
                 QCOMPARE(headings(g).mid(10, 3), QStringList({"1金額1", "2金額2", "3金額3"}));
             }
         } else {
-            QCOMPARE(f->txtMsg->toPlainText(), fault == "refused" ? before : QString());
+            QCOMPARE(m_pages->txtMsg->toPlainText(), fault == "refused" ? before : QString());
         }
-        QCOMPARE(f->shpGo->isHidden(), !answered);  // a request left unanswered closes the link
+        QCOMPARE(m_link->loggedIn(), answered);  // a request left unanswered closes the link
         logOut();
     }
 
-    // An answer beyond the frame cap closes the link with its error record.
-    void oversizedAnswer() {
-        QCOMPARE(load(Store1, fmKWEN::kInvoicePage), 0);
-        m_sim.scriptRaw(Store1, "SELECT", QString(), QByteArray(9 * 1024 * 1024, 'x'));
-        QCOMPARE(load(Store1, fmKWEN::kInvoicePage), 0);
-        QCOMPARE(f->fgINV->Rows(), 1);
-        QCOMPARE(f->fgINV->Cols(), 13);
-        QCOMPARE(f->elaMsg->Caption(), QString("作業逾時"));
-        QVERIFY(f->shpGo->isHidden());
-        QVERIFY(m_pf->errText().contains("fmHXKW_Winsock1_DataArrival"));
-    }
-
-    // Another one-store page chosen while a load waits is refused with the busy line.
-    void pageChosenWhileLoading() {
-        for (int p : {fmKWEN::kInvoicePage, fmKWEN::kStockPage}) f->tabPage->setTabEnabled(p, true);
-        QCOMPARE(load(Store1, fmKWEN::kSettingsPage), 0);
-        f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
-        QCOMPARE(load(Store1, fmKWEN::kProductionPage), 0);  // logged in
-        m_sim.clearReceived(Store1);
-        basSOCKET::SetStepMs(60);  // a wait of 600 ms: the answer comes well inside it
-        Faults slow;
-        slow.delayMs = 120;
-        m_sim.setFaults(Store1, slow);
-        bool refused = false;
-        QString line;
-        int sentMeanwhile = -1;
-        QTimer::singleShot(40, this, [&] {
-            refused = !f->tabPage->setCurrTab(fmKWEN::kStockPage);
-            line = f->elaMsg->Caption();
-            sentMeanwhile = requests(Store1).size();
-        });
-        QVERIFY(f->tabPage->setCurrTab(fmKWEN::kInvoicePage));
-        QVERIFY(refused);
-        QCOMPARE(line, basSOCKET::LinkBusyText());
-        QCOMPARE(sentMeanwhile, 1);
-        QCOMPARE(requests(Store1).size(), 1);
-        QCOMPARE(f->tabPage->CurrTab(), int(fmKWEN::kInvoicePage));
-        QCOMPARE(f->fgINV->Rows(), 18);
-        basSOCKET::SetStepMs(20);
-        f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
-    }
-
-    // ---- pages 1, 9 and 11
+    // ---- pages 1 and 9
 
     void storeStatus() {
         logOut();
-        QCOMPARE(load(Store2, fmKWEN::kStoreStatusPage, "2025/5/6 "), 0);
+        QVERIFY(load(Store2, kStoreStatusPage, "2025/5/6 "));
         QCOMPARE(requests(Store2),
                  QList<QByteArray>{platform::AnsiCodec::encode("HX60QSTORE002025/5/6 ") + '\x03'});
-        QCOMPARE(f->txtMsg->toPlainText(), QString("store2\n營業日: 2025/05/06\n查詢日期: 2025/5/6 "));
-        QCOMPARE(f->elaMsg->Caption(), QString());
+        QCOMPARE(m_pages->txtMsg->toPlainText(), QString("store2\n營業日: 2025/05/06\n查詢日期: 2025/5/6 "));
+        QCOMPARE(m_pages->elaMsg->Caption(), QString());
     }
 
     void operatorsPage() {
         // no login extension: no operator functions, nothing sent
-        m_listing.calls = 0;
-        QCOMPARE(load(Store2, fmKWEN::kOperatorsPage), 0);
+        Grid* user = m_pages->operators->fgUser;
+        m_listing = 0;
+        QVERIFY(load(Store2, kOperatorsPage));
         QVERIFY(requests(Store2).isEmpty());
-        QCOMPARE(m_listing.calls, 0);
-        for (QPushButton* b :
-             {f->cmdQryGroup, f->cmdAddUser, f->cmdDeleteUser, f->cmdUpdateUser, f->cmdSetPassword})
-            QVERIFY(!b->isEnabled());
-        QCOMPARE(f->elaMsg->Caption(), QString());  // the switch cleared "目前不提供此功能..."
+        QCOMPARE(m_listing, 0);
+        for (QPushButton* b : m_pages->operators->view.buttons) QVERIFY(!b->isEnabled());
+        QCOMPARE(m_pages->elaMsg->Caption(), QString("目前不提供此功能..."));  // the switch clears it
         QCOMPARE(m_ui->beeps > 0, true);
-        QCOMPARE(headings(f->fgGroup), QStringList({"組別代碼", "名稱"}));
-        QCOMPARE(headings(f->fgUser), QStringList({"序號", "組別", "作業人員代號", "姓名", "PWD"}));
-        QVERIFY(f->fgUser->ColHidden(0) && f->fgUser->ColHidden(4) && !f->fgUser->ColHidden(2));
-        for (int c = 1; c <= 3; ++c) QCOMPARE(f->fgUser->ColAlignment(c), int(Grid::flexAlignLeftCenter));
+        QCOMPARE(headings(m_pages->operators->fgGroup), QStringList({"組別代碼", "名稱"}));
+        QCOMPARE(headings(user), QStringList({"序號", "組別", "作業人員代號", "姓名", "PWD"}));
+        QVERIFY(user->ColHidden(0) && user->ColHidden(4) && !user->ColHidden(2));
+        for (int c = 1; c <= 3; ++c) QCOMPARE(user->ColAlignment(c), int(Grid::flexAlignLeftCenter));
 
         // with an extension: the buttons on, the listing once, the group of fgUser cleared after it
-        QCOMPARE(load(Store1, fmKWEN::kOperatorsPage), 0);
-        QCOMPARE(m_listing.calls, 1);
-        QCOMPARE(f->fgUser->Tag, QString());
-        for (QPushButton* b :
-             {f->cmdQryGroup, f->cmdAddUser, f->cmdDeleteUser, f->cmdUpdateUser, f->cmdSetPassword})
-            QVERIFY(b->isEnabled());
+        QVERIFY(load(Store1, kOperatorsPage));
+        QCOMPARE(m_listing, 1);
+        QCOMPARE(user->Tag, QString());
+        for (QPushButton* b : m_pages->operators->view.buttons) QVERIFY(b->isEnabled());
         QVERIFY(requests(Store1).isEmpty());
-
-        // page 11: a login, the status text shown and cleared, nothing sent
-        logOut();
-        m_ui->beeps = 0;
-        QCOMPARE(load(Store3, fmKWEN::kSparePage), 0);
-        QCOMPARE(m_sim.received(Store3).size(), 1);
-        QVERIFY(!f->shpGo->isHidden());
-        QCOMPARE(m_ui->beeps, 2);
-        QCOMPARE(f->elaMsg->Caption(), QString());
-    }
-
-    // ---- the day report asks the captions of the logged-in store over the link
-
-    void dayReportCaptions() {
-        QCOMPARE(load(Store2, fmKWEN::kBillsPage, "2025/05/05"), 0);
-        m_sim.clearReceived(Store2);
-        const int before = f->findChildren<frmPrint*>().size();
-        f->cmdPrint->click();
-        QCOMPARE(
-            requests(Store2),
-            QList<QByteArray>{select("SELECT Code, Dscp From XXCODE WHERE CodeType = 'PayType'   AND Code in "
-                                     "('1', '2', '3', '4') ORDER BY Code")});
-        const QList<frmPrint*> previews = f->findChildren<frmPrint*>();
-        QCOMPARE(previews.size(), before + 1);
-        const platform::PrintDoc& doc = previews.last()->vsp->document();
-        QStringList texts;
-        for (const platform::PrintPage& p : doc.pages)
-            for (const platform::PrintItem& it : p.items)
-                if (it.kind == platform::PrintItem::Text) texts << it.text;
-        for (const char* t : {"  營業日期: 2025/05/05", "    信用卡", "      簽帳", "      禮券", "共13筆"})
-            QVERIFY2(texts.contains(t), t);
-
-        // 列印 while another operation holds the link: refused, nothing sent, no preview
-        m_sim.clearReceived(Store2);
-        {
-            basSOCKET::LinkHold other("live pass");
-            f->cmdPrint->click();
-            QCOMPARE(f->elaMsg->Caption(), basSOCKET::LinkBusyText());
-        }
-        QVERIFY(requests(Store2).isEmpty());
-        QCOMPARE(f->findChildren<frmPrint*>().size(), before + 1);
-        for (frmPrint* p : f->findChildren<frmPrint*>()) p->close();
-    }
-
-    // Pictures of pages 3, 5 and 6 and of both previews, for a person to look at: only with
-    // HX_SHOTS set to a folder.
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
-        logOut();
-        f->fgIP->setRow(Store1 + 1);
-        f->txtOPDate->setText("2025/03/09");
-        const std::pair<int, const char*> pagesShown[] = {{fmKWEN::kBillsPage, "page3_checks"},
-                                                          {fmKWEN::kMonthClosingPage, "page5_month"},
-                                                          {fmKWEN::kInvoicePage, "page6_invoices"}};
-        for (const auto& [page, name] : pagesShown) {
-            f->tabPage->setTabEnabled(page, true);
-            QVERIFY(f->tabPage->setCurrTab(page));
-            QTest::qWait(200);
-            QVERIFY(f->grab().save(testsupport::ShotFile(QString(name) + ".png")));
-            if (page == fmKWEN::kBillsPage) {
-                f->fg1->setIsSelected(2, true);
-                f->fg1->setIsSelected(4, true);
-                f->cmdCalcChecks->click();
-                QTest::qWait(100);
-                QVERIFY(f->grab().save(testsupport::ShotFile("page3_selection_sums.png")));
-            }
-            QPushButton* print = page == fmKWEN::kBillsPage          ? f->cmdPrint
-                                 : page == fmKWEN::kMonthClosingPage ? f->cmdPrintDD
-                                                                     : nullptr;
-            if (!print) continue;
-            print->click();
-            frmPrint* p = f->findChildren<frmPrint*>().last();
-            QTest::qWait(300);
-            QVERIFY(p->grab().save(testsupport::ShotFile(QString(name) + "_preview.png")));
-            QVERIFY(p->vsp->saveToPdf(testsupport::ShotFile(QString(name) + "_report.pdf")));
-            p->close();
-        }
-        f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
     }
 };
 

@@ -10,11 +10,9 @@
 #include <memory>
 
 #include "base/basBase.h"
-#include "console/fmKWEN.h"
 #include "dialogs/PreviewForm.h"
 #include "pages/DayReport.h"
 #include "pages/MonthReport.h"
-#include "pages/StorePageLoads.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
 #include "platform/StatusPanel.h"
@@ -22,6 +20,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "support/BaseFixture.h"
 #include "support/PaperCheck.h"
+#include "support/StorePages.h"
 
 using namespace platform;
 
@@ -350,22 +349,22 @@ class tst_Reports : public QObject {
     // ---- both reports from their buttons: a new preview each time, shown, rendered to PDF
 
     void printButtons() {
-        m_pf->writeFile("ip.txt", "name,IP,PWD,a,b,c\r\nA,127.0.0.2,pw,,,\r\n");
-        fmKWEN f;
-        pages::InstallStorePageLoads(f);
-        f.show();
-        f.fvStoreName = "嵐音歡唱 禾嵐館";
-        f.txtProcDate->setText("2025/05/05");
-        f.fg1->setFormatString("h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h");
-        f.fg1->AddItem("\t\t\tK0001\t21:00:00\t4\t1800\t880\t0\t0\t2680\t2680\t");
-        f.fg3->setFormatString("h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h");
-        f.fg3->AddItem("1\t2025/05/05 00:00:00\tU01\t12\t20000\t0\t0\t0\t20000\t15000\t5000\t0\t0\t0\t");
+        testsupport::StorePages window;
+        testsupport::ChecksPage* day = window.checks;
+        testsupport::MonthPage* month = window.month;
+        window.show();
+        month->storeName = "嵐音歡唱 禾嵐館";
+        window.txtProcDate->setText("2025/05/05");
+        day->fg1->setFormatString("h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h");
+        day->fg1->AddItem("\t\t\tK0001\t21:00:00\t4\t1800\t880\t0\t0\t2680\t2680\t");
+        month->fg3->setFormatString("h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h|h");
+        month->fg3->AddItem("1\t2025/05/05 00:00:00\tU01\t12\t20000\t0\t0\t0\t20000\t15000\t5000\t0\t0\t0\t");
 
         QTemporaryDir dir;
         int n = 0;
-        for (QPushButton* b : {f.cmdPrint, f.cmdPrintDD, f.cmdPrint}) {
+        for (QPushButton* b : {day->cmdPrint, month->cmdPrintDD, day->cmdPrint}) {
             b->click();
-            const QList<frmPrint*> previews = f.findChildren<frmPrint*>();
+            const QList<frmPrint*> previews = window.findChildren<frmPrint*>();
             QCOMPARE(previews.size(), ++n);
             frmPrint* p = previews.last();
             QVERIFY(p->isVisible());
@@ -373,11 +372,11 @@ class tst_Reports : public QObject {
             const QString pdf = dir.filePath(QString("report%1.pdf").arg(n));
             QVERIFY(p->vsp->saveToPdf(pdf));
             QVERIFY(QFileInfo(pdf).size() > 1000);
-            const bool day = b == f.cmdPrint;
-            QCOMPARE(p->fvHeader.toString(), day ? QString("當日營收統計") : QString("月營收金額報表"));
+            const bool isDay = b == day->cmdPrint;
+            QCOMPARE(p->fvHeader.toString(), isDay ? QString("當日營收統計") : QString("月營收金額報表"));
             QVERIFY(!p->fvProgID.toString().isEmpty());
-            if (day) {
-                // the link is closed: the default captions; the processing date of the page
+            if (isDay) {
+                // no pay types asked: the default captions; the processing date of the page
                 QCOMPARE(lineOf(*p->vsp, "    信用卡").texts.size(), 2);
                 QCOMPARE(lineOf(*p->vsp, "  營業日期: 2025/05/05").page, 1);
                 QCOMPARE(lineOf(*p->vsp, "K0001").texts.size(), 8);
@@ -390,9 +389,9 @@ class tst_Reports : public QObject {
         }
         QCOMPARE(m_pf->errText(), QString());
         // a processing date that is no date prints empty
-        f.txtProcDate->setText("Text1");
-        f.cmdPrint->click();
-        QCOMPARE(lineOf(*f.findChildren<frmPrint*>().last()->vsp, "  營業日期: ").page, 1);
+        day->txtProcDate->setText("Text1");
+        day->cmdPrint->click();
+        QCOMPARE(lineOf(*window.findChildren<frmPrint*>().last()->vsp, "  營業日期: ").page, 1);
     }
 };
 

@@ -1,6 +1,6 @@
 // The checks and invoice grids' local edit mode on a small local database (binding, writes with
 // their stamp, refusals, the closed database, the reload that unbinds) and the result exports
-// (names, status texts, bytes, failures, the buttons and the hidden print button).
+// (names, status texts, bytes, failures), on the result pages alone.
 #include <QDir>
 #include <QPushButton>
 #include <QTableView>
@@ -12,18 +12,14 @@
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "console/fmKWEN.h"
-#include "console/fmKWEN_services.h"
 #include "pages/ResultTools.h"
 #include "pages/StorePageLoads.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ErrInfo.h"
-#include "platform/FontMap.h"
 #include "platform/StatusPanel.h"
-#include "platform/TabStrip.h"
-#include "platform/Twips.h"
 #include "support/InvoiceFixture.h"
 #include "support/Shots.h"
+#include "support/StorePages.h"
 
 using platform::Grid;
 
@@ -44,34 +40,16 @@ QStringList dump(const QString& sql) {
     return out;
 }
 
-class RecordingList : public console::DetailedInvoiceList {
-  public:
-    QStringList calls;
-    bool fail = false;
-    void PrintINVDetail(const QString& day, const QString& dateE) override {
-        calls << day + "," + dateE;
-        if (fail) throw RunError(5, "Invalid procedure call");
-    }
-};
-
 }  // namespace
 
 class tst_ResultTools : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::InvoiceFixture> m_fx;
-    std::unique_ptr<fmKWEN> f;
+    std::unique_ptr<testsupport::StorePages> f;
 
     platform::ScriptedUi& ui() { return m_fx->folder.ui; }
     QString errFile() { return platform::AnsiCodec::decode(m_fx->folder.readFile("HX60KW.ERR")); }
-    Grid* gridNamed(const QString& name) { return name == "fg1" ? f->fg1 : f->fgINV; }
-
-    // Shows a result page (its load a stand-in that does nothing) so that its grid has views.
-    void showPage(int page) {
-        f->tabPage->setTabEnabled(page, true);
-        QVERIFY(f->tabPage->setCurrTab(page));
-        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        QCoreApplication::processEvents();
-    }
+    Grid* gridNamed(const QString& name) { return name == "fg1" ? f->checks->fg1 : f->invoices->fgINV; }
     void ctrlF5(Grid* g) {
         int key = 116;
         emit g->KeyDown(key, 2);
@@ -79,8 +57,7 @@ class tst_ResultTools : public QObject {
     // The invoice page of the fixture's day in edit mode (Ctrl+F5), as a user opens it to correct a cell.
     void editInvoicesOfTheDay() {
         f->txtProcDate->setText(kDay);
-        showPage(fmKWEN::kInvoicePage);
-        ctrlF5(f->fgINV);
+        ctrlF5(f->invoices->fgINV);
     }
     // A user's edit of one cell, as the cell editor hands it to the grid.
     void edit(Grid* g, int row, int col, const QString& text) {
@@ -89,6 +66,13 @@ class tst_ResultTools : public QObject {
             if (v->focusPolicy() != Qt::NoFocus) body = v;
         QVERIFY(body);
         QVERIFY(body->model()->setData(body->model()->index(row - g->FixedRows(), col), text, Qt::EditRole));
+    }
+    // The export button of that name.
+    QPushButton* exportButton(const QString& name) {
+        return name == "cmdSaveOCheck" ? f->checks->cmdSaveOCheck
+               : name == "cmdSaveInv"  ? f->invoices->cmdSaveInv
+               : name == "cmdSaveSlip" ? f->invoices->cmdSaveSlip
+                                       : f->month->cmdSaveMCheck;
     }
     QString stamp() { return ui().clock.toString("yyyy/MM/dd hh:mm:ss"); }
 
@@ -104,15 +88,9 @@ class tst_ResultTools : public QObject {
                 "INSERT INTO OCHECK (CheckNo, OPDate, CheckAmt, Remark, UpdDate) VALUES (?, ?, 100, '', "
                 "'2024/01/01 00:00:00')",
                 {no, day + " 00:00:00"});
-        m_fx->folder.writeFile("ip.txt", "name,IP,PWD,a,b,c\r\nA,127.0.0.2,pw,,,\r\n");
-        f = std::make_unique<fmKWEN>();
-        pages::StorePageLoads* loads = pages::InstallStorePageLoads(*f);
-        for (int page : {fmKWEN::kBillsPage, fmKWEN::kInvoicePage})
-            loads->setLoad(page, [](const QString&) { return true; });
+        f = std::make_unique<testsupport::StorePages>();
         f->resize(1200, 700);
         f->show();
-        f->ShowLinkState(fmKWEN::LinkState::LoggedIn);
-        f->fvHostIP = "127.0.0.2";
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         QCoreApplication::processEvents();
         ui().boxes.clear();
@@ -188,7 +166,7 @@ class tst_ResultTools : public QObject {
         QFETCH(int, key);
         QFETCH(int, shift);
         f->txtProcDate->setText(kDay);
-        for (Grid* g : {f->fg1, f->fgINV}) {
+        for (Grid* g : {f->checks->fg1, f->invoices->fgINV}) {
             emit g->KeyDown(key, shift);
             QVERIFY(!g->DataSource());
         }
@@ -199,23 +177,20 @@ class tst_ResultTools : public QObject {
     // table only; the grid shows the row as read back.
     void editWritesAndStamps() {
         editInvoicesOfTheDay();
-        showPage(fmKWEN::kBillsPage);
-        ctrlF5(f->fg1);
+        ctrlF5(f->checks->fg1);
         const QStringList checksBefore = dump("SELECT CheckNo, Remark, UpdDate FROM OCHECK ORDER BY RNo");
         const QStringList invoicesBefore = dump("SELECT InvNo, Remark, UpdDate FROM INVOICE ORDER BY RNo");
 
-        showPage(fmKWEN::kInvoicePage);
-        edit(f->fgINV, 2, 12, "改正");  // AA00000002's remark
+        edit(f->invoices->fgINV, 2, 12, "改正");  // AA00000002's remark
         QStringList invoicesAfter = invoicesBefore;
         invoicesAfter[1] = "AA00000002|改正|" + stamp();
         QCOMPARE(dump("SELECT InvNo, Remark, UpdDate FROM INVOICE ORDER BY RNo"), invoicesAfter);
         QCOMPARE(dump("SELECT CheckNo, Remark, UpdDate FROM OCHECK ORDER BY RNo"), checksBefore);
-        QCOMPARE(f->fgINV->TextMatrix(2, 15), stamp());
-        QCOMPARE(f->fgINV->TextMatrix(2, 12), "改正");
+        QCOMPARE(f->invoices->fgINV->TextMatrix(2, 15), stamp());
+        QCOMPARE(f->invoices->fgINV->TextMatrix(2, 12), "改正");
 
         ui().clock = ui().clock.addSecs(61);
-        showPage(fmKWEN::kBillsPage);
-        edit(f->fg1, 2, 15, "checked");  // 2403010002's remark
+        edit(f->checks->fg1, 2, 15, "checked");  // 2403010002's remark
         QStringList checksAfter = checksBefore;
         for (QString& c : checksAfter)
             if (c.startsWith("2403010002|")) c = "2403010002|checked|" + stamp();
@@ -255,12 +230,12 @@ class tst_ResultTools : public QObject {
         editInvoicesOfTheDay();
         if (!otherWriter.isEmpty()) m_fx->exec(otherWriter);
         const QStringList before = dump("SELECT * FROM INVOICE ORDER BY RNo");
-        edit(f->fgINV, 2, col, text);
+        edit(f->invoices->fgINV, 2, col, text);
         QCOMPARE(dump("SELECT * FROM INVOICE ORDER BY RNo"), before);
         QCOMPARE(ui().boxes.size(), size_t(1));
         QVERIFY2(ui().boxes[0].text.contains(reason), qPrintable(ui().boxes[0].text));
         QCOMPARE(ui().boxes[0].style & 0x70, int(platform::vbExclamation));
-        QCOMPARE(f->fgINV->TextMatrix(2, col), shown);
+        QCOMPARE(f->invoices->fgINV->TextMatrix(2, col), shown);
     }
 
     // Typed text goes in as its column's type: a number or a date, NULL when a number or date
@@ -320,11 +295,11 @@ class tst_ResultTools : public QObject {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         editInvoicesOfTheDay();
-        const QString name = f->fgINV->TextMatrix(0, col);
+        const QString name = f->invoices->fgINV->TextMatrix(0, col);
         const QString row =
             "SELECT quote(" + name + ") || '|' || UpdDate FROM INVOICE WHERE InvNo = 'AA00000002'";
         const QStringList before = dump(row);
-        edit(f->fgINV, 2, col, text);
+        edit(f->invoices->fgINV, 2, col, text);
         if (stored == "refused") {
             QCOMPARE(dump(row), before);
             QCOMPARE(ui().boxes.size(), size_t(1));
@@ -333,40 +308,40 @@ class tst_ResultTools : public QObject {
             QCOMPARE(dump(row), QStringList{stored + "|" + stamp()});
             QVERIFY(ui().boxes.empty());
         }
-        QCOMPARE(f->fgINV->TextMatrix(2, col), shown);
+        QCOMPARE(f->invoices->fgINV->TextMatrix(2, col), shown);
     }
 
     // An edit of the key: the row is read back by its new key, and later edits of it go through.
     void editOfTheKey() {
         editInvoicesOfTheDay();
-        QCOMPARE(f->fgINV->TextMatrix(2, 2), "AA00000002");
-        edit(f->fgINV, 2, 0, "99");
+        QCOMPARE(f->invoices->fgINV->TextMatrix(2, 2), "AA00000002");
+        edit(f->invoices->fgINV, 2, 0, "99");
         QVERIFY(ui().boxes.empty());
-        QCOMPARE(f->fgINV->TextMatrix(2, 0), "99");
-        QCOMPARE(f->fgINV->TextMatrix(2, 15), stamp());
+        QCOMPARE(f->invoices->fgINV->TextMatrix(2, 0), "99");
+        QCOMPARE(f->invoices->fgINV->TextMatrix(2, 15), stamp());
         ui().clock = ui().clock.addSecs(60);
-        edit(f->fgINV, 2, 12, "after the key");
+        edit(f->invoices->fgINV, 2, 12, "after the key");
         QVERIFY2(ui().boxes.empty(), ui().boxes.empty() ? "" : qPrintable(ui().boxes[0].text));
         QCOMPARE(dump("SELECT RNo, Remark, UpdDate FROM INVOICE WHERE InvNo = 'AA00000002'"),
                  QStringList{"99|after the key|" + stamp()});
-        QCOMPARE(f->fgINV->TextMatrix(2, 12), "after the key");
+        QCOMPARE(f->invoices->fgINV->TextMatrix(2, 12), "after the key");
     }
 
     // The local database closed: the box under the handler's name; the grid as it was.
     void editClosedDatabase() {
         f->txtProcDate->setText(kDay);
-        f->fg1->setRows(1);
-        f->fg1->setCols(2);
-        f->fg1->AddItem("a\tb");
-        const QColor base = f->fg1->palette().color(QPalette::Base);
+        f->checks->fg1->setRows(1);
+        f->checks->fg1->setCols(2);
+        f->checks->fg1->AddItem("a\tb");
+        const QColor base = f->checks->fg1->palette().color(QPalette::Base);
         basADODB::gCNT.Close();
-        ctrlF5(f->fg1);
+        ctrlF5(f->checks->fg1);
         QVERIFY(errFile().contains("fmHX0220_fg1_KeyDown"));
         QCOMPARE(ui().boxes.size(), size_t(1));
-        QVERIFY(!f->fg1->DataSource());
-        QCOMPARE(f->fg1->Rows(), 2);
-        QCOMPARE(f->fg1->TextMatrix(1, 1), "b");
-        QCOMPARE(f->fg1->palette().color(QPalette::Base), base);
+        QVERIFY(!f->checks->fg1->DataSource());
+        QCOMPARE(f->checks->fg1->Rows(), 2);
+        QCOMPARE(f->checks->fg1->TextMatrix(1, 1), "b");
+        QCOMPARE(f->checks->fg1->palette().color(QPalette::Base), base);
     }
 
     // A load of page 3 or 6 first returns its grid to the result view: its refill reaches no
@@ -385,7 +360,7 @@ class tst_ResultTools : public QObject {
         const QStringList checks = dump("SELECT * FROM OCHECK ORDER BY RNo");
         const QStringList invoices = dump("SELECT * FROM INVOICE ORDER BY RNo");
         (grid == "fg1" ? pages::LoadChecks : pages::LoadInvoices)(
-            pages::DayView{f->storeLink(), g, f->txtProcDate}, "no date");
+            grid == "fg1" ? f->checks->view : f->invoices->view, "no date");
         QVERIFY(!g->DataSource());
         QVERIFY(!g->Editable());
         QCOMPARE(g->SelectionMode(), int(Grid::flexSelectionListBox));
@@ -437,7 +412,7 @@ class tst_ResultTools : public QObject {
         basBase::gsIniFile = m_fx->folder.path("prog/HX60KW.INI");
         ui().clock = QDateTime(QDate(2024, 3, 16), QTime(0, 5));  // after midnight
         f->txtProcDate->setText(procDate);
-        f->findChild<QPushButton*>(button)->click();
+        exportButton(button)->click();
         basBase::gsIniFile = ini;
         QVERIFY2(QFileInfo::exists(m_fx->folder.path(file)), qPrintable(file));
         QCOMPARE(f->elaMsg->Caption(), QString(status).replace("{prog}", m_fx->folder.path("prog")));
@@ -450,12 +425,12 @@ class tst_ResultTools : public QObject {
         const QString ini = basBase::gsIniFile;
         QDir(m_fx->folder.path("")).mkpath("prog");
         basBase::gsIniFile = m_fx->folder.path("prog/HX60KW.INI");
-        Grid* g = f->fgINV;
+        Grid* g = f->invoices->fgINV;
         g->setFormatString("發票號碼|金額|備註");
         g->setColHidden(2, true);
         g->AddItemCells({"AA00000002", "1,050", "say \"hi\""});
         f->txtProcDate->setText(kDay);
-        f->cmdSaveInv->click();
+        f->invoices->cmdSaveInv->click();
         QFile out(m_fx->folder.path("prog/HXKW_20240302發票.CSV"));
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(),
@@ -464,7 +439,7 @@ class tst_ResultTools : public QObject {
 
         // No DAT folder: the slip save fails.
         f->elaMsg->setCaption("before");
-        f->cmdSaveSlip->click();
+        f->invoices->cmdSaveSlip->click();
         QVERIFY(errFile().contains("fmHX0220_cmdSaveSlip_Click"));
         QCOMPARE(f->elaMsg->Caption(), "before");
         QCOMPARE(g->FixedRows(), 1);
@@ -472,50 +447,12 @@ class tst_ResultTools : public QObject {
 
         // The bills' file cannot be replaced (a folder holds its name): logged, kept.
         QDir(m_fx->folder.path("prog")).mkpath("HXKW_20240302帳單.CSV");
-        f->cmdSaveOCheck->click();
+        f->checks->cmdSaveOCheck->click();
         basBase::gsIniFile = ini;
         QVERIFY(errFile().contains("cmdSaveOCheck_Click"));
         QVERIFY(QFileInfo(m_fx->folder.path("prog/HXKW_20240302帳單.CSV")).isDir());
         QCOMPARE(f->elaMsg->Caption(), "before");
-        QCOMPARE(f->fg1->FixedRows(), 1);
-    }
-
-    void exportButtons() {
-        const QString face = platform::FontMap::family("細明體");
-        struct B {
-            QPushButton* b;
-            QString caption;
-            int w, h;
-        };
-        for (const B& b : {B{f->cmdSaveOCheck, "&S 存檔", 2025, 645}, B{f->cmdSaveInv, "&S 存檔", 1680, 645},
-                           B{f->cmdSaveMCheck, "&S 存檔", 0, 585}, B{f->cmdSaveSlip, "&S 存檔", 0, 585},
-                           B{f->Command1, "&P 列印", 1680, 645}}) {
-            QCOMPARE(b.b->text(), b.caption);
-            QCOMPARE(b.b->font().family(), face);
-            QCOMPARE(b.b->font().pointSizeF(), 12.0);
-            QCOMPARE(b.b->minimumSize(), QSize(platform::twipsToPx(b.w), platform::twipsToPx(b.h)));
-            QCOMPARE(b.b->maximumSize(), b.b->minimumSize());
-        }
-        showPage(fmKWEN::kInvoicePage);
-        QVERIFY(!f->Command1->isVisible());
-        QVERIFY(f->cmdSaveInv->isVisible());
-    }
-
-    // The hidden print button: the detailed list of the processing date; its errors are passed
-    // over without a box; without the service nothing happens.
-    void printButton() {
-        f->Command1_Click();
-        RecordingList list;
-        f->setDetailedInvoiceList(&list);
-        f->txtProcDate->setText("Text1");
-        f->Command1_Click();
-        f->txtProcDate->setText(kDay);
-        list.fail = true;
-        f->Command1_Click();
-        QCOMPARE(list.calls, QStringList({"Text1,", kDay + ","}));
-        QVERIFY(ui().boxes.empty());
-        QVERIFY(errFile().contains("fmHX0220_Command1_Click"));
-        f->setDetailedInvoiceList(nullptr);
+        QCOMPARE(f->checks->fg1->FixedRows(), 1);
     }
 
     // With HX_SHOTS set to a folder: both grids in edit mode, an edit just made.
@@ -525,13 +462,13 @@ class tst_ResultTools : public QObject {
         m_fx->exec("UPDATE OCHECK SET Remark = '會員折扣 九折' WHERE CheckNo = '2403010001'");
         f->resize(1400, 800);
         f->txtProcDate->setText(kDay);
-        for (const auto& [page, grid, name] : {std::tuple{fmKWEN::kInvoicePage, f->fgINV, "edit_invoices"},
-                                               std::tuple{fmKWEN::kBillsPage, f->fg1, "edit_checks"}}) {
-            showPage(page);
+        for (const auto& [page, grid, name] :
+             {std::tuple<QWidget*, Grid*, const char*>{f->invoices, f->invoices->fgINV, "edit_invoices"},
+              std::tuple<QWidget*, Grid*, const char*>{f->checks, f->checks->fg1, "edit_checks"}}) {
             ctrlF5(grid);
-            if (grid == f->fgINV) edit(grid, 3, 12, "客人退回 重開");
+            if (grid == f->invoices->fgINV) edit(grid, 3, 12, "客人退回 重開");
             QTest::qWait(200);
-            QVERIFY(f->grab().save(testsupport::ShotFile(QString(name) + ".png")));
+            QVERIFY(page->grab().save(testsupport::ShotFile(QString(name) + ".png")));
         }
     }
 };

@@ -1,7 +1,10 @@
-// The seating page and the order-item window against the store simulator: the areas and the
-// table buttons, the refresh and its sharing of the link, the answers that do not come, and the
-// window in bill and table mode with its marks and its closing.
+// The seating page and the order-item window against the store simulator, on the pages alone with
+// a link of the test's own: the areas and the table buttons, the refresh and its sharing of the
+// link, the answers that do not come, and the window in bill and table mode with its marks and
+// its closing.
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -11,11 +14,9 @@
 #include "base/NumText.h"
 #include "base/basBase.h"
 #include "console/basSOCKET.h"
-#include "console/fmKWEN.h"
 #include "dialogs/DialogTest.h"
 #include "pages/OrderItems.h"
 #include "pages/SeatingPage.h"
-#include "pages/StorePageLoads.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
@@ -23,9 +24,10 @@
 #include "platform/Twips.h"
 #include "platform/Ui.h"
 #include "support/BaseFixture.h"
-#include "support/Shots.h"
 #include "support/SimConsole.h"
+#include "support/StorePages.h"
 #include "support/StoreSim.h"
+#include "support/TestLink.h"
 
 using pages::SeatingPage;
 using pages::TableButton;
@@ -112,26 +114,41 @@ class tst_Seating : public QObject {
     std::unique_ptr<testsupport::ProgramFolder> m_pf;
     BoxUi m_box;
     BoxUi* m_ui = &m_box;
-    std::unique_ptr<fmKWEN> f;
+    std::unique_ptr<testsupport::TestLink> m_link;
+    std::unique_ptr<QWidget> m_window;  // the seating and checks pages side by side
+    testsupport::StorePages* m_pages = nullptr;
+    testsupport::SeatingPageWidgets* s = nullptr;
     pages::fmOrderI* w = nullptr;
     SeatingPage* seat = nullptr;
+    int m_store = -1;  // the store the link is logged in to
     int m_loadInterval = -1;
     QPointer<QTimer> m_poll;  // the refresh interval the last load set (-1: not running)
 
-    // Chooses the store and the seating page (again); returns the switch's cancel.
-    int load(int store) {
-        f->fgIP->setRow(store + 1);
-        const int cancel = f->tabPage->setCurrTab(fmKWEN::kSeatingPage) ? 0 : 1;
+    // Runs the seating page's load (again) for the store, logged in to it once while the link
+    // stays up to it, the link held and the refresh stopped first as the page switch does; returns
+    // what the load returns (false: it ended the switch itself).
+    bool load(int store) {
+        s->Timer1->stop();
+        s->Timer1->setInterval(0);
+        bool loaded = false;
+        if (store != m_store || !m_link->loggedIn()) {
+            m_store = -1;
+            if (m_link->login(m_sim.address(store), m_sim.port(), kPwd)) m_store = store;
+        }
+        if (m_store == store) {
+            basSOCKET::LinkHold hold("tabPage_Switch");
+            loaded = seat->Load();
+        }
         // The refresh is driven by the test: the timer stays running but never ticks by itself.
-        m_loadInterval = f->Timer1->isActive() ? f->Timer1->interval() : -1;
-        if (f->Timer1->isActive()) f->Timer1->start(3600 * 1000);
-        return cancel;
+        m_loadInterval = s->Timer1->isActive() ? s->Timer1->interval() : -1;
+        if (s->Timer1->isActive()) s->Timer1->start(3600 * 1000);
+        return loaded;
     }
     QList<QByteArray> requests(int store) const { return m_sim.requests(store); }
-    QPushButton* button(int k) const { return f->cmdTBL[static_cast<size_t>(k)]; }
+    QPushButton* button(int k) const { return s->cmdTBL[static_cast<size_t>(k)]; }
     int shownButtons() const {
         int n = 0;
-        for (QPushButton* b : f->cmdTBL) n += b->isHidden() ? 0 : 1;
+        for (QPushButton* b : s->cmdTBL) n += b->isHidden() ? 0 : 1;
         return n;
     }
     // The button showing table name (only the first line of its caption is the name).
@@ -142,28 +159,11 @@ class tst_Seating : public QObject {
     }
     // Ticks until the refresh is due, then one more.
     void tickToRedraw() {
-        while (seat->fvTickCount < f->fvRefreshTicks) seat->Timer1_Timer();
+        while (seat->fvTickCount < s->refreshTicks) seat->Timer1_Timer();
         seat->Timer1_Timer();
     }
     // Runs fn once the order window shows (the opener's requests let events run before it does).
-    void whenShown(std::function<void()> fn) {
-        delete m_poll;  // a wait left from a window that never showed
-        QTimer* poll = new QTimer(this);
-        m_poll = poll;
-        auto left = std::make_shared<int>(500);
-        connect(poll, &QTimer::timeout, this, [this, poll, fn, left] {
-            if (!w->isVisible()) {
-                if (--*left <= 0) poll->deleteLater();
-                return;
-            }
-            poll->deleteLater();
-            poll->stop();
-            QCoreApplication::processEvents();
-            fn();
-            if (w->isVisible()) QTimer::singleShot(2000, w, [this] { w->hide(); });
-        });
-        poll->start(10);
-    }
+    void whenShown(std::function<void()> fn) { testsupport::WhenShown(this, w, m_poll, std::move(fn)); }
     // The window's header as the user reads it: the box label, order or bill, guests, table,
     // order time, sum, date line, status panel.
     QStringList headerTexts() const {
@@ -193,18 +193,26 @@ class tst_Seating : public QObject {
         m_pf = testsupport::SimProgramFolder(
             m_sim, {"栗霧小館 汐鈴店", "嵐音歡唱 禾嵐館", "拾栗食堂 青汐店", "座位店", "空店", "大店"},
             [](int) { return QString(kPwd); }, m_ui);
+        basSOCKET::giTimeout = 1;  // the folder's ConnectTimeOut, as the console's load reads it
 
-        f = std::make_unique<fmKWEN>();
-        w = new pages::fmOrderI(f.get());
-        f->setOrderWindow(w);
-        seat = pages::InstallStorePageLoads(*f, w)->seating();
-        testsupport::ShowWithTimersParked(*f, QSize(1600, 900));
-        QCOMPARE(f->fgIP->Rows(), kStores + 1);
-        f->tabPage->setTabEnabled(fmKWEN::kSeatingPage, true);
-        f->tabPage->setTabEnabled(fmKWEN::kBillsPage, true);
+        m_link = std::make_unique<testsupport::TestLink>(nullptr);
+        m_window = std::make_unique<QWidget>();
+        w = new pages::fmOrderI(m_window.get());
+        w->Load();  // as the console's set-up loads it, hidden
+        m_pages = new testsupport::StorePages(m_link->socket, &m_link->dbTypeExt, w);
+        m_link->setPanel(m_pages->elaMsg);
+        s = new testsupport::SeatingPageWidgets(m_pages->link(), w);
+        seat = s->seat;
+        auto* l = new QHBoxLayout(m_window.get());
+        l->addWidget(s, 2);
+        l->addWidget(m_pages, 1);
+        m_window->resize(1600, 900);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     void cleanupTestCase() {
-        f.reset();
+        m_window.reset();
+        m_link.reset();
         m_sim.stop();
         platform::setUi(nullptr);
         m_pf.reset();
@@ -214,7 +222,7 @@ class tst_Seating : public QObject {
         m_ui->boxes.clear();
         m_ui->answers.clear();
         m_ui->whileOpen = nullptr;
-        f->elaMsg->setCaption(QString());
+        m_pages->elaMsg->setCaption(QString());
     }
     void cleanup() {
         testsupport::VerifyNothingWritten(m_sim);
@@ -280,7 +288,7 @@ class tst_Seating : public QObject {
         QFETCH(QColor, colour);
         QFETCH(double, font);
         QFETCH(QPoint, place);
-        const TableButtonState s = TableButton(row, k, pages::SeatingLook::Of(*f));
+        const TableButtonState s = TableButton(row, k, testsupport::SeatingPageWidgets::Look());
         QCOMPARE(s.tblName, QString("T1"));
         QCOMPARE(s.caption, caption);
         QCOMPARE(s.picture, picture);
@@ -310,10 +318,10 @@ class tst_Seating : public QObject {
         QCOMPARE(pages::OrderTimeText("abc"), QString("abc"));
         QCOMPARE(pages::OrderTimeText(""), QString(""));
         // the two pictures of our own making exist and differ
-        QVERIFY(!f->imgStatus[2]->pixmap().isNull() && !f->imgStatus[3]->pixmap().isNull());
-        QVERIFY(f->imgStatus[2]->pixmap().toImage() != f->imgStatus[3]->pixmap().toImage());
-        QVERIFY(f->imgStatus[0]->pixmap().isNull() && f->imgStatus[1]->pixmap().isNull());
-        // the window was loaded by the main form's set-up: the running program's date, the version
+        QVERIFY(!s->imgStatus[2]->pixmap().isNull() && !s->imgStatus[3]->pixmap().isNull());
+        QVERIFY(s->imgStatus[2]->pixmap().toImage() != s->imgStatus[3]->pixmap().toImage());
+        QVERIFY(s->imgStatus[0]->pixmap().isNull() && s->imgStatus[1]->pixmap().isNull());
+        // the window as the set-up loads it: the running program's date, the version
         QVERIFY(w->lblHead[0]->toolTip().startsWith("檔案日期:"));
         QCOMPARE(w->lblHead[1]->toolTip(), QString("V%1").arg(QCoreApplication::applicationVersion().isEmpty()
                                                                   ? "0.0.0"
@@ -324,12 +332,12 @@ class tst_Seating : public QObject {
     // ---- the load, the area tabs and the refresh
 
     void seatingPage() {
-        QCOMPARE(load(Seat), 0);
+        QVERIFY(load(Seat));
         QCOMPARE(requests(Seat), (QList<QByteArray>{select(pages::AreasSql()), select(pages::TablesSql(1))}));
-        QCOMPARE(f->tabArea->Caption(), QString("A1 | A2 "));
-        QCOMPARE(f->tabArea->count(), 2);
-        QCOMPARE(f->tabArea->CurrTab(), 0);
-        QCOMPARE(f->elaMsg->Caption(), QString());
+        QCOMPARE(s->tabArea->Caption(), QString("A1 | A2 "));
+        QCOMPARE(s->tabArea->count(), 2);
+        QCOMPARE(s->tabArea->CurrTab(), 0);
+        QCOMPARE(m_pages->elaMsg->Caption(), QString());
         QVERIFY(m_ui->boxes.empty());
         QCOMPARE(m_loadInterval, 1000);
 
@@ -340,7 +348,7 @@ class tst_Seating : public QObject {
         QCOMPARE(buttonOf("T1")->palette().color(QPalette::Button), QColor(255, 192, 128));
         QCOMPARE(buttonOf("T1")->font().pointSizeF(), 11.0);
         QCOMPARE(buttonOf("T3")->text(), QString("T3(3)\r\n$300\r\n5位"));
-        QCOMPARE(buttonOf("T3")->icon().pixmap(24).toImage(), f->imgStatus[2]->pixmap().toImage());
+        QCOMPARE(buttonOf("T3")->icon().pixmap(24).toImage(), s->imgStatus[2]->pixmap().toImage());
         QCOMPARE(buttonOf("M1")->text(), QString("M1\r\n訂位 19:30"));
         QCOMPARE(buttonOf("M2")->text(), QString("M2"));
         QCOMPARE(buttonOf("T2")->font().pointSizeF(), 14.0);
@@ -351,9 +359,9 @@ class tst_Seating : public QObject {
 
         // the second tab draws the second area
         m_sim.clearReceived(Seat);
-        QTabBar* bar = f->tabArea->findChild<QTabBar*>();
+        QTabBar* bar = s->tabArea->findChild<QTabBar*>();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        QCOMPARE(f->tabArea->CurrTab(), 1);
+        QCOMPARE(s->tabArea->CurrTab(), 1);
         QCOMPARE(seat->fvAreaNo, 2.0);
         QCOMPARE(requests(Seat), QList<QByteArray>{select(pages::TablesSql(2))});
         QCOMPARE(shownButtons(), 20);
@@ -378,41 +386,30 @@ class tst_Seating : public QObject {
         QCOMPARE(seat->fvTblName[10], QString("Z11"));
         QCOMPARE(m_sim.execSql(Seat, "DELETE FROM TBLINFO WHERE Tblno > 100"), QString());
         QCOMPARE(m_sim.execSql(Seat, seatStore()[2]), QString());
-
-        // another page stops the refresh
-        f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
-        QVERIFY(!f->Timer1->isActive());
     }
 
-    // No areas (also after a refused request): the box, then the exit question; No leaves the
-    // page without a refresh, Yes ends the program.
+    // No areas (also after a refused request): the box, then the page asks the exit question and
+    // leaves without a refresh.
     void noAreas_data() {
         QTest::addColumn<int>("store");
         QTest::addColumn<bool>("refused");
-        QTest::addColumn<int>("answer");
-        QTest::newRow("no areas, No") << int(Empty) << false << int(platform::vbNo);
-        QTest::newRow("no areas, Yes") << int(Empty) << false << int(platform::vbYes);
-        QTest::newRow("refused, No") << int(Seat) << true << int(platform::vbNo);
+        QTest::newRow("no areas") << int(Empty) << false;
+        QTest::newRow("refused") << int(Seat) << true;
     }
     void noAreas() {
         QFETCH(int, store);
         QFETCH(bool, refused);
-        QFETCH(int, answer);
         if (refused) m_sim.scriptPayload(store, "SELECT", pages::AreasSql(), "", "01");
-        m_ui->answers = {platform::vbOK, answer};
-        if (refused) m_ui->answers.push_front(platform::vbOK);
-        m_ui->quitCode = -1;
-        QCOMPARE(load(store), 0);
+        const int questions = s->exitQuestions;
+        QVERIFY(!load(store));
         QStringList texts;
         for (const auto& b : m_ui->boxes) texts << b.text;
-        QCOMPARE(texts.size(), refused ? 3 : 2);  // a refusal shows the store's answer first
-        QCOMPARE(texts.mid(texts.size() - 2), QStringList({"分區主檔無資料, 無法作業", "確定要離開嗎?"}));
-        QCOMPARE(m_ui->boxes.back().style, int(platform::vbYesNo | platform::vbInformation));
-        QCOMPARE(m_ui->quitCode, answer == platform::vbYes ? 0 : -1);
-        QVERIFY(!f->Timer1->isActive());
+        QCOMPARE(texts.size(), refused ? 2 : 1);  // a refusal shows the store's answer first
+        QCOMPARE(texts.last(), QString("分區主檔無資料, 無法作業"));
+        QCOMPARE(s->exitQuestions, questions + 1);
+        QVERIFY(!s->Timer1->isActive());
         QCOMPARE(requests(store), QList<QByteArray>{select(pages::AreasSql())});
-        m_ui->quitCode = -1;
-        if (!f->shpGo->isHidden()) f->cmdClose_Click();
+        m_link->close();
     }
 
     // The areas request unanswered or not sendable: "作業逾時", no box, strip and buttons kept.
@@ -423,23 +420,23 @@ class tst_Seating : public QObject {
     }
     void unansweredAreas() {
         QFETCH(QString, fault);
-        QCOMPARE(load(Seat), 0);
+        QVERIFY(load(Seat));
         const int shown = shownButtons();
         const QString t1 = buttonOf("T1")->text();
         Faults faults;
         faults.silent = fault == "silent";
         faults.closeOnRequest = fault == "dropped";
         m_sim.setFaults(Seat, faults);
-        QCOMPARE(load(Seat), 0);
-        QCOMPARE(f->elaMsg->Caption(), QString("作業逾時"));
+        QVERIFY(!load(Seat));
+        QCOMPARE(m_pages->elaMsg->Caption(), QString("作業逾時"));
         QVERIFY(m_ui->boxes.empty());
         QCOMPARE(m_ui->quitCode, -1);
-        QCOMPARE(f->tabArea->Caption(), QString("A1 | A2 "));
-        QCOMPARE(f->fgArea->Rows(), 2);  // the areas behind the tabs stay
+        QCOMPARE(s->tabArea->Caption(), QString("A1 | A2 "));
+        QCOMPARE(s->fgArea->Rows(), 2);  // the areas behind the tabs stay
         QCOMPARE(shownButtons(), shown);
         QCOMPARE(buttonOf("T1")->text(), t1);
-        QVERIFY(!f->Timer1->isActive());
-        QVERIFY(f->shpGo->isHidden());
+        QVERIFY(!s->Timer1->isActive());
+        QVERIFY(!m_link->loggedIn());
     }
 
     // A redraw without an answer keeps the buttons, shows "作業逾时" and stops the refresh: no
@@ -454,10 +451,10 @@ class tst_Seating : public QObject {
         QFETCH(QString, when);
         if (when == "load") {
             m_sim.scriptRaw(Seat, "SELECT", pages::TablesSql(1), QByteArray());  // never answered
-            QCOMPARE(load(Seat), 0);
+            QVERIFY(!load(Seat));
             QCOMPARE(requests(Seat).size(), 2);
         } else {
-            QCOMPARE(load(Seat), 0);
+            QVERIFY(load(Seat));
             m_sim.clearReceived(Seat);
             Faults faults;
             faults.silent = when == "silent";
@@ -469,8 +466,8 @@ class tst_Seating : public QObject {
             QCOMPARE(buttonOf("T1")->text(), t1);
             QCOMPARE(shownButtons(), 6);
         }
-        QCOMPARE(f->elaMsg->Caption(), QString("作業逾時"));
-        QVERIFY(!f->Timer1->isActive());
+        QCOMPARE(m_pages->elaMsg->Caption(), QString("作業逾時"));
+        QVERIFY(!s->Timer1->isActive());
         QVERIFY(m_ui->boxes.empty());
         m_sim.setFaults(Seat, Faults());
         m_sim.clearReceived(Seat);
@@ -482,7 +479,7 @@ class tst_Seating : public QObject {
     // A tick that finds the link held keeps its count and redraws at the next free tick; a tab
     // chosen while another operation holds the link is drawn at the next free tick.
     void sharingTheLink() {
-        QCOMPARE(load(Seat), 0);
+        QVERIFY(load(Seat));
         m_sim.clearReceived(Seat);
         seat->fvTickCount = 30;
         {
@@ -491,7 +488,7 @@ class tst_Seating : public QObject {
             seat->Timer1_Timer();
             QCOMPARE(seat->fvTickCount, 30);
             // the tab is never refused
-            QVERIFY(f->tabArea->setCurrTab(1));
+            QVERIFY(s->tabArea->setCurrTab(1));
             QCOMPARE(seat->fvAreaNo, 2.0);
         }
         QVERIFY(requests(Seat).isEmpty());
@@ -505,7 +502,7 @@ class tst_Seating : public QObject {
         seat->fvTickCount = 5;
         {
             basSOCKET::LinkHold pass("GetDataFromStore");
-            QVERIFY(f->tabArea->setCurrTab(0));
+            QVERIFY(s->tabArea->setCurrTab(0));
             seat->Timer1_Timer();  // still held: nothing
         }
         QVERIFY(requests(Seat).isEmpty());
@@ -520,16 +517,16 @@ class tst_Seating : public QObject {
     // While a redraw waits: a table button is refused with the busy line, a tab is drawn by that
     // redraw once more, and a due tick does not nest another redraw.
     void clicksWhileRedrawWaits() {
-        QCOMPARE(load(Seat), 0);
+        QVERIFY(load(Seat));
         answerSlowly();
         QString busyLine;
         int sentMeanwhile = -1;
         QTimer::singleShot(50, this, [&] {
             QTest::mouseClick(buttonOf("T1"), Qt::LeftButton);
-            busyLine = f->elaMsg->Caption();
+            busyLine = m_pages->elaMsg->Caption();
             seat->fvTickCount = 30;
             seat->Timer1_Timer();
-            QTabBar* bar = f->tabArea->findChild<QTabBar*>();
+            QTabBar* bar = s->tabArea->findChild<QTabBar*>();
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
             sentMeanwhile = requests(Seat).size();
         });
@@ -540,7 +537,7 @@ class tst_Seating : public QObject {
         QCOMPARE(sentMeanwhile, 1);
         QCOMPARE(requests(Seat),
                  (QList<QByteArray>{select(pages::TablesSql(1)), select(pages::TablesSql(2))}));
-        QCOMPARE(f->tabArea->CurrTab(), 1);
+        QCOMPARE(s->tabArea->CurrTab(), 1);
         QCOMPARE(shownButtons(), 20);
         QVERIFY(!w->isVisible());
         QCOMPARE(seat->fvTickCount, 30);  // the nested tick kept its count
@@ -548,14 +545,14 @@ class tst_Seating : public QObject {
 
     // A second tab chosen while the first tab's redraw waits: the strip and the buttons end on it.
     void tabWhileTabRedraws() {
-        QCOMPARE(load(Seat), 0);
+        QVERIFY(load(Seat));
         answerSlowly();
-        QTimer::singleShot(50, this, [&] { f->tabArea->setCurrTab(0); });
-        f->tabArea->setCurrTab(1);
+        QTimer::singleShot(50, this, [&] { s->tabArea->setCurrTab(0); });
+        s->tabArea->setCurrTab(1);
         basSOCKET::SetStepMs(20);
         QCOMPARE(requests(Seat),
                  (QList<QByteArray>{select(pages::TablesSql(2)), select(pages::TablesSql(1))}));
-        QCOMPARE(f->tabArea->CurrTab(), 0);
+        QCOMPARE(s->tabArea->CurrTab(), 0);
         QCOMPARE(seat->fvAreaNo, 1.0);
         QCOMPARE(shownButtons(), 6);
     }
@@ -569,7 +566,7 @@ class tst_Seating : public QObject {
             seat->fvTickCount = 30;
             for (int i = 0; i < 40; ++i, ++ticksInBox) seat->Timer1_Timer();
         };
-        QCOMPARE(load(Big), 0);
+        QVERIFY(load(Big));
         m_ui->whileOpen = nullptr;
         QCOMPARE(ticksInBox, 40);
         QCOMPARE(requests(Big).size(), 2);
@@ -583,7 +580,7 @@ class tst_Seating : public QObject {
         // refreshes and the 100 tables of the second area: no further record
         seat->fvTickCount = 30;
         seat->Timer1_Timer();
-        QVERIFY(f->tabArea->setCurrTab(1));
+        QVERIFY(s->tabArea->setCurrTab(1));
         QCOMPARE(seat->fvTblName[0], QString("B65"));
         QCOMPARE(shownButtons(), 63);
         QCOMPARE(requests(Big).size(), 4);
@@ -591,9 +588,9 @@ class tst_Seating : public QObject {
         QCOMPARE(int(m_ui->boxes.size()), 1);
 
         // the next load records it once more
-        QCOMPARE(load(Big), 0);
+        QVERIFY(load(Big));
         QCOMPARE(errRecords("fmTblInfo_Tbldefin"), before + 2);
-        f->cmdClose_Click();
+        m_link->close();
     }
 
     // ---- the order-item window
@@ -601,9 +598,9 @@ class tst_Seating : public QObject {
     // Table mode: the open order with the lower TblSeq, its header and items; the close box hides
     // the window and the next table shows it again.
     void tableMode() {
-        QCOMPARE(load(Seat), 0);
+        QVERIFY(load(Seat));
         m_sim.clearReceived(Seat);
-        f->txtOPDate->setText("2024/01/31");
+        s->txtOPDate->setText("2024/01/31");
         QStringList head;
         bool cancelShown = false, exitShown = true, label3 = false, maximised = false;
         int rows = 0, gridWidth = 0;
@@ -648,7 +645,7 @@ class tst_Seating : public QObject {
         // a table without an open order
         m_sim.clearReceived(Seat);
         QTest::mouseClick(buttonOf("T2"), Qt::LeftButton);
-        QCOMPARE(f->elaMsg->Caption(), QString("No OrderH found.."));
+        QCOMPARE(m_pages->elaMsg->Caption(), QString("No OrderH found.."));
         QCOMPARE(requests(Seat).size(), 1);
     }
 
@@ -669,14 +666,14 @@ class tst_Seating : public QObject {
         QFETCH(QString, sum);
         QFETCH(int, count);
         const testsupport::LongerRequestWait wait;  // a large answer
-        QCOMPARE(load(Seat), 0);                    // logged in to the store
-        Grid* g = f->fg1;
+        QVERIFY(load(Seat));                        // logged in to the store
+        Grid* g = m_pages->checks->fg1;
         g->setRows(1);
         g->setCols(21);
         g->AddItem("\t2024/01/30 00:00:00\t1-早班\t" + checkNo + "\t12:00:00\t2");
         m_sim.clearReceived(Seat);
         g->setRow(0);
-        f->cmdOrderI->click();
+        m_pages->checks->cmdOrderI->click();
         QVERIFY(requests(Seat).isEmpty());
         g->setRow(1);
         QStringList head;
@@ -686,7 +683,7 @@ class tst_Seating : public QObject {
             label3 = w->Label3->isVisible();
             QTest::keyClick(w, Qt::Key_Escape);
         });
-        f->cmdOrderI->click();
+        m_pages->checks->cmdOrderI->click();
         dlgtest::drain();
         QCOMPARE(requests(Seat), QList<QByteArray>{select(pages::ItemsSql("refCheckNo = '" + checkNo + "'",
                                                                           "OrderPID, OrderTime, ListNo"))});
@@ -709,11 +706,11 @@ class tst_Seating : public QObject {
     void unansweredItems() {
         QFETCH(bool, bill);
         QFETCH(QString, fault);
-        QCOMPARE(load(Seat), 0);
-        f->fg1->setRows(1);
-        f->fg1->setCols(21);
-        f->fg1->AddItem("\t2024/01/30\t\tC001\t\t2");
-        f->fg1->setRow(1);
+        QVERIFY(load(Seat));
+        m_pages->checks->fg1->setRows(1);
+        m_pages->checks->fg1->setCols(21);
+        m_pages->checks->fg1->AddItem("\t2024/01/30\t\tC001\t\t2");
+        m_pages->checks->fg1->setRow(1);
         const QString items =
             bill ? pages::ItemsSql("refCheckNo = 'C001'", "OrderPID, OrderTime, ListNo")
                  : pages::ItemsSql("OPDate is NULL and OrderPID = 'T1-1'", "OrderTime, ListNo");
@@ -731,14 +728,14 @@ class tst_Seating : public QObject {
             w->cmdCancel->click();
         });
         if (bill)
-            f->cmdOrderI->click();
+            m_pages->checks->cmdOrderI->click();
         else
             QTest::mouseClick(buttonOf("T1"), Qt::LeftButton);
         dlgtest::drain();
         if (fault == "silent") {
             QVERIFY(!shown);
-            QCOMPARE(f->elaMsg->Caption(), QString("作業逾時"));
-            QVERIFY(f->shpGo->isHidden());
+            QCOMPARE(m_pages->elaMsg->Caption(), QString("作業逾時"));
+            QVERIFY(!m_link->loggedIn());
         } else {
             QVERIFY(shown);
             QCOMPARE(rows, 1);
@@ -748,18 +745,18 @@ class tst_Seating : public QObject {
 
     // An opener pressed while another operation holds the link is refused.
     void openersRefusedWhileHeld() {
-        QCOMPARE(load(Seat), 0);
-        f->fg1->setRows(1);
-        f->fg1->setCols(21);
-        f->fg1->AddItem("\t2024/01/30\t\tC001\t\t2");
-        f->fg1->setRow(1);
+        QVERIFY(load(Seat));
+        m_pages->checks->fg1->setRows(1);
+        m_pages->checks->fg1->setCols(21);
+        m_pages->checks->fg1->AddItem("\t2024/01/30\t\tC001\t\t2");
+        m_pages->checks->fg1->setRow(1);
         m_sim.clearReceived(Seat);
         {
             basSOCKET::LinkHold other("cmdQry_Click");
-            for (QPushButton* b : {f->cmdOrderI, buttonOf("T1")}) {
-                f->elaMsg->setCaption(QString());
+            for (QPushButton* b : {m_pages->checks->cmdOrderI, buttonOf("T1")}) {
+                m_pages->elaMsg->setCaption(QString());
                 QTest::mouseClick(b, Qt::LeftButton);
-                QCOMPARE(f->elaMsg->Caption(), basSOCKET::LinkBusyText());
+                QCOMPARE(m_pages->elaMsg->Caption(), basSOCKET::LinkBusyText());
             }
         }
         QVERIFY(requests(Seat).isEmpty());
@@ -792,7 +789,7 @@ class tst_Seating : public QObject {
 
     // Clicking the S1 row marks its group and shows it selected; clicking it again clears it.
     void marksByClicks() {
-        QCOMPARE(load(Seat), 0);
+        QVERIFY(load(Seat));
         QList<int> first, second, member;
         whenShown([&] {
             Grid* g = w->fgOrder;
@@ -817,7 +814,7 @@ class tst_Seating : public QObject {
 
     // The main form's timers run while the window is open: a refresh redraws over the free link.
     void refreshWhileWindowOpen() {
-        QCOMPARE(load(Seat), 0);
+        QVERIFY(load(Seat));
         QList<QByteArray> during;
         whenShown([&] {
             m_sim.clearReceived(Seat);
@@ -828,45 +825,6 @@ class tst_Seating : public QObject {
         QTest::mouseClick(buttonOf("T1"), Qt::LeftButton);
         dlgtest::drain();
         QCOMPARE(during, QList<QByteArray>{select(pages::TablesSql(1))});
-    }
-
-    // Pictures of the seating page and of the window in both modes, for a person to look at: only
-    // with HX_SHOTS set to a folder.
-    void pictures() {
-        if (!testsupport::ShotsWanted()) QSKIP("pictures are made only with HX_SHOTS set");
-        // all four states in the first area of the first store, with a note
-        QCOMPARE(m_sim.execSql(Store1,
-                               "UPDATE TBLINFO SET SeqCount = -1, Remark = '訂位 19:30 林小姐' "
-                               "WHERE TblName = 'A08'"),
-                 QString());
-        f->fgIP->setRow(Store1 + 1);
-        QVERIFY(f->tabPage->setCurrTab(fmKWEN::kSeatingPage));
-        f->Timer1->start(3600 * 1000);
-        QTest::qWait(200);
-        QVERIFY(f->grab().save(testsupport::ShotFile("seating_page.png")));
-        for (int k = 0; k < SeatingPage::kButtons; ++k) {
-            QPushButton* b = button(k);
-            if (!b->isVisible() || b->palette().color(QPalette::Button) != QColor(255, 192, 128)) continue;
-            whenShown([&] {
-                QTest::qWait(200);
-                w->grab().save(testsupport::ShotFile("order_window_table.png"));
-                w->cmdCancel->click();
-            });
-            QTest::mouseClick(b, Qt::LeftButton);
-            dlgtest::drain();
-            break;
-        }
-        f->txtOPDate->setText("2025/03/09");
-        QVERIFY(f->tabPage->setCurrTab(fmKWEN::kBillsPage));
-        f->fg1->setRow(3);
-        whenShown([&] {
-            QTest::qWait(200);
-            w->grab().save(testsupport::ShotFile("order_window_bill.png"));
-            w->cmdCancel->click();
-        });
-        f->cmdOrderI->click();
-        dlgtest::drain();
-        f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
     }
 };
 
