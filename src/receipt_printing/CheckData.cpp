@@ -12,41 +12,136 @@ using basBase::QuotStr;
 
 namespace receipt {
 
-const CheckRules kPortCheckRules{
-    "SELECT i.OrderPID, i.TblName, i.TblSeq, i.TypeNo "
-    "   , i.ItemType, i.ItemName "
-    "   , i.PriceType, i.PriceCap, i.ServType, i.Price "
-    "   , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt "
+namespace {
+
+// The roll checks' plain item statement, their order heads' order clause and their complimentary
+// groups (a price, no amount).
+constexpr const char* kRollPlainHead = "SELECT * From ORDERI WHERE RefCheckNo = ";
+constexpr const char* kRollHeadsOrder = " order by OrderPID ";
+constexpr const char* kRollTreatsHead =
+    "SELECT i.OrderPID "
+    "   , i.ItemName"
+    "   , PriceType, PriceCap, i.ServType, i.Price "
+    "   , Sum(Qty) as Qty, Sum(Amt) as Amt "
     " FROM ORDERI i "
-    " WHERE i.RefCheckNo = ",
-    "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
-    " GROUP BY i.OrderPID, i.TblName, i.TblSeq "
-    "   , i.TypeNo, i.ItemName"
-    "   , i.ItemType, i.PriceType, i.PriceCap, i.ServType, i.Price "
-    " ORDER BY i.OrderPID, i.TblName, i.TblSeq, i.TypeNo, i.ItemName  ",
-    {{"TblName", false},
-     {"TblSeq", true},
-     {"TypeNo", true},
-     {"ItemType", false},
-     {"PriceType", false},
-     {"PriceCap", false},
-     {"ServType", false}},
-    false};
+    " WHERE i.RefCheckNo = ";
+constexpr const char* kRollTreatsTail =
+    "   AND (i.Price <> 0 AND i.Amt = 0 ) "
+    " GROUP BY i.OrderPID"
+    "   , i.ItemName"
+    "   , PriceType, PriceCap, i.ServType, i.Price "
+    " ORDER BY i.OrderPID, i.ItemName, PriceType, PriceCap, i.ServType";
+
+}  // namespace
+
+const CheckRules kPortCheckRules{
+    .groupedHead =
+        "SELECT i.OrderPID, i.TblName, i.TblSeq, i.TypeNo "
+        "   , i.ItemType, i.ItemName "
+        "   , i.PriceType, i.PriceCap, i.ServType, i.Price "
+        "   , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt "
+        " FROM ORDERI i "
+        " WHERE i.RefCheckNo = ",
+    .groupedTail =
+        "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
+        " GROUP BY i.OrderPID, i.TblName, i.TblSeq "
+        "   , i.TypeNo, i.ItemName"
+        "   , i.ItemType, i.PriceType, i.PriceCap, i.ServType, i.Price "
+        " ORDER BY i.OrderPID, i.TblName, i.TblSeq, i.TypeNo, i.ItemName  ",
+    .groupKeys = {{"TblName", false},
+                  {"TblSeq", true},
+                  {"TypeNo", true},
+                  {"ItemType", false},
+                  {"PriceType", false},
+                  {"PriceCap", false},
+                  {"ServType", false}},
+    .headNamesTable = false,
+    .plainHead = kRollPlainHead,
+    .headsOrder = kRollHeadsOrder,
+    .unnamedPayLabel = "(複式)",
+    .cashInPayLabel = true,
+    .plainDeductionLookUp = false,
+    .deductionByPrice = true,
+    .outlayDeducts = false,
+    .treatsHead = kRollTreatsHead,
+    .treatsTail = kRollTreatsTail,
+};
 
 const CheckRules kRollCheckRules{
-    "SELECT i.OrderPID "
-    "   , i.TypeNo, i.ItemName, i.ItemType "
-    "   , i.PriceType, i.PriceCap, i.ServType "
-    "   , i.Price , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt "
-    " FROM ORDERI i "
-    " WHERE i.RefCheckNo = ",
-    "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
-    " GROUP BY i.OrderPID "
-    "   , i.TypeNo, i.ItemName"
-    "   , i.ItemType, i.PriceType, i.PriceCap, i.ServType, i.Price "
-    " ORDER BY i.OrderPID, i.TypeNo, i.ItemName ",
-    {{"TypeNo", true}, {"ItemType", false}, {"PriceType", false}, {"PriceCap", false}, {"ServType", false}},
-    true};
+    .groupedHead =
+        "SELECT i.OrderPID "
+        "   , i.TypeNo, i.ItemName, i.ItemType "
+        "   , i.PriceType, i.PriceCap, i.ServType "
+        "   , i.Price , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt "
+        " FROM ORDERI i "
+        " WHERE i.RefCheckNo = ",
+    .groupedTail =
+        "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
+        " GROUP BY i.OrderPID "
+        "   , i.TypeNo, i.ItemName"
+        "   , i.ItemType, i.PriceType, i.PriceCap, i.ServType, i.Price "
+        " ORDER BY i.OrderPID, i.TypeNo, i.ItemName ",
+    .groupKeys = {{"TypeNo", true},
+                  {"ItemType", false},
+                  {"PriceType", false},
+                  {"PriceCap", false},
+                  {"ServType", false}},
+    .headNamesTable = true,
+    .plainHead = kRollPlainHead,
+    .headsOrder = kRollHeadsOrder,
+    .unnamedPayLabel = "(複式)",
+    .cashInPayLabel = true,
+    .plainDeductionLookUp = false,
+    .deductionByPrice = true,
+    .outlayDeducts = false,
+    .treatsHead = kRollTreatsHead,
+    .treatsTail = kRollTreatsTail,
+};
+
+// The framed check reads its item groups and complimentary groups with their order heads (a
+// complimentary line is marked "f"), averages the price of a group (so that a group is not keyed
+// by it), and looks up the deductions of every deduction row; each of its deduction rows counts.
+const CheckRules kFramedCheckRules{
+    .groupedHead =
+        "SELECT h.CheckNo, h.OrderPID, h.CustTotal"
+        "   , i.TypeNo, i.ItemName"
+        "   , ItemType, PriceType, PriceCap "
+        "   , Avg(Price) as Price, Sum(Qty) as Qty, Sum(Amt) as Amt "
+        " FROM ORDERH h INNER JOIN ORDERI i"
+        "   ON (h.OrderDate = I.OrderDate)"
+        "   AND (h.OrderPID = I.OrderPID)"
+        " WHERE h.CheckNo = ",
+    .groupedTail =
+        "   AND i.DelMark <> 'f' AND i.DelMark <> 'F' "
+        " GROUP BY h.CheckNo, h.OrderPID, h.CustTotal"
+        "   , i.TypeNo, i.ItemName"
+        "   , ItemType, PriceType, PriceCap"
+        " ORDER BY h.CheckNo, h.OrderPID, i.TypeNo, i.ItemName",
+    .groupKeys = {{"TypeNo", true}, {"ItemType", false}, {"PriceType", false}, {"PriceCap", false}},
+    .headNamesTable = true,
+    .plainHead = "SELECT *  From ORDERI WHERE RefCheckNo = ",
+    .headsOrder = " order by OrderPID",
+    .unnamedPayLabel = "(收)",
+    .cashInPayLabel = false,
+    .plainDeductionLookUp = true,
+    .deductionByPrice = false,
+    .outlayDeducts = true,
+    .treatsHead =
+        "SELECT h.CheckNo, h.OrderPID "
+        "   , i.ItemName"
+        "   , PriceType, PriceCap "
+        "   , Sum(Qty) as Qty, Sum(Amt) as Amt "
+        " FROM ORDERH h INNER JOIN ORDERI i"
+        "   ON (h.OrderDate = I.OrderDate)"
+        "   AND (h.OrderPID = I.OrderPID)"
+        " WHERE h.CheckNo = ",
+    .treatsTail =
+        "   AND ( i.DelMark = 'f' OR i.DelMark = 'F' ) "
+        " GROUP BY h.CheckNo, h.OrderPID"
+        "   , i.ItemName"
+        "   , PriceType, PriceCap"
+        " ORDER BY h.CheckNo, h.OrderPID, i.ItemName",
+};
 
 namespace {
 
@@ -72,11 +167,12 @@ CheckBill ReadBill(const QSqlRecord& r) {
     return b;
 }
 
-QString PayLabel(const CheckBill& b) {
+QString PayLabel(const CheckBill& b, const CheckRules& rules) {
     if (b.PayType.isEmpty()) return b.CheckAmt > 0 ? QStringLiteral("(現收)") : QStringLiteral("(結帳)");
     QString dscp;
-    if (!basADODB::getCodeDscp(QStringLiteral("PayType"), b.PayType, dscp)) return QStringLiteral("(複式)");
-    return b.CashAmt > 0 ? "(" + dscp + "+現金)" : "(" + dscp + ")";
+    if (!basADODB::getCodeDscp(QStringLiteral("PayType"), b.PayType, dscp))
+        return QString::fromUtf8(rules.unnamedPayLabel);
+    return rules.cashInPayLabel && b.CashAmt > 0 ? "(" + dscp + "+現金)" : "(" + dscp + ")";
 }
 
 // The condition of one group key: the column equal to the group's value, or, for a value read as
@@ -97,9 +193,10 @@ QString CheckReader::quotedCheckNo() const {
     return QuotStr(m_checkNo);
 }
 
-std::optional<CheckBill> ReadCheckBill(const QString& checkNo) {
-    const std::vector<QSqlRecord> bills = Rows(QStringLiteral("SELECT *") + " From OCHECK" +
-                                               " WHERE CheckNo = " + QuotStr(checkNo) + " ORDER BY CheckNo");
+std::optional<CheckBill> ReadCheckBill(const QString& checkNo, const QString& condition) {
+    const std::vector<QSqlRecord> bills =
+        Rows(QStringLiteral("SELECT *") + " From OCHECK" + " WHERE CheckNo = " + QuotStr(checkNo) +
+             condition + " ORDER BY CheckNo");
     if (bills.empty()) return std::nullopt;
     return ReadBill(bills.front());
 }
@@ -115,7 +212,7 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
     if (!bill) return std::nullopt;
     CheckData d;
     d.bill = *bill;
-    d.payCap = PayLabel(d.bill);
+    d.payCap = PayLabel(d.bill, m_rules);
 
     if (sw.checkInvNo && !d.bill.BillTime.isEmpty()) {
         const std::vector<QSqlRecord> invoices =
@@ -138,8 +235,8 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
         d.items = GroupRows(QString::fromUtf8(m_rules.groupedHead) + quotedCheckNo() +
                             QString::fromUtf8(m_rules.groupedTail));
     else
-        d.items = Rows(QStringLiteral("SELECT *") + " From ORDERI" +
-                       " WHERE RefCheckNo = " + quotedCheckNo() + " order by OrderPID, OrderTime, ListNo");
+        d.items = Rows(QString::fromUtf8(m_rules.plainHead) + quotedCheckNo() +
+                       " order by OrderPID, OrderTime, ListNo");
 
     if (!d.items.empty()) {
         const QSqlRecord& first = d.items.front();
@@ -151,7 +248,7 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
         if (m_rules.headNamesTable) d.table = QString();
         const std::vector<QSqlRecord> heads =
             Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " + " WHERE CheckNo = " + quotedCheckNo() +
-                 " order by OrderPID ");
+                 QString::fromUtf8(m_rules.headsOrder));
         if (!heads.empty()) {
             d.titleOrderPID = ColText(heads.front(), "OrderPID");
             d.titleTblName = ColText(heads.front(), "TblName");
@@ -164,9 +261,9 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
 
 CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool grouped) const {
     const QString itemName = ColText(item, "ItemName");
-    const bool counts = itemName != QStringLiteral("支出");
+    const bool counts = m_rules.outlayDeducts || itemName != QStringLiteral("支出");
     Deduction d;
-    if (!grouped) {
+    if (!grouped && !m_rules.plainDeductionLookUp) {
         if (counts) d.amount = ColNum(item, "Amt");
         d.note = ColText(item, "Remark");
         return d;
@@ -174,9 +271,10 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
     QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" +
                   " WHERE RefCheckNo = " + quotedCheckNo() +
                   "   AND OrderPID = " + basBase::QuotStoreText(ColText(item, "OrderPID")) +
-                  "   AND ItemName = " + basBase::QuotStoreText(itemName) +
-                  "   AND Price = " + basBase::PlainNumber(ColNum(item, "Price"));
-    sql += GroupKeyConditions(m_rules.groupKeys, item) + " order by OrderTime";
+                  "   AND ItemName = " + basBase::QuotStoreText(itemName);
+    if (m_rules.deductionByPrice) sql += "   AND Price = " + basBase::PlainNumber(ColNum(item, "Price"));
+    if (grouped) sql += GroupKeyConditions(m_rules.groupKeys, item);
+    sql += " order by OrderTime";
     for (const QSqlRecord& r : Rows(sql)) {
         if (counts) basBase::AddAmt(d.amount, ColNum(r, "Amt"));
         d.note += ColText(r, "Remark");
@@ -185,12 +283,8 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
 }
 
 std::vector<QSqlRecord> CheckReader::Treats() const {
-    return Rows(QStringLiteral("SELECT i.OrderPID ") + "   , i.ItemName" +
-                "   , PriceType, PriceCap, i.ServType, i.Price " + "   , Sum(Qty) as Qty, Sum(Amt) as Amt " +
-                " FROM ORDERI i " + " WHERE i.RefCheckNo = " + quotedCheckNo() +
-                "   AND (i.Price <> 0 AND i.Amt = 0 ) " + " GROUP BY i.OrderPID" + "   , i.ItemName" +
-                "   , PriceType, PriceCap, i.ServType, i.Price " +
-                " ORDER BY i.OrderPID, i.ItemName, PriceType, PriceCap, i.ServType");
+    return Rows(QString::fromUtf8(m_rules.treatsHead) + quotedCheckNo() +
+                QString::fromUtf8(m_rules.treatsTail));
 }
 
 std::optional<QString> CheckReader::MemberName(const QString& vipNo) const {

@@ -299,6 +299,18 @@ class frmTM88II : public dialogs::ModalForm {
     // ---- framed and roll checks
     void Check_Head();
     void Check_Tail();
+    // The framed check (frmTM88II_check.cpp): its item rows, marking each change of table (gives
+    // the deduction total), the complimentary groups of a grouped check and the totals low on the
+    // last page.
+    double FramedCheckItems(const receipt::CheckReader& reader, const receipt::CheckData& data);
+    void FramedCheckTreats(const receipt::CheckReader& reader);
+    void FramedCheckTotals(const receipt::CheckData& data, double deduction);
+    // A new page (the foot, the page, the head) when the current Y is below y.
+    void FramedBreakAbove(double y);
+    // Before each item and complimentary row: a new page below the rows' last Y, the rows' settings.
+    void FramedRowStart();
+    // An item or complimentary row: name, quantity, amount text.
+    void FramedCheckRow(const QString& name, double qty, const QString& amount);
     void Check_HeadS1();
     // The head of the roll check from the form variables, as PrintCheckS1 lays it out or, with
     // the other parts, Check_HeadS1 (frmTM88II_rollcheck.cpp).
