@@ -204,8 +204,6 @@ class frmTM88II : public dialogs::ModalForm {
     void ShowModal();
     // Rows of a statement built in gvSQL (run on gCNT).
     static std::vector<QSqlRecord> Rows(const QString& sql);
-    // The open header row of an order (the first when there are several); none when it has none.
-    std::optional<QSqlRecord> OpenOrderRow(const QString& orderPID);
     // gvMsg = text, shown in a critical box.
     void CriticalBox(const QString& text);
     // The open header of an order (the first row when there are several); none: the critical box
