@@ -14,23 +14,58 @@ namespace receipt {
 
 namespace {
 
-// The roll checks' plain item statement, their order heads' order clause and their complimentary
-// groups (a price, no amount).
-constexpr const char* kRollPlainHead = "SELECT * From ORDERI WHERE RefCheckNo = ";
-constexpr const char* kRollHeadsOrder = " order by OrderPID ";
-constexpr const char* kRollTreatsHead =
-    "SELECT i.OrderPID "
-    "   , i.ItemName"
-    "   , PriceType, PriceCap, i.ServType, i.Price "
-    "   , Sum(Qty) as Qty, Sum(Amt) as Amt "
-    " FROM ORDERI i "
-    " WHERE i.RefCheckNo = ";
-constexpr const char* kRollTreatsTail =
-    "   AND (i.Price <> 0 AND i.Amt = 0 ) "
-    " GROUP BY i.OrderPID"
-    "   , i.ItemName"
-    "   , PriceType, PriceCap, i.ServType, i.Price "
-    " ORDER BY i.OrderPID, i.ItemName, PriceType, PriceCap, i.ServType";
+// The roll checks: the row itself is the deduction of a plain item row, a group's deductions match
+// its price, 支出 is no deduction; complimentary groups have a price and no amount.
+const CheckReading kRollReading{
+    .plainHead = "SELECT * From ORDERI WHERE RefCheckNo = ",
+    .headsOrder = " order by OrderPID ",
+    .unnamedPayLabel = "(複式)",
+    .cashInPayLabel = true,
+    .plainDeductionLookUp = false,
+    .deductionByPrice = true,
+    .outlayDeducts = false,
+    .treatsHead =
+        "SELECT i.OrderPID "
+        "   , i.ItemName"
+        "   , PriceType, PriceCap, i.ServType, i.Price "
+        "   , Sum(Qty) as Qty, Sum(Amt) as Amt "
+        " FROM ORDERI i "
+        " WHERE i.RefCheckNo = ",
+    .treatsTail =
+        "   AND (i.Price <> 0 AND i.Amt = 0 ) "
+        " GROUP BY i.OrderPID"
+        "   , i.ItemName"
+        "   , PriceType, PriceCap, i.ServType, i.Price "
+        " ORDER BY i.OrderPID, i.ItemName, PriceType, PriceCap, i.ServType",
+};
+
+// The framed check: the deductions of every deduction row are looked up, without its price (a
+// group's price is averaged), and each counts; complimentary groups are read with their order
+// heads, a complimentary line marked "f".
+const CheckReading kFramedReading{
+    .plainHead = "SELECT *  From ORDERI WHERE RefCheckNo = ",
+    .headsOrder = " order by OrderPID",
+    .unnamedPayLabel = "(收)",
+    .cashInPayLabel = false,
+    .plainDeductionLookUp = true,
+    .deductionByPrice = false,
+    .outlayDeducts = true,
+    .treatsHead =
+        "SELECT h.CheckNo, h.OrderPID "
+        "   , i.ItemName"
+        "   , PriceType, PriceCap "
+        "   , Sum(Qty) as Qty, Sum(Amt) as Amt "
+        " FROM ORDERH h INNER JOIN ORDERI i"
+        "   ON (h.OrderDate = I.OrderDate)"
+        "   AND (h.OrderPID = I.OrderPID)"
+        " WHERE h.CheckNo = ",
+    .treatsTail =
+        "   AND ( i.DelMark = 'f' OR i.DelMark = 'F' ) "
+        " GROUP BY h.CheckNo, h.OrderPID"
+        "   , i.ItemName"
+        "   , PriceType, PriceCap"
+        " ORDER BY h.CheckNo, h.OrderPID, i.ItemName",
+};
 
 }  // namespace
 
@@ -56,15 +91,7 @@ const CheckRules kPortCheckRules{
                   {"PriceCap", false},
                   {"ServType", false}},
     .headNamesTable = false,
-    .plainHead = kRollPlainHead,
-    .headsOrder = kRollHeadsOrder,
-    .unnamedPayLabel = "(複式)",
-    .cashInPayLabel = true,
-    .plainDeductionLookUp = false,
-    .deductionByPrice = true,
-    .outlayDeducts = false,
-    .treatsHead = kRollTreatsHead,
-    .treatsTail = kRollTreatsTail,
+    .reading = kRollReading,
 };
 
 const CheckRules kRollCheckRules{
@@ -87,20 +114,10 @@ const CheckRules kRollCheckRules{
                   {"PriceCap", false},
                   {"ServType", false}},
     .headNamesTable = true,
-    .plainHead = kRollPlainHead,
-    .headsOrder = kRollHeadsOrder,
-    .unnamedPayLabel = "(複式)",
-    .cashInPayLabel = true,
-    .plainDeductionLookUp = false,
-    .deductionByPrice = true,
-    .outlayDeducts = false,
-    .treatsHead = kRollTreatsHead,
-    .treatsTail = kRollTreatsTail,
+    .reading = kRollReading,
 };
 
-// The framed check reads its item groups and complimentary groups with their order heads (a
-// complimentary line is marked "f"), averages the price of a group (so that a group is not keyed
-// by it), and looks up the deductions of every deduction row; each of its deduction rows counts.
+// The framed check reads its item groups with their order heads and averages the price of a group.
 const CheckRules kFramedCheckRules{
     .groupedHead =
         "SELECT h.CheckNo, h.OrderPID, h.CustTotal"
@@ -119,28 +136,7 @@ const CheckRules kFramedCheckRules{
         " ORDER BY h.CheckNo, h.OrderPID, i.TypeNo, i.ItemName",
     .groupKeys = {{"TypeNo", true}, {"ItemType", false}, {"PriceType", false}, {"PriceCap", false}},
     .headNamesTable = true,
-    .plainHead = "SELECT *  From ORDERI WHERE RefCheckNo = ",
-    .headsOrder = " order by OrderPID",
-    .unnamedPayLabel = "(收)",
-    .cashInPayLabel = false,
-    .plainDeductionLookUp = true,
-    .deductionByPrice = false,
-    .outlayDeducts = true,
-    .treatsHead =
-        "SELECT h.CheckNo, h.OrderPID "
-        "   , i.ItemName"
-        "   , PriceType, PriceCap "
-        "   , Sum(Qty) as Qty, Sum(Amt) as Amt "
-        " FROM ORDERH h INNER JOIN ORDERI i"
-        "   ON (h.OrderDate = I.OrderDate)"
-        "   AND (h.OrderPID = I.OrderPID)"
-        " WHERE h.CheckNo = ",
-    .treatsTail =
-        "   AND ( i.DelMark = 'f' OR i.DelMark = 'F' ) "
-        " GROUP BY h.CheckNo, h.OrderPID"
-        "   , i.ItemName"
-        "   , PriceType, PriceCap"
-        " ORDER BY h.CheckNo, h.OrderPID, i.ItemName",
+    .reading = kFramedReading,
 };
 
 namespace {
@@ -171,8 +167,8 @@ QString PayLabel(const CheckBill& b, const CheckRules& rules) {
     if (b.PayType.isEmpty()) return b.CheckAmt > 0 ? QStringLiteral("(現收)") : QStringLiteral("(結帳)");
     QString dscp;
     if (!basADODB::getCodeDscp(QStringLiteral("PayType"), b.PayType, dscp))
-        return QString::fromUtf8(rules.unnamedPayLabel);
-    return rules.cashInPayLabel && b.CashAmt > 0 ? "(" + dscp + "+現金)" : "(" + dscp + ")";
+        return QString::fromUtf8(rules.reading.unnamedPayLabel);
+    return rules.reading.cashInPayLabel && b.CashAmt > 0 ? "(" + dscp + "+現金)" : "(" + dscp + ")";
 }
 
 // The condition of one group key: the column equal to the group's value, or, for a value read as
@@ -235,7 +231,7 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
         d.items = GroupRows(QString::fromUtf8(m_rules.groupedHead) + quotedCheckNo() +
                             QString::fromUtf8(m_rules.groupedTail));
     else
-        d.items = Rows(QString::fromUtf8(m_rules.plainHead) + quotedCheckNo() +
+        d.items = Rows(QString::fromUtf8(m_rules.reading.plainHead) + quotedCheckNo() +
                        " order by OrderPID, OrderTime, ListNo");
 
     if (!d.items.empty()) {
@@ -248,7 +244,7 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
         if (m_rules.headNamesTable) d.table = QString();
         const std::vector<QSqlRecord> heads =
             Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " + " WHERE CheckNo = " + quotedCheckNo() +
-                 QString::fromUtf8(m_rules.headsOrder));
+                 QString::fromUtf8(m_rules.reading.headsOrder));
         if (!heads.empty()) {
             d.titleOrderPID = ColText(heads.front(), "OrderPID");
             d.titleTblName = ColText(heads.front(), "TblName");
@@ -261,9 +257,9 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
 
 CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool grouped) const {
     const QString itemName = ColText(item, "ItemName");
-    const bool counts = m_rules.outlayDeducts || itemName != QStringLiteral("支出");
+    const bool counts = m_rules.reading.outlayDeducts || itemName != QStringLiteral("支出");
     Deduction d;
-    if (!grouped && !m_rules.plainDeductionLookUp) {
+    if (!grouped && !m_rules.reading.plainDeductionLookUp) {
         if (counts) d.amount = ColNum(item, "Amt");
         d.note = ColText(item, "Remark");
         return d;
@@ -272,7 +268,8 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
                   " WHERE RefCheckNo = " + quotedCheckNo() +
                   "   AND OrderPID = " + basBase::QuotStoreText(ColText(item, "OrderPID")) +
                   "   AND ItemName = " + basBase::QuotStoreText(itemName);
-    if (m_rules.deductionByPrice) sql += "   AND Price = " + basBase::PlainNumber(ColNum(item, "Price"));
+    if (m_rules.reading.deductionByPrice)
+        sql += "   AND Price = " + basBase::PlainNumber(ColNum(item, "Price"));
     if (grouped) sql += GroupKeyConditions(m_rules.groupKeys, item);
     sql += " order by OrderTime";
     for (const QSqlRecord& r : Rows(sql)) {
@@ -283,8 +280,8 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
 }
 
 std::vector<QSqlRecord> CheckReader::Treats() const {
-    return Rows(QString::fromUtf8(m_rules.treatsHead) + quotedCheckNo() +
-                QString::fromUtf8(m_rules.treatsTail));
+    return Rows(QString::fromUtf8(m_rules.reading.treatsHead) + quotedCheckNo() +
+                QString::fromUtf8(m_rules.reading.treatsTail));
 }
 
 std::optional<QString> CheckReader::MemberName(const QString& vipNo) const {

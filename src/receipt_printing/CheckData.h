@@ -25,19 +25,11 @@ struct GroupKey {
     bool number;
 };
 
-struct CheckRules {
-    // The grouped item statement: the part before the quoted check number and the part after it.
-    const char* groupedHead;
-    const char* groupedTail;
-    // The columns the grouped statement groups by besides OrderPID, ItemName (and Price where the
-    // deduction look-up matches it), so that the deduction look-up of a group takes the rows of
-    // that group alone.
-    std::vector<GroupKey> groupKeys;
-    // Without item rows, the first order head of the check names the current table, and without
-    // any head the table is "" (never the one of the check printed before).
-    bool headNamesTable;
-    // Each document's spelling of the plain item statement up to the quoted check number, and of
-    // the order clause of the order heads' statement.
+// What a family of checks reads alike: the roll checks (to port and on the print control) one way,
+// the framed check another.
+struct CheckReading {
+    // Each family's spelling of the plain item statement up to the quoted check number, and of the
+    // order clause of the order heads' statement.
     const char* plainHead;
     const char* headsOrder;
     // The pay label of a pay type the code table does not name, and whether a payment with cash
@@ -52,6 +44,20 @@ struct CheckRules {
     // The complimentary groups' statement: the part before the quoted check number and after it.
     const char* treatsHead;
     const char* treatsTail;
+};
+
+struct CheckRules {
+    // The grouped item statement: the part before the quoted check number and the part after it.
+    const char* groupedHead;
+    const char* groupedTail;
+    // The columns the grouped statement groups by besides OrderPID, ItemName (and Price where the
+    // deduction look-up matches it), so that the deduction look-up of a group takes the rows of
+    // that group alone.
+    std::vector<GroupKey> groupKeys;
+    // Without item rows, the first order head of the check names the current table, and without
+    // any head the table is "" (never the one of the check printed before).
+    bool headNamesTable;
+    const CheckReading& reading;
 };
 // Check to port.
 extern const CheckRules kPortCheckRules;

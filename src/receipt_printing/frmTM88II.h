@@ -297,6 +297,9 @@ class frmTM88II : public dialogs::ModalForm {
     // ---- framed and roll checks
     void Check_Head();
     void Check_Tail();
+    // The form variables of the check being printed, from its data, but the member, which the
+    // roll check alone notes (frmTM88II_check.cpp).
+    void NoteCheck(const receipt::CheckData& data);
     // The framed check (frmTM88II_check.cpp): its item rows, marking each change of table (gives
     // the deduction total), the complimentary groups of a grouped check and the totals low on the
     // last page.

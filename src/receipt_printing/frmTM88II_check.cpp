@@ -42,15 +42,7 @@ bool frmTM88II::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, 
         sw.groupItems = fdHX6::IsOn(fdHX6::settings().gvGroupCheckItems);
         const std::optional<receipt::CheckData> data = reader.Read(sw);
         if (!data) return false;
-        const receipt::CheckBill& b = data->bill;
-        m_obj.fvCheckNo = b.CheckNo;
-        m_obj.fvCheckAmt = b.CheckAmt;
-        m_obj.fvBillTime = b.BillTime;
-        m_obj.fvCustTotal = basBase::Val(b.CustTotal);
-        m_obj.fvServID = b.ServID;
-        m_obj.fvUserID = b.UserID;
-        m_obj.fvPayCap = data->payCap;
-        m_obj.fvOrderPID = data->table.value_or(QString());  // the framed rules always name one
+        NoteCheck(*data);
 
         vsp->startDoc();
         Check_Head();
@@ -62,6 +54,18 @@ bool frmTM88II::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, 
         vsp->endDoc();
         return true;
     });
+}
+
+void frmTM88II::NoteCheck(const receipt::CheckData& data) {
+    const receipt::CheckBill& b = data.bill;
+    m_obj.fvCheckNo = b.CheckNo;
+    m_obj.fvCheckAmt = b.CheckAmt;
+    m_obj.fvBillTime = b.BillTime;
+    m_obj.fvCustTotal = basBase::Val(b.CustTotal);
+    m_obj.fvServID = b.ServID;
+    m_obj.fvUserID = b.UserID;
+    m_obj.fvPayCap = data.payCap;
+    m_obj.fvOrderPID = data.table.value_or(QString());  // the rules of both checks always name one
 }
 
 void frmTM88II::FramedBreakAbove(double y) {
