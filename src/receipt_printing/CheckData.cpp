@@ -12,41 +12,132 @@ using basBase::QuotStr;
 
 namespace receipt {
 
+namespace {
+
+// The roll checks: the row itself is the deduction of a plain item row, a group's deductions match
+// its price, 支出 is no deduction; complimentary groups have a price and no amount.
+const CheckReading kRollReading{
+    .plainHead = "SELECT * From ORDERI WHERE RefCheckNo = ",
+    .headsOrder = " order by OrderPID ",
+    .unnamedPayLabel = "(複式)",
+    .cashInPayLabel = true,
+    .plainDeductionLookUp = false,
+    .deductionByPrice = true,
+    .outlayDeducts = false,
+    .treatsHead =
+        "SELECT i.OrderPID "
+        "   , i.ItemName"
+        "   , PriceType, PriceCap, i.ServType, i.Price "
+        "   , Sum(Qty) as Qty, Sum(Amt) as Amt "
+        " FROM ORDERI i "
+        " WHERE i.RefCheckNo = ",
+    .treatsTail =
+        "   AND (i.Price <> 0 AND i.Amt = 0 ) "
+        " GROUP BY i.OrderPID"
+        "   , i.ItemName"
+        "   , PriceType, PriceCap, i.ServType, i.Price "
+        " ORDER BY i.OrderPID, i.ItemName, PriceType, PriceCap, i.ServType",
+};
+
+// The framed check: the deductions of every deduction row are looked up, without its price (a
+// group's price is averaged), and each counts; complimentary groups are read with their order
+// heads, a complimentary line marked "f".
+const CheckReading kFramedReading{
+    .plainHead = "SELECT *  From ORDERI WHERE RefCheckNo = ",
+    .headsOrder = " order by OrderPID",
+    .unnamedPayLabel = "(收)",
+    .cashInPayLabel = false,
+    .plainDeductionLookUp = true,
+    .deductionByPrice = false,
+    .outlayDeducts = true,
+    .treatsHead =
+        "SELECT h.CheckNo, h.OrderPID "
+        "   , i.ItemName"
+        "   , PriceType, PriceCap "
+        "   , Sum(Qty) as Qty, Sum(Amt) as Amt "
+        " FROM ORDERH h INNER JOIN ORDERI i"
+        "   ON (h.OrderDate = I.OrderDate)"
+        "   AND (h.OrderPID = I.OrderPID)"
+        " WHERE h.CheckNo = ",
+    .treatsTail =
+        "   AND ( i.DelMark = 'f' OR i.DelMark = 'F' ) "
+        " GROUP BY h.CheckNo, h.OrderPID"
+        "   , i.ItemName"
+        "   , PriceType, PriceCap"
+        " ORDER BY h.CheckNo, h.OrderPID, i.ItemName",
+};
+
+}  // namespace
+
 const CheckRules kPortCheckRules{
-    "SELECT i.OrderPID, i.TblName, i.TblSeq, i.TypeNo "
-    "   , i.ItemType, i.ItemName "
-    "   , i.PriceType, i.PriceCap, i.ServType, i.Price "
-    "   , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt "
-    " FROM ORDERI i "
-    " WHERE i.RefCheckNo = ",
-    "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
-    " GROUP BY i.OrderPID, i.TblName, i.TblSeq "
-    "   , i.TypeNo, i.ItemName"
-    "   , i.ItemType, i.PriceType, i.PriceCap, i.ServType, i.Price "
-    " ORDER BY i.OrderPID, i.TblName, i.TblSeq, i.TypeNo, i.ItemName  ",
-    {{"TblName", false},
-     {"TblSeq", true},
-     {"TypeNo", true},
-     {"ItemType", false},
-     {"PriceType", false},
-     {"PriceCap", false},
-     {"ServType", false}},
-    false};
+    .groupedHead =
+        "SELECT i.OrderPID, i.TblName, i.TblSeq, i.TypeNo "
+        "   , i.ItemType, i.ItemName "
+        "   , i.PriceType, i.PriceCap, i.ServType, i.Price "
+        "   , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt "
+        " FROM ORDERI i "
+        " WHERE i.RefCheckNo = ",
+    .groupedTail =
+        "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
+        " GROUP BY i.OrderPID, i.TblName, i.TblSeq "
+        "   , i.TypeNo, i.ItemName"
+        "   , i.ItemType, i.PriceType, i.PriceCap, i.ServType, i.Price "
+        " ORDER BY i.OrderPID, i.TblName, i.TblSeq, i.TypeNo, i.ItemName  ",
+    .groupKeys = {{"TblName", false},
+                  {"TblSeq", true},
+                  {"TypeNo", true},
+                  {"ItemType", false},
+                  {"PriceType", false},
+                  {"PriceCap", false},
+                  {"ServType", false}},
+    .headNamesTable = false,
+    .reading = kRollReading,
+};
 
 const CheckRules kRollCheckRules{
-    "SELECT i.OrderPID "
-    "   , i.TypeNo, i.ItemName, i.ItemType "
-    "   , i.PriceType, i.PriceCap, i.ServType "
-    "   , i.Price , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt "
-    " FROM ORDERI i "
-    " WHERE i.RefCheckNo = ",
-    "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
-    " GROUP BY i.OrderPID "
-    "   , i.TypeNo, i.ItemName"
-    "   , i.ItemType, i.PriceType, i.PriceCap, i.ServType, i.Price "
-    " ORDER BY i.OrderPID, i.TypeNo, i.ItemName ",
-    {{"TypeNo", true}, {"ItemType", false}, {"PriceType", false}, {"PriceCap", false}, {"ServType", false}},
-    true};
+    .groupedHead =
+        "SELECT i.OrderPID "
+        "   , i.TypeNo, i.ItemName, i.ItemType "
+        "   , i.PriceType, i.PriceCap, i.ServType "
+        "   , i.Price , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt "
+        " FROM ORDERI i "
+        " WHERE i.RefCheckNo = ",
+    .groupedTail =
+        "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
+        " GROUP BY i.OrderPID "
+        "   , i.TypeNo, i.ItemName"
+        "   , i.ItemType, i.PriceType, i.PriceCap, i.ServType, i.Price "
+        " ORDER BY i.OrderPID, i.TypeNo, i.ItemName ",
+    .groupKeys = {{"TypeNo", true},
+                  {"ItemType", false},
+                  {"PriceType", false},
+                  {"PriceCap", false},
+                  {"ServType", false}},
+    .headNamesTable = true,
+    .reading = kRollReading,
+};
+
+// The framed check reads its item groups with their order heads and averages the price of a group.
+const CheckRules kFramedCheckRules{
+    .groupedHead =
+        "SELECT h.CheckNo, h.OrderPID, h.CustTotal"
+        "   , i.TypeNo, i.ItemName"
+        "   , ItemType, PriceType, PriceCap "
+        "   , Avg(Price) as Price, Sum(Qty) as Qty, Sum(Amt) as Amt "
+        " FROM ORDERH h INNER JOIN ORDERI i"
+        "   ON (h.OrderDate = I.OrderDate)"
+        "   AND (h.OrderPID = I.OrderPID)"
+        " WHERE h.CheckNo = ",
+    .groupedTail =
+        "   AND i.DelMark <> 'f' AND i.DelMark <> 'F' "
+        " GROUP BY h.CheckNo, h.OrderPID, h.CustTotal"
+        "   , i.TypeNo, i.ItemName"
+        "   , ItemType, PriceType, PriceCap"
+        " ORDER BY h.CheckNo, h.OrderPID, i.TypeNo, i.ItemName",
+    .groupKeys = {{"TypeNo", true}, {"ItemType", false}, {"PriceType", false}, {"PriceCap", false}},
+    .headNamesTable = true,
+    .reading = kFramedReading,
+};
 
 namespace {
 
@@ -72,11 +163,12 @@ CheckBill ReadBill(const QSqlRecord& r) {
     return b;
 }
 
-QString PayLabel(const CheckBill& b) {
+QString PayLabel(const CheckBill& b, const CheckRules& rules) {
     if (b.PayType.isEmpty()) return b.CheckAmt > 0 ? QStringLiteral("(現收)") : QStringLiteral("(結帳)");
     QString dscp;
-    if (!basADODB::getCodeDscp(QStringLiteral("PayType"), b.PayType, dscp)) return QStringLiteral("(複式)");
-    return b.CashAmt > 0 ? "(" + dscp + "+現金)" : "(" + dscp + ")";
+    if (!basADODB::getCodeDscp(QStringLiteral("PayType"), b.PayType, dscp))
+        return QString::fromUtf8(rules.reading.unnamedPayLabel);
+    return rules.reading.cashInPayLabel && b.CashAmt > 0 ? "(" + dscp + "+現金)" : "(" + dscp + ")";
 }
 
 // The condition of one group key: the column equal to the group's value, or, for a value read as
@@ -97,9 +189,10 @@ QString CheckReader::quotedCheckNo() const {
     return QuotStr(m_checkNo);
 }
 
-std::optional<CheckBill> ReadCheckBill(const QString& checkNo) {
-    const std::vector<QSqlRecord> bills = Rows(QStringLiteral("SELECT *") + " From OCHECK" +
-                                               " WHERE CheckNo = " + QuotStr(checkNo) + " ORDER BY CheckNo");
+std::optional<CheckBill> ReadCheckBill(const QString& checkNo, const QString& condition) {
+    const std::vector<QSqlRecord> bills =
+        Rows(QStringLiteral("SELECT *") + " From OCHECK" + " WHERE CheckNo = " + QuotStr(checkNo) +
+             condition + " ORDER BY CheckNo");
     if (bills.empty()) return std::nullopt;
     return ReadBill(bills.front());
 }
@@ -115,7 +208,7 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
     if (!bill) return std::nullopt;
     CheckData d;
     d.bill = *bill;
-    d.payCap = PayLabel(d.bill);
+    d.payCap = PayLabel(d.bill, m_rules);
 
     if (sw.checkInvNo && !d.bill.BillTime.isEmpty()) {
         const std::vector<QSqlRecord> invoices =
@@ -138,8 +231,8 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
         d.items = GroupRows(QString::fromUtf8(m_rules.groupedHead) + quotedCheckNo() +
                             QString::fromUtf8(m_rules.groupedTail));
     else
-        d.items = Rows(QStringLiteral("SELECT *") + " From ORDERI" +
-                       " WHERE RefCheckNo = " + quotedCheckNo() + " order by OrderPID, OrderTime, ListNo");
+        d.items = Rows(QString::fromUtf8(m_rules.reading.plainHead) + quotedCheckNo() +
+                       " order by OrderPID, OrderTime, ListNo");
 
     if (!d.items.empty()) {
         const QSqlRecord& first = d.items.front();
@@ -151,7 +244,7 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
         if (m_rules.headNamesTable) d.table = QString();
         const std::vector<QSqlRecord> heads =
             Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " + " WHERE CheckNo = " + quotedCheckNo() +
-                 " order by OrderPID ");
+                 QString::fromUtf8(m_rules.reading.headsOrder));
         if (!heads.empty()) {
             d.titleOrderPID = ColText(heads.front(), "OrderPID");
             d.titleTblName = ColText(heads.front(), "TblName");
@@ -164,9 +257,9 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
 
 CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool grouped) const {
     const QString itemName = ColText(item, "ItemName");
-    const bool counts = itemName != QStringLiteral("支出");
+    const bool counts = m_rules.reading.outlayDeducts || itemName != QStringLiteral("支出");
     Deduction d;
-    if (!grouped) {
+    if (!grouped && !m_rules.reading.plainDeductionLookUp) {
         if (counts) d.amount = ColNum(item, "Amt");
         d.note = ColText(item, "Remark");
         return d;
@@ -174,9 +267,11 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
     QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" +
                   " WHERE RefCheckNo = " + quotedCheckNo() +
                   "   AND OrderPID = " + basBase::QuotStoreText(ColText(item, "OrderPID")) +
-                  "   AND ItemName = " + basBase::QuotStoreText(itemName) +
-                  "   AND Price = " + basBase::PlainNumber(ColNum(item, "Price"));
-    sql += GroupKeyConditions(m_rules.groupKeys, item) + " order by OrderTime";
+                  "   AND ItemName = " + basBase::QuotStoreText(itemName);
+    if (m_rules.reading.deductionByPrice)
+        sql += "   AND Price = " + basBase::PlainNumber(ColNum(item, "Price"));
+    if (grouped) sql += GroupKeyConditions(m_rules.groupKeys, item);
+    sql += " order by OrderTime";
     for (const QSqlRecord& r : Rows(sql)) {
         if (counts) basBase::AddAmt(d.amount, ColNum(r, "Amt"));
         d.note += ColText(r, "Remark");
@@ -185,12 +280,8 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
 }
 
 std::vector<QSqlRecord> CheckReader::Treats() const {
-    return Rows(QStringLiteral("SELECT i.OrderPID ") + "   , i.ItemName" +
-                "   , PriceType, PriceCap, i.ServType, i.Price " + "   , Sum(Qty) as Qty, Sum(Amt) as Amt " +
-                " FROM ORDERI i " + " WHERE i.RefCheckNo = " + quotedCheckNo() +
-                "   AND (i.Price <> 0 AND i.Amt = 0 ) " + " GROUP BY i.OrderPID" + "   , i.ItemName" +
-                "   , PriceType, PriceCap, i.ServType, i.Price " +
-                " ORDER BY i.OrderPID, i.ItemName, PriceType, PriceCap, i.ServType");
+    return Rows(QString::fromUtf8(m_rules.reading.treatsHead) + quotedCheckNo() +
+                QString::fromUtf8(m_rules.reading.treatsTail));
 }
 
 std::optional<QString> CheckReader::MemberName(const QString& vipNo) const {

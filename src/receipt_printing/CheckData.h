@@ -1,9 +1,9 @@
 #pragma once
-// The data of one check as the roll checks read it from the store database: the bill row, its pay
+// The data of one check as the checks read it from the store database: the bill row, its pay
 // label, the invoice and card lists, the item rows (one per item, or one per item group) with the
 // title values, and the look-ups made while the items are written (deductions, complimentary
-// groups, the member, the seated time). The two roll checks (to port and on the print control)
-// read alike but for a few rules, which each takes from its row of CheckRules.
+// groups, the member, the seated time). The checks (roll to port, roll and framed on the print
+// control) read alike but for a few rules, which each takes from its row of CheckRules.
 //
 // Every statement is built in gvSQL, every text value in it goes through QuotStr (a text read from
 // a row of the database through QuotStoreText, blanks kept), and it runs on gCNT; a statement that
@@ -25,21 +25,46 @@ struct GroupKey {
     bool number;
 };
 
+// What a family of checks reads alike: the roll checks (to port and on the print control) one way,
+// the framed check another.
+struct CheckReading {
+    // Each family's spelling of the plain item statement up to the quoted check number, and of the
+    // order clause of the order heads' statement.
+    const char* plainHead;
+    const char* headsOrder;
+    // The pay label of a pay type the code table does not name, and whether a payment with cash
+    // adds "+現金" to the named one.
+    const char* unnamedPayLabel;
+    bool cashInPayLabel;
+    // The deduction look-up: whether it also runs for a plain item row (else the row itself is
+    // the deduction), whether it matches the price, and whether a 支出 row counts.
+    bool plainDeductionLookUp;
+    bool deductionByPrice;
+    bool outlayDeducts;
+    // The complimentary groups' statement: the part before the quoted check number and after it.
+    const char* treatsHead;
+    const char* treatsTail;
+};
+
 struct CheckRules {
     // The grouped item statement: the part before the quoted check number and the part after it.
     const char* groupedHead;
     const char* groupedTail;
-    // The columns the grouped statement groups by besides OrderPID, ItemName and Price, so that
-    // the deduction look-up of a group takes the rows of that group alone.
+    // The columns the grouped statement groups by besides OrderPID, ItemName (and Price where the
+    // deduction look-up matches it), so that the deduction look-up of a group takes the rows of
+    // that group alone.
     std::vector<GroupKey> groupKeys;
     // Without item rows, the first order head of the check names the current table, and without
     // any head the table is "" (never the one of the check printed before).
     bool headNamesTable;
+    const CheckReading& reading;
 };
 // Check to port.
 extern const CheckRules kPortCheckRules;
 // Continuous-roll check on the print control.
 extern const CheckRules kRollCheckRules;
+// Framed check on the print control.
+extern const CheckRules kFramedCheckRules;
 
 // The switches the reading depends on.
 struct CheckSwitches {
@@ -55,8 +80,9 @@ struct CheckBill {
     double PayAmt[4] = {0, 0, 0, 0};
 };
 
-// The check's bill row (the first when several share the number); none without one.
-std::optional<CheckBill> ReadCheckBill(const QString& checkNo);
+// The check's bill row (the first when several share the number); none without one. condition
+// (each "   AND ...") narrows the bills the statement takes.
+std::optional<CheckBill> ReadCheckBill(const QString& checkNo, const QString& condition = QString());
 
 // The conditions (each "   AND ...") that take the rows of one item group alone: every key column
 // equal to the group's value.
@@ -94,13 +120,13 @@ class CheckReader {
     std::optional<CheckData> Read(const CheckSwitches& switches) const;
 
     struct Deduction {
-        double amount = 0;  // added to the deduction total (支出 adds nothing)
+        double amount = 0;  // added to the deduction total (支出 adds nothing unless the rules count it)
         QString note;       // the rows' notes, joined without separator
     };
-    // A deduction item row (price below 0): in plain mode the row itself, grouped the rows of
-    // its group.
+    // A deduction item row (price below 0): the rows of its group when grouped, in plain mode the
+    // row itself or, where the rules look it up, the check's rows of that table and item.
     Deduction DeductionOf(const QSqlRecord& item, bool grouped) const;
-    // Complimentary groups (a price, no amount), grouped mode.
+    // Complimentary groups, grouped mode.
     std::vector<QSqlRecord> Treats() const;
     // The member's name; none when CUST has no such member.
     std::optional<QString> MemberName(const QString& vipNo) const;

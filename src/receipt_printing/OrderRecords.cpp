@@ -34,6 +34,14 @@ double ColNum(const QSqlRecord& row, const QString& column) {
     return basBase::Val(ColText(row, column));
 }
 
+std::optional<QSqlRecord> OpenOrderRow(const QString& orderPID) {
+    const std::vector<QSqlRecord> heads =
+        Rows(QStringLiteral("SELECT * FROM ORDERH") + QStringLiteral(" WHERE OPDate IS NULL") +
+             QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(orderPID));
+    if (heads.empty()) return std::nullopt;
+    return heads.front();
+}
+
 OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID) {
     OrderHRecord r;
     r.AreaNo = row.value(QStringLiteral("AreaNo"));

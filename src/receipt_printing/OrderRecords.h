@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace receipt {
@@ -40,6 +41,8 @@ struct OrderHRecord {
     QVariant UserID;
 };
 
+// The header row of an open order (the first when there are several); none when it has none.
+std::optional<QSqlRecord> OpenOrderRow(const QString& orderPID);
 // The record from a row of ORDERH; ServID is filled only where the document uses it (the
 // kitchen ticket does not).
 OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID);

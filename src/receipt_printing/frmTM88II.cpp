@@ -319,16 +319,8 @@ std::vector<QSqlRecord> frmTM88II::Rows(const QString& sql) {
     return receipt::Rows(sql);
 }
 
-std::optional<QSqlRecord> frmTM88II::OpenOrderRow(const QString& orderPID) {
-    const std::vector<QSqlRecord> heads =
-        Rows(QStringLiteral("SELECT * FROM ORDERH") + QStringLiteral(" WHERE OPDate IS NULL") +
-             QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(orderPID));
-    if (heads.empty()) return std::nullopt;
-    return heads.front();
-}
-
 std::optional<receipt::OrderHRecord> frmTM88II::OpenOrderHead(const QString& orderPID, bool withServID) {
-    const std::optional<QSqlRecord> head = OpenOrderRow(orderPID);
+    const std::optional<QSqlRecord> head = receipt::OpenOrderRow(orderPID);
     if (!head) {
         CriticalBox(basADODB::NVMSG(QStringLiteral("ErrorGetOrderH")));
         return std::nullopt;

@@ -204,8 +204,6 @@ class frmTM88II : public dialogs::ModalForm {
     void ShowModal();
     // Rows of a statement built in gvSQL (run on gCNT).
     static std::vector<QSqlRecord> Rows(const QString& sql);
-    // The open header row of an order (the first when there are several); none when it has none.
-    std::optional<QSqlRecord> OpenOrderRow(const QString& orderPID);
     // gvMsg = text, shown in a critical box.
     void CriticalBox(const QString& text);
     // The open header of an order (the first row when there are several); none: the critical box
@@ -299,6 +297,21 @@ class frmTM88II : public dialogs::ModalForm {
     // ---- framed and roll checks
     void Check_Head();
     void Check_Tail();
+    // The form variables of the check being printed, from its data, but the member, which the
+    // roll check alone notes (frmTM88II_check.cpp).
+    void NoteCheck(const receipt::CheckData& data);
+    // The framed check (frmTM88II_check.cpp): its item rows, marking each change of table (gives
+    // the deduction total), the complimentary groups of a grouped check and the totals low on the
+    // last page.
+    double FramedCheckItems(const receipt::CheckReader& reader, const receipt::CheckData& data);
+    void FramedCheckTreats(const receipt::CheckReader& reader);
+    void FramedCheckTotals(const receipt::CheckData& data, double deduction);
+    // A new page (the foot, the page, the head) when the current Y is below y.
+    void FramedBreakAbove(double y);
+    // Before each item and complimentary row: a new page below the rows' last Y, the rows' settings.
+    void FramedRowStart();
+    // An item or complimentary row: name, quantity, amount text.
+    void FramedCheckRow(const QString& name, double qty, const QString& amount);
     void Check_HeadS1();
     // The head of the roll check from the form variables, as PrintCheckS1 lays it out or, with
     // the other parts, Check_HeadS1 (frmTM88II_rollcheck.cpp).

@@ -104,7 +104,7 @@ bool frmTM88II::PrintOrderS1(const QString& pvOrderPID, const QString& pvOrderTi
 
 std::optional<frmTM88II::RollOrderData> frmTM88II::ReadRollOrder(const QString& pvOrderPID,
                                                                  const QString& pvOrderTime) {
-    const std::optional<QSqlRecord> head = OpenOrderRow(pvOrderPID);
+    const std::optional<QSqlRecord> head = receipt::OpenOrderRow(pvOrderPID);
     if (!head) {
         CriticalBox(QStringLiteral("無法讀取點單資料"));
         return std::nullopt;

@@ -98,15 +98,8 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
         const std::optional<receipt::CheckData> data = reader.Read(sw);
         if (!data) return false;
         const receipt::CheckBill& b = data->bill;
-        m_obj.fvCheckNo = b.CheckNo;
-        m_obj.fvCheckAmt = b.CheckAmt;
-        m_obj.fvBillTime = b.BillTime;
-        m_obj.fvCustTotal = basBase::Val(b.CustTotal);
-        m_obj.fvServID = b.ServID;
-        m_obj.fvUserID = b.UserID;
+        NoteCheck(*data);
         m_obj.fvVIPNo = b.VIPNo;
-        m_obj.fvPayCap = data->payCap;
-        m_obj.fvOrderPID = data->table.value_or(QString());  // the roll rules always name one
 
         vsp->startDoc();
         RollHeadParts head{std::nullopt, true, std::nullopt, true};

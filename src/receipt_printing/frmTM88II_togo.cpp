@@ -74,7 +74,7 @@ bool frmTM88II::PrintPack(const QString& pvTblName, const QVariant& pvTblSeq, co
 
 std::optional<frmTM88II::RollPackData> frmTM88II::ReadRollPack(const QString& orderPID,
                                                                const QString& orderTime) {
-    const std::optional<QSqlRecord> head = OpenOrderRow(orderPID);
+    const std::optional<QSqlRecord> head = receipt::OpenOrderRow(orderPID);
     if (!head) {
         CriticalBox(QStringLiteral("無法讀取點單資料"));
         return std::nullopt;

@@ -22,6 +22,9 @@ namespace platform {
 class PrintControl;
 class StatusPanel;
 }  // namespace platform
+namespace receipt {
+struct CheckBill;
+}  // namespace receipt
 
 class frmWP4X8 : public dialogs::ModalForm {
     Q_OBJECT
@@ -79,8 +82,19 @@ class frmWP4X8 : public dialogs::ModalForm {
     void vsp_NewPage();
     void Check_Head();
     void Check_Tail();
+    // The check's pages: a new page (the foot, the page, the head); the item rows under the
+    // head, table by table, ruled under; the totals low on the last page.
+    void CheckPageBreak();
+    void CheckItems(const std::vector<QSqlRecord>& items);
+    void CheckTotals(const receipt::CheckBill& bill);
     void Order_Head(receipt::OrderHRecord& rec);
     void Order_Tail();
+    // The order slip's data: the open order's head and the round's items; none after the box of a
+    // missing head or of no items.
+    struct OpenRound;
+    std::optional<OpenRound> ReadOpenRound(const QString& orderPID, const QString& orderTime);
+    // The item rows of the order slip under its head, each page continued under the head again.
+    void OrderRows(receipt::OrderHRecord& head, const std::vector<QSqlRecord>& items);
     // The foot of a page of either document: the slip footer low in the frame.
     void PageFoot();
     // True when a device of exactly that name is installed (letter case counts).

@@ -8,9 +8,9 @@
 #include "base/fdHX6.h"
 #include "platform/PrintControl.h"
 #include "platform/Ui.h"
+#include "receipt_printing/CheckData.h"
 #include "receipt_printing/frmWP4X8.h"
 
-using basBase::gvSQL;
 using basBase::PlainNumber;
 using basBase::QuotStr;
 using receipt::ColNum;
@@ -24,6 +24,14 @@ constexpr double kTotalsY = 8300;
 constexpr double kTotalsBreakY = 8200;
 const QString kItemFormat = QStringLiteral("2500|^750|>1000 ");
 const QString kHeadFormat = QStringLiteral(">1000|<1950|>800|<500;");
+// The check prints a check of the open day alone.
+const QString kOpenDay = QStringLiteral("   AND OPDate IS NULL ");
+
+// The item rows of an open check, table by table in order.
+std::vector<QSqlRecord> OpenCheckItems(const QString& checkNo) {
+    return receipt::Rows(QStringLiteral("SELECT *") + " From ORDERI" + " WHERE RefCheckNo = " +
+                         QuotStr(checkNo) + kOpenDay + " order by OrderPID, OrderTime, ListNo");
+}
 }  // namespace
 
 bool frmWP4X8::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, const QVariant& pvPreview) {
@@ -38,84 +46,81 @@ bool frmWP4X8::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, c
         vsp->setPreview(IsTrue(pvPreview));
         vsp->setDevice(pvCPrinter);
 
-        const QString quoted = QuotStr(pvCheckNo);
-        gvSQL = QStringLiteral("SELECT *") + " From OCHECK" + " WHERE CheckNo = " + quoted +
-                "   AND OPDate IS NULL " + " ORDER BY CheckNo";
-        const std::vector<QSqlRecord> bills = receipt::Rows(gvSQL);
-        if (bills.empty()) return false;  // no check of the open day: silently
-        const QSqlRecord& bill = bills.front();
-        fvCheckNo = ColText(bill, "CheckNo");
-        fvCheckAmt = ColNum(bill, "CheckAmt");
-        fvBillTime = ColText(bill, "BillTime");
-        const double service = ColNum(bill, "Service"), orderAmt = ColNum(bill, "OrderAmt");
-        const double tax = ColNum(bill, "Tax"), discount = ColNum(bill, "Discount");
-
-        gvSQL = QStringLiteral("SELECT *") + " From ORDERI" + " WHERE RefCheckNo = " + quoted +
-                "   AND OPDate IS NULL " + " order by OrderPID, OrderTime, ListNo";
-        const std::vector<QSqlRecord> items = receipt::Rows(gvSQL);
+        const std::optional<receipt::CheckBill> bill = receipt::ReadCheckBill(pvCheckNo, kOpenDay);
+        if (!bill) return false;  // no check of the open day: silently
+        fvCheckNo = bill->CheckNo;
+        fvCheckAmt = bill->CheckAmt;
+        fvBillTime = bill->BillTime;
+        const std::vector<QSqlRecord> items = OpenCheckItems(pvCheckNo);
         // a check without item rows names no table, never the one of the check printed before
         fvOrderPID = items.empty() ? QString() : ColText(items.front(), "OrderPID");
         fvCustTotal = items.empty() ? 0.0 : ColNum(items.front(), "CustTotal");
 
-        const auto pageBreak = [&] {
-            Check_Tail();
-            vsp->newPage();
-            Check_Head();
-        };
-
         vsp->startDoc();
         Check_Head();
-        vsp->setFontSize(11);
-        vsp->setTableBorderCode(platform::kBorderNone);
-        const bool skips = fvPrintCheckSkip.toString() == QLatin1String("Y");
-        for (const QSqlRecord& row : items) {
-            const QString orderPID = ColText(row, "OrderPID");
-            if (orderPID != fvOrderPID.toString()) {  // the next merged table on a page of its own
-                fvOrderPID = orderPID;
-                fvCustTotal = ColNum(row, "CustTotal");
-                pageBreak();
-            }
-            if (vsp->currentY() > kRowBreakY) {  // tested for every row, also one left out below
-                vsp->addTable(kItemFormat, QString(), QStringLiteral("   <續次頁>"));
-                pageBreak();
-            }
-            vsp->setTableBorderCode(platform::kBorderNone);
-            vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-            vsp->setFontBold(false);
-            const QString type = ColText(row, "ItemType");
-            const bool skippable =
-                type == QLatin1String("S2") || type == QLatin1String("A1") || type == QLatin1String("T1");
-            if (skippable && skips && ColNum(row, "Amt") == 0) continue;
-            vsp->addTable(kItemFormat, QString(),
-                          Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" +
-                              PlainNumber(ColNum(row, "Qty")) + "|" + PlainNumber(ColNum(row, "Amt")) + ";");
-        }
-        vsp->drawLine(vsp->marginLeft(), vsp->currentY(), vsp->marginLeft() + fvLineWidth, vsp->currentY());
-        if (vsp->currentY() > kTotalsBreakY) pageBreak();
-
-        vsp->setCurrentY(kTotalsY);
-        vsp->setFontSize(12);
-        vsp->setFontBold(true);
-        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-        // the totals rows (added with the flag) lie without cell padding, so that all five stay
-        // inside the frame and above the foot line
-        vsp->setLayoutPair(vsp->lineSpacing(), 0);
-        const auto totalsRow = [&](const QString& caption, double amount) {
-            vsp->addTable(QStringLiteral(">2500|>1200;"), QString(),
-                          caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
-                          platform::TableAppend::ContinueLast);
-        };
-        totalsRow(QStringLiteral("消費金額:"), orderAmt);
-        totalsRow(QStringLiteral("服務費:"), service);
-        if (discount > 0) totalsRow(QStringLiteral("折扣-它項:"), discount);
-        if (tax > 0) totalsRow(QStringLiteral("加計項:"), tax);
-        totalsRow(QStringLiteral("結帳金額:"), fvCheckAmt.toDouble());
-
+        CheckItems(items);
+        CheckTotals(*bill);
         Check_Tail();
         vsp->endDoc();
         Finish(noted);
         return true;
     });
+}
+
+void frmWP4X8::CheckPageBreak() {
+    Check_Tail();
+    vsp->newPage();
+    Check_Head();
+}
+
+void frmWP4X8::CheckItems(const std::vector<QSqlRecord>& items) {
+    vsp->setFontSize(11);
+    vsp->setTableBorderCode(platform::kBorderNone);
+    const bool skips = fvPrintCheckSkip.toString() == QLatin1String("Y");
+    for (const QSqlRecord& row : items) {
+        const QString orderPID = ColText(row, "OrderPID");
+        if (orderPID != fvOrderPID.toString()) {  // the next merged table on a page of its own
+            fvOrderPID = orderPID;
+            fvCustTotal = ColNum(row, "CustTotal");
+            CheckPageBreak();
+        }
+        if (vsp->currentY() > kRowBreakY) {  // tested for every row, also one left out below
+            vsp->addTable(kItemFormat, QString(), QStringLiteral("   <續次頁>"));
+            CheckPageBreak();
+        }
+        vsp->setTableBorderCode(platform::kBorderNone);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+        vsp->setFontBold(false);
+        const QString type = ColText(row, "ItemType");
+        const bool skippable =
+            type == QLatin1String("S2") || type == QLatin1String("A1") || type == QLatin1String("T1");
+        if (skippable && skips && ColNum(row, "Amt") == 0) continue;
+        vsp->addTable(kItemFormat, QString(),
+                      Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" +
+                          PlainNumber(ColNum(row, "Qty")) + "|" + PlainNumber(ColNum(row, "Amt")) + ";");
+    }
+    vsp->drawLine(vsp->marginLeft(), vsp->currentY(), vsp->marginLeft() + fvLineWidth, vsp->currentY());
+}
+
+void frmWP4X8::CheckTotals(const receipt::CheckBill& bill) {
+    if (vsp->currentY() > kTotalsBreakY) CheckPageBreak();
+    vsp->setCurrentY(kTotalsY);
+    vsp->setFontSize(12);
+    vsp->setFontBold(true);
+    vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+    // the totals rows (added with the flag) lie without cell padding, so that all five stay
+    // inside the frame and above the foot line
+    vsp->setLayoutPair(vsp->lineSpacing(), 0);
+    const auto totalsRow = [&](const QString& caption, double amount) {
+        vsp->addTable(QStringLiteral(">2500|>1200;"), QString(),
+                      caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
+                      platform::TableAppend::ContinueLast);
+    };
+    totalsRow(QStringLiteral("消費金額:"), bill.OrderAmt);
+    totalsRow(QStringLiteral("服務費:"), bill.Service);
+    if (bill.Discount > 0) totalsRow(QStringLiteral("折扣-它項:"), bill.Discount);
+    if (bill.Tax > 0) totalsRow(QStringLiteral("加計項:"), bill.Tax);
+    totalsRow(QStringLiteral("結帳金額:"), fvCheckAmt.toDouble());
 }
 
 void frmWP4X8::Check_Head() {

@@ -26,6 +26,12 @@ const QString kItemFormat = QStringLiteral("^600|<2150|^600|<900;");
 const QString kHeadFormat = QStringLiteral(">950|<1400|>1100|<800;");
 }  // namespace
 
+// What the order slip prints of one round of an open order: the order's head and the round's items.
+struct frmWP4X8::OpenRound {
+    receipt::OrderHRecord head;
+    std::vector<QSqlRecord> items;
+};
+
 bool frmWP4X8::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime, const QVariant& pvPreview,
                           const std::optional<QString>& pvCopy) {
     return basBase::GuardValue(QStringLiteral("PrintOrder"), false, [&] {
@@ -45,22 +51,8 @@ bool frmWP4X8::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime,
         vsp->setDevice(printer);
         vsp->setPreview(IsTrue(pvPreview));
 
-        const std::vector<QSqlRecord> heads =
-            receipt::Rows(QStringLiteral("SELECT * FROM ORDERH") + " WHERE OPDate IS NULL" +
-                          "   AND OrderPID = " + QuotStr(pvOrderPID));
-        if (heads.empty()) {
-            Box(basADODB::NVMSG(QStringLiteral("ErrorGetOrderH")), platform::vbOKOnly | platform::vbCritical);
-            return false;
-        }
-        receipt::OrderHRecord rec = receipt::ReadOrderH(heads.front(), false);
-        const std::vector<QSqlRecord> items = receipt::Rows(
-            QStringLiteral("SELECT * FROM ORDERI") + " WHERE OrderPID = " + QuotStr(pvOrderPID) +
-            "   AND OPDate IS NULL" + "   AND OrderTime = " + QuotStr(pvOrderTime) + " ORDER BY ListNo");
-        if (items.empty()) {
-            Box(basADODB::NVMSG(QStringLiteral("ErrorGetOrderI")), platform::vbOKOnly | platform::vbCritical);
-            return false;
-        }
-
+        std::optional<OpenRound> round = ReadOpenRound(pvOrderPID, pvOrderTime);
+        if (!round) return false;
         // a copy prints the title this instance printed last
         if (!(pvCopy && *pvCopy == QLatin1String("Y")))
             fvSlipTitle = QStringLiteral("點菜單號 - ") +
@@ -71,38 +63,8 @@ bool frmWP4X8::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime,
 
         vsp->startDoc();
         fvOrderTime = pvOrderTime.left(5);
-        Order_Head(rec);
-        const auto rowSettings = [&] {
-            vsp->setTableBorderCode(platform::kBorderNone);
-            vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-            vsp->setFontSize(11);
-            vsp->setFontBold(false);
-        };
-        const QString continued = QStringLiteral(" |   <續次頁>");
-        const double footTop = fvTopY + fvPageHeight - kFootAbove;
-        for (size_t i = 0; i < items.size(); ++i) {
-            const QSqlRecord& row = items[i];
-            const double listNo = ColNum(row, "ListNo"), qty = ColNum(row, "Qty");
-            const QString remark = ColText(row, "Remark");
-            const QString body = PlainNumber(listNo) + "|" +
-                                 Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" +
-                                 PlainNumber(qty) + "|" + Cell(remark) + ";";
-            // A row that another follows goes on the next page also when below it the text of the
-            // continuation row would no longer end above the foot.
-            rowSettings();
-            const bool more = i + 1 < items.size();
-            if (vsp->currentY() > kRowBreakY ||
-                (more && vsp->currentY() + vsp->tableHeight(kItemFormat, body) +
-                                 vsp->tableHeight(kItemFormat, continued) - vsp->cellPadding() >
-                             footTop)) {
-                vsp->addTable(kItemFormat, QString(), continued);
-                Order_Tail();
-                vsp->newPage();
-                Order_Head(rec);
-            }
-            rowSettings();
-            vsp->addTable(kItemFormat, QString(), body);
-        }
+        Order_Head(round->head);
+        OrderRows(round->head, round->items);
         vsp->drawLine(vsp->marginLeft(), vsp->currentY(), vsp->marginLeft() + fvLineWidth, vsp->currentY());
         Order_Tail();
         vsp->endDoc();
@@ -113,6 +75,58 @@ bool frmWP4X8::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime,
         Finish(noted);
         return true;
     });
+}
+
+std::optional<frmWP4X8::OpenRound> frmWP4X8::ReadOpenRound(const QString& orderPID,
+                                                           const QString& orderTime) {
+    const std::optional<QSqlRecord> head = receipt::OpenOrderRow(orderPID);
+    if (!head) {
+        Box(basADODB::NVMSG(QStringLiteral("ErrorGetOrderH")), platform::vbOKOnly | platform::vbCritical);
+        return std::nullopt;
+    }
+    OpenRound round{receipt::ReadOrderH(*head, false), {}};
+    round.items = receipt::Rows(QStringLiteral("SELECT * FROM ORDERI") +
+                                " WHERE OrderPID = " + QuotStr(orderPID) + "   AND OPDate IS NULL" +
+                                "   AND OrderTime = " + QuotStr(orderTime) + " ORDER BY ListNo");
+    if (round.items.empty()) {
+        Box(basADODB::NVMSG(QStringLiteral("ErrorGetOrderI")), platform::vbOKOnly | platform::vbCritical);
+        return std::nullopt;
+    }
+    return round;
+}
+
+void frmWP4X8::OrderRows(receipt::OrderHRecord& head, const std::vector<QSqlRecord>& items) {
+    const auto rowSettings = [&] {
+        vsp->setTableBorderCode(platform::kBorderNone);
+        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+        vsp->setFontSize(11);
+        vsp->setFontBold(false);
+    };
+    const QString continued = QStringLiteral(" |   <續次頁>");
+    const double footTop = fvTopY + fvPageHeight - kFootAbove;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QSqlRecord& row = items[i];
+        const double listNo = ColNum(row, "ListNo"), qty = ColNum(row, "Qty");
+        const QString remark = ColText(row, "Remark");
+        const QString body = PlainNumber(listNo) + "|" +
+                             Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" + PlainNumber(qty) +
+                             "|" + Cell(remark) + ";";
+        // A row that another follows goes on the next page also when below it the text of the
+        // continuation row would no longer end above the foot.
+        rowSettings();
+        const bool more = i + 1 < items.size();
+        if (vsp->currentY() > kRowBreakY ||
+            (more && vsp->currentY() + vsp->tableHeight(kItemFormat, body) +
+                             vsp->tableHeight(kItemFormat, continued) - vsp->cellPadding() >
+                         footTop)) {
+            vsp->addTable(kItemFormat, QString(), continued);
+            Order_Tail();
+            vsp->newPage();
+            Order_Head(head);
+        }
+        rowSettings();
+        vsp->addTable(kItemFormat, QString(), body);
+    }
 }
 
 void frmWP4X8::Order_Head(receipt::OrderHRecord& rec) {
