@@ -27,7 +27,9 @@ size_t convertOne(iconv_t cd, const char* in, size_t inLen, char* out, size_t ou
 }
 
 // The single bytes are converted at once; the pairs of a lead byte (trails 0x40 to 0xFE) the first
-// time that lead byte is met, as a text uses few of the 126 rows.
+// time that lead byte is met, as a text uses few of the 126 rows. A pair of a row not built yet
+// reads as 0, as a pair that is no character does: the look-up of a character costs the table
+// read alone, and only a 0 read asks whether its row is built.
 class DecodeTables {
   public:
     DecodeTables() {
@@ -47,11 +49,24 @@ class DecodeTables {
 
     // lead and trail -> UTF-16, 0 = no character
     char16_t pair(unsigned char lead, unsigned char trail) const {
-        if (!m_rowReady[lead].load(std::memory_order_acquire)) makeRow(lead);
-        return m_pairs[(lead << 8) | trail];
+        const char16_t c = read(lead, trail);
+        return c ? c : missed(lead, trail);
     }
 
   private:
+    // The table's entry as it stands. Each entry is written once, from 0 to its character, before
+    // its row is marked built, so a reader sees 0 or the character.
+    char16_t read(unsigned char lead, unsigned char trail) const {
+        return std::atomic_ref<char16_t>(m_pairs[(lead << 8) | trail]).load(std::memory_order_relaxed);
+    }
+
+    // A 0 read: no character, or a row not built yet, which is built now. Kept out of line, so the
+    // callers' loops keep their registers for the look-up.
+    [[gnu::noinline, gnu::cold]] char16_t missed(unsigned char lead, unsigned char trail) const {
+        if (!m_rowReady[lead].load(std::memory_order_acquire)) makeRow(lead);
+        return read(lead, trail);
+    }
+
     void makeRow(unsigned char lead) const {
         std::lock_guard<std::mutex> lock(m_rowMutex);
         if (m_rowReady[lead].load(std::memory_order_relaxed)) return;
@@ -61,8 +76,10 @@ class DecodeTables {
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
                 char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
                 if (convertOne(dec, in, 2, out, sizeof out) == 2)
-                    m_pairs[(lead << 8) | trail] = static_cast<char16_t>(
-                        static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
+                    std::atomic_ref<char16_t>(m_pairs[(lead << 8) | trail])
+                        .store(static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                                     (static_cast<unsigned char>(out[1]) << 8)),
+                               std::memory_order_relaxed);
             }
             iconv_close(dec);
         }
@@ -70,7 +87,8 @@ class DecodeTables {
     }
 
     std::array<char16_t, 256> m_single{};
-    mutable std::array<char16_t, 65536> m_pairs{};  // (lead << 8 | trail)
+    alignas(std::atomic_ref<char16_t>::required_alignment) mutable std::array<
+        char16_t, 65536> m_pairs{};  // (lead << 8 | trail)
     mutable std::array<std::atomic<bool>, 256> m_rowReady{};
     mutable std::mutex m_rowMutex;
 };
