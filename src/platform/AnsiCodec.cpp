@@ -53,21 +53,16 @@ class DecodeTables {
         return c ? c : missed(lead, trail);
     }
 
-  private:
-    // The table's entry as it stands. Each entry is written once, from 0 to its character, before
-    // its row is marked built, so a reader sees 0 or the character.
+    // The table's entry as it stands: the character, or 0 for no character and for a row not
+    // built yet. Each entry is written once, from 0 to its character, before its row is marked
+    // built, so a reader sees 0 or the character.
     char16_t read(unsigned char lead, unsigned char trail) const {
         return std::atomic_ref<char16_t>(m_pairs[(lead << 8) | trail]).load(std::memory_order_relaxed);
     }
+    bool rowBuilt(unsigned char lead) const { return m_rowReady[lead].load(std::memory_order_acquire); }
 
-    // A 0 read: no character, or a row not built yet, which is built now. Kept out of line, so the
-    // callers' loops keep their registers for the look-up.
-    [[gnu::noinline, gnu::cold]] char16_t missed(unsigned char lead, unsigned char trail) const {
-        if (!m_rowReady[lead].load(std::memory_order_acquire)) makeRow(lead);
-        return read(lead, trail);
-    }
-
-    void makeRow(unsigned char lead) const {
+    // Builds the row of a lead byte unless it is built.
+    [[gnu::noinline, gnu::cold]] void makeRow(unsigned char lead) const {
         std::lock_guard<std::mutex> lock(m_rowMutex);
         if (m_rowReady[lead].load(std::memory_order_relaxed)) return;
         if (AnsiCodec::isLeadByte(lead)) {
@@ -84,6 +79,13 @@ class DecodeTables {
             iconv_close(dec);
         }
         m_rowReady[lead].store(true, std::memory_order_release);
+    }
+
+  private:
+    // A 0 read: no character, or a row not built yet, which is built now.
+    [[gnu::noinline, gnu::cold]] char16_t missed(unsigned char lead, unsigned char trail) const {
+        if (!rowBuilt(lead)) makeRow(lead);
+        return read(lead, trail);
     }
 
     std::array<char16_t, 256> m_single{};
@@ -166,12 +168,17 @@ QString AnsiCodec::decode(const QByteArray& bytes) {
     return decode(bytes.constData(), bytes.size());
 }
 
-QString AnsiCodec::decode(const char* data, qsizetype size) {
-    const DecodeTables& t = decodeTables();
-    QString out(size, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
-    const unsigned char* end = p + size;
+namespace {
+struct DecodeStop {
+    const unsigned char* p;
+    char16_t* o;
+};
+
+// Decodes the bytes from p on into o with the rows built so far; stops at the end, or at a lead
+// byte whose row is not built yet. Apart from the row building, so that its loop, which every
+// character of a text passes, holds no call and keeps its registers.
+[[gnu::noinline]] DecodeStop decodeBuilt(const DecodeTables& t, const unsigned char* p,
+                                         const unsigned char* end, char16_t* o) {
     while (p < end) {
         unsigned char b = *p;
         if (b < 0x80) {
@@ -179,19 +186,31 @@ QString AnsiCodec::decode(const char* data, qsizetype size) {
             ++p;
             continue;
         }
-        if (isLeadByte(b) && p + 1 < end) {
-            char16_t c = t.pair(b, p[1]);
+        if (AnsiCodec::isLeadByte(b) && p + 1 < end) {
+            char16_t c = t.read(b, p[1]);
             if (c) {
                 *o++ = c;
                 p += 2;
                 continue;
             }
+            if (!t.rowBuilt(b)) break;
         }
         char16_t c = t.single(b);
         *o++ = c ? c : u'?';
         ++p;
     }
-    out.resize(o - reinterpret_cast<char16_t*>(out.data()));
+    return {p, o};
+}
+}  // namespace
+
+QString AnsiCodec::decode(const char* data, qsizetype size) {
+    const DecodeTables& t = decodeTables();
+    QString out(size, Qt::Uninitialized);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* end = p + size;
+    DecodeStop at{p, reinterpret_cast<char16_t*>(out.data())};
+    while ((at = decodeBuilt(t, at.p, end, at.o)).p < end) t.makeRow(*at.p);
+    out.resize(at.o - reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 
