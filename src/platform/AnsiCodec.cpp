@@ -27,7 +27,9 @@ size_t convertOne(iconv_t cd, const char* in, size_t inLen, char* out, size_t ou
 }
 
 // The single bytes are converted at once; the pairs of a lead byte (trails 0x40 to 0xFE) the first
-// time that lead byte is met, as a text uses few of the 126 rows.
+// time that lead byte is met, as a text uses few of the 126 rows. A pair of a row not built yet
+// reads as 0, as a pair that is no character does: the look-up of a character costs the table
+// read alone, and only a 0 read asks whether its row is built.
 class DecodeTables {
   public:
     DecodeTables() {
@@ -47,12 +49,20 @@ class DecodeTables {
 
     // lead and trail -> UTF-16, 0 = no character
     char16_t pair(unsigned char lead, unsigned char trail) const {
-        if (!m_rowReady[lead].load(std::memory_order_acquire)) makeRow(lead);
-        return m_pairs[(lead << 8) | trail];
+        const char16_t c = read(lead, trail);
+        return c ? c : missed(lead, trail);
     }
 
-  private:
-    void makeRow(unsigned char lead) const {
+    // The table's entry as it stands: the character, or 0 for no character and for a row not
+    // built yet. Each entry is written once, from 0 to its character, before its row is marked
+    // built, so a reader sees 0 or the character.
+    char16_t read(unsigned char lead, unsigned char trail) const {
+        return std::atomic_ref<char16_t>(m_pairs[(lead << 8) | trail]).load(std::memory_order_relaxed);
+    }
+    bool rowBuilt(unsigned char lead) const { return m_rowReady[lead].load(std::memory_order_acquire); }
+
+    // Builds the row of a lead byte unless it is built.
+    [[gnu::noinline, gnu::cold]] void makeRow(unsigned char lead) const {
         std::lock_guard<std::mutex> lock(m_rowMutex);
         if (m_rowReady[lead].load(std::memory_order_relaxed)) return;
         if (AnsiCodec::isLeadByte(lead)) {
@@ -61,16 +71,26 @@ class DecodeTables {
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
                 char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
                 if (convertOne(dec, in, 2, out, sizeof out) == 2)
-                    m_pairs[(lead << 8) | trail] = static_cast<char16_t>(
-                        static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
+                    std::atomic_ref<char16_t>(m_pairs[(lead << 8) | trail])
+                        .store(static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                                     (static_cast<unsigned char>(out[1]) << 8)),
+                               std::memory_order_relaxed);
             }
             iconv_close(dec);
         }
         m_rowReady[lead].store(true, std::memory_order_release);
     }
 
+  private:
+    // A 0 read: no character, or a row not built yet, which is built now.
+    [[gnu::noinline, gnu::cold]] char16_t missed(unsigned char lead, unsigned char trail) const {
+        if (!rowBuilt(lead)) makeRow(lead);
+        return read(lead, trail);
+    }
+
     std::array<char16_t, 256> m_single{};
-    mutable std::array<char16_t, 65536> m_pairs{};  // (lead << 8 | trail)
+    alignas(std::atomic_ref<char16_t>::required_alignment) mutable std::array<
+        char16_t, 65536> m_pairs{};  // (lead << 8 | trail)
     mutable std::array<std::atomic<bool>, 256> m_rowReady{};
     mutable std::mutex m_rowMutex;
 };
@@ -148,12 +168,17 @@ QString AnsiCodec::decode(const QByteArray& bytes) {
     return decode(bytes.constData(), bytes.size());
 }
 
-QString AnsiCodec::decode(const char* data, qsizetype size) {
-    const DecodeTables& t = decodeTables();
-    QString out(size, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
-    const unsigned char* end = p + size;
+namespace {
+struct DecodeStop {
+    const unsigned char* p;
+    char16_t* o;
+};
+
+// Decodes the bytes from p on into o with the rows built so far; stops at the end, or at a lead
+// byte whose row is not built yet. Apart from the row building, so that its loop, which every
+// character of a text passes, holds no call and keeps its registers.
+[[gnu::noinline]] DecodeStop decodeBuilt(const DecodeTables& t, const unsigned char* p,
+                                         const unsigned char* end, char16_t* o) {
     while (p < end) {
         unsigned char b = *p;
         if (b < 0x80) {
@@ -161,19 +186,31 @@ QString AnsiCodec::decode(const char* data, qsizetype size) {
             ++p;
             continue;
         }
-        if (isLeadByte(b) && p + 1 < end) {
-            char16_t c = t.pair(b, p[1]);
+        if (AnsiCodec::isLeadByte(b) && p + 1 < end) {
+            char16_t c = t.read(b, p[1]);
             if (c) {
                 *o++ = c;
                 p += 2;
                 continue;
             }
+            if (!t.rowBuilt(b)) break;
         }
         char16_t c = t.single(b);
         *o++ = c ? c : u'?';
         ++p;
     }
-    out.resize(o - reinterpret_cast<char16_t*>(out.data()));
+    return {p, o};
+}
+}  // namespace
+
+QString AnsiCodec::decode(const char* data, qsizetype size) {
+    const DecodeTables& t = decodeTables();
+    QString out(size, Qt::Uninitialized);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* end = p + size;
+    DecodeStop at{p, reinterpret_cast<char16_t*>(out.data())};
+    while ((at = decodeBuilt(t, at.p, end, at.o)).p < end) t.makeRow(*at.p);
+    out.resize(at.o - reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 

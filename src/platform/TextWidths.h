@@ -20,9 +20,14 @@ class TextWidths {
     qreal width(const QString& text);
 
   private:
+    // The advance of a unit met for the first time, or a negative value when it is shaped.
+    float meet(char16_t u);
+    qreal wholeWidth(const QString& text);
+
     QFontMetricsF m_fm;
     Unshaped m_unshaped;
-    std::vector<float> m_advance;  // by UTF-16 unit, -1 until measured; sized on first use
+    std::vector<float>
+        m_advance;  // by UTF-16 unit: its advance, or < 0 (not met, shaped); sized on first use
     QHash<QString, qreal> m_whole;
 };
 

@@ -19,9 +19,11 @@ std::vector<QSqlRecord> Rows(const QString& sql) {
 
 std::vector<QSqlRecord> GroupRows(const QString& sql) {
     std::vector<QSqlRecord> rows = Rows(sql);
+    if (rows.empty()) return rows;
+    // The rows of one answer share their columns: Amt is looked up by name once.
+    const int amt = rows.front().indexOf(QStringLiteral("Amt"));
     for (QSqlRecord& r : rows)
-        if (!r.isNull(QStringLiteral("Amt")))
-            r.setValue(QStringLiteral("Amt"), basBase::RoundAmt(ColNum(r, QStringLiteral("Amt"))));
+        if (!r.isNull(amt)) r.setValue(amt, basBase::RoundAmt(basBase::Val(r.value(amt).toString())));
     return rows;
 }
 

@@ -324,6 +324,9 @@ class tst_Grid : public QObject {
         QFETCH(QString, text);
         Grid g;
         g.setCols(2);
+        // Its last character met alone first: a character known from an earlier text still
+        // decides how a later text is measured.
+        g.AddItem("c\t" + text.right(1));
         g.AddItem("a\t" + text);
         g.AddItem("b\t" + text.left(1));
         g.AutoSize(0, 1);
