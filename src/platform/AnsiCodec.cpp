@@ -136,7 +136,7 @@ QByteArray AnsiCodec::encode(const QString& text) {
     return out;
 }
 
-char* AnsiCodec::encodeTo(QStringView text, char* o) {
+[[gnu::hot, gnu::aligned(64)]] char* AnsiCodec::encodeTo(QStringView text, char* o) {
     const std::array<uint16_t, 65536>& encode = encodeTable();
     const char16_t* p = text.utf16();
     const char16_t* end = p + text.size();
@@ -176,9 +176,10 @@ struct DecodeStop {
 
 // Decodes the bytes from p on into o with the rows built so far; stops at the end, or at a lead
 // byte whose row is not built yet. Apart from the row building, so that its loop, which every
-// character of a text passes, holds no call and keeps its registers.
-[[gnu::noinline]] DecodeStop decodeBuilt(const DecodeTables& t, const unsigned char* p,
-                                         const unsigned char* end, char16_t* o) {
+// character of a text passes, holds no call and keeps its registers; laid out as hot code, on a
+// boundary of its own, as is the encoding loop.
+[[gnu::hot, gnu::aligned(64)]] DecodeStop decodeBuilt(const DecodeTables& t, const unsigned char* p,
+                                                      const unsigned char* end, char16_t* o) {
     while (p < end) {
         unsigned char b = *p;
         if (b < 0x80) {
