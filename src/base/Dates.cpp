@@ -51,14 +51,24 @@ QString readTaiwanDate(const QString& t) {
 }  // namespace
 
 std::optional<QDateTime> ReadDate(const QVariant& value) {
+    if (value.metaType().id() == QMetaType::QDateTime) {
+        QDateTime d = value.toDateTime();
+        return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
+    }
+    const std::optional<DayAndTime> parts = ReadDayAndTime(value);
+    if (!parts) return std::nullopt;
+    return QDateTime(parts->day, parts->time);
+}
+
+std::optional<DayAndTime> ReadDayAndTime(const QVariant& value) {
     switch (value.metaType().id()) {
         case QMetaType::QDateTime: {
             QDateTime d = value.toDateTime();
-            return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
+            return d.isValid() ? std::optional<DayAndTime>({d.date(), d.time()}) : std::nullopt;
         }
         case QMetaType::QDate: {
             QDate d = value.toDate();
-            return d.isValid() ? std::optional<QDateTime>(QDateTime(d, QTime(0, 0))) : std::nullopt;
+            return d.isValid() ? std::optional<DayAndTime>({d, QTime(0, 0)}) : std::nullopt;
         }
         case QMetaType::QString:
         case QMetaType::QByteArray:
@@ -78,13 +88,15 @@ std::optional<QDateTime> ReadDate(const QVariant& value) {
         t = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.hasCaptured(6) ? m.captured(6).toInt() : 0);
         if (!t.isValid()) return std::nullopt;
     }
-    return QDateTime(d, t);
+    return DayAndTime{d, t};
 }
 
 QString FormatDate(const QDateTime& when, const QString& pattern) {
+    return FormatDate(when.date(), when.time(), pattern);
+}
+
+QString FormatDate(QDate d, QTime t, const QString& pattern) {
     QString out;
-    const QDate d = when.date();
-    const QTime t = when.time();
     for (qsizetype i = 0; i < pattern.size();) {
         auto at = [&](const char* tok) {
             return pattern.mid(i, qstrlen(tok)).compare(QLatin1String(tok), Qt::CaseInsensitive) == 0;

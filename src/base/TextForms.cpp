@@ -175,10 +175,10 @@ double RoundHalfEven(double x) {
 }
 
 QString DateText(const QVariant& value) {
-    const auto d = ReadDate(value);
+    const auto d = ReadDayAndTime(value);
     if (!d) return QString();
-    return d->time() == QTime(0, 0) ? FormatDate(*d, QStringLiteral("YYYY/MM/DD"))
-                                    : FormatDate(*d, QStringLiteral("YYYY/MM/DD HH:NN:SS"));
+    return d->time == QTime(0, 0) ? FormatDate(d->day, d->time, QStringLiteral("YYYY/MM/DD"))
+                                  : FormatDate(d->day, d->time, QStringLiteral("YYYY/MM/DD HH:NN:SS"));
 }
 
 QString CellText(const QString& text, const QString& seps) {

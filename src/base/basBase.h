@@ -115,8 +115,16 @@ bool IsPortReady(const QString& portName);
 // date, a date and time), or a text that reads as a valid day: "YYYY/MM/DD" or "YYYY-MM-DD",
 // optionally followed by a blank or "T" and hh:mm[:ss[.fraction]] (the ISO form included).
 std::optional<QDateTime> ReadDate(const QVariant& value);
+// The same reading as the day and the time of day it names, as they stand: no clock's zone is
+// asked (a QDateTime of local time asks it each time it is made).
+struct DayAndTime {
+    QDate day;
+    QTime time;
+};
+std::optional<DayAndTime> ReadDayAndTime(const QVariant& value);
 // The general date formatter: YYYY, YY, MM, DD (either case), HH, NN, SS; other characters kept.
 QString FormatDate(const QDateTime& when, const QString& pattern);
+QString FormatDate(QDate d, QTime t, const QString& pattern);
 QString DBDateDisp(const QVariant& value, const QString& format = QString());
 QString DBDateSave(const QString& text);
 // The day a query date box names: its text in the display format of dates (DBDateSave), otherwise
