@@ -123,9 +123,9 @@ QString FormatDate(QDate d, QTime t, const QString& pattern) {
 
 QString DBDateDisp(const QVariant& value, const QString& format) {
     return GuardValue("DBDateDisp", QString(), [&]() -> QString {
-        std::optional<QDateTime> v = ReadDate(value);
+        std::optional<DayAndTime> v = ReadDayAndTime(value);
         if (!v) return QString();
-        const QDate d = v->date();
+        const QDate d = v->day;
         const QString f = format.isNull() ? gsCalendar : format;
         const QString& s = gsDateSep;
         if (f == "CCMMDD") return rocYear(d.year()) + two(d.month()) + two(d.day());

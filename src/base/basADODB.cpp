@@ -119,7 +119,7 @@ std::optional<QDate> argDate(sqlite3_value* v) {
         const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         if (d.isValid()) return d;
     }
-    if (std::optional<QDateTime> d = basBase::ReadDate(s)) return d->date();
+    if (std::optional<basBase::DayAndTime> d = basBase::ReadDayAndTime(s)) return d->day;
     return std::nullopt;
 }
 

@@ -66,7 +66,7 @@ void fmKWEN::InitQueryPage() {
 QDate fmKWEN::AskBusinessDate(const QDate& today) {
     QString v;
     if (AskFigure(sqlOPDate(), v)) {
-        if (auto d = basBase::ReadDate(v)) return d->date();
+        if (auto d = basBase::ReadDayAndTime(v)) return d->day;
     }
     return today;
 }

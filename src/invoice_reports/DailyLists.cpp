@@ -47,8 +47,8 @@ QString argText(const QVariant& v) {
 
 // The day of the month of an issue date, two digits ("" for no date).
 QString dayText(const QString& invDate) {
-    const std::optional<QDateTime> d = basBase::ReadDate(invDate);
-    return d ? basBase::FormatDate(*d, QStringLiteral("DD")) : QString();
+    const std::optional<basBase::DayAndTime> d = basBase::ReadDayAndTime(invDate);
+    return d ? basBase::FormatDate(d->day, d->time, QStringLiteral("DD")) : QString();
 }
 
 // The frame's page settings of the lists that keep the preview's own.

@@ -25,8 +25,8 @@ QString dayOfRegister(const QString& day, const QString& posID, DayColumn c) {
 
 // A date value as "YYYY/MM/DD" ("" for none).
 QString dayText(const QVariant& v) {
-    const std::optional<QDateTime> d = basBase::ReadDate(v);
-    return d ? basBase::FormatDate(*d, QStringLiteral("YYYY/MM/DD")) : QString();
+    const std::optional<basBase::DayAndTime> d = basBase::ReadDayAndTime(v);
+    return d ? basBase::FormatDate(d->day, d->time, QStringLiteral("YYYY/MM/DD")) : QString();
 }
 
 int countValue(const QVariant& v) {
@@ -262,8 +262,8 @@ QString PeriodDatesText(const QVariant& b, const QVariant& e) {
 }
 
 QDate PeriodDay(const QVariant& v) {
-    const std::optional<QDateTime> d = basBase::ReadDate(v);
-    return d ? d->date() : QDate();
+    const std::optional<basBase::DayAndTime> d = basBase::ReadDayAndTime(v);
+    return d ? d->day : QDate();
 }
 
 std::pair<QDate, QDate> PeriodDays(const QVariant& b, const QVariant& e) {
