@@ -4,7 +4,8 @@
 //                    the time against a tenth of the invoices (a mean of three) in the same run:
 //                    "ratio"
 //   BM_KtvExport     the KTV export of one business day (rows filled and the Tab file saved),
-//                    with the same ratio for 10× the invoices
+//                    against 10× the invoices: the first export of each size apart, then the
+//                    mean of three more ("ratio"; "first_ratio" for the first exports)
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -133,19 +134,27 @@ double ktvExport(const InvoiceDb& db) {
 void BM_KtvExport(benchmark::State& state) {
     UseBenchSettings();
     const int n = static_cast<int>(state.range(0));
-    double small_s = 0, large_s = 0;
+    // Each size is measured the same way: its first export apart (the program's memory grows to
+    // the size of its list then, a cost of the first export only), then the mean of as many
+    // exports again. "ratio" compares the exports again, "first_ratio" the first exports.
+    double small_first = 0, small_s = 0, large_first = 0, large_s = 0;
     {
         InvoiceDb db(n);
+        small_first = ktvExport(db);
         for (auto _ : state) small_s += ktvExport(db);
     }
+    const double it = static_cast<double>(state.iterations());
     {
         InvoiceDb db(n * 10);
-        large_s = ktvExport(db);
+        large_first = ktvExport(db);
+        for (int i = 0; i < state.iterations(); ++i) large_s += ktvExport(db);
     }
-    const double it = static_cast<double>(state.iterations());
     state.counters["export_ms"] = small_s / it * 1e3;
-    state.counters["x10_ms"] = large_s * 1e3;
-    state.counters["ratio"] = large_s / (small_s / it);
+    state.counters["x10_ms"] = large_s / it * 1e3;
+    state.counters["ratio"] = large_s / small_s;
+    state.counters["first_ms"] = small_first * 1e3;
+    state.counters["x10_first_ms"] = large_first * 1e3;
+    state.counters["first_ratio"] = large_first / small_first;
 }
 BENCHMARK(BM_KtvExport)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
