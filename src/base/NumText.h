@@ -7,7 +7,7 @@
 
 namespace basBase {
 
-inline qsizetype numberPrefix(const QString& s, qsizetype i) {
+inline qsizetype numberPrefix(QStringView s, qsizetype i) {
     const qsizetype n = s.size();
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     qsizetype digits = 0;
@@ -27,17 +27,37 @@ inline qsizetype numberPrefix(const QString& s, qsizetype i) {
     return i;
 }
 
-inline double Val(const QString& text) {
+inline double Val(QStringView text) {
+    const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    // A whole number of up to 15 digits (invoice numbers, counts, whole amounts) is added up
+    // digit by digit: every such number is exact in a double, so the value is the one the general
+    // conversion gives, without its cost.
+    {
+        qsizetype j = i;
+        const bool negative = j < n && text[j] == '-';
+        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+        const qsizetype first = j;
+        qint64 whole = 0;
+        while (j < n && j - first < 16 && text[j] >= '0' && text[j] <= '9')
+            whole = whole * 10 + (text[j++].unicode() - '0');
+        const bool more = j < n && (text[j] == '.' || text[j] == 'e' || text[j] == 'E' ||
+                                    (text[j] >= '0' && text[j] <= '9'));
+        if (j > first && j - first <= 15 && !more) return negative ? -double(whole) : double(whole);
+    }
     const qsizetype end = numberPrefix(text, i);
     if (end < 0) return 0;
     const double v = text.mid(i, end - i).toDouble();
     return std::isfinite(v) ? v : 0;  // a number too large to hold reads as none
 }
 
+inline double Val(const QString& text) {
+    return Val(QStringView(text));
+}
+
 inline bool IsNumeric(const QString& text) {
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty()) return false;
     return numberPrefix(t, 0) == t.size();
 }

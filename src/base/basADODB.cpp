@@ -13,6 +13,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "base/Guard.h"
@@ -611,13 +613,27 @@ class SqliteRewrite {
     // The call of a function the translation changes, as SQLite takes it, when the word from i to
     // e is one.
     std::optional<Call> rewriteCall(qsizetype i, qsizetype e, qsizetype to) const {
-        const QString name = m_sql.mid(i, e - i).toLower();
-        static const QStringList renamed{QStringLiteral("left"), QStringLiteral("right"),
-                                         QStringLiteral("isnull")};
-        static const QStringList plain =
-            renamed + QStringList{QStringLiteral("mid"),   QStringLiteral("len"),     QStringLiteral("year"),
-                                  QStringLiteral("month"), QStringLiteral("getdate"), QStringLiteral("now")};
-        if (!(m_registered ? renamed : plain).contains(name)) return std::nullopt;
+        // Most words are no such function: they are told apart without making a text of them.
+        // The names are ASCII and only ASCII letters lower-case to them.
+        static constexpr std::array<QLatin1String, 3> renamed{QLatin1String("left"), QLatin1String("right"),
+                                                              QLatin1String("isnull")};
+        static constexpr std::array<QLatin1String, 6> plainOnly{
+            QLatin1String("mid"),   QLatin1String("len"),     QLatin1String("year"),
+            QLatin1String("month"), QLatin1String("getdate"), QLatin1String("now")};
+        const QStringView word = QStringView(m_sql).mid(i, e - i);
+        auto isWord = [word](QLatin1String known) {
+            if (word.size() != known.size()) return false;
+            for (qsizetype k = 0; k < word.size(); ++k) {
+                const char16_t c = word[k].unicode();
+                if ((c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != char16_t(known[k].unicode()))
+                    return false;
+            }
+            return true;
+        };
+        const bool listed = std::any_of(renamed.begin(), renamed.end(), isWord) ||
+                            (!m_registered && std::any_of(plainOnly.begin(), plainOnly.end(), isWord));
+        if (!listed) return std::nullopt;
+        const QString name = word.toString().toLower();
         const qsizetype open = callBracket(i, e);
         if (open < 0 || open >= to) return std::nullopt;
         if (m_registered) return Call{QStringLiteral("hx_") + name, e};

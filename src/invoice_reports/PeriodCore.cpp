@@ -135,7 +135,7 @@ std::vector<DuplicateNo> DbPeriodSource::duplicates(const QString& day, const QS
 // ---------------------------------------------------------------- the range text
 
 double InvNoValue(const QString& invNo) {
-    return basBase::Val(invNo.mid(2, 8));
+    return basBase::Val(QStringView(invNo).mid(2, 8));
 }
 
 QString InvNoSuffix(const QString& invNo, int suffixStart) {

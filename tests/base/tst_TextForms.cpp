@@ -1,6 +1,9 @@
 #include <QtTest>
 
+#include <cmath>
+
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "platform/AnsiCodec.h"
 #include "support/BaseFixture.h"
@@ -107,6 +110,35 @@ class tst_TextForms : public QObject {
         QFETCH(double, even);
         QCOMPARE(IntFloor(x), floor);
         QCOMPARE(RoundHalfEven(x), even);
+    }
+
+    // Val: the leading number of a text; whole numbers and those with a fraction or exponent
+    // give the value the text writes, whatever way it is read.
+    void val_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("invoice digits") << "00012345" << 12345.0;
+        QTest::newRow("15 digits") << "123456789012345" << 123456789012345.0;
+        QTest::newRow("16 digits") << "1234567890123456" << 1234567890123456.0;
+        QTest::newRow("blanks, sign") << " \t-35" << -35.0;
+        QTest::newRow("plus") << "+7" << 7.0;
+        QTest::newRow("minus zero") << "-0" << -0.0;
+        QTest::newRow("trailing text") << "42abc" << 42.0;
+        QTest::newRow("trailing sign") << "5-" << 5.0;
+        QTest::newRow("fraction") << "162.1" << 162.1;
+        QTest::newRow("point only after") << "12." << 12.0;
+        QTest::newRow("exponent") << "1e3" << 1000.0;
+        QTest::newRow("bare exponent mark") << "7E" << 7.0;
+        QTest::newRow("no number") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("full-width digits") << QString::fromUtf8("１２") << 0.0;
+        QTest::newRow("too large") << "1e999" << 0.0;
+    }
+    void val() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(Val(text), value);
+        QCOMPARE(std::signbit(Val(text)), std::signbit(value));
     }
 
     void dateText_data() {
