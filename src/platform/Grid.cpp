@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/AnsiCodec.h"
 #include "platform/CommaText.h"
@@ -332,13 +334,29 @@ bool measuredAlone(char16_t u) {
     return (u >= 0x20 && u < 0x300) || (u >= 0x2000 && u < 0x2C00) || (u >= 0x2E80 && u < 0xA000) ||
            (u >= 0xF900 && u < 0xFB00) || (u >= 0xFF00 && u < 0xFFF0);
 }
+
+// The widths of the grids' fonts, kept from one fitting to the next: a page that fits several
+// small lists one after another measures each character of a font once, not once a list. A few
+// fonts are in use at a time; more than that starts the table afresh.
+TextWidths& gridWidths(const QFont& font) {
+    constexpr qsizetype kFontsKept = 16;
+    thread_local std::unique_ptr<std::unordered_map<QString, std::unique_ptr<TextWidths>>> kept;
+    if (!kept) kept = std::make_unique<std::unordered_map<QString, std::unique_ptr<TextWidths>>>();
+    const QString key = font.key();
+    auto it = kept->find(key);
+    if (it == kept->end()) {
+        if (static_cast<qsizetype>(kept->size()) >= kFontsKept) kept->clear();
+        it = kept->emplace(key, std::make_unique<TextWidths>(font, measuredAlone)).first;
+    }
+    return *it->second;
+}
 }  // namespace
 
-// Each character's advance is measured once per call; a text of other characters (combining
+// Each character's advance is measured once per font; a text of other characters (combining
 // marks, scripts that join, surrogate pairs, controls) is measured whole, once per distinct text.
 void Grid::AutoSize(int col1, int col2) {
     if (col2 < 0) col2 = col1;
-    TextWidths widths(font(), measuredAlone);
+    TextWidths& widths = gridWidths(font());
     const int first = std::max(0, col1), last = std::min(col2, m_cols - 1);
     if (first > last) return;
     // Row by row, so the texts are read in the order they lie in memory.

@@ -329,10 +329,18 @@ class tst_Grid : public QObject {
         g.AddItem("c\t" + text.right(1));
         g.AddItem("a\t" + text);
         g.AddItem("b\t" + text.left(1));
-        g.AutoSize(0, 1);
-        const int whole = QFontMetrics(g.font()).horizontalAdvance(text);
-        const int px = twipsToPx(g.ColWidth(1));
-        QVERIFY2(px >= whole + 9 && px <= whole + 13, qPrintable(QString("%1 px for %2").arg(px).arg(whole)));
+        auto fitsWhole = [&] {
+            g.AutoSize(0, 1);
+            const int whole = QFontMetrics(g.font()).horizontalAdvance(text);
+            const int px = twipsToPx(g.ColWidth(1));
+            QVERIFY2(px >= whole + 9 && px <= whole + 13,
+                     qPrintable(QString("%1 px for %2").arg(px).arg(whole)));
+        };
+        fitsWhole();
+        // Fitted again in a font twice the size: measured in that font, not with the widths
+        // kept from the first.
+        g.setFontSize(g.FontSize() * 2);
+        fitsWhole();
     }
 
     void shownWithTwoFixedRows() {
