@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/Guard.h"
@@ -611,13 +612,25 @@ class SqliteRewrite {
     // The call of a function the translation changes, as SQLite takes it, when the word from i to
     // e is one.
     std::optional<Call> rewriteCall(qsizetype i, qsizetype e, qsizetype to) const {
-        const QString name = m_sql.mid(i, e - i).toLower();
         static const QStringList renamed{QStringLiteral("left"), QStringLiteral("right"),
                                          QStringLiteral("isnull")};
         static const QStringList plain =
             renamed + QStringList{QStringLiteral("mid"),   QStringLiteral("len"),     QStringLiteral("year"),
                                   QStringLiteral("month"), QStringLiteral("getdate"), QStringLiteral("now")};
-        if (!(m_registered ? renamed : plain).contains(name)) return std::nullopt;
+        const QStringList& names = m_registered ? renamed : plain;
+        const QStringView word = QStringView(m_sql).mid(i, e - i);
+        QString name;
+        if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            // most words of a statement are plain ASCII and no call: matched without a lower-case copy
+            const auto it = std::find_if(names.begin(), names.end(), [word](const QString& n) {
+                return word.compare(n, Qt::CaseInsensitive) == 0;
+            });
+            if (it == names.end()) return std::nullopt;
+            name = *it;
+        } else {
+            name = word.toString().toLower();
+            if (!names.contains(name)) return std::nullopt;
+        }
         const qsizetype open = callBracket(i, e);
         if (open < 0 || open >= to) return std::nullopt;
         if (m_registered) return Call{QStringLiteral("hx_") + name, e};

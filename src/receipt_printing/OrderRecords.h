@@ -23,7 +23,10 @@ std::vector<QSqlRecord> GroupRows(const QString& sql);
 
 // A text column: its value as text, Null read as "".
 QString ColText(const QSqlRecord& row, const QString& column);
-// A numeric column: the leading number of its text (Null, empty or no number: 0).
+// A value read as a number: the leading number of its text (Null, empty or no number: 0). A number
+// the database hands over as one is taken as it is, without making its text: the same value.
+double NumOf(const QVariant& value);
+// A numeric column: NumOf its value.
 double ColNum(const QSqlRecord& row, const QString& column);
 
 // The header of one order (ORDERH), as a page head receives it.
