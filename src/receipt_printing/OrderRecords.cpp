@@ -54,13 +54,21 @@ double NumOf(const QVariant& v) {
     return basBase::Val(v.toString());
 }
 
-QString ColText(const QSqlRecord& row, const QString& column) {
+QString ColText(const QSqlRecord& row, int column) {
     const QVariant v = row.value(column);
     return v.isNull() ? QString() : v.toString();
 }
 
-double ColNum(const QSqlRecord& row, const QString& column) {
+double ColNum(const QSqlRecord& row, int column) {
     return NumOf(row.value(column));
+}
+
+QString ColText(const QSqlRecord& row, const QString& column) {
+    return ColText(row, row.indexOf(column));
+}
+
+double ColNum(const QSqlRecord& row, const QString& column) {
+    return ColNum(row, row.indexOf(column));
 }
 
 std::optional<QSqlRecord> OpenOrderRow(const QString& orderPID) {

@@ -28,6 +28,10 @@ QString ColText(const QSqlRecord& row, const QString& column);
 double NumOf(const QVariant& value);
 // A numeric column: NumOf its value.
 double ColNum(const QSqlRecord& row, const QString& column);
+// The same by the column's place in the row (QSqlRecord::indexOf; -1, no such column, reads as
+// Null): the rows of one answer share their columns, so a loop over them looks each name up once.
+QString ColText(const QSqlRecord& row, int column);
+double ColNum(const QSqlRecord& row, int column);
 
 // The header of one order (ORDERH), as a page head receives it.
 struct OrderHRecord {

@@ -61,7 +61,8 @@ class PortCheckWriter {
   private:
     void Head();
     void Items();
-    void ItemLine(const QSqlRecord& row);
+    struct ItemColumns;
+    void ItemLine(const QSqlRecord& row, const ItemColumns& col);
     void Treats();
     void Totals();
     void SideDishFoot();
