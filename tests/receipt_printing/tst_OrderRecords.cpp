@@ -139,6 +139,11 @@ class tst_OrderRecords : public QObject {
         QCOMPARE(ReadOrderH(row, true).ServID, QString());
         QCOMPARE(ColNum(row, "TblNo"), 0.0);
         QCOMPARE(ColText(row, "TblName"), QString());
+        // by place in the row as by name; no such column reads as Null
+        QCOMPARE(ColText(row, row.indexOf("OrderPID")), "A1-1");
+        QCOMPARE(ColNum(row, row.indexOf("CustTotal")), 4.0);
+        QCOMPARE(ColText(row, row.indexOf("NoSuchColumn")), QString());
+        QCOMPARE(ColNum(row, -1), 0.0);
     }
 
     // A number handed over as one reads exactly as its text would (sign of zero included), for
