@@ -63,6 +63,19 @@ double ColNum(const QSqlRecord& row, int column) {
     return NumOf(row.value(column));
 }
 
+ItemColumns::ItemColumns(const QSqlRecord& r)
+    : itemName(r.indexOf(QStringLiteral("ItemName"))),
+      itemType(r.indexOf(QStringLiteral("ItemType"))),
+      servType(r.indexOf(QStringLiteral("ServType"))),
+      typeNo(r.indexOf(QStringLiteral("TypeNo"))),
+      orderPID(r.indexOf(QStringLiteral("OrderPID"))),
+      orderTime(r.indexOf(QStringLiteral("OrderTime"))),
+      price(r.indexOf(QStringLiteral("Price"))),
+      priceCap(r.indexOf(QStringLiteral("PriceCap"))),
+      qty(r.indexOf(QStringLiteral("Qty"))),
+      amt(r.indexOf(QStringLiteral("Amt"))),
+      remark(r.indexOf(QStringLiteral("Remark"))) {}
+
 QString ColText(const QSqlRecord& row, const QString& column) {
     return ColText(row, row.indexOf(column));
 }

@@ -33,6 +33,13 @@ double ColNum(const QSqlRecord& row, const QString& column);
 QString ColText(const QSqlRecord& row, int column);
 double ColNum(const QSqlRecord& row, int column);
 
+// The places of the item-row (ORDERI) columns the item lines of the slips read, looked up once in
+// a row of the answer; a column the answer lacks is -1.
+struct ItemColumns {
+    explicit ItemColumns(const QSqlRecord& row);
+    int itemName, itemType, servType, typeNo, orderPID, orderTime, price, priceCap, qty, amt, remark;
+};
+
 // The header of one order (ORDERH), as a page head receives it.
 struct OrderHRecord {
     QVariant OPDate;

@@ -122,21 +122,6 @@ void PortCheckWriter::Head() {
     m_out.lineSpacing(70);
 }
 
-// The columns an item line reads, looked up once for the rows of the answer.
-struct PortCheckWriter::ItemColumns {
-    explicit ItemColumns(const QSqlRecord& r)
-        : itemName(r.indexOf(QStringLiteral("ItemName"))),
-          itemType(r.indexOf(QStringLiteral("ItemType"))),
-          servType(r.indexOf(QStringLiteral("ServType"))),
-          typeNo(r.indexOf(QStringLiteral("TypeNo"))),
-          orderPID(r.indexOf(QStringLiteral("OrderPID"))),
-          price(r.indexOf(QStringLiteral("Price"))),
-          priceCap(r.indexOf(QStringLiteral("PriceCap"))),
-          qty(r.indexOf(QStringLiteral("Qty"))),
-          amt(r.indexOf(QStringLiteral("Amt"))) {}
-    int itemName, itemType, servType, typeNo, orderPID, price, priceCap, qty, amt;
-};
-
 void PortCheckWriter::Items() {
     if (m_data.items.empty()) return;
     const ItemColumns col(m_data.items.front());

@@ -15,19 +15,6 @@ namespace {
 
 const QStringList kNoServiceTypes{"NS", "NI", "SN", "SX", "AN", "TN"};
 
-// The columns an item line of the slip reads, looked up once for the rows of the answer.
-struct ItemColumns {
-    explicit ItemColumns(const QSqlRecord& r)
-        : itemName(r.indexOf(QStringLiteral("ItemName"))),
-          remark(r.indexOf(QStringLiteral("Remark"))),
-          itemType(r.indexOf(QStringLiteral("ItemType"))),
-          servType(r.indexOf(QStringLiteral("ServType"))),
-          amt(r.indexOf(QStringLiteral("Amt"))),
-          orderTime(r.indexOf(QStringLiteral("OrderTime"))),
-          qty(r.indexOf(QStringLiteral("Qty"))) {}
-    int itemName, remark, itemType, servType, amt, orderTime, qty;
-};
-
 // An item line of the slip: the text in 30 bytes and the amount column behind it. A longer text
 // is split at the last whole character within 30 bytes; the first part is filled to 30 bytes so
 // the amount stays in its column, the rest goes on the next line with no indent and no column.
