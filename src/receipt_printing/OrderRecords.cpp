@@ -1,6 +1,7 @@
 #include "receipt_printing/OrderRecords.h"
 
 #include <QSqlQuery>
+#include <cmath>
 
 #include "base/Amounts.h"
 #include "base/NumText.h"
@@ -22,18 +23,65 @@ std::vector<QSqlRecord> GroupRows(const QString& sql) {
     if (rows.empty()) return rows;
     // The rows of one answer share their columns: Amt is looked up by name once.
     const int amt = rows.front().indexOf(QStringLiteral("Amt"));
-    for (QSqlRecord& r : rows)
-        if (!r.isNull(amt)) r.setValue(amt, basBase::RoundAmt(basBase::Val(r.value(amt).toString())));
+    for (QSqlRecord& r : rows) {
+        const QVariant v = r.value(amt);
+        if (!v.isNull()) r.setValue(amt, basBase::RoundAmt(NumOf(v)));
+    }
     return rows;
 }
 
-QString ColText(const QSqlRecord& row, const QString& column) {
+double NumOf(const QVariant& v) {
+    if (v.isNull()) return 0;
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            // the digits of a whole number read back as the double nearest to it, as this does
+            return v.toDouble();
+        case QMetaType::Double: {
+            // the text of a double is the shortest one that reads back to it; zero's text has no
+            // sign, and a value without a plain reading (no finite number, below the normal range)
+            // goes the long way
+            const double d = v.toDouble();
+            if (std::isnormal(d)) return d;
+            if (d == 0) return 0;
+            break;
+        }
+        default:
+            break;
+    }
+    return basBase::Val(v.toString());
+}
+
+QString ColText(const QSqlRecord& row, int column) {
     const QVariant v = row.value(column);
     return v.isNull() ? QString() : v.toString();
 }
 
+double ColNum(const QSqlRecord& row, int column) {
+    return NumOf(row.value(column));
+}
+
+ItemColumns::ItemColumns(const QSqlRecord& r)
+    : itemName(r.indexOf(QStringLiteral("ItemName"))),
+      itemType(r.indexOf(QStringLiteral("ItemType"))),
+      servType(r.indexOf(QStringLiteral("ServType"))),
+      typeNo(r.indexOf(QStringLiteral("TypeNo"))),
+      orderPID(r.indexOf(QStringLiteral("OrderPID"))),
+      orderTime(r.indexOf(QStringLiteral("OrderTime"))),
+      price(r.indexOf(QStringLiteral("Price"))),
+      priceCap(r.indexOf(QStringLiteral("PriceCap"))),
+      qty(r.indexOf(QStringLiteral("Qty"))),
+      amt(r.indexOf(QStringLiteral("Amt"))),
+      remark(r.indexOf(QStringLiteral("Remark"))) {}
+
+QString ColText(const QSqlRecord& row, const QString& column) {
+    return ColText(row, row.indexOf(column));
+}
+
 double ColNum(const QSqlRecord& row, const QString& column) {
-    return basBase::Val(ColText(row, column));
+    return ColNum(row, row.indexOf(column));
 }
 
 std::optional<QSqlRecord> OpenOrderRow(const QString& orderPID) {
@@ -143,18 +191,12 @@ bool IsTreatByPrice(double price, double amt) {
     return price != 0 && amt == 0;
 }
 
-namespace {
-double numberOf(const QVariant& v) {
-    return v.isNull() ? 0 : basBase::Val(v.toString());
-}
-}  // namespace
-
 bool IsTakeAwayOrder(const QVariant& areaNo, const QVariant& tblNo) {
-    return numberOf(areaNo) >= 90 || numberOf(tblNo) == 0;
+    return NumOf(areaNo) >= 90 || NumOf(tblNo) == 0;
 }
 
 bool IsDeliveryArea(const QVariant& areaNo) {
-    return numberOf(areaNo) > 91;
+    return NumOf(areaNo) > 91;
 }
 
 bool IsTakeAwayService(const QString& servType) {

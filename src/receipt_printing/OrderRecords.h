@@ -23,8 +23,22 @@ std::vector<QSqlRecord> GroupRows(const QString& sql);
 
 // A text column: its value as text, Null read as "".
 QString ColText(const QSqlRecord& row, const QString& column);
-// A numeric column: the leading number of its text (Null, empty or no number: 0).
+// A value read as a number: the leading number of its text (Null, empty or no number: 0). A number
+// the database hands over as one is taken as it is, without making its text: the same value.
+double NumOf(const QVariant& value);
+// A numeric column: NumOf its value.
 double ColNum(const QSqlRecord& row, const QString& column);
+// The same by the column's place in the row (QSqlRecord::indexOf; -1, no such column, reads as
+// Null): the rows of one answer share their columns, so a loop over them looks each name up once.
+QString ColText(const QSqlRecord& row, int column);
+double ColNum(const QSqlRecord& row, int column);
+
+// The places of the item-row (ORDERI) columns the item lines of the slips read, looked up once in
+// a row of the answer; a column the answer lacks is -1.
+struct ItemColumns {
+    explicit ItemColumns(const QSqlRecord& row);
+    int itemName, itemType, servType, typeNo, orderPID, orderTime, price, priceCap, qty, amt, remark;
+};
 
 // The header of one order (ORDERH), as a page head receives it.
 struct OrderHRecord {

@@ -123,18 +123,20 @@ void PortCheckWriter::Head() {
 }
 
 void PortCheckWriter::Items() {
-    for (const QSqlRecord& row : m_data.items) ItemLine(row);
+    if (m_data.items.empty()) return;
+    const ItemColumns col(m_data.items.front());
+    for (const QSqlRecord& row : m_data.items) ItemLine(row, col);
 }
 
-void PortCheckWriter::ItemLine(const QSqlRecord& row) {
-    const QString itemName = ColText(row, "ItemName");
-    const QString type = ColText(row, "ItemType");
-    const QString servType = ColText(row, "ServType");
+void PortCheckWriter::ItemLine(const QSqlRecord& row, const ItemColumns& col) {
+    const QString itemName = ColText(row, col.itemName);
+    const QString type = ColText(row, col.itemType);
+    const QString servType = ColText(row, col.servType);
     QString name = itemName;
     if (!servType.isEmpty()) name += "[" + servType + "]";
-    if (type == QLatin1String("ND") || ColNum(row, "TypeNo") >= 100) name += "*ND";
+    if (type == QLatin1String("ND") || ColNum(row, col.typeNo) >= 100) name += "*ND";
 
-    const QString orderPID = ColText(row, "OrderPID");
+    const QString orderPID = ColText(row, col.orderPID);
     if (orderPID != m_table.toString()) {
         m_out.line(" .併單桌:" + orderPID + ".");
         m_table = orderPID;
@@ -144,7 +146,7 @@ void PortCheckWriter::ItemLine(const QSqlRecord& row) {
 
     name = DecorateName(name, type, kRollNames);
 
-    const double price = ColNum(row, "Price");
+    const double price = ColNum(row, col.price);
     if (price < 0) {
         const CheckReader::Deduction d = m_reader.DeductionOf(row, m_data.grouped);
         basBase::AddAmt(m_deduction, d.amount);
@@ -152,15 +154,15 @@ void PortCheckWriter::ItemLine(const QSqlRecord& row) {
     }
 
     // the market price and the quantity are figures; a caption is part of the name
-    const QString priceCap = ColText(row, "PriceCap");
+    const QString priceCap = ColText(row, col.priceCap);
     QString figures;
     if (priceCap == QStringLiteral("時價"))
         figures = "(" + PlainNumber(price) + ")";
     else if (!priceCap.isEmpty())
         name += "-" + priceCap;
-    figures += " x" + PlainNumber(ColNum(row, "Qty"));
+    figures += " x" + PlainNumber(ColNum(row, col.qty));
 
-    for (const QString& line : PortCheckItemLines(name, figures, ColNum(row, "Amt"))) m_out.line(line);
+    for (const QString& line : PortCheckItemLines(name, figures, ColNum(row, col.amt))) m_out.line(line);
 }
 
 void PortCheckWriter::Treats() {

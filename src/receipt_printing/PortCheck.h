@@ -8,6 +8,7 @@
 
 #include "receipt_printing/CheckData.h"
 #include "receipt_printing/EscPos.h"
+#include "receipt_printing/OrderRecords.h"
 
 namespace receipt {
 
@@ -61,7 +62,7 @@ class PortCheckWriter {
   private:
     void Head();
     void Items();
-    void ItemLine(const QSqlRecord& row);
+    void ItemLine(const QSqlRecord& row, const ItemColumns& col);
     void Treats();
     void Totals();
     void SideDishFoot();

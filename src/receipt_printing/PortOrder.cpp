@@ -107,31 +107,32 @@ void PortOrderWriter::Items() {
                                                m_data.head.value(QStringLiteral("TblNo")));
     bool separatorPending = m_set.everyRound;
     int listed = 0;
+    const ItemColumns col(m_data.items.empty() ? QSqlRecord() : m_data.items.front());
     for (const QSqlRecord& row : m_data.items) {
-        const QString name = ColText(row, QStringLiteral("ItemName"));
-        const QString remark = ColText(row, QStringLiteral("Remark"));
-        const QString itemType = ColText(row, QStringLiteral("ItemType"));
-        const QString servType = remark.startsWith(QStringLiteral("外帶"))
-                                     ? QStringLiteral("外帶")
-                                     : ColText(row, QStringLiteral("ServType"));
+        const QString name = ColText(row, col.itemName);
+        const QString remark = ColText(row, col.remark);
+        const QString itemType = ColText(row, col.itemType);
+        const QString servType =
+            remark.startsWith(QStringLiteral("外帶")) ? QStringLiteral("外帶") : ColText(row, col.servType);
         if (name.endsWith(QStringLiteral("-."))) continue;
         if (name == QLatin1String("------")) {
             m_out.line(QStringLiteral(" ") + QString(30, QLatin1Char('-')));
             continue;
         }
-        const double amt = ColNum(row, QStringLiteral("Amt"));
+        const double amt = ColNum(row, col.amt);
         if (kNoServiceTypes.contains(itemType, Qt::CaseSensitive) ||
             (m_set.takeOutNS && (takeAwayOrder || servType == QStringLiteral("外帶"))))
             basBase::AddAmt(m_exempt, amt);
-        if (separatorPending && ColText(row, QStringLiteral("OrderTime")) == m_set.orderTime) {
+        if (separatorPending && ColText(row, col.orderTime) == m_set.orderTime) {
             separatorPending = false;
             if (listed > 0)
                 m_out.line(QStringLiteral(" ") + QString(37, QLatin1Char('~')) + QStringLiteral(" "));
         }
         const QString text = QStringLiteral(" ") + ItemLineName(row, kRollNames) + QStringLiteral("  x ") +
-                             ColPlain(row, "Qty");
+                             basBase::PlainNumber(ColNum(row, col.qty));
         const QString amountColumn =
-            m_set.hideAmt ? QString() : QStringLiteral(" ") + basBase::PadLeftNum(ColPlain(row, "Amt"), 7);
+            m_set.hideAmt ? QString()
+                          : QStringLiteral(" ") + basBase::PadLeftNum(basBase::PlainNumber(amt), 7);
         ItemLine(m_out, text, amountColumn);
         if (!remark.isEmpty()) m_out.line(QStringLiteral("  -> ") + remark);
         basBase::AddAmt(m_total, amt);
