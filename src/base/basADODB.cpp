@@ -615,11 +615,11 @@ class SqliteRewrite {
     std::optional<Call> rewriteCall(qsizetype i, qsizetype e, qsizetype to) const {
         // Most words are no such function: they are told apart without making a text of them.
         // The names are ASCII and only ASCII letters lower-case to them.
-        static constexpr std::array<QLatin1String, 3> renamed{QLatin1String("left"), QLatin1String("right"),
-                                                              QLatin1String("isnull")};
-        static constexpr std::array<QLatin1String, 6> plainOnly{
+        static constexpr std::array<QLatin1String, 9> names{
+            QLatin1String("left"),  QLatin1String("right"),   QLatin1String("isnull"),
             QLatin1String("mid"),   QLatin1String("len"),     QLatin1String("year"),
             QLatin1String("month"), QLatin1String("getdate"), QLatin1String("now")};
+        constexpr std::size_t kRenamed = 3;  // the first three are the registered functions
         const QStringView word = QStringView(m_sql).mid(i, e - i);
         auto isWord = [word](QLatin1String known) {
             if (word.size() != known.size()) return false;
@@ -630,10 +630,10 @@ class SqliteRewrite {
             }
             return true;
         };
-        const bool listed = std::any_of(renamed.begin(), renamed.end(), isWord) ||
-                            (!m_registered && std::any_of(plainOnly.begin(), plainOnly.end(), isWord));
-        if (!listed) return std::nullopt;
-        const QString name = word.toString().toLower();
+        const auto last = names.begin() + (m_registered ? kRenamed : names.size());
+        const auto found = std::find_if(names.begin(), last, isWord);
+        if (found == last) return std::nullopt;
+        const QString name = *found;
         const qsizetype open = callBracket(i, e);
         if (open < 0 || open >= to) return std::nullopt;
         if (m_registered) return Call{QStringLiteral("hx_") + name, e};

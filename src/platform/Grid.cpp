@@ -340,13 +340,12 @@ bool measuredAlone(char16_t u) {
 // fonts are in use at a time; more than that starts the table afresh.
 TextWidths& gridWidths(const QFont& font) {
     constexpr qsizetype kFontsKept = 16;
-    thread_local std::unique_ptr<std::unordered_map<QString, std::unique_ptr<TextWidths>>> kept;
-    if (!kept) kept = std::make_unique<std::unordered_map<QString, std::unique_ptr<TextWidths>>>();
+    thread_local std::unordered_map<QString, std::unique_ptr<TextWidths>> kept;
     const QString key = font.key();
-    auto it = kept->find(key);
-    if (it == kept->end()) {
-        if (static_cast<qsizetype>(kept->size()) >= kFontsKept) kept->clear();
-        it = kept->emplace(key, std::make_unique<TextWidths>(font, measuredAlone)).first;
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+        if (static_cast<qsizetype>(kept.size()) >= kFontsKept) kept.clear();
+        it = kept.emplace(key, std::make_unique<TextWidths>(font, measuredAlone)).first;
     }
     return *it->second;
 }
