@@ -1,8 +1,9 @@
 #pragma once
 // Numbers typed into boxes and settings: Val reads the leading number of a text (blanks skipped,
 // sign, digits, one decimal point, an exponent) and gives 0 when there is none; IsNumeric tells
-// whether the whole text, blanks aside, is one number.
+// whether the whole text, blanks aside, is one number; ValOf is Val of a value's text.
 #include <QString>
+#include <QVariant>
 #include <cmath>
 
 namespace basBase {
@@ -54,6 +55,32 @@ inline double Val(QStringView text) {
 
 inline double Val(const QString& text) {
     return Val(QStringView(text));
+}
+
+// A value read as a number: the leading number of its text (Null, empty or no number: 0). A number
+// the database hands over as one is taken as it is, without making its text: the same value.
+inline double ValOf(const QVariant& v) {
+    if (v.isNull()) return 0;
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            // the digits of a whole number read back as the double nearest to it, as this does
+            return v.toDouble();
+        case QMetaType::Double: {
+            // the text of a double is the shortest one that reads back to it; zero's text has no
+            // sign, and a value without a plain reading (no finite number, below the normal range)
+            // goes the long way
+            const double d = v.toDouble();
+            if (std::isnormal(d)) return d;
+            if (d == 0) return 0;
+            break;
+        }
+        default:
+            break;
+    }
+    return Val(v.toString());
 }
 
 inline bool IsNumeric(const QString& text) {

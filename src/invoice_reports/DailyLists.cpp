@@ -106,8 +106,9 @@ bool InvoiceReader::next(InvoiceRecord& r) {
     r.checkNo = text(m_checkNo);
     r.delMark = text(m_delMark);
     r.remark = text(m_remark);
-    r.invAmt = basBase::Val(text(m_invAmt));
-    r.sCharge = basBase::Val(text(m_sCharge));
+    auto number = [&](int i) { return i < 0 ? 0.0 : basBase::ValOf(m_rs.value(i)); };
+    r.invAmt = number(m_invAmt);
+    r.sCharge = number(m_sCharge);
     return true;
 }
 

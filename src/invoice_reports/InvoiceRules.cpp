@@ -30,7 +30,7 @@ QString RowText(const QSqlQuery& rs, const QString& column) {
 }
 
 double RowAmount(const QSqlQuery& rs, const QString& column) {
-    return basBase::Val(RowText(rs, column));
+    return basBase::ValOf(rs.value(column));
 }
 
 QString ValidByEmptyMark(const QString& column) {

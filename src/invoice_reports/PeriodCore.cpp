@@ -30,7 +30,7 @@ QString dayText(const QVariant& v) {
 }
 
 int countValue(const QVariant& v) {
-    return static_cast<int>(basBase::Val(RowText(v)));
+    return static_cast<int>(basBase::ValOf(v));
 }
 
 }  // namespace
@@ -61,8 +61,8 @@ std::vector<DayGroup> ReadDayGroups(const QVariant& b, const QVariant& e, const 
         g.minNo = RowText(rs.value(2));
         g.maxNo = RowText(rs.value(3));
         // sums the database made: taken back to whole cents
-        g.gross = basBase::RoundAmt(basBase::Val(RowText(rs.value(4))));
-        if (q.withSCharge) g.sCharge = basBase::RoundAmt(basBase::Val(RowText(rs.value(5))));
+        g.gross = basBase::RoundAmt(basBase::ValOf(rs.value(4)));
+        if (q.withSCharge) g.sCharge = basBase::RoundAmt(basBase::ValOf(rs.value(5)));
         out.push_back(std::move(g));
     }
     return out;
@@ -102,7 +102,7 @@ DayVoids DbPeriodSource::voids(const QString& day, const QString& posID, DayColu
     DayVoids v;
     while (rs.next()) {
         ++v.count;
-        basBase::AddAmt(v.amount, basBase::Val(RowText(rs.value(1))));
+        basBase::AddAmt(v.amount, basBase::ValOf(rs.value(1)));
         v.list += RowText(rs.value(0)) + QLatin1Char('.');
     }
     return v;
@@ -110,7 +110,7 @@ DayVoids DbPeriodSource::voids(const QString& day, const QString& posID, DayColu
 
 double DbPeriodSource::taxFree(const QString& day, const QString& posID) {
     QSqlQuery rs = basADODB::RunSQL(TaxFreeSql(day, posID));
-    return rs.next() ? basBase::RoundAmt(basBase::Val(RowText(rs.value(0)))) : 0;
+    return rs.next() ? basBase::RoundAmt(basBase::ValOf(rs.value(0))) : 0;
 }
 
 int DbPeriodSource::invoiceCount(const QString& day, const QString& posID, DayColumn c) {

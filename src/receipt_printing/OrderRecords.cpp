@@ -1,7 +1,6 @@
 #include "receipt_printing/OrderRecords.h"
 
 #include <QSqlQuery>
-#include <cmath>
 
 #include "base/Amounts.h"
 #include "base/NumText.h"
@@ -25,33 +24,9 @@ std::vector<QSqlRecord> GroupRows(const QString& sql) {
     const int amt = rows.front().indexOf(QStringLiteral("Amt"));
     for (QSqlRecord& r : rows) {
         const QVariant v = r.value(amt);
-        if (!v.isNull()) r.setValue(amt, basBase::RoundAmt(NumOf(v)));
+        if (!v.isNull()) r.setValue(amt, basBase::RoundAmt(basBase::ValOf(v)));
     }
     return rows;
-}
-
-double NumOf(const QVariant& v) {
-    if (v.isNull()) return 0;
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            // the digits of a whole number read back as the double nearest to it, as this does
-            return v.toDouble();
-        case QMetaType::Double: {
-            // the text of a double is the shortest one that reads back to it; zero's text has no
-            // sign, and a value without a plain reading (no finite number, below the normal range)
-            // goes the long way
-            const double d = v.toDouble();
-            if (std::isnormal(d)) return d;
-            if (d == 0) return 0;
-            break;
-        }
-        default:
-            break;
-    }
-    return basBase::Val(v.toString());
 }
 
 QString ColText(const QSqlRecord& row, int column) {
@@ -60,7 +35,7 @@ QString ColText(const QSqlRecord& row, int column) {
 }
 
 double ColNum(const QSqlRecord& row, int column) {
-    return NumOf(row.value(column));
+    return basBase::ValOf(row.value(column));
 }
 
 ItemColumns::ItemColumns(const QSqlRecord& r)
@@ -192,11 +167,11 @@ bool IsTreatByPrice(double price, double amt) {
 }
 
 bool IsTakeAwayOrder(const QVariant& areaNo, const QVariant& tblNo) {
-    return NumOf(areaNo) >= 90 || NumOf(tblNo) == 0;
+    return basBase::ValOf(areaNo) >= 90 || basBase::ValOf(tblNo) == 0;
 }
 
 bool IsDeliveryArea(const QVariant& areaNo) {
-    return NumOf(areaNo) > 91;
+    return basBase::ValOf(areaNo) > 91;
 }
 
 bool IsTakeAwayService(const QString& servType) {

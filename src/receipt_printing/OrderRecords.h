@@ -23,10 +23,7 @@ std::vector<QSqlRecord> GroupRows(const QString& sql);
 
 // A text column: its value as text, Null read as "".
 QString ColText(const QSqlRecord& row, const QString& column);
-// A value read as a number: the leading number of its text (Null, empty or no number: 0). A number
-// the database hands over as one is taken as it is, without making its text: the same value.
-double NumOf(const QVariant& value);
-// A numeric column: NumOf its value.
+// A numeric column: basBase::ValOf its value.
 double ColNum(const QSqlRecord& row, const QString& column);
 // The same by the column's place in the row (QSqlRecord::indexOf; -1, no such column, reads as
 // Null): the rows of one answer share their columns, so a loop over them looks each name up once.

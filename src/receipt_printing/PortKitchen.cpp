@@ -28,8 +28,8 @@ QString TicketText(const QSqlRecord& row) {
 }  // namespace
 
 QString KitchenItemLine(const QString& itemText, const QVariant& qty) {
-    const QString qtyText = qty.isNull() ? QString() : basBase::PlainNumber(NumOf(qty));
-    const bool returned = !qty.isNull() && NumOf(qty) < 0;
+    const QString qtyText = qty.isNull() ? QString() : basBase::PlainNumber(basBase::ValOf(qty));
+    const bool returned = !qty.isNull() && basBase::ValOf(qty) < 0;
     const QString before = returned ? QStringLiteral("[退] ") : QString();
     const QString after =
         returned ? QStringLiteral(" ") + qtyText + QStringLiteral("份!") : QStringLiteral(" x") + qtyText;

@@ -19,7 +19,7 @@ namespace {
 double NotNullNumber(const QSqlRecord& row, const QString& column) {
     const QVariant v = row.value(column);
     if (v.isNull()) throw RunError(94, QStringLiteral("Invalid use of Null"));
-    return NumOf(v);
+    return basBase::ValOf(v);
 }
 
 }  // namespace

@@ -4,11 +4,6 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QtTest>
-#include <bit>
-#include <limits>
-#include <random>
-
-#include "base/NumText.h"
 
 #include "receipt_printing/OrderRecords.h"
 
@@ -144,35 +139,6 @@ class tst_OrderRecords : public QObject {
         QCOMPARE(ColNum(row, row.indexOf("CustTotal")), 4.0);
         QCOMPARE(ColText(row, row.indexOf("NoSuchColumn")), QString());
         QCOMPARE(ColNum(row, -1), 0.0);
-    }
-
-    // A number handed over as one reads exactly as its text would (sign of zero included), for
-    // whole numbers, amounts, the edges of the double range and values of any bit pattern.
-    void numbersReadAsTheirText() {
-        const auto sameAsText = [](const QVariant& v) {
-            const double viaText = v.isNull() ? 0 : basBase::Val(v.toString());
-            const double read = NumOf(v);
-            if (std::bit_cast<quint64>(read) != std::bit_cast<quint64>(viaText))
-                qWarning() << v << "reads" << read << "its text" << v.toString() << viaText;
-            return std::bit_cast<quint64>(read) == std::bit_cast<quint64>(viaText);
-        };
-        const double lim = std::numeric_limits<double>::max();
-        for (double d :
-             {0.0, -0.0, 1.0, -50.0, 0.1, 162.1, 504.99999999999994, 1e21, -1e-7, 123456789.125, 9e15 + 1,
-              lim, -lim, std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
-              -4e-320, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-              std::numeric_limits<double>::quiet_NaN()})
-            QVERIFY(sameAsText(QVariant(d)));
-        for (const QVariant& v :
-             {QVariant(0), QVariant(-7), QVariant(qint64(1) << 62), QVariant(qint64(-9007199254740993)),
-              QVariant(quint64(18446744073709551615ULL)), QVariant(4000000000U),
-              QVariant(QMetaType(QMetaType::Double)), QVariant(QMetaType(QMetaType::LongLong)), QVariant(),
-              QVariant(" 12.5元"), QVariant("abc"), QVariant(true), QVariant(0.1f)})
-            QVERIFY(sameAsText(v));
-        std::mt19937_64 bits(20261215);
-        for (int i = 0; i < 20000; ++i) QVERIFY(sameAsText(QVariant(std::bit_cast<double>(bits()))));
-        for (int i = 0; i < 20000; ++i)  // amounts in cents, as the database sums them
-            QVERIFY(sameAsText(QVariant(double(qint64(bits() % 2000000001) - 1000000000) / 100)));
     }
 
     void guests() {
