@@ -39,7 +39,9 @@ class Member : public PeriodMember {
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {
         const KtvFees fees = KtvSplit(g.gross, g.sCharge);
-        m_vsp.addTable(kFormat, kHeadings, DayRow(g, f, m_vsp.tableSeparator()),
+        DayFigures shown = f;
+        shown.voidList = VoidListCell(f.voidList, m_vsp, kFormat);
+        m_vsp.addTable(kFormat, kHeadings, DayRow(g, shown, m_vsp.tableSeparator()),
                        platform::TableAppend::ContinueLast);
         basBase::AddAmt(m_meal, fees.meal);
         basBase::AddAmt(m_room, fees.room);

@@ -77,9 +77,11 @@ class FilingStatement : public PeriodMember {
     }
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {
-        const QString row = DayTableRow(g, f, kHashSeps);
-        m_vsp.addTable(kDayTableFormat, kDayTableHeadings, row, TableAppend::ContinueLast);
-        line(row);
+        DayFigures shown = f;
+        shown.voidList = VoidListCell(f.voidList, m_vsp, kDayTableFormat);
+        m_vsp.addTable(kDayTableFormat, kDayTableHeadings, DayTableRow(g, shown, kHashSeps),
+                       TableAppend::ContinueLast);
+        line(DayTableRow(g, f, kHashSeps));
     }
 
     void closeBlock(const QString& posID, const PeriodSums& s, bool last) override {
@@ -131,7 +133,9 @@ class MonthList : public PeriodMember {
     void dayRow(const DayGroup& g, const DayFigures& f) override {
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.setFontSize(11);
-        m_vsp.addTable(kDayTableFormat, kDayTableHeadings, DayTableRow(g, f, kHashSeps),
+        DayFigures shown = f;
+        shown.voidList = VoidListCell(f.voidList, m_vsp, kDayTableFormat);
+        m_vsp.addTable(kDayTableFormat, kDayTableHeadings, DayTableRow(g, shown, kHashSeps),
                        TableAppend::ContinueLast);
     }
 
@@ -190,7 +194,9 @@ class BillMonthList : public PeriodMember {
             TableAppend::ContinueLast);
         if (f.voidCount > 0)
             m_vsp.addTable(kBillVoidFormat, QString(),
-                           QStringLiteral("作廢|") + basBase::CellText(f.voidList, kBarSeps) + ';',
+                           QStringLiteral("作廢|") +
+                               basBase::CellText(VoidListCell(f.voidList, m_vsp, kBillVoidFormat), kBarSeps) +
+                               ';',
                            TableAppend::ContinueLast);
     }
 
