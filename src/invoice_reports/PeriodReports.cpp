@@ -112,7 +112,9 @@ class FilingStatement : public PeriodMember {
 
 // ---------------------------------------------------------------- the monthly list
 
-const QString kListTotals = QStringLiteral("^2100#>1500;");
+// The amount column holds a register's month of ten characters ("99,999,999") at 14 points with
+// its padding.
+const QString kListTotals = QStringLiteral("^2100#>1540;");
 const QString kListGrand = QStringLiteral("^2100#^1400#^2100#>1600;");
 
 class MonthList : public PeriodMember {
