@@ -242,7 +242,9 @@ DailyList InvDetailList::list() const {
     FooterBlock right;
     right.align = platform::kAlignRightBaseline;
     right.fontSize = 12;
-    right.format = QStringLiteral("<1500#>1300   ;");
+    // the amount column holds a month's sales of ten characters ("99,999,999") at 12 points with
+    // its padding (the list of a period)
+    right.format = QStringLiteral("<1500#>1340   ;");
     right.lines = {
         footerLine(QStringLiteral("現金  金額#"), basBase::FormatNum(m_fig.cash, QStringLiteral("#,##0"))),
         footerLine(QStringLiteral("信用卡金額#"), basBase::FormatNum(m_fig.card, QStringLiteral("#,##0")))};
