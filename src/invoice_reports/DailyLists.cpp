@@ -242,7 +242,9 @@ DailyList InvDetailList::list() const {
     FooterBlock right;
     right.align = platform::kAlignRightBaseline;
     right.fontSize = 12;
-    right.format = QStringLiteral("<1500#>1300   ;");
+    // the amount column holds a month's sales of ten characters ("99,999,999") at 12 points with
+    // its padding (the list of a period)
+    right.format = QStringLiteral("<1500#>1340   ;");
     right.lines = {
         footerLine(QStringLiteral("現金  金額#"), basBase::FormatNum(m_fig.cash, QStringLiteral("#,##0"))),
         footerLine(QStringLiteral("信用卡金額#"), basBase::FormatNum(m_fig.card, QStringLiteral("#,##0")))};
@@ -310,9 +312,11 @@ QString KtvList::Query(const QString& d) {
 }
 
 KtvList::KtvList(const QString& d) {
-    // The tax column holds a day's tax total of six characters ("35,414") with its padding.
+    // At 10 points with the padding: the fee and amount columns hold a busy day's total of nine
+    // characters ("3,225,999") in the "總計:" row, the tax column its tax of seven ("153,616"),
+    // the remark column a card note with a card number's four last digits.
     m_list = plainList(QStringLiteral("發票明細表"), QStringLiteral("HX0214KA"), d,
-                       QStringLiteral("<1200#^1000#<1350#>900#>900#>740#>1000#^700#<2250;"),
+                       QStringLiteral("<1200#^1000#<1350#>1040#>1040#>840#>1040#^700#<2440;"),
                        QStringLiteral("發票號碼#客戶統編#帳單號碼#餐飲費#包廂費#稅額 #發票金額#作廢#備註;"));
 }
 

@@ -45,7 +45,9 @@ class Member : public PeriodMember {
     }
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {
-        m_vsp.addTable(kFormat, kHeadings, DayRow(g, f, m_vsp.tableSeparator()),
+        DayFigures shown = f;
+        shown.voidList = VoidListCell(f.voidList, m_vsp, kFormat);
+        m_vsp.addTable(kFormat, kHeadings, DayRow(g, shown, m_vsp.tableSeparator()),
                        platform::TableAppend::ContinueLast);
         basBase::AddAmt(netTotal, f.taxable);
         basBase::AddAmt(baseTotal, TaxBase(f.taxable));

@@ -15,9 +15,10 @@ namespace {
 
 using platform::PrintControl;
 
-// The register totals and the closing line: one-row tables without heading.
-const QString kTotalsFormat = QStringLiteral("^2100#>1500;");
-const QString kClosingFormat = QStringLiteral("^2100#^1500#^2100#>1500;");
+// The register totals and the closing line: one-row tables without heading. Their amount columns
+// hold a month of ten characters ("99,999,999") at 14 points with the padding.
+const QString kTotalsFormat = QStringLiteral("^2100#>1540;");
+const QString kClosingFormat = QStringLiteral("^2100#^1500#^2100#>1540;");
 
 // Lays the list out as the walk over the day groups reaches each step.
 class Member : public PeriodMember {
@@ -39,7 +40,9 @@ class Member : public PeriodMember {
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {
         const KtvFees fees = KtvSplit(g.gross, g.sCharge);
-        m_vsp.addTable(kFormat, kHeadings, DayRow(g, f, m_vsp.tableSeparator()),
+        DayFigures shown = f;
+        shown.voidList = VoidListCell(f.voidList, m_vsp, kFormat);
+        m_vsp.addTable(kFormat, kHeadings, DayRow(g, shown, m_vsp.tableSeparator()),
                        platform::TableAppend::ContinueLast);
         basBase::AddAmt(m_meal, fees.meal);
         basBase::AddAmt(m_room, fees.room);
@@ -82,7 +85,9 @@ class Member : public PeriodMember {
 
 }  // namespace
 
-const QString kFormat = QStringLiteral("^550#^2600#>1000#>1000#>1100#<4200;");
+// At 12 points with the padding: the fee columns hold a month's fee sum of eight digits in the
+// "合計:" row, the total column a day's total of nine characters ("3,225,999").
+const QString kFormat = QStringLiteral("^550#^2600#>1100#>1100#>1220#<4200;");
 const QString kHeadings = QStringLiteral("日#開立發票起迄號碼#餐飲費#包廂費#總金額#     誤開發票作廢號碼;");
 
 DayGroupQuery Query() {

@@ -31,7 +31,7 @@ DayGroupQuery Query();
 WalkOptions Walk();
 
 // The heading of the day rows and their format.
-extern const QString kFormat;  // "^550#^2600#>1000#>1000#>1100#<4200;"
+extern const QString kFormat;  // "^550#^2600#>1100#>1100#>1220#<4200;"
 extern const QString kHeadings;  // "日#開立發票起迄號碼#餐飲費#包廂費#總金額#     誤開發票作廢號碼;"
 
 // One day's row: day, range text, meal fee and room fee (plain numbers), total (amount

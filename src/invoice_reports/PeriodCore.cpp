@@ -10,6 +10,7 @@
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "invoice_reports/InvoiceRules.h"
+#include "platform/PrintControl.h"
 
 namespace invoice_reports {
 
@@ -212,6 +213,28 @@ QString DayTableRow(const DayGroup& g, const DayFigures& f, const QString& seps)
     const QChar col = seps.at(0), row = seps.at(1);
     return g.dayText() + col + basBase::CellText(f.rangeText, seps) + col + basBase::PlainNumber(f.taxFree) +
            col + basBase::FormatAmt(f.taxable) + col + basBase::CellText(f.voidList, seps) + row;
+}
+
+QString VoidListCell(const QString& list, platform::PrintControl& vsp, const QString& format) {
+    // the width of the format's last column (its mark and blanks aside), inside the cell's padding
+    QString width = format.section(QLatin1Char(';'), 0, 0).section(vsp.tableSeparator().at(0), -1);
+    width.removeIf([](QChar c) { return !c.isDigit(); });
+    const double avail = width.toDouble() - 2 * vsp.cellPadding();
+
+    QString out, line;
+    qsizetype from = 0;
+    while (from < list.size()) {
+        const qsizetype dot = list.indexOf(QLatin1Char('.'), from);
+        const qsizetype end = dot < 0 ? list.size() : dot + 1;
+        const QString number = list.mid(from, end - from);
+        from = end;
+        if (!line.isEmpty() && vsp.textWidth(line + number) > avail + 0.01) {
+            out += line + kCrLf;
+            line.clear();
+        }
+        line += number;
+    }
+    return out + line;
 }
 
 // ---------------------------------------------------------------- register blocks

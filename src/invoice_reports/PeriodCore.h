@@ -19,6 +19,10 @@
 #include <utility>
 #include <vector>
 
+namespace platform {
+class PrintControl;
+}
+
 namespace invoice_reports {
 
 // The column that says which invoices belong to a day in the per-day queries: the operating
@@ -152,6 +156,12 @@ extern const QString kDayTableHeadings;  // "日#開立發票起迄號碼#免稅
 // One day's row: day, range text, tax-free (plain number), taxable (amount format), void list;
 // the store texts as cells of the separators seps.
 QString DayTableRow(const DayGroup& g, const DayFigures& f, const QString& seps = QStringLiteral("#;"));
+
+// The void list of a day as the last column of a table of that format prints it in the current
+// font of vsp: the numbers (each with its ".") run on while a line of the cell holds them, and a
+// line breaks only between two numbers (CR LF), so no number is cut. A number wider than the cell
+// stands alone on its line.
+QString VoidListCell(const QString& list, platform::PrintControl& vsp, const QString& format);
 
 // ---- register blocks
 // The sums a walk keeps; a report prints the ones it needs.

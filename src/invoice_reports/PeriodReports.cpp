@@ -77,9 +77,11 @@ class FilingStatement : public PeriodMember {
     }
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {
-        const QString row = DayTableRow(g, f, kHashSeps);
-        m_vsp.addTable(kDayTableFormat, kDayTableHeadings, row, TableAppend::ContinueLast);
-        line(row);
+        DayFigures shown = f;
+        shown.voidList = VoidListCell(f.voidList, m_vsp, kDayTableFormat);
+        m_vsp.addTable(kDayTableFormat, kDayTableHeadings, DayTableRow(g, shown, kHashSeps),
+                       TableAppend::ContinueLast);
+        line(DayTableRow(g, f, kHashSeps));
     }
 
     void closeBlock(const QString& posID, const PeriodSums& s, bool last) override {
@@ -110,7 +112,9 @@ class FilingStatement : public PeriodMember {
 
 // ---------------------------------------------------------------- the monthly list
 
-const QString kListTotals = QStringLiteral("^2100#>1500;");
+// The amount column holds a register's month of ten characters ("99,999,999") at 14 points with
+// its padding.
+const QString kListTotals = QStringLiteral("^2100#>1540;");
 const QString kListGrand = QStringLiteral("^2100#^1400#^2100#>1600;");
 
 class MonthList : public PeriodMember {
@@ -131,7 +135,9 @@ class MonthList : public PeriodMember {
     void dayRow(const DayGroup& g, const DayFigures& f) override {
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.setFontSize(11);
-        m_vsp.addTable(kDayTableFormat, kDayTableHeadings, DayTableRow(g, f, kHashSeps),
+        DayFigures shown = f;
+        shown.voidList = VoidListCell(f.voidList, m_vsp, kDayTableFormat);
+        m_vsp.addTable(kDayTableFormat, kDayTableHeadings, DayTableRow(g, shown, kHashSeps),
                        TableAppend::ContinueLast);
     }
 
@@ -190,7 +196,9 @@ class BillMonthList : public PeriodMember {
             TableAppend::ContinueLast);
         if (f.voidCount > 0)
             m_vsp.addTable(kBillVoidFormat, QString(),
-                           QStringLiteral("作廢|") + basBase::CellText(f.voidList, kBarSeps) + ';',
+                           QStringLiteral("作廢|") +
+                               basBase::CellText(VoidListCell(f.voidList, m_vsp, kBillVoidFormat), kBarSeps) +
+                               ';',
                            TableAppend::ContinueLast);
     }
 

@@ -754,13 +754,19 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     t.font = fontIdx();
 
     // A continuation that starts right below the piece its table ended with (same page, column,
-    // place, width and border style) extends that piece.
+    // place, column edges and border style) extends that piece. Rows of other columns (a row of
+    // another format appended below, however wide in all) draw their own lines, so that no column
+    // line of the rows above runs through them.
     const BorderPiece above = std::move(m_last.piece);
     m_last.piece = BorderPiece();
+    // the same widths, so the same edges from the same left
+    const bool sameColumnEdges =
+        std::equal(m_last.cols.begin(), m_last.cols.end(), t.cols.begin(), t.cols.end(),
+                   [](const TableCol& a, const TableCol& b) { return std::abs(a.width - b.width) < 0.01; });
     const bool extending = cont && m_overlayPage < 0 && above.page >= 0 && above.page == m_pageIndex &&
                            above.column == m_column && above.border == m_border &&
                            std::abs(above.width - t.width) < 0.01 && std::abs(m_y - above.bottom) < 0.01 &&
-                           std::abs(t.left - above.left) < 0.01;
+                           std::abs(t.left - above.left) < 0.01 && sameColumnEdges;
     const BorderPiece* extends = extending ? &above : nullptr;  // only the first piece of this table
 
     // Rows go down the page; at a break the piece above gets its borders and a new one starts.

@@ -199,7 +199,7 @@ class tst_DailyLists : public QObject {
         QCOMPARE(l.footer.size(), size_t(3));
         QCOMPARE(l.footer[0].format, ">1400#>1200;");
         QCOMPARE(l.footer[1].format, "<2100#>1700;");
-        QCOMPARE(l.footer[2].format, "<1500#>1300   ;");
+        QCOMPARE(l.footer[2].format, "<1500#>1340   ;");
         QCOMPARE((QList<int>{l.footer[0].align, l.footer[1].align, l.footer[2].align}),
                  (QList<int>{6, 7, 8}));
     }

@@ -10,6 +10,7 @@
 #include "base/basBase.h"
 #include "invoice_reports/PeriodCore.h"
 #include "platform/ErrInfo.h"
+#include "platform/PrintControl.h"
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
 
@@ -261,6 +262,38 @@ class tst_PeriodCore : public QObject {
         QCOMPARE(f.taxable, 25.0);
         QCOMPARE(src.calls.mid(0, 2),
                  (QStringList{"voids 2024/03/01 WS01 InvDate", "voids 2024/03/01 WS01 OPDate"}));
+    }
+
+    // A day's void list in its cell breaks only between two numbers: at 10 points each number
+    // with its "." is 1100 twips wide, the padding 50 on either side.
+    void voidListCell_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("voids");
+        QTest::addColumn<QList<int>>("perLine");
+        QTest::newRow("none") << "^550#<3400;" << 0 << QList<int>{0};
+        QTest::newRow("three fill the line") << "^550#<3400;" << 3 << QList<int>{3};
+        QTest::newRow("the fourth on the next") << "^550#<3400;" << 4 << QList<int>{3, 1};
+        QTest::newRow("ten in the day table") << "^550#^2600#>750#>1200#<5450;" << 10 << QList<int>{4, 4, 2};
+        QTest::newRow("bar separators") << ">550|3100;" << 5 << QList<int>{2, 2, 1};
+        QTest::newRow("narrower than a number") << ">550|600;" << 2 << QList<int>{1, 1};
+    }
+    void voidListCell() {
+        QFETCH(QString, format);
+        QFETCH(int, voids);
+        QFETCH(QList<int>, perLine);
+        platform::FixedAdvanceMeasurer fixed(10);
+        platform::PrintControl vsp;
+        vsp.setMeasurer(&fixed);
+        vsp.setTableSeparator(format.contains('|') ? "|;" : "#;");
+        vsp.setLayoutPair(100, 50);
+        vsp.setFontSize(10);
+        QString list;
+        for (const QString& no : run(11, 10 + voids)) list += no + '.';
+        const QStringList lines = VoidListCell(list, vsp, format).split("\r\n");
+        QCOMPARE(lines.join(QString()), list);
+        QList<int> counts;
+        for (const QString& l : lines) counts << int(l.count('.'));
+        QCOMPARE(counts, perLine);
     }
 
     void periodLine_data() {

@@ -565,6 +565,24 @@ class tst_PrintControl : public QObject {
         QCOMPARE(lines(true).last().y1(), bottom + 500);
     }
 
+    // A row of other columns appended right below (as wide in all) keeps the column lines of the
+    // rows above out of its cells: each draws the column edges it has.
+    void appendedRowOfOtherColumnsDrawsItsOwnLines() {
+        vsp->startDoc();
+        vsp->setTableBorderCode(5);  // box and column lines
+        const double left = (vsp->pageWidth() - 3000) / 2;
+        vsp->setAlignmentCode(7);
+        vsp->addTable("<1000|<1000|>1000;", "", "01|a|1;");
+        const double split = vsp->currentY();
+        vsp->addTable(">500|2500;", "", "v|b;", TableAppend::ContinueLast);
+        QList<double> inner;  // the column lines between the edges, through the appended row
+        for (const PrintItem& it : vsp->document().pages[0].items)
+            if (it.kind == PrintItem::Line && it.w == 0 && it.y + it.h > split + 0.01 && it.x > left + 0.01 &&
+                it.x < left + 2999.99)
+                inner << it.x - left;
+        QCOMPARE(inner, QList<double>{500});
+    }
+
     void overlayWritesNeverBreak() {
         vsp->startDoc();
         vsp->paragraph("one");
