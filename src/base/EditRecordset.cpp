@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/Guard.h"
+#include "base/TextForms.h"
 #include "platform/ErrInfo.h"
 
 namespace basADODB {
@@ -76,7 +77,7 @@ QString FieldText(const QVariant& v) {
                 return basBase::FormatDate(*d, QStringLiteral("YYYY/MM/DD HH:NN:SS"));
             return QString();
         default:
-            return v.toString();
+            return basBase::ValueText(v);
     }
 }
 
