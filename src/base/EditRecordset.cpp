@@ -1,11 +1,13 @@
 #include "base/EditRecordset.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
 
 #include "base/Guard.h"
+#include "base/TextForms.h"
 #include "platform/ErrInfo.h"
 
 namespace basADODB {
@@ -24,9 +26,42 @@ QVariantList readRow(const QSqlQuery& rs, int fields) {
     return row;
 }
 
-// The kind of a field by the type its driver reports for it, or as the query names it.
-EditRecordset::FieldKind kindOf(const QSqlField& field, const QStringList& dates) {
+// The kind a column's declared type gives on SQLite, by SQLite's affinity rules: a type naming
+// INT is a whole number; CHAR, CLOB or TEXT a text; REAL, FLOA or DOUB, or any other name (DECIMAL,
+// MONEY, NUMERIC) a number. A declaration without a type, a BLOB, and a date or time type (kept as
+// text by the local schema) give none: the driver's type holds.
+std::optional<EditRecordset::FieldKind> declaredKind(const QString& declared) {
+    using Kind = EditRecordset::FieldKind;
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT"))) return Kind::Integer;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+        t.contains(QLatin1String("TEXT")))
+        return Kind::Text;
+    if (t.trimmed().isEmpty() || t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("DATE")) ||
+        t.contains(QLatin1String("TIME")))
+        return std::nullopt;
+    return Kind::Number;
+}
+
+// The declared types of a table's columns on an SQLite file (its own driver or ODBC), by column
+// name in capitals; none elsewhere, where the driver reports each column's type from the
+// database's own (through ODBC, its SQL type).
+QHash<QString, QString> declaredTypes(const Connection& cn, const QString& table) {
+    QHash<QString, QString> types;
+    if (cn.Sql() != SqlKind::SQLite) return types;
+    QSqlQuery rs = Exec(cn.Database(), QStringLiteral("PRAGMA table_info(") + table + QStringLiteral(")"));
+    while (rs.next()) types.insert(rs.value(1).toString().toUpper(), rs.value(2).toString());
+    return types;
+}
+
+// The kind of a field: a date when the query names it so, else by the column's declared type,
+// else by the type its driver reports for it.
+EditRecordset::FieldKind kindOf(const QSqlField& field, const QStringList& dates,
+                                const QHash<QString, QString>& declared) {
     if (dates.contains(field.name(), Qt::CaseInsensitive)) return EditRecordset::FieldKind::Date;
+    const auto type = declared.constFind(field.name().toUpper());
+    if (type != declared.cend())
+        if (const std::optional<EditRecordset::FieldKind> kind = declaredKind(*type)) return *kind;
     switch (field.metaType().id()) {
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -76,16 +111,17 @@ QString FieldText(const QVariant& v) {
                 return basBase::FormatDate(*d, QStringLiteral("YYYY/MM/DD HH:NN:SS"));
             return QString();
         default:
-            return v.toString();
+            return basBase::ValueText(v);
     }
 }
 
 EditRecordset::EditRecordset(const Connection& cn, Query query) : m_cn(cn), m_q(std::move(query)) {
     QSqlQuery rs = Exec(m_cn.Database(), Sql());
     const QSqlRecord rec = rs.record();
+    const QHash<QString, QString> declared = declaredTypes(m_cn, m_q.table);
     for (int i = 0; i < rec.count(); ++i) {
         m_fields << rec.fieldName(i);
-        m_kinds.push_back(kindOf(rec.field(i), m_q.dates));
+        m_kinds.push_back(kindOf(rec.field(i), m_q.dates, declared));
     }
     for (int i = 0; i < m_fields.size() && m_keyField < 0; ++i)
         if (m_fields[i].compare(m_q.key, Qt::CaseInsensitive) == 0) m_keyField = i;

@@ -9,6 +9,9 @@
 // emptied cell is NULL), a date column a date (stored as the database keeps dates: the local form
 // "YYYY/MM/DD hh:mm:ss" on SQLite, a date value elsewhere; an emptied cell is NULL), any other
 // column the text as typed. A text the column cannot take is refused before anything is written.
+// On an SQLite file the type is the column's declared one by SQLite's affinity rules (SMALLINT a
+// whole number, DECIMAL(12,2), MONEY or NUMERIC a number), whatever the driver reports for it;
+// elsewhere it is the type the driver reports.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -60,7 +63,7 @@ class EditRecordset : public platform::GridSource {
 };
 
 // The text a grid shows of a value read from the database: NULL as "", a date value in the
-// local form "YYYY/MM/DD hh:mm:ss".
+// local form "YYYY/MM/DD hh:mm:ss", anything else as every grid load shows it (ValueText).
 QString FieldText(const QVariant& v);
 
 // What the recordset says of a text its field's type cannot take.

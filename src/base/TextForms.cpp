@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/basBase.h"
 
 namespace basBase {
@@ -179,6 +180,19 @@ QString DateText(const QVariant& value) {
     if (!d) return QString();
     return d->time == QTime(0, 0) ? FormatDate(d->day, d->time, QStringLiteral("YYYY/MM/DD"))
                                   : FormatDate(d->day, d->time, QStringLiteral("YYYY/MM/DD HH:NN:SS"));
+}
+
+QString ValueText(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return QString();
+    switch (value.metaType().id()) {
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            return DateText(value);
+        case QMetaType::Double:
+            return PlainNumber(value.toDouble());
+        default:
+            return value.toString();
+    }
 }
 
 QString CellText(const QString& text, const QString& seps) {

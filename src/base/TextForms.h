@@ -36,6 +36,11 @@ double RoundHalfEven(double x);
 // A date as "YYYY/MM/DD", then " hh:mm:ss" when its time is not midnight; "" for no date.
 QString DateText(const QVariant& value);
 
+// The text of a value read from the database, as a grid shows it: NULL as "", a date or date and
+// time through the date reader (DateText), a number the driver hands over as a double in plain
+// decimals (100000, never "1e+05"; a fraction with its decimals), anything else as its text.
+QString ValueText(const QVariant& value);
+
 // A store text for one cell of a print-control table whose separators are seps (as "#;" or
 // "|;"): each separator character inside the text becomes its full-width form (＃, ｜, ；), so
 // the text stays in its own cell and the comma copy keeps its columns.

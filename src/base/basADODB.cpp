@@ -909,12 +909,23 @@ bool getParamValue(const QString& paramID, QString& value) {
     return ran && ok;
 }
 
+QString SameText(const QString& column, const QString& literal) {
+    if (gCNT.Sql() != SqlKind::SQLite || literal.size() < 2) return column + QStringLiteral(" = ") + literal;
+    // 'text  ' -> 'text': every text from 'text' up to (not including) 'text!' begins with it,
+    // and a text that is 'text' followed by blanks only is among them (a blank sorts before "!").
+    QString bare = literal.chopped(1);
+    while (bare.size() > 1 && bare.endsWith(' ')) bare.chop(1);
+    return QStringLiteral("(") + column + QStringLiteral(" >= ") + bare + QStringLiteral("' AND ") + column +
+           QStringLiteral(" < ") + bare + QStringLiteral("!' AND ") + column + QStringLiteral(" = ") +
+           literal + QStringLiteral(" COLLATE RTRIM)");
+}
+
 bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp) {
     bool ok = false;
     const bool ran = basBase::Guard("getCodeDscp", [&] {
         QSqlQuery rs = RunSQL(QStringLiteral("Select * ") + QStringLiteral(" from xxCODE ") +
                               QStringLiteral(" WHERE CodeType = ") + QuotStr(codeType) +
-                              QStringLiteral("   AND Code = ") + QuotStr(code));
+                              QStringLiteral("   AND ") + SameText(QStringLiteral("Code"), QuotStr(code)));
         if (rs.next()) {
             dscp = rs.value(QStringLiteral("Dscp")).toString();
             ok = true;

@@ -127,6 +127,15 @@ QVariant NowValue(const Connection& cn);
 // Running-number text: the prefix and the number as "-000" up to 999, "0000" above.
 QString NoText(const QString& prefix, long number);
 bool getParamValue(const QString& paramID, QString& value);
+// The condition "column = literal" on gCNT for a text the store stored, compared as the store's
+// server compares texts: trailing blanks ignored on both sides, so a bill's pay type "2 " finds
+// the code table's "2" and "2 " alike. A store server's "=" does so itself and takes the condition
+// as it stands; SQLite's "=" compares every character, so on SQLite (its own driver or ODBC) the
+// comparison takes SQLite's RTRIM collation, within the range of texts that begin with the
+// literal's text, where an index on the column still finds the rows. literal is a quoted text
+// (QuotStr, QuotStoreText).
+QString SameText(const QString& column, const QString& literal);
+// The description of a code of a code type; the code is compared as SameText compares.
 bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp);
 bool getNoMDB(const QVariant& noCode, const QVariant& noBy, long& number, QString* noText = nullptr);
 bool getNoNext(const QVariant& noCode, const QVariant& noBy, QString& noText, long* number = nullptr);

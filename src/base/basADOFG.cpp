@@ -52,23 +52,12 @@ int fieldTypeCode(const QSqlField& f) {
     }
 }
 
-QString cellText(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return QString();
-    switch (v.metaType().id()) {
-        case QMetaType::QDateTime:
-        case QMetaType::QDate:
-            return basBase::DateText(v);
-        default:
-            return v.toString();
-    }
-}
-
 // Every field of the current record as the cells of one row. The cells are set one by one, so a
 // value holding the grid's column separator stays in its own cell.
 QStringList recordCells(const QSqlQuery& rs, int fields) {
     QStringList cells;
     cells.reserve(fields);
-    for (int i = 0; i < fields; ++i) cells << cellText(rs.value(i));
+    for (int i = 0; i < fields; ++i) cells << basBase::ValueText(rs.value(i));
     return cells;
 }
 

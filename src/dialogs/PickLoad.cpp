@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "base/Guard.h"
+#include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "platform/Grid.h"
@@ -24,8 +25,7 @@ bool FGLoad_NoRedraw(platform::Grid& pFG, const QString& pvSQL, long* pvRecCount
             do {
                 QStringList cells;
                 for (int i = 0; i < fields && i < pFG.Cols(); ++i) {
-                    const QVariant v = rs.value(i);
-                    cells << (v.isNull() ? QString() : v.toString());
+                    cells << basBase::ValueText(rs.value(i));
                 }
                 pFG.AddItemCells(cells);
                 pFG.setRowData(pFG.Rows() - 1, 9);

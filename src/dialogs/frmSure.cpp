@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 #include "base/Guard.h"
+#include "base/TextForms.h"
 #include "base/basBase.h"
 #include "platform/Grid.h"
 #include "platform/Twips.h"
@@ -182,8 +183,7 @@ bool frmSure::PickRST(QSqlQuery& pRST) {
             do {
                 QStringList values;
                 for (int i = 0; i < rec.count(); ++i) {
-                    const QVariant v = pRST.value(i);
-                    values << (v.isNull() ? QString() : v.toString());
+                    values << basBase::ValueText(pRST.value(i));
                 }
                 records.push_back(values);
             } while (pRST.next());

@@ -12,8 +12,8 @@ namespace invoice_reports {
 namespace {
 // Runs the lookup of one bill by its number in the statement buffer; the result reads forwards.
 QSqlQuery billRows(const QString& table, const QString& checkNo) {
-    return basADODB::RunSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE CheckNo = ") +
-                            basBase::QuotStoreText(checkNo));
+    return basADODB::RunSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") +
+                            basADODB::SameText(QStringLiteral("CheckNo"), basBase::QuotStoreText(checkNo)));
 }
 }  // namespace
 

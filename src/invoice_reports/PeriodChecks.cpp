@@ -108,8 +108,8 @@ QString CardTypeDaysSql(const QVariant& b, const QVariant& e, const QString& cod
                         const std::optional<QString>& posID) {
     QString sql = QStringLiteral(
                       "SELECT InvDate, Count(InvNo) AS InvCount, Sum(InvAmt) AS InvAmt FROM INVOICE WHERE ") +
-                  PeriodSql(b, e, QStringLiteral("InvDate")) + QStringLiteral(" AND CardType = ") +
-                  basBase::QuotStoreText(code);
+                  PeriodSql(b, e, QStringLiteral("InvDate")) + QStringLiteral(" AND ") +
+                  basADODB::SameText(QStringLiteral("CardType"), basBase::QuotStoreText(code));
     if (posID) sql += QStringLiteral(" AND POSID = ") + basBase::QuotStr(*posID);
     return sql + QStringLiteral(" AND ") + ValidByNoX() +
            QStringLiteral(" GROUP BY InvDate ORDER BY InvDate");
@@ -188,8 +188,9 @@ QString BillQuerySql(const QDate& b, const QDate& e) {
 }
 
 QString BillInvoicesSql(const QString& checkNo) {
-    return QStringLiteral("SELECT InvNo, InvAmt FROM INVOICE WHERE CheckNo = ") +
-           basBase::QuotStoreText(checkNo) + QStringLiteral(" AND ") + ValidByNoX();
+    return QStringLiteral("SELECT InvNo, InvAmt FROM INVOICE WHERE ") +
+           basADODB::SameText(QStringLiteral("CheckNo"), basBase::QuotStoreText(checkNo)) +
+           QStringLiteral(" AND ") + ValidByNoX();
 }
 
 std::vector<BillAmount> ReadBills(const QDate& b, const QDate& e) {

@@ -80,7 +80,8 @@ QString DbPeriodSource::TaxFreeSql(const QString& day, const QString& posID) {
     return QStringLiteral(
                "SELECT Sum(i.Amt) AS SumAmt FROM ORDERI i INNER JOIN ORDERH h ON i.OPDate = h.OPDate AND "
                "i.OrderPID = h.OrderPID WHERE h.OPDate = ") +
-           DateLiteral(day) + QStringLiteral(" AND h.POSID = ") + basBase::QuotStoreText(posID) +
+           DateLiteral(day) + QStringLiteral(" AND ") +
+           basADODB::SameText(QStringLiteral("h.POSID"), basBase::QuotStoreText(posID)) +
            QStringLiteral(" AND i.ItemType = 'NT'");
 }
 

@@ -285,8 +285,9 @@ std::vector<QSqlRecord> CheckReader::Treats() const {
 }
 
 std::optional<QString> CheckReader::MemberName(const QString& vipNo) const {
-    const std::vector<QSqlRecord> rows = Rows(QStringLiteral("select CustNo, CustName ") + " From CUST " +
-                                              " Where CustNo = " + basBase::QuotStoreText(vipNo));
+    const std::vector<QSqlRecord> rows =
+        Rows(QStringLiteral("select CustNo, CustName ") + " From CUST " + " Where " +
+             basADODB::SameText("CustNo", basBase::QuotStoreText(vipNo)));
     if (rows.empty()) return std::nullopt;
     return ColText(rows.front(), "CustName");
 }

@@ -6,7 +6,8 @@
 // control) read alike but for a few rules, which each takes from its row of CheckRules.
 //
 // Every statement is built in gvSQL, every text value in it goes through QuotStr (a text read from
-// a row of the database through QuotStoreText, blanks kept), and it runs on gCNT; a statement that
+// a row of the database through QuotStoreText, blanks kept; one looked up in another table, as the
+// pay type and the member, compared through SameText), and it runs on gCNT; a statement that
 // cannot run is a run-time error for the document to report.
 #include <QDateTime>
 #include <QSqlRecord>

@@ -98,8 +98,10 @@ QString ReadJoinedTables(const QSqlRecord& head, const QString& condition, const
     if (!remark.startsWith(QStringLiteral("桌數:"))) return QString();
     QString joined = remark;
     const std::vector<QSqlRecord> members =
-        Rows(QString::fromLatin1(sql.select) + condition + QStringLiteral("   AND Remark = ") +
-             basBase::QuotStoreText(QStringLiteral("同:") + ColText(head, QStringLiteral("TblName"))) +
+        Rows(QString::fromLatin1(sql.select) + condition + QStringLiteral("   AND ") +
+             basADODB::SameText(
+                 QStringLiteral("Remark"),
+                 basBase::QuotStoreText(QStringLiteral("同:") + ColText(head, QStringLiteral("TblName")))) +
              QString::fromLatin1(sql.order));
     for (const QSqlRecord& m : members)
         joined += QStringLiteral(" /") + ColText(m, QStringLiteral("TblName"));

@@ -190,6 +190,27 @@ class tst_TextForms : public QObject {
         QCOMPARE(DateText(value), text);
     }
 
+    // A value read from the database as a grid shows it, whatever the driver made of it.
+    void valueText_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("date and time")
+            << QVariant(QDateTime(QDate(2023, 11, 14), QTime(12, 5, 9, 0))) << "2023/11/14 12:05:09";
+        QTest::newRow("date") << QVariant(QDate(2023, 11, 14)) << "2023/11/14";
+        QTest::newRow("round double") << QVariant(100000.0) << "100000";
+        QTest::newRow("large round double") << QVariant(99999999.0) << "99999999";
+        QTest::newRow("double with cents") << QVariant(0.1 + 0.2) << "0.3";
+        QTest::newRow("negative double") << QVariant(-2.5) << "-2.5";
+        QTest::newRow("whole number") << QVariant(qlonglong(25030910001)) << "25030910001";
+        QTest::newRow("text kept") << QVariant("2023-11-14 1e+05 ") << "2023-11-14 1e+05 ";
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::Double)) << "";
+    }
+    void valueText() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(ValueText(value), text);
+    }
+
     void cellText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("seps");

@@ -259,6 +259,38 @@ class tst_basADODB : public QObject {
         QVERIFY(pf->ui.boxes.empty());
     }
 
+    // Codes the store stored with trailing blanks: a look-up by a code read from a bill finds its
+    // row whatever blanks either side carries, as the store's server compares; texts that only
+    // begin with the code are other codes.
+    void codesWithTrailingBlanks_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("dscp");  // "" not found
+        QTest::newRow("blank on both sides") << "2 "
+                                             << "簽帳";
+        QTest::newRow("blank in the table only") << "2"
+                                                 << "簽帳";
+        QTest::newRow("blank on the bill only") << "K5 "
+                                                << "冷盤";
+        QTest::newRow("more blanks on the bill") << "K5   "
+                                                 << "冷盤";
+        QTest::newRow("a longer code") << "2 x"
+                                       << "";
+        QTest::newRow("a code after it") << "20"
+                                         << "";
+    }
+    void codesWithTrailingBlanks() {
+        QFETCH(QString, code);
+        QFETCH(QString, dscp);
+        Exec(
+            "INSERT INTO xxCODE VALUES ('PayType', '2 ', '簽帳'), ('PayType', '2 y', '其他'), "
+            "('PayType', '2!', '其他'), ('KPTYPE', 'K5', '冷盤')");
+        const QString type = code.startsWith('K') ? "KPTYPE" : "PayType";
+        QString d = "none";
+        QCOMPARE(basADODB::getCodeDscp(type, code, d), !dscp.isEmpty());
+        QCOMPARE(d, dscp.isEmpty() ? "none" : dscp);
+        QVERIFY(pf->ui.boxes.empty());
+    }
+
     void runningNumbers() {
         long no = -1;
         QString text;

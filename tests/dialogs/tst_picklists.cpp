@@ -6,6 +6,7 @@
 
 #include "DialogTest.h"
 #include "base/basADODB.h"
+#include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "dialogs/PickLoad.h"
 #include "dialogs/frmCode.h"
@@ -61,6 +62,24 @@ class TestPickLists : public QObject {
         QCOMPARE(g.Rows(), 4);
         QVERIFY(ui.boxes.back().text.contains("FGLoad_NoRedraw\r\npvSQL:SELECT Nope FROM tMissing"));
         QVERIFY(g.Redraw());
+    }
+
+    // Dates and round amounts as the driver hands them over (through ODBC a date column is a
+    // date and time, a REAL a double) show as the reports show them, in both loads of the family.
+    void loadDatesAndRoundAmounts() {
+        basADODB::Exec("CREATE TABLE tDated (Code TEXT, Amt REAL, At DATETIME)");
+        basADODB::Exec("INSERT INTO tDated VALUES ('A1', 100000, '2023-11-14 12:05:09')");
+        const QString sql = "SELECT Code, Amt, At FROM tDated";
+        const QString at = testsupport::ThroughOdbc() ? "2023/11/14 12:05:09" : "2023-11-14 12:05:09";
+        platform::Grid g;
+        g.setCols(3);
+        QVERIFY(dialogs::FGLoad_NoRedraw(g, sql));
+        QCOMPARE(g.rowCells(1), QStringList({"A1", "100000", at}));
+        platform::Grid picked;
+        QSqlQuery rs = basADODB::Exec(sql);
+        QVERIFY(basADOFG::FGLoadRST(picked, rs));
+        QCOMPARE(picked.rowCells(1), QStringList({"A1", "100000", at}));
+        basADODB::Exec("DROP TABLE tDated");
     }
 
     void selectOk() {

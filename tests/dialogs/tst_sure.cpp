@@ -186,6 +186,11 @@ class TestSure : public QObject {
         QSqlQuery none = basADODB::Exec("SELECT StoreName, Amt FROM tStore WHERE 1 = 0");
         f.PickRST(none);
         QCOMPARE(f.fgList->Rows(), 0);
+        // amounts the database hands over as doubles show in plain decimals
+        QSqlQuery amounts = basADODB::Exec("SELECT 100000.0 AS Amt, 2.5 AS Rate");
+        f.PickRST(amounts);
+        QCOMPARE(f.fgList->TextMatrix(0, 1), QStringLiteral("100000"));
+        QCOMPARE(f.fgList->TextMatrix(1, 1), QStringLiteral("2.5"));
     }
 };
 

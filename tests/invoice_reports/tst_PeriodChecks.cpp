@@ -382,7 +382,8 @@ class tst_PeriodChecks : public QObject {
 
     // The worked example and its neighbours: equal sums, sums equal to the cent (a bill of 0.3
     // against invoices of 0.1 and 0.2), a 0 bill without invoices and the open day are not
-    // listed; a bill without valid invoices and one whose only invoice has a NULL mark are.
+    // listed (nor is a bill whose invoice keeps its number with a trailing blank, as the store's
+    // server compares); a bill without valid invoices and one whose only invoice has a NULL mark are.
     void invCheck() {
         bill("K0001", 1500);
         inv("AB12345001", "2024/03/01", 1000, "", "K0001");
@@ -399,6 +400,8 @@ class tst_PeriodChecks : public QObject {
         inv("AB12345031", "2024/03/01", 0.2, "", "K0006");
         bill("K0007", 50, std::nullopt);
         bill("K0008", 50, "2024/03/03");
+        bill("K0009", 200);
+        inv("AB12345040", "2024/03/01", 200, "", "K0009 ");
         fmHX0214& f = form();
         const Shown s = clickThroughModal(f.cmdInvCheck, "A4");
         QVERIFY(s.shown);

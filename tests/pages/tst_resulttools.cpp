@@ -327,6 +327,84 @@ class tst_ResultTools : public QObject {
         QCOMPARE(f->invoices->fgINV->TextMatrix(2, 12), "after the key");
     }
 
+    // A store file declares its columns in its server's types, which the drivers report as text:
+    // each column still takes typed text as its declared type does (SMALLINT whole numbers,
+    // DECIMAL and MONEY numbers, VARCHAR text), and a round amount read back shows plainly.
+    void editByDeclaredType_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");  // quote() of the column; "refused"
+        QTest::addColumn<QString>("shown");   // the field's text afterwards
+        QTest::newRow("letters, whole number") << "Guests"
+                                               << "abc"
+                                               << "refused"
+                                               << "2";
+        QTest::newRow("separator, whole number") << "Guests"
+                                                 << "1,234"
+                                                 << "1234"
+                                                 << "1234";
+        QTest::newRow("wide digits, whole number") << "Guests"
+                                                   << "１２３"
+                                                   << "refused"
+                                                   << "2";
+        QTest::newRow("fraction, whole number") << "Guests"
+                                                << "2.5"
+                                                << "refused"
+                                                << "2";
+        QTest::newRow("emptied decimal") << "Amt"
+                                         << ""
+                                         << "NULL"
+                                         << "";
+        QTest::newRow("fraction, decimal") << "Amt"
+                                           << "2.5"
+                                           << "2.5"
+                                           << "2.5";
+        QTest::newRow("round decimal") << "Amt"
+                                       << "100000"
+                                       << "100000"
+                                       << "100000";
+        QTest::newRow("separator, money") << "Fee"
+                                          << "1,234"
+                                          << "1234"
+                                          << "1234";
+        QTest::newRow("letters, money") << "Fee"
+                                        << "abc"
+                                        << "refused"
+                                        << "50";
+        QTest::newRow("round real") << "Price"
+                                    << "100000"
+                                    << "100000.0"
+                                    << "100000";
+        QTest::newRow("separator, varchar") << "Name"
+                                            << "1,234"
+                                            << "'1,234'"
+                                            << "1,234";
+    }
+    void editByDeclaredType() {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        m_fx->exec(
+            "CREATE TABLE tStoreBill (RNo INTEGER PRIMARY KEY, Guests SMALLINT, Amt DECIMAL(12,2), "
+            "Fee MONEY, Price REAL, Name VARCHAR(10), UpdDate TEXT)");
+        m_fx->exec("INSERT INTO tStoreBill VALUES (1, 2, 100, 50, 10, 'a', '')");
+        basADODB::EditRecordset rs(basADODB::gCNT, {"RNo, Guests, Amt, Fee, Price, Name, UpdDate",
+                                                    "tStoreBill", "", "RNo", "RNo", "UpdDate"});
+        const int field = static_cast<int>(rs.Fields().indexOf(column));
+        const QString row = "SELECT quote(" + column + ") FROM tStoreBill";
+        const QStringList before = dump(row);
+        const std::optional<QString> refused = rs.Write(0, field, text);
+        if (stored == "refused") {
+            QCOMPARE(refused.value_or("written"), QString::fromLatin1(basADODB::kTypeRefused));
+            QCOMPARE(dump(row), before);
+        } else {
+            QVERIFY2(!refused, qPrintable(refused.value_or("")));
+            QCOMPARE(dump(row), QStringList{stored});
+        }
+        QCOMPARE(rs.RecordTexts(0).at(field), shown);
+    }
+
     // The local database closed: the box under the handler's name; the grid as it was.
     void editClosedDatabase() {
         f->txtProcDate->setText(kDay);

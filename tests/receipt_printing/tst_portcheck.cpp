@@ -225,6 +225,8 @@ class tst_portcheck : public QObject {
         QTest::newRow("invoices off") << "1" << 0 << 500 << "20:00:00" << false << true << "(信用卡)";
         QTest::newRow("card types off") << "1" << 0 << 500 << "20:00:00" << true << false << "(信用卡)";
         QTest::newRow("other pay type") << "2" << 0 << 500 << "20:00:00" << true << true << "(簽帳)";
+        // the bill and the code table both keep the code's trailing blank
+        QTest::newRow("code stored with a blank") << "5 " << 0 << 500 << "" << false << false << "(記帳)";
     }
     void payLabel() {
         QFETCH(QString, payType);
@@ -234,7 +236,7 @@ class tst_portcheck : public QObject {
         QFETCH(bool, invNo);
         QFETCH(bool, cardType);
         QFETCH(QString, label);
-        env->db->code("PayType", "1", "信用卡").code("PayType", "2", "簽帳");
+        env->db->code("PayType", "1", "信用卡").code("PayType", "2", "簽帳").code("PayType", "5 ", "記帳");
         env->db->check(
             "P1", {{"PayType", payType}, {"CashAmt", cash}, {"CheckAmt", amount}, {"BillTime", billTime}});
         invoice("P1", "AB00000002", "MQ");
