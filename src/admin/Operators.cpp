@@ -80,15 +80,15 @@ bool update(const OperatorsView& v, const QString& sql) {
     return basSOCKET::UpdateData(v.link.apid(), sql, v.fgUser, v.link.socket, kCode);
 }
 
-// A code or name that cannot go into a frame of the link is refused with its message; true then.
-bool unsendable(const OperatorsView& v, const QString& code, const QString& name) {
-    if (!dialogs::sendableUserText(code))
-        status(v, dialogs::unsendableUserMessage(true));
-    else if (!dialogs::sendableUserText(name))
-        status(v, dialogs::unsendableUserMessage(false));
-    else
-        return false;
-    return true;
+// A text the store cannot take as typed (see dialogs::sendableUserText) is refused with the message
+// naming its field, the first such of the fields given in order; true then, and nothing is sent.
+bool unsendable(const OperatorsView& v, std::initializer_list<std::pair<QString, QString>> fields) {
+    for (const auto& [field, text] : fields)
+        if (!dialogs::sendableUserText(text)) {
+            status(v, dialogs::unsendableUserMessage(field, text));
+            return true;
+        }
+    return false;
 }
 
 // The operator row the remove, rename and password work on, after the checks in their order;
@@ -204,7 +204,8 @@ void StoreAdmin::cmdUpdateUser_Click(const OperatorsView& v) {
     changeOperator(
         v, QStringLiteral("cmdUpdateUser_Click"), QStringLiteral("U"),
         [&](int r, const QString& code, const QString& newCode, const QString& newName, const QString& pwd) {
-            if (unsendable(v, newCode, newName)) return;
+            if (unsendable(v, {{dialogs::kUserCodeField, newCode}, {dialogs::kUserNameField, newName}}))
+                return;
             basBase::gvTmp = pwd;
             if (update(v, operatorSql::Rename(v.fgUser->Tag, code, newCode, newName))) {
                 status(v, QStringLiteral("成功修改作業人員"));
@@ -248,7 +249,10 @@ void StoreAdmin::cmdUPDNV_User_Click(const OperatorsView& v) {
         if (grp.isEmpty()) return status(v, QStringLiteral("沒有設定組別"));
         if (code.isEmpty()) return status(v, QStringLiteral("沒有設定使用者代號"));
         if (name.isEmpty()) return status(v, QStringLiteral("沒有設定使用者名稱"));
-        if (unsendable(v, code, name)) return;
+        if (unsendable(v, {{QStringLiteral("組別"), grp},
+                           {dialogs::kUserCodeField, code},
+                           {dialogs::kUserNameField, name}}))
+            return;
         if (pwd.size() > kMaxOperatorPwd) return status(v, QStringLiteral("密碼長度不可超過10個字元"));
         const KeptPassword hex = OperatorPasswordHex(pwd);
         if (!hex.ok) return status(v, hex.refusal);

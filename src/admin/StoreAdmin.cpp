@@ -10,6 +10,8 @@
 
 #include "base/basBase.h"
 #include "console/fmKWEN.h"
+#include "dialogs/fmUser.h"
+#include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
 
 namespace admin {
@@ -160,6 +162,11 @@ QString MessagePayload(const QString& text) {
     QString t = text;
     t.remove(QChar(3));
     return t;
+}
+
+QString UnsendableMessageText(const QString& text) {
+    if (!text.contains(QChar(3)) && platform::AnsiCodec::holds(text)) return QString();
+    return dialogs::unsendableUserMessage(QStringLiteral("訊息"), text);
 }
 
 QString WithCrLf(const QString& text) {

@@ -56,6 +56,10 @@ void StoreAdmin::cmdEditMsg1_Click(const BroadcastView& v) {
 void StoreAdmin::cmdSendMsg_Click(const MessageView& v) {
     const QString text = WithCrLf(v.txtSendMsg->toPlainText());
     if (text.isEmpty()) return;
+    if (const QString refusal = UnsendableMessageText(text); !refusal.isEmpty()) {
+        v.link.show(refusal);
+        return;
+    }
     // The request has the link to itself until its answer.
     basSOCKET::LinkHold hold(QStringLiteral("cmdSendMsg_Click"));
     if (!hold) {
@@ -87,6 +91,10 @@ void StoreAdmin::cmdSendMsg1_Click(const BroadcastView& v) {
     basBase::Guard(QStringLiteral("fmHX60KW_cmdSendMsg1_Click"), [&] {
         if (v.sendMsg->isEmpty()) {
             v.link.show(QStringLiteral("無要傳送的訊息"));
+            return;
+        }
+        if (const QString refusal = UnsendableMessageText(*v.sendMsg); !refusal.isEmpty()) {
+            v.link.show(refusal);
             return;
         }
         // One budget of steps per store for its login and its answer.

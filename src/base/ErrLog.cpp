@@ -8,14 +8,31 @@
 
 namespace basBase {
 namespace {
+// True when the file of size bytes ends with a line end (an empty file counts as ending one).
+bool endsLine(QFile& f, qint64 size) {
+    if (size <= 0) return true;
+    char last = 0;
+    return f.seek(size - 1) && f.getChar(&last) && last == '\n';
+}
+
+// Appends one record (a LOG line or an ERR record) whole or not at all, on a line of its own.
+// Unbuffered, so a write that fails is known at once and nothing is left in a buffer for the
+// close to write later. A write cut short (a disk that fills during it) is taken back: the file is
+// cut back to its old length, so no part of a record stays. A file that ends inside a line (a
+// record of another writer, or one cut by a kill) gets a line end first, so the record is never
+// glued to it.
 void appendAnsi(const QString& path, const QString& text) {
     if (path.isEmpty()) return;
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
         throw RunError(75, QStringLiteral("Path/File access error"));
-    const QByteArray b = platform::AnsiCodec::encode(text);
-    // Flushed here: a short record only reaches the disk at the flush, where a full disk shows.
-    if (f.write(b) != b.size() || !f.flush()) throw RunError(57, QStringLiteral("Device I/O error"));
+    const qint64 before = f.size();
+    QByteArray b = platform::AnsiCodec::encode(text);
+    if (!endsLine(f, before)) b.prepend("\r\n");
+    if (f.write(b) != b.size()) {
+        f.resize(before);
+        throw RunError(57, QStringLiteral("Device I/O error"));
+    }
 }
 
 void trim(const QString& path, int limitKB) {

@@ -9,6 +9,7 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/ProfileFile.h"
+#include "platform/WholeFile.h"
 
 using platform::AnsiCodec;
 
@@ -109,6 +110,8 @@ void InitGlobal(const QString& fileName, const QString& folder) {
     gsErrFile = folder + "/" + progName + ".ERR";
     TrimLogFile(100);
     TrimErrFile(100);
+    // A change of the settings stopped between its temporary copy and the rename left the copy.
+    platform::WholeFile::removeLeftovers(gsIniFile);
 
     // A setting missing or empty takes its default.
     auto read = [](const char* key, const QString& def = QString()) {

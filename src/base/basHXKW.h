@@ -2,6 +2,8 @@
 // Module basHXKW: reading a comma file back into a grid.
 #include <QString>
 
+#include "platform/TextFileForm.h"
+
 namespace platform {
 class Grid;
 }
@@ -10,6 +12,14 @@ namespace basHXKW {
 
 // Replaces the grid's rows by the lines of a CP950 comma file (the column count is kept), then
 // sets the fixed-row count. "File Not Found:" and the name in a box when there is no such file.
-bool LoadCSV2FG(const QString& fileName, platform::Grid& fg, int fixedRows);
+// A file that begins with the UTF-8 byte-order mark is read as UTF-8; a file in a form that is not
+// read (UTF-8 without the mark, UTF-16) is refused with a box naming the file and the form it
+// seems to be in, and the grid keeps its rows. When form is given it receives how the file was
+// read (its text left out): its form, its gaps, or the form that was refused.
+bool LoadCSV2FG(const QString& fileName, platform::Grid& fg, int fixedRows,
+                platform::TextFileText* form = nullptr);
+
+// The box's text for a comma file in a form that is not read.
+QString UnreadFileText(const QString& fileName, const QString& likelyForm);
 
 }  // namespace basHXKW

@@ -1,13 +1,14 @@
 #include "console/StoreListFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "base/Guard.h"
 #include "base/basBase.h"
 #include "base/basHXKW.h"
 #include "console/fmKWEN.h"
-#include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
+#include "platform/TextFileForm.h"
 #include "platform/Ui.h"
 #include "platform/WholeFile.h"
 
@@ -57,8 +58,29 @@ bool blankRow(const QStringList& cells) {
 }
 }  // namespace
 
+namespace {
+// How the store list file was last read: the form a save keeps, or why a save must not replace
+// it (text that could not be read would be lost).
+struct ListFile {
+    platform::TextForm form = platform::TextForm::Ansi;
+    QString unsaveable;
+};
+ListFile g_listFile;
+}  // namespace
+
 bool LoadStoreList(platform::Grid* grid) {
-    if (!basHXKW::LoadCSV2FG(ReadPath(), *grid, 1)) return false;
+    const QString path = ReadPath();
+    platform::TextFileText how;
+    const bool loaded = basHXKW::LoadCSV2FG(path, *grid, 1, &how);
+    g_listFile = {how.form, QString()};
+    const QString name = QDir::toNativeSeparators(path);
+    if (!how.read())
+        g_listFile.unsaveable =
+            QStringLiteral("%1 無法讀取(看來是 %2), 存檔會蓋掉它, 無法存檔").arg(name, how.likelyForm);
+    else if (how.gaps)
+        g_listFile.unsaveable =
+            QStringLiteral("%1 含有無法辨識的字元(如造字), 存檔會失去這些字元, 無法存檔").arg(name);
+    if (!loaded) return false;
     return basBase::GuardValue("LoadStoreList", false, [&] {
         // A line of nothing but blanks is no store: it would take a place among the stores.
         for (int r = grid->Rows() - 1; r >= grid->FixedRows(); --r)
@@ -101,19 +123,21 @@ bool refuse(const QString& text) {
 bool SaveStoreList(platform::Grid* grid) {
     return basBase::GuardValue("SaveStoreList", false, [&] {
         if (!basBase::ScrambleKeyReady()) return refuse(basBase::ScrambleKeyMessage());
+        if (!g_listFile.unsaveable.isEmpty()) return refuse(g_listFile.unsaveable);
         if (grid->Rows() < 1) return false;
+        const platform::TextForm form = g_listFile.form;
         for (int r = 0; r < grid->Rows(); ++r)
             for (int c = 0; c < grid->Cols(); ++c) {
                 const QString cell = grid->TextMatrix(r, c);
                 if (cellRefused(cell))
                     return refuse(rowName(r) + QStringLiteral("含有逗號、Tab、換行或雙引號, 無法存檔"));
-                // The file is CP950: a character it cannot hold would come back as "?" (the
-                // password has its own check, on its protected form, below).
-                if ((r == 0 || c != kPwdCol) && !platform::AnsiCodec::holds(cell))
+                // A CP950 file cannot hold every character: one it lacks would come back as "?"
+                // (the password has its own check, on its protected form, below).
+                if ((r == 0 || c != kPwdCol) && !platform::TextFileForm::holds(cell, form))
                     return refuse(rowName(r) + (r > 0 && c == 0 ? QStringLiteral("的店名") : QString()) +
                                   QStringLiteral("含有檔案無法保存的字元(如表情符號或罕用字), 無法存檔"));
             }
-        QByteArray text;
+        QString text;
         for (int r = 0; r < grid->Rows(); ++r) {
             QStringList fields = grid->rowCells(r);
             while (fields.size() < grid->Cols()) fields.append(QString());
@@ -123,9 +147,11 @@ bool SaveStoreList(platform::Grid* grid) {
                     return refuse(rowName(r) + QStringLiteral("的密碼含有無法加密的字元, 無法存檔"));
                 fields[kPwdCol] = *prot;
             }
-            text += platform::AnsiCodec::encode(fields.mid(0, grid->Cols()).join(',')) + "\r\n";
+            text += fields.mid(0, grid->Cols()).join(',') + QStringLiteral("\r\n");
         }
-        const platform::FileWrite written = platform::WholeFile::write(WritePath(), text);
+        // The file keeps the form it was read in.
+        const platform::FileWrite written =
+            platform::WholeFile::write(WritePath(), platform::TextFileForm::bytes(text, form));
         if (!written) throw RunError(75, written.error);
         return true;
     });

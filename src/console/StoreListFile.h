@@ -1,7 +1,8 @@
 #pragma once
 // The store list file ip.txt in the program folder: line 1 the six column headings, then one
 // store a line (name, address, password and three further fields) joined by ",", CP950 text with
-// CR LF line ends. The password field is kept protected as "@PWD:" and the scrambled password in
+// CR LF line ends; a file an editor saved as UTF-8 with the byte-order mark is read as such and
+// saved in that form again. The password field is kept protected as "@PWD:" and the scrambled password in
 // hex; a field without that mark is read as a plain password.
 #include <QString>
 #include <optional>
@@ -21,15 +22,17 @@ QString ReadPath();
 QString WritePath();
 
 // Loads the store list into grid (one fixed row), leaves out lines of nothing but blanks, and
-// turns each password field back into the plain password. A missing file is reported by the reader and leaves
-// the grid as it was.
+// turns each password field back into the plain password. A missing file, or one in a form that is
+// not read (UTF-8 without the mark, UTF-16), is reported by the reader and leaves the grid as it
+// was.
 bool LoadStoreList(platform::Grid* grid);
 
 // Saves grid as the store list, passwords protected, whole or not at all (WholeFile). A cell that
 // holds a comma, a Tab, a line break or a double quote, a cell with a character CP950 cannot hold
 // (it would come back as "?"), a password that cannot be protected, or a missing scrambler key,
-// refuses the save with a message box naming the row; nothing is written then. A file that cannot
-// be replaced (a full disk, read-only) is reported as an error and keeps its old content.
+// refuses the save with a message box naming the row; nothing is written then. So does a file that
+// the last load could not read, or read with characters it lacks ("?"): the save would lose them. A file that
+// cannot be replaced (a full disk, read-only) is reported as an error and keeps its old content.
 bool SaveStoreList(platform::Grid* grid);
 
 // The protected form of a password; nullopt without a valid scrambler key, or for a password the

@@ -35,6 +35,7 @@
 #include "platform/Twips.h"
 #include "platform/Ui.h"
 #include "platform/VbKeys.h"
+#include "platform/WholeFile.h"
 
 using platform::Grid;
 using platform::twipsToPx;
@@ -654,6 +655,8 @@ void fmKWEN::InitDisplayValues() {
 void fmKWEN::InitGrids() {
     fgIP->setRows(1);
     fgStore->setRows(1);
+    // A save of the list stopped between its temporary copy and the rename left the copy beside it.
+    platform::WholeFile::removeLeftovers(StoreListFile::WritePath());
     StoreListFile::LoadStoreList(fgIP);
     StoreListFile::LoadStoreList(fgStore);
 

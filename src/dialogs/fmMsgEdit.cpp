@@ -155,8 +155,14 @@ bool fmMsgEdit::LoadText(const QString& pvTextFile, QString& pvText) {
     });
 }
 
+QString fmMsgEdit::UnkeepableMessageText() {
+    return QStringLiteral("訊息含有檔案無法保存的字元(如表情符號或罕用字), 無法存檔");
+}
+
 bool fmMsgEdit::SaveText(const QString& pvTextFile, const QString& pvText) {
     if (pvTextFile.isEmpty() || pvText.isEmpty()) return false;
+    // The file is CP950: a text with a character it lacks is not written, as it would not read back.
+    if (!platform::AnsiCodec::holds(pvText)) return false;
     return basBase::GuardValue("fmMsgEdit_SaveText", false, [&] {
         const platform::FileWrite written = platform::WholeFile::write(
             pvTextFile, platform::AnsiCodec::encode(pvText + QStringLiteral("\r\n")));
@@ -192,6 +198,10 @@ void fmMsgEdit::cmdSave_Click() {
             return;
         }
         m_lastFile = *name;
+        if (!platform::AnsiCodec::holds(text())) {
+            platform::ui().msgBox(UnkeepableMessageText(), platform::vbCritical, basBase::gsAppTitle);
+            return;
+        }
         if (!SaveText(*name, text()))
             platform::ui().msgBox(QStringLiteral("SQL指令存檔失敗"), platform::vbCritical,
                                   basBase::gsAppTitle);

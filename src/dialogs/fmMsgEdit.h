@@ -26,8 +26,11 @@ class fmMsgEdit : public ModalForm {
     // False, pvText untouched, when the file does not exist or cannot be read.
     static bool LoadText(const QString& pvTextFile, QString& pvText);
     // Writes pvText and one CR LF as ANSI text, replacing the file; false for an empty name or
-    // text (no file touched) or a failed write.
+    // text, or a text with a character the ANSI code page lacks (no file touched), or a failed
+    // write.
     static bool SaveText(const QString& pvTextFile, const QString& pvText);
+    // The refusal that 存檔 shows for a text with a character the ANSI code page lacks.
+    static QString UnkeepableMessageText();
 
     // The file dialog: save or open, title, filter ("desc|pattern"), the name chosen last; returns
     // the chosen name, or nothing when cancelled. Tests replace it.

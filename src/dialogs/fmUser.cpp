@@ -8,6 +8,7 @@
 
 #include "base/Guard.h"
 #include "base/basBase.h"
+#include "platform/AnsiCodec.h"
 #include "platform/Ui.h"
 #include "platform/VbKeys.h"
 
@@ -25,12 +26,16 @@ bool fitsUserText(const QString& text) {
 }
 
 bool sendableUserText(const QString& text) {
-    return !text.contains(QChar(3));
+    for (QChar c : text)
+        if (c.unicode() == 0 || c.unicode() == 3 || c == QLatin1Char(';') || c == QLatin1Char('\t'))
+            return false;
+    return platform::AnsiCodec::holds(text);
 }
 
-QString unsendableUserMessage(bool code) {
-    return code ? QStringLiteral("作業人員代碼含有不可使用的字元")
-                : QStringLiteral("作業人員姓名含有不可使用的字元");
+QString unsendableUserMessage(const QString& field, const QString& text) {
+    return field + (platform::AnsiCodec::holds(text)
+                        ? QStringLiteral("含有不可使用的字元")
+                        : QStringLiteral("含有分店無法保存的字元(如表情符號或罕用字)"));
 }
 
 fmUser& fmUser::instance() {
@@ -125,9 +130,10 @@ bool fmUser::ValidateBox(QWidget* box) {
         auto* e = static_cast<QLineEdit*>(box);
         const bool fits = fitsUserText(e->text());
         if (fits && sendableUserText(e->text())) return true;
-        const QString message = !fits ? (code ? QStringLiteral("作業人員代碼不可超過20個字")
-                                              : QStringLiteral("作業人員姓名不可超過20個字"))
-                                      : unsendableUserMessage(code);
+        const QString message =
+            !fits ? (code ? QStringLiteral("作業人員代碼不可超過20個字")
+                          : QStringLiteral("作業人員姓名不可超過20個字"))
+                  : unsendableUserMessage(code ? kUserCodeField : kUserNameField, e->text());
         platform::ui().msgBox(message, platform::vbCritical | platform::vbOKOnly, basBase::gsAppTitle);
         basBase::SelAllText(e);
         return false;

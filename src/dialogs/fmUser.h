@@ -22,10 +22,15 @@ struct UserMode {
 UserMode userMode(const QString& pvType);
 // The code and name boxes take at most 20 characters (characters, not bytes); a blank text passes.
 bool fitsUserText(const QString& text);
-// A code or name goes to the store inside a frame of the store link, which ends at Chr(3): a text
-// holding that character is refused, with the message for the code or for the name.
+// A code or name goes to the store inside a frame of the store link, and the store keeps it in
+// CP950. Refused: a character CP950 lacks (it would arrive as "?"), a NUL (a statement cannot
+// carry it), Chr(3) (it ends the frame), ";" and Tab (they part the records and fields of the
+// store's answers, so a listing would split the text).
 bool sendableUserText(const QString& text);
-QString unsendableUserMessage(bool code);
+// The refusal of text for the field named (作業人員代碼, 作業人員姓名, 組別).
+QString unsendableUserMessage(const QString& field, const QString& text);
+inline const QString kUserCodeField = QStringLiteral("作業人員代碼");
+inline const QString kUserNameField = QStringLiteral("作業人員姓名");
 
 class fmUser : public ModalForm {
     Q_OBJECT

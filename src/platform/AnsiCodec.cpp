@@ -219,6 +219,30 @@ bool AnsiCodec::holds(const QString& text) {
     return decode(encode(text)) == text;
 }
 
+AnsiCodec::Reading AnsiCodec::reading(const QByteArray& bytes) {
+    const DecodeTables& t = decodeTables();
+    Reading r = Reading::Whole;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) continue;
+        if (isLeadByte(b) && i + 1 < n) {
+            const unsigned char trail = static_cast<unsigned char>(bytes[i + 1]);
+            if (t.pair(b, trail)) {
+                ++i;
+                continue;
+            }
+            if ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE)) {
+                r = Reading::Gaps;  // a pair in Big5's ranges that the table lacks
+                ++i;
+                continue;
+            }
+        }
+        if (!t.single(b)) return Reading::Broken;
+    }
+    return r;
+}
+
 int AnsiCodec::charWidth(QChar c) {
     char16_t u = c.unicode();
     if (u < 0x80) return 1;

@@ -22,6 +22,11 @@ class AnsiCodec {
     // True when the text comes back unchanged from its CP950 bytes: no character is lost to "?"
     // (emoji, characters outside Big5) or changed into another one.
     static bool holds(const QString& text);
+    // How bytes read as CP950 text: every byte part of a character (Whole); some pairs of a lead
+    // and a trail byte that the code page's table lacks, as the user-defined characters are (Gaps:
+    // each reads as "?"); or bytes that are no CP950 text at all (Broken).
+    enum class Reading { Whole, Gaps, Broken };
+    static Reading reading(const QByteArray& bytes);
     // Number of CP950 bytes the text takes.
     static qsizetype byteWidth(const QString& text);
     // Bytes of one character (1 or 2).

@@ -62,4 +62,38 @@ FileWrite WholeFile::create(const QString& path, const QByteArray& bytes) {
     return {true, {}};
 }
 
+namespace {
+// The six letters after the file's name and "." that a write's temporary copy gets: random
+// letters of both cases (letters and digits are taken, so a change of the alphabet still counts).
+// A word in one case, or capitalised, is a person's name for a copy, never removed.
+bool leftoverTail(const QString& tail) {
+    if (tail.size() != 6) return false;
+    bool lower = false, upper = false, upperAfterFirst = false;
+    for (qsizetype i = 0; i < tail.size(); ++i) {
+        const char16_t c = tail[i].unicode();
+        const bool isUpper = c >= u'A' && c <= u'Z', isLower = c >= u'a' && c <= u'z';
+        if (!isUpper && !isLower && !(c >= u'0' && c <= u'9')) return false;
+        lower |= isLower;
+        upper |= isUpper;
+        if (i > 0) upperAfterFirst |= isUpper;
+    }
+    // Both cases, and a capital after the first place.
+    return lower && upper && upperAfterFirst;
+}
+}  // namespace
+
+int WholeFile::removeLeftovers(const QString& path) {
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    QDir folder = target.absoluteDir();
+    int removed = 0;
+    const QStringList names = folder.entryList({prefix + QStringLiteral("*")},
+                                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix) || !leftoverTail(name.mid(prefix.size()))) continue;
+        if (folder.remove(name)) ++removed;
+    }
+    return removed;
+}
+
 }  // namespace platform

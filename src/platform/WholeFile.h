@@ -23,6 +23,12 @@ class WholeFile {
     // Creates the file at path with bytes; refuses when a file of that name exists, also one
     // that appears while the bytes are written (the new file never replaces another).
     static FileWrite create(const QString& path, const QByteArray& bytes);
+    // Removes the temporary copies that writes of the file at path left beside it when the
+    // program was stopped between a copy's completion and its rename: regular files named path,
+    // ".", and six random letters. Names a person would give (all lower-case, all upper-case, or
+    // capitalised, as "ip.txt.backup") are left alone, so a few leftovers may stay. Returns how
+    // many were removed.
+    static int removeLeftovers(const QString& path);
 };
 
 }  // namespace platform

@@ -119,12 +119,42 @@ class tst_messages : public QObject, admintest::Ground {
         QFETCH(QStringList, boxes);
         c.start(m_sim, kKey, QString(), rows({Store(store)}));
         chooseStoreStatusPage();
-        // Several lines and an end mark typed into the box: the lines go with CR LF, the mark not.
-        c.f->txtSendMsg->setPlainText(QString("第一行\r\n第二行") + QChar(3) + "完");
+        // Several lines typed into the box go with CR LF.
+        c.f->txtSendMsg->setPlainText(QString("第一行\r\n第二行完"));
         c.f->cmdSendMsg->click();
         QCOMPARE(c.f->elaMsg->Caption(), status);
         QCOMPARE(c.boxTexts(), boxes);
         QCOMPARE(m_sim.received(store).last(), messageFrame("第一行\r\n第二行完"));
+    }
+
+    // A text the store cannot take as it is, on the one-store page and in the broadcast: refused
+    // with a message naming it, nothing sent.
+    void unsendableTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("end mark") << QString("第二行") + QChar(3) + "完"
+                                  << "訊息含有不可使用的字元";
+        QTest::newRow("emoji") << QString("今日公休😀") << "訊息含有分店無法保存的字元(如表情符號或罕用字)";
+        QTest::newRow("outside Big5")
+            << QString("㐀記開幕") << "訊息含有分店無法保存的字元(如表情符號或罕用字)";
+    }
+    void unsendableTexts() {
+        QFETCH(QString, text);
+        QFETCH(QString, status);
+        c.start(m_sim, kKey, QString(), rows({Ok}));
+        chooseStoreStatusPage();
+        m_sim.clearReceived(Ok);
+        c.f->txtSendMsg->setPlainText(text);
+        c.f->cmdSendMsg->click();
+        QCOMPARE(c.f->elaMsg->Caption(), status);
+        QCOMPARE(framesSent(), 0);
+        c.f->cmdClose_Click();
+        c.f->elaMsg->setCaption(QString());
+        broadcast(text);
+        QCOMPARE(c.f->elaMsg->Caption(), status);
+        QCOMPARE(framesSent(), 0);
+        QVERIFY(!c.f->cmdSendMsg1->isHidden());
+        QCOMPARE(c.f->fvSendMsg, text);
     }
 
     void oneStoreEmptyAndLongTexts() {

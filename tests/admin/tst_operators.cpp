@@ -246,6 +246,14 @@ class tst_operators : public QObject {
             {"02", QString("N") + QChar(3) + "1", "新人", "", "作業人員代碼含有不可使用的字元"},
             {"02", "N01", QString("新") + QChar(3) + "HX60SERVER04DELETE FROM nv_user", "",
              "作業人員姓名含有不可使用的字元"},
+            // Texts the store cannot keep as typed: characters CP950 lacks, a NUL, and the record
+            // and field separators of its answers.
+            {"02", "店😀", "新人", "", "作業人員代碼含有分店無法保存的字元(如表情符號或罕用字)"},
+            {"02", "N01", "㐀記", "", "作業人員姓名含有分店無法保存的字元(如表情符號或罕用字)"},
+            {"0😀", "N01", "新人", "", "組別含有分店無法保存的字元(如表情符號或罕用字)"},
+            {"02", "N01", QString("新") + QChar(0) + "人", "", "作業人員姓名含有不可使用的字元"},
+            {"02", "N;01", "新人", "", "作業人員代碼含有不可使用的字元"},
+            {"02", "N01", "新\t人", "", "作業人員姓名含有不可使用的字元"},
             {"02", "N01", "新人", "0123456789a", "密碼長度不可超過10個字元"},
         };
         for (const auto& s : steps) {

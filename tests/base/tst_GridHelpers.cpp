@@ -274,15 +274,26 @@ class tst_GridHelpers : public QObject {
         QCOMPARE(rowOf(g, 1), QStringList({"A", "\"open", "x"}));
         QCOMPARE(rowOf(g, 2), QStringList({"B", "C\"\"", ""}));
         QCOMPARE(rowOf(g, 3), QStringList({"D", "", ""}));
-        pf->writeFile("big5.txt", "h\r\n\x81\x20,ok\r\n\xA4\xA4\r\n");
-        QVERIFY(basHXKW::LoadCSV2FG(pf->path("big5.txt"), g, 1));
-        QCOMPARE(rowOf(g, 1), QStringList({"? ", "ok", ""}));
+        // a user-defined character (a pair the code page's table lacks) reads as "?"
+        pf->writeFile("big5.txt", "h\r\n\x81\x40,ok\r\n\xA4\xA4\r\n");
+        platform::TextFileText how;
+        QVERIFY(basHXKW::LoadCSV2FG(pf->path("big5.txt"), g, 1, &how));
+        QVERIFY(how.gaps);
+        QCOMPARE(rowOf(g, 1), QStringList({"?@", "ok", ""}));  // the trail byte is read on its own
         QCOMPARE(g.TextMatrix(2, 0), "中");
         // an empty file: only the asked-for fixed row
         pf->writeFile("empty.txt", "");
         QVERIFY(basHXKW::LoadCSV2FG(pf->path("empty.txt"), g, 1));
         QCOMPARE(g.Rows(), 1);
         QVERIFY(pf->ui.boxes.empty());
+        // bytes that are no Big5 text (a lead byte without its trail) are not read: the grid stays
+        g.AddItem("kept");
+        pf->writeFile("broken.txt", "h\r\n\x81\x20,ok\r\n");
+        QVERIFY(!basHXKW::LoadCSV2FG(pf->path("broken.txt"), g, 1, &how));
+        QCOMPARE(how.likelyForm, QString("Big5 以外的編碼"));
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(pf->ui.boxes.size(), size_t(1));
+        QCOMPARE(pf->ui.boxes[0].text, basHXKW::UnreadFileText(pf->path("broken.txt"), how.likelyForm));
     }
 
     void loadMissingFile_data() {

@@ -3,6 +3,7 @@
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
 #include "support/BaseFixture.h"
+#include "support/DiskFaults.h"
 
 using namespace basBase;
 
@@ -69,6 +70,44 @@ class tst_Logs : public QObject {
         pf.init("[PARAM]\r\nScrambleKey=abcdef\r\n");
         QCOMPARE(QFile::exists(pf.path("HX60KW.LOG")), kept);
         QCOMPARE(QFile::exists(pf.path("HX60KW.ERR")), kept);
+    }
+
+    // A disk that fills during a write: the LOG line and the ERR record are written whole or not
+    // at all, and once there is room again the next one is a line of its own.
+    void recordWholeOrNotAtAllOnAFullDisk() {
+        testsupport::ProgramFolder pf;
+        pf.init("[PARAM]\r\nScrambleKey=abcdef\r\n");
+        WriteLog("first");
+        const QByteArray log = pf.readFile("HX60KW.LOG");
+        {
+            // room for 10 more bytes in the LOG file; the ERR file can take no whole record either
+            testsupport::FileSizeLimit full(log.size() + 10);
+            WriteLog("a line longer than the room left");  // its failure goes to ERR, which is cut too
+            try {
+                throw RunError(61, "Disk full");
+            } catch (...) {
+                LogErrSilent("x");
+            }
+        }
+        QCOMPARE(pf.readFile("HX60KW.LOG"), log);
+        QCOMPARE(pf.readFile("HX60KW.ERR"), QByteArray());
+        WriteLog("after");
+        QCOMPARE(pf.readFile("HX60KW.LOG"), log + "2026-12-13 21:05:07 => after\r\n");
+        LogErrSilent("y", ErrInfo{5, "z"});
+        QVERIFY(pf.errText().startsWith("**記錄時間 - 26/12/13, 21:05:07 \r\n處理程序: (y)"));
+    }
+
+    // A file that ends inside a line (another writer's, or one cut by a kill) gets a line end
+    // before the next record.
+    void recordAfterACutLineStartsALine() {
+        testsupport::ProgramFolder pf;
+        pf.init("[PARAM]\r\nScrambleKey=abcdef\r\n");
+        pf.writeFile("HX60KW.LOG", "2026-12-13 21:05:06 => cu");
+        pf.writeFile("HX60KW.ERR", platform::AnsiCodec::encode("**記錄時間 - 26/12"));
+        WriteLog("abc");
+        LogErrSilent("y", ErrInfo{5, "z"});
+        QCOMPARE(pf.readFile("HX60KW.LOG"), "2026-12-13 21:05:06 => cu\r\n2026-12-13 21:05:07 => abc\r\n");
+        QVERIFY(pf.errText().startsWith("**記錄時間 - 26/12\r\n**記錄時間 - 26/12/13, 21:05:07 \r\n"));
     }
 
     void missingFolderLosesRecordQuietly() {

@@ -138,6 +138,25 @@ class tst_startfiles : public QObject {
         QCOMPARE(headings(f->fgStore), kHeadings);
         QCOMPARE(f->fgStore->TextMatrix(1, 2), QString("1234"));
     }
+
+    // A save stopped between its temporary copy and the rename leaves the copy beside the file
+    // (the file's name, "." and six random letters): the start removes those of the settings file
+    // and the store list, and no other file, nor a copy a person named.
+    void leftoversRemovedAtStart() {
+        install();
+        basBase::WriteINI(ini(), "PARAM", "ScrambleKey", "k3Y#9z");
+        const QStringList removed = {"ip.txt.aBcDeF", "HX60KW.INI.QwErTy", "ip.txt.xYzzYx"};
+        const QStringList kept = {"ip.txt.backup",  "ip.txt.Backup", "HX60KW.INI.BACKUP", "ip.txt.aBcDe",
+                                  "ip.txt.aBcDeFg", "ip.txt.aB-DeF", "other.txt.aBcDeF",  "IP.TXT.aBcDeF"};
+        for (const QString& name : removed + kept) m_pf->writeFile(name, "x");
+        m_pf->init();
+        auto f = std::make_unique<fmKWEN>();
+        f->show();
+        for (const QString& name : removed) QVERIFY2(!QFile::exists(m_pf->path(name)), qPrintable(name));
+        for (const QString& name : kept) QVERIFY2(QFile::exists(m_pf->path(name)), qPrintable(name));
+        QCOMPARE(m_pf->readFile("ip.txt"), shipped("ip.txt"));
+        QVERIFY(QFile::exists(ini()));
+    }
 };
 
 QTEST_MAIN(tst_startfiles)

@@ -205,6 +205,63 @@ class tst_storelist : public QObject {
         QCOMPARE(boxTexts(), QStringList{box});
     }
 
+    // The same list as Big5, as UTF-8 with and without the byte-order mark, and as UTF-16: a form
+    // that is read is kept by the save; one that is not is refused at load with the file and its
+    // form named, and the save then never replaces it. Big5 with a character the code page's table
+    // lacks (a user-defined one) is read with "?", and the save is refused, so it is not lost.
+    void listFileForms_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("likelyForm");  // empty: read
+        QTest::addColumn<bool>("saves");
+        const QString text = kHeading + "\r\n" + kThreeStores.join("\r\n") + "\r\n";
+        QByteArray utf16("\xFF\xFE");
+        utf16 += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        QByteArray userDefined = cp950(text);
+        userDefined.insert(userDefined.indexOf("127.0.0.3") - 1, "\x81\x40");  // 台中店 + a user-defined one
+        QTest::newRow("Big5") << cp950(text) << "" << true;
+        QTest::newRow("UTF-8 with the mark") << "\xEF\xBB\xBF" + text.toUtf8() << "" << true;
+        QTest::newRow("UTF-8 without the mark") << text.toUtf8() << "UTF-8 (無 BOM)" << false;
+        QTest::newRow("UTF-16") << utf16 << "UTF-16" << false;
+        QTest::newRow("Big5 with a user-defined character") << userDefined << "" << false;
+    }
+    void listFileForms() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, likelyForm);
+        QFETCH(bool, saves);
+        fmKWEN* f = start(bytes);
+        const QString path = QDir::toNativeSeparators(file("ip.txt"));
+        if (likelyForm.isEmpty()) {
+            QCOMPARE(f->fgIP->Rows(), 4);
+            QCOMPARE(f->fgIP->TextMatrix(0, 0), QString("店名"));
+            QCOMPARE(f->fgStore->TextMatrix(3, 0), QString("高雄店"));
+            QVERIFY(ui().boxes.empty());
+        } else {
+            QCOMPARE(f->fgIP->Rows(), 1);
+            QCOMPARE(f->fgStore->Rows(), 1);
+            QCOMPARE(boxTexts().value(0), path + " 不是 Big5 文字檔(看來是 " + likelyForm +
+                                              "), 無法讀取; 請另存為 Big5 或含 BOM 的 UTF-8");
+            f->cmdAddStore->click();
+        }
+        ui().boxes.clear();
+        f->fgIP->setTextMatrix(1, 0, "新北店");
+        f->cmdSave->click();
+        if (!saves) {
+            QCOMPARE(m_pf->readFile("ip.txt"), bytes);
+            QCOMPARE(boxTexts().size(), 1);
+            QVERIFY2(boxTexts()[0].startsWith(path) && boxTexts()[0].endsWith("無法存檔"),
+                     qPrintable(boxTexts()[0]));
+            return;
+        }
+        QVERIFY(ui().boxes.empty());
+        const QByteArray saved = m_pf->readFile("ip.txt");
+        const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+        QCOMPARE(saved.startsWith("\xEF\xBB\xBF"), utf8);
+        const QString back = utf8 ? QString::fromUtf8(saved.mid(3)) : platform::AnsiCodec::decode(saved);
+        QVERIFY(back.startsWith(kHeading + "\r\n新北店,127.0.0.2,@PWD:"));
+        QVERIFY(back.contains("\r\n高雄店,127.0.0.4,@PWD:"));
+        QCOMPARE(f->fgStore->TextMatrix(1, 0), QString("新北店"));
+    }
+
     // ---- Enter in the list
 
     void typeAndEnter() {

@@ -157,6 +157,9 @@ class TestMsgEdit : public QObject {
             f.setText(QString());
             fileAnswers = {path("out.txt")};
             f.cmdSave->click();  // empty text: 存檔失敗, no file
+            f.setText(QStringLiteral("開店😀"));
+            fileAnswers = {path("emoji.txt")};
+            f.cmdSave->click();  // a character the ANSI file cannot hold: refused, no file
             f.cmdCancel->click();
         });
         QVERIFY(!f.ShowForm(msg));
@@ -167,8 +170,10 @@ class TestMsgEdit : public QObject {
             texts << ui.boxes[i].text;
             QCOMPARE(ui.boxes[i].style, int(platform::vbCritical));
         }
-        QCOMPARE(texts, (QStringList{"未指定檔名", "無法開啟SQL指令檔", "未指定檔名", "SQL指令存檔失敗"}));
+        QCOMPARE(texts, (QStringList{"未指定檔名", "無法開啟SQL指令檔", "未指定檔名", "SQL指令存檔失敗",
+                                     "訊息含有檔案無法保存的字元(如表情符號或罕用字), 無法存檔"}));
         QVERIFY(!QFile::exists(path("out.txt")));
+        QVERIFY(!QFile::exists(path("emoji.txt")));
     }
 };
 

@@ -98,6 +98,19 @@ void FullDisk::drain() {
         QFile::remove(path(".filler"));
 }
 
+FileSizeLimit::FileSizeLimit(qint64 bytes) {
+    // A write beyond the limit fails (EFBIG) instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &m_limit);
+    rlimit cut = m_limit;
+    cut.rlim_cur = static_cast<rlim_t>(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &cut);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &m_limit);
+}
+
 ReadOnly::ReadOnly(const QString& path) : m_path(path) {
     const QByteArray p = QFile::encodeName(path);
     QString why = privateMounts();

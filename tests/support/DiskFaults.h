@@ -38,6 +38,21 @@ class FullDisk {
     QString m_error;
 };
 
+// A disk that fills during a write: for as long as it lives no file of the process can grow past
+// bytes, so a write that would cross that size is cut there (the part that fits is written, the
+// rest fails), as when the disk fills half way through it. The process's file-size limit makes it,
+// for every user and without mounts.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit m_limit{};
+};
+
 // Makes a file or a folder read-only for as long as it lives.
 class ReadOnly {
   public:
