@@ -22,7 +22,10 @@ namespace pages {
 namespace {
 
 const QString kSeps = QStringLiteral("#;");
-const QString kTableFormat = QStringLiteral("^1200#^1000#>800#>1200#>1000#>1000#>900#>1200#<1000;");
+// Each column holds the largest figure a day of checks carries in the report's face (10 pt, the
+// cell padding on either side): an eleven-digit check number, a day's guests up to 999,999 and
+// every sum of a day up to 99,999,999 with its separators.
+const QString kTableFormat = QStringLiteral("^1240#^1000#>840#>1200#>1140#>1140#>1140#>1200#<1000;");
 const QString kTableHeading =
     QStringLiteral("帳單號碼#結帳時間#來客數#消費金額 #服務費 #折扣額 #代小#結帳金額 #付款別;");
 const QString kSummaryFormat = QStringLiteral("<2100#>1500;");

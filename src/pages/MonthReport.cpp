@@ -23,9 +23,11 @@ namespace {
 const QString kSeps = QStringLiteral("|;");
 const QString kHeading =
     QStringLiteral("營業日期|客/單數|營業淨額|POS收支合計|現金金額|信用卡|簽帳|禮券|其它金額|備註;");
-// The pay-type columns hold a month's total of seven characters ("431,136") with their padding.
-const QString kHeadingFormat = QStringLiteral("^1200|^1000|^1200|^1300|^1000|^840|^840|^840|^1000|^800;");
-const QString kRowFormat = QStringLiteral("<1200|>1000|>1200|>1300|>1000|>840|>840|>840|>1000|<800;");
+// Each amount column holds a month's sum up to 99,999,999 with its separators ("99,999,999") in
+// the report's face (10 pt) with the cell padding on either side; the guests column a month's
+// guests as plain digits.
+const QString kHeadingFormat = QStringLiteral("^1200|^1000|^1200|^1300|^1140|^1140|^1140|^1140|^1140|^800;");
+const QString kRowFormat = QStringLiteral("<1200|>1000|>1200|>1300|>1140|>1140|>1140|>1140|>1140|<800;");
 // The columns of fg3 printed, in the report's order, and those summed (guests first).
 constexpr int kPrinted[] = {1, 3, 4, 8, 9, 10, 11, 12, 13, 14};
 constexpr int kSummed[] = {3, 4, 8, 9, 10, 11, 12, 13};
