@@ -115,7 +115,7 @@ Qt::CheckState checkValue(const QString& text) {
 fmKWEN::fmKWEN(QWidget* parent, Build build) : QMainWindow(parent) {
     setObjectName("fmKWEN");
     setWindowTitle("fmHXKW");
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(platform::FontMap::font(QStringLiteral("新細明體"), 12, false));
     resize(twipsToPx(11865), twipsToPx(8025));
     // Maximised: the window manager maximises it; without one it still fills the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());

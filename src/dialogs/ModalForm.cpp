@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "platform/FocusValidation.h"
+#include "platform/FontMap.h"
 #include "platform/Twips.h"
 #include "platform/VbKeys.h"
 
@@ -127,10 +128,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption) 
 }
 
 QFont formFont(const QString& family, double points, bool bold) {
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+    return platform::FontMap::font(family, points, bold);
 }
 
 }  // namespace dialogs

@@ -69,7 +69,8 @@ class ModalForm : public QWidget {
 // A push button as the forms use them: Enter or Space on a focused button presses it.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption);
-// A font at a point size, bold or not, for the family the form names.
+// A font at a point size, bold or not, for the face the form names: the installed face the
+// documents draw it in (platform::FontMap), so forms and paper share one mapping.
 QFont formFont(const QString& family, double points, bool bold = false);
 
 }  // namespace dialogs

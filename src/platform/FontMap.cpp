@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QStringList>
+#include <QtEndian>
 
 namespace platform {
 namespace {
@@ -13,15 +16,65 @@ const QString kMingTW = QStringLiteral("AR PL UMing TW");
 
 // Faces that measure like Tahoma, loaded into the program the first time a document asks for
 // Tahoma: fontconfig does not list the folder they are installed in.
-const char* const kTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+const char* const kTahoma = "/usr/share/wine/fonts/tahoma.ttf";
+const char* const kTahomaBold = "/usr/share/wine/fonts/tahomabd.ttf";
+
+QByteArray readFile(const char* path) {
+    QFile f(QString::fromLatin1(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// True when the bold face draws the regular face's outlines: the same shapes, only wider
+// advances (the Wine bold face keeps its bold shapes in screen bitmaps alone).
+bool hasRegularOutlines(const QByteArray& regular, const QByteArray& bold) {
+    const QRawFont r(regular, 2048), b(bold, 2048);
+    if (!r.isValid() || !b.isValid()) return false;
+    const QString probe = QStringLiteral("0HWm/");
+    const QList<quint32> rg = r.glyphIndexesForString(probe), bg = b.glyphIndexesForString(probe);
+    if (rg.size() != probe.size() || bg.size() != probe.size()) return false;
+    for (qsizetype i = 0; i < probe.size(); ++i)
+        if (r.pathForGlyph(rg[i]) != b.pathForGlyph(bg[i])) return false;
+    return true;
+}
+
+// The bold face marked as a face that is not bold (weight 600, no bold bit in OS/2 or head):
+// asked for bold, Qt then emboldens its outlines, as it does for a face without a bold, while
+// the face's own advances keep the widths of Tahoma Bold. Empty when the tables are not found.
+QByteArray markedNotBold(QByteArray font) {
+    const auto u16 = [&](qsizetype at) { return qFromBigEndian<quint16>(font.constData() + at); };
+    const auto u32 = [&](qsizetype at) { return qFromBigEndian<quint32>(font.constData() + at); };
+    const auto put16 = [&](qsizetype at, quint16 v) { qToBigEndian<quint16>(v, font.data() + at); };
+    if (font.size() < 12) return {};
+    const int tables = u16(4);
+    if (font.size() < 12 + 16 * tables) return {};
+    bool os2 = false, head = false;
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype rec = 12 + 16 * i;
+        const QByteArray tag = font.mid(rec, 4);
+        const qsizetype at = u32(rec + 8), length = u32(rec + 12);
+        if (at + length > font.size()) return {};
+        if (tag == "OS/2" && length >= 64) {
+            put16(at + 4, 600);                             // usWeightClass
+            put16(at + 62, u16(at + 62) & ~quint16(0x20));  // fsSelection: not bold
+            os2 = true;
+        } else if (tag == "head" && length >= 46) {
+            put16(at + 44, u16(at + 44) & ~quint16(0x01));  // macStyle: not bold
+            head = true;
+        }
+    }
+    return os2 && head ? font : QByteArray();
+}
 
 void loadTahoma() {
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
-    for (const char* path : kTahomaFiles)
-        if (QFile::exists(QString::fromLatin1(path)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+    const QByteArray regular = readFile(kTahoma);
+    if (!regular.isEmpty()) QFontDatabase::addApplicationFontFromData(regular);
+    const QByteArray bold = readFile(kTahomaBold);
+    if (bold.isEmpty()) return;
+    const QByteArray marked = hasRegularOutlines(regular, bold) ? markedNotBold(bold) : QByteArray();
+    QFontDatabase::addApplicationFontFromData(marked.isEmpty() ? bold : marked);
 }
 
 bool isFace(const QString& f, std::initializer_list<const char*> names) {

@@ -3,7 +3,8 @@
 // they do, so that text on paper takes the room it took on the stores' printers: 標楷體 to the
 // Traditional Kai face, 細明體 and 新細明體 to the Traditional Ming face, Arial, Times New Roman
 // and Courier New to the Liberation faces of the same advance widths, Tahoma to the Tahoma face
-// of the Wine fonts (loaded on first use), else to the closest in width. The Chinese glyphs of a
+// of the Wine fonts (loaded on first use; its bold, which carries the regular outlines, is drawn
+// emboldened at its own bold advances), else to the closest in width. The Chinese glyphs of a
 // Latin face come from the Traditional Ming face. A face that is neither mapped nor installed
 // gets the CJK sans face, so an unknown font name never leaves a document without glyphs.
 #include <QFont>

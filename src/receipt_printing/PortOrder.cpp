@@ -1,5 +1,7 @@
 #include "receipt_printing/PortOrder.h"
 
+#include <algorithm>
+
 #include "base/Amounts.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
@@ -15,16 +17,20 @@ namespace {
 
 const QStringList kNoServiceTypes{"NS", "NI", "SN", "SX", "AN", "TN"};
 
-// An item line of the slip: the text in 30 bytes and the amount column behind it. A longer text
-// is split at the last whole character within 30 bytes; the first part is filled to 30 bytes so
-// the amount stays in its column, the rest goes on the next line with no indent and no column.
-void ItemLine(EscPosWriter& out, const QString& text, const QString& amountColumn) {
-    const QByteArray bytes = platform::AnsiCodec::encode(text);
+// An item line of the slip: the name and its quantity in 30 bytes and the amount column behind
+// it. A longer text is split at the last whole character within 30 bytes; the first part is filled
+// to 30 bytes so the amount stays in its column, the rest goes on the next line with no indent and
+// no column. The split falls in the name: where it would fall inside "  x " and the quantity, the
+// name ends the first line and the quantity goes whole to the next.
+void ItemLine(EscPosWriter& out, const QString& name, const QString& quantity, const QString& amountColumn) {
+    const QByteArray nameBytes = platform::AnsiCodec::encode(name);
+    const QByteArray bytes = nameBytes + platform::AnsiCodec::encode(quantity);
     if (bytes.size() <= 30) {
-        out.line(basBase::PadRightB(text, 30) + amountColumn);
+        out.line(basBase::PadRightB(name + quantity, 30) + amountColumn);
         return;
     }
-    const qsizetype cut = platform::AnsiCodec::boundaryAtOrBefore(bytes, 30);
+    const qsizetype cut =
+        platform::AnsiCodec::boundaryAtOrBefore(nameBytes, std::min<qsizetype>(30, nameBytes.size()));
     const QString first = platform::AnsiCodec::decode(bytes.left(cut));
     out.line(basBase::PadRightB(first, 30) + amountColumn);
     out.line(platform::AnsiCodec::decode(bytes.mid(cut)));
@@ -128,12 +134,12 @@ void PortOrderWriter::Items() {
             if (listed > 0)
                 m_out.line(QStringLiteral(" ") + QString(37, QLatin1Char('~')) + QStringLiteral(" "));
         }
-        const QString text = QStringLiteral(" ") + ItemLineName(row, kRollNames) + QStringLiteral("  x ") +
-                             basBase::PlainNumber(ColNum(row, col.qty));
+        const QString text = QStringLiteral(" ") + ItemLineName(row, kRollNames);
+        const QString quantity = QStringLiteral("  x ") + basBase::PlainNumber(ColNum(row, col.qty));
         const QString amountColumn =
             m_set.hideAmt ? QString()
                           : QStringLiteral(" ") + basBase::PadLeftNum(basBase::PlainNumber(amt), 7);
-        ItemLine(m_out, text, amountColumn);
+        ItemLine(m_out, text, quantity, amountColumn);
         if (!remark.isEmpty()) m_out.line(QStringLiteral("  -> ") + remark);
         basBase::AddAmt(m_total, amt);
         ++listed;

@@ -12,7 +12,9 @@
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "console/fmKWEN_services.h"
+#include "dialogs/ModalForm.h"
 #include "platform/AnsiCodec.h"
+#include "platform/FontMap.h"
 #include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
 #include "platform/TabStrip.h"
@@ -229,6 +231,20 @@ class tst_fmKWEN : public QObject {
         QVERIFY(f->tabPage->setCurrTab(fmKWEN::kSettingsPage));
         QCoreApplication::processEvents();
         testsupport::SaveShot(f.get(), "fmKWEN_settings");
+    }
+
+    // The window and the forms draw the faces they name in the installed faces the documents
+    // draw them in: 新細明體 in the Traditional Ming face (never a Simplified or brush face), the
+    // Latin faces in their metric twins.
+    void formsDrawTheDocumentsFaces() {
+        program({}, threeStores());
+        fmKWEN f(nullptr, fmKWEN::Build::WhenShown);
+        const QString ming = platform::FontMap::family("新細明體");
+        QCOMPARE(ming, QString("AR PL UMing TW"));
+        QCOMPARE(QFontInfo(f.font()).family(), ming);
+        QCOMPARE(QFontInfo(dialogs::formFont("新細明體", 12)).family(), ming);
+        QCOMPARE(QFontInfo(dialogs::formFont("Times New Roman", 15.75, true)).family(),
+                 platform::FontMap::family("Times New Roman"));
     }
 
     // At the program's start the controls are built and loaded once the window is on the screen,

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -80,6 +81,57 @@ class tst_FontMap : public QObject {
                                 measurer.width(t, f) == m.horizontalAdvance(t),
                                 qPrintable(QString("%1 %2 %3: \"%4\"").arg(face).arg(size).arg(bold).arg(t)));
                 }
+    }
+
+    // Bold text prints bold at the widths of the bold face: Tahoma Bold's digits take 1304 units of
+    // 2048, and on the PDF (rasterised by pdftoppm) a bold line carries clearly more ink than the
+    // same line in regular, its Latin and its Chinese alike. (The Wine bold face has the regular
+    // outlines under bold advances: drawn as it is, it prints thin and spread out.)
+    void boldPrintsBold_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Tahoma, date") << "Tahoma"
+                                      << "2024/02/20";
+        QTest::newRow("Tahoma, Chinese") << "Tahoma"
+                                         << "統編營業";
+        QTest::newRow("細明體, Chinese") << "細明體"
+                                         << "統編營業";
+    }
+    void boldPrintsBold() {
+        QFETCH(QString, face);
+        QFETCH(QString, text);
+        QFont wide = FontMap::font("Tahoma", 10, true);
+        wide.setPixelSize(2048);
+        QVERIFY(qAbs(QFontMetricsF(wide).horizontalAdvance("24536806") - 8 * 1304.0) <= 8);
+
+        QTemporaryDir dir;
+        const QString pdfPath = dir.filePath("bold.pdf");
+        {
+            QPdfWriter pdf(pdfPath);
+            pdf.setResolution(1440);  // twips, as the renderer draws
+            pdf.setPageSize(QPageSize(QSizeF(300, 60), QPageSize::Point));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter p(&pdf);
+            for (bool bold : {false, true}) {
+                p.setFont(platform::twipsFont(platform::PrintFont{face, 12, bold}));
+                p.drawText(QPointF(100, bold ? 900 : 400), text);
+            }
+        }
+        QProcess pdftoppm;
+        pdftoppm.start("pdftoppm", {"-r", "144", "-gray", "-singlefile", pdfPath, dir.filePath("bold")});
+        QVERIFY(pdftoppm.waitForFinished(60000));
+        const QImage page(dir.filePath("bold.pgm"));
+        QVERIFY(!page.isNull());
+        // ink of the band of each line (10 twips a pixel): regular from 100 to 500, bold from 600
+        const auto ink = [&](int fromTwips, int toTwips) {
+            qint64 sum = 0;
+            for (int y = fromTwips / 10; y < toTwips / 10 && y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) sum += 255 - qGray(page.pixel(x, y));
+            return sum;
+        };
+        const qint64 regular = ink(100, 500), bold = ink(600, 1000);
+        QVERIFY(regular > 0);
+        QVERIFY2(bold > regular * 1.15, qPrintable(QString("regular %1, bold %2").arg(regular).arg(bold)));
     }
 
     // A Latin face's Chinese comes from the Traditional Ming face; no document names a Simplified

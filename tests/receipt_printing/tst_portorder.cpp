@@ -225,6 +225,36 @@ class tst_portorder : public QObject {
         QVERIFY(order("F1-1", "12:30:00").contains(QByteArray(37, '~')));
     }
 
+    // A long item line is split in its name, never in its quantity: the amount stays on the first
+    // line, "  x " and the quantity go whole to the second where the 30th byte falls among them.
+    void longLineKeepsQuantityWhole_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QStringList>("lines");
+        const QString amount = "     120";
+        // 12 characters: " " + 24 bytes + "  x " ends at byte 29, the 30th is the quantity's first digit
+        const QString twelve = "紅燒牛肉麵加大碗附小菜湯";
+        QTest::newRow("split between the digits")
+            << twelve << "12" << QStringList{" " + twelve + "     " + amount, "  x 12"};
+        QTest::newRow("split inside '  x '") << twelve + "AB"
+                                             << "3" << QStringList{" " + twelve + "AB   " + amount, "  x 3"};
+        QTest::newRow("fits") << "牛肉麵加大碗附小菜湯湯"
+                              << "12" << QStringList{" 牛肉麵加大碗附小菜湯湯  x 12 " + amount};
+        QTest::newRow("split in the name")
+            << twelve + "招牌套餐"
+            << "12" << QStringList{" " + twelve + "招牌 " + amount, "套餐  x 12"};
+        QTest::newRow("a return") << twelve << "-10"
+                                  << QStringList{" " + twelve + "     " + amount, "  x -10"};
+    }
+    void longLineKeepsQuantityWhole() {
+        QFETCH(QString, name);
+        QFETCH(QString, qty);
+        QFETCH(QStringList, lines);
+        env->db->header("G1-1").item("G1-1", "12:00:00", name, {{"Qty", qty.toInt()}, {"Amt", 120}});
+        const QString slip = platform::AnsiCodec::decode(order("G1-1", "12:00:00"));
+        QVERIFY2(slip.contains(lines.join("\r\n") + "\r\n"), qPrintable(slip));
+    }
+
     // Totals of amounts with fractions: 162.1 + 270.2 + 72.7 is 505, so the subtotal's whole part
     // is 505 and the service charge, 10 % of 505 halves up, 51 (added in binary fractions the sum
     // falls just below 505: 504, 50 and 555), on each of the four documents that total a round.
