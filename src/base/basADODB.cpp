@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlResult>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -229,36 +230,194 @@ bool isBlank(QChar c) {
     return u == ' ' || (u >= '\t' && u <= '\r');
 }
 
+// ---- ODBC connection texts
+
+// One "key=value" of an ODBC connection text: the key trimmed; the value trimmed, or the text
+// inside its braces (where ";" may stand and "}}" is one "}"); raw is the value as written; from
+// and to bound the pair in the text (to: its ";" or the end).
+struct OdbcPair {
+    QString key, value, raw;
+    qsizetype from, to;
+    bool is(const char* name) const { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+};
+
+std::vector<OdbcPair> odbcPairs(const QString& text) {
+    std::vector<OdbcPair> pairs;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const qsizetype eq = text.indexOf('=', i);
+        if (eq < 0) break;
+        OdbcPair p{text.mid(i, eq - i).trimmed(), {}, {}, i, n};
+        qsizetype j = eq + 1;
+        while (j < n && text[j] == ' ') ++j;
+        if (j < n && text[j] == '{') {
+            for (++j; j < n; ++j) {
+                if (text[j] == '}') {
+                    if (j + 1 < n && text[j + 1] == '}') {
+                        p.value += '}';
+                        ++j;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                p.value += text[j];
+            }
+            while (j < n && text[j] != ';') ++j;
+        } else {
+            const qsizetype semi = text.indexOf(';', j);
+            j = semi < 0 ? n : semi;
+            p.value = text.mid(eq + 1, j - eq - 1).trimmed();
+        }
+        p.to = j;
+        p.raw = text.mid(eq + 1, j - eq - 1).trimmed();
+        pairs.push_back(p);
+        i = j + 1;
+    }
+    return pairs;
+}
+
+const OdbcPair* findPair(const std::vector<OdbcPair>& pairs, const char* key) {
+    const auto it = std::find_if(pairs.begin(), pairs.end(), [key](const OdbcPair& p) { return p.is(key); });
+    return it == pairs.end() ? nullptr : &*it;
+}
+
+// The data source a connection text names: its DSN, or the text itself when it is a bare name;
+// "" when it names none (a text with Driver=).
+QString odbcDsn(const QString& text) {
+    if (!text.contains('=')) return text.trimmed();
+    const std::vector<OdbcPair> pairs = odbcPairs(text);
+    const OdbcPair* dsn = findPair(pairs, "DSN");
+    return dsn ? dsn->value : QString();
+}
+
+// A value of the ODBC configuration: of a data source in odbc.ini (the user's, then the
+// system's), or of an installed driver in odbcinst.ini; "" when it is not set. Read through the
+// driver manager's installer library, which Qt's ODBC driver has loaded.
+QString odbcConfig(const QString& section, const char* key, const char* file) {
+    using GetProfile = int (*)(const char*, const char*, const char*, char*, int, const char*);
+    static const auto getProfile = reinterpret_cast<GetProfile>(
+        QLibrary(QStringLiteral("odbcinst"), 2).resolve("SQLGetPrivateProfileString"));
+    if (!getProfile || section.isEmpty()) return QString();
+    char value[1024] = {};
+    const QByteArray name = section.toUtf8();
+    const int length = getProfile(name.constData(), key, "", value, sizeof value, file);
+    return length > 0 ? QString::fromUtf8(value).trimmed() : QString();
+}
+
+// True when the text reaches the SQLite ODBC driver: its Driver=, or the Driver of the data
+// source it names, is that driver by its name or its library's name.
+bool reachesSqliteOdbc(const QString& text) {
+    QString driver;
+    if (const QString dsn = odbcDsn(text); !dsn.isEmpty()) {
+        driver = odbcConfig(dsn, "Driver", "odbc.ini");
+    } else {
+        const std::vector<OdbcPair> pairs = odbcPairs(text);
+        if (const OdbcPair* p = findPair(pairs, "DRIVER")) driver = p->value;
+    }
+    if (driver.isEmpty()) return false;
+    const QString library = driver.contains('/') ? driver : odbcConfig(driver, "Driver", "odbcinst.ini");
+    const auto isSqlite = [](const QString& name) {
+        return QFileInfo(name).fileName().contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+    };
+    return isSqlite(driver) || isSqlite(library);
+}
+
+// The options the program sets on a connection to the SQLite ODBC driver, each unless the text
+// sets it: the driver's lock wait is the program's busy time-out; a file that is not there is not
+// created (a mistyped path fails instead of leaving an empty database); and the driver's step
+// reader is used. (The driver gives a computed column, a sum or a difference, the type of its
+// first row and reads every later row in that type: a sum of 10.5 after a whole one comes back as
+// 10. Its step reader hands such columns over as text, which every reader takes as the number it
+// is.)
+QString withSqliteOptions(const QString& text, int busyTimeoutMs) {
+    QString s = text.contains('=') ? text.trimmed() : QStringLiteral("DSN=") + text.trimmed();
+    const std::vector<OdbcPair> pairs = odbcPairs(s);
+    const std::pair<const char*, QString> options[] = {
+        {"Timeout", QString::number(std::max(busyTimeoutMs, 0))},
+        {"NoCreat", QStringLiteral("1")},
+        {"StepAPI", QStringLiteral("1")},
+    };
+    for (const auto& [key, value] : options) {
+        if (findPair(pairs, key)) continue;
+        if (!s.isEmpty() && !s.endsWith(';')) s += ';';
+        s += QLatin1String(key) + '=' + value;
+    }
+    return s;
+}
+
+// The text to give Qt's ODBC driver so that the driver manager receives the connection text as
+// written. Qt hands a text holding ".dsn" over as a file DSN and one holding "DRIVER=" or
+// "SERVER=" as it is, and puts "DSN=" before any other: "DSN=NAME;..." would arrive as
+// "DSN=DSN=NAME;...", so its DSN is put first without its key.
+QString forQtOdbc(const QString& text) {
+    if (!text.contains('=') || text.contains(QLatin1String(".dsn"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
+        return text.trimmed();
+    const std::vector<OdbcPair> pairs = odbcPairs(text);
+    const OdbcPair* dsn = findPair(pairs, "DSN");
+    if (!dsn) return text.trimmed();
+    QString rest = (text.left(dsn->from) + text.mid(dsn->to + 1)).trimmed();
+    while (rest.startsWith(';')) rest.remove(0, 1);
+    return rest.isEmpty() ? dsn->raw : dsn->raw + ';' + rest;
+}
+
+// Where a connection text leads, for an error message: its data source (OdbcDataSourceName),
+// and for a DSN the server or database file it names, in the text or in the ODBC configuration.
+// Never a password.
+QString odbcTarget(const QString& text) {
+    QString where = OdbcDataSourceName(text);
+    const QString dsn = odbcDsn(text);
+    if (dsn.isEmpty()) return where;
+    const std::vector<OdbcPair> pairs = odbcPairs(text.contains('=') ? text : QString());
+    QString detail;
+    for (const char* key : {"SERVER", "Servername", "Database"}) {
+        if (const OdbcPair* p = findPair(pairs, key)) detail = p->value;
+        if (detail.isEmpty()) detail = odbcConfig(dsn, key, "odbc.ini");
+        if (!detail.isEmpty()) break;
+    }
+    return detail.isEmpty() ? where : where + QStringLiteral(" (") + detail + ')';
+}
+
+// Opens an ODBC connection text under the connection name. The login waits at most the busy
+// time-out (in whole seconds, at least one) for a server to answer; an SQLite file through its
+// ODBC driver gets the driver options above. The result is not open when the connection failed
+// (its lastError() says why).
+QSqlDatabase openOdbc(const QString& connectionName, const QString& text, int busyTimeoutMs) {
+    if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
+    const int loginSeconds = std::max(1, (busyTimeoutMs + 999) / 1000);
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + QString::number(loginSeconds));
+    const bool sqlite = reachesSqliteOdbc(text);
+    db.setDatabaseName(forQtOdbc(sqlite ? withSqliteOptions(text, busyTimeoutMs) : text));
+    if (!db.open()) return db;
+    // A driver that is SQLite's without its name saying so: opened again with the options.
+    if (!sqlite && SqlKindOf(db) == SqlKind::SQLite) {
+        db.close();
+        db.setDatabaseName(forQtOdbc(withSqliteOptions(text, busyTimeoutMs)));
+        db.open();
+    }
+    return db;
+}
+
 // ---- opening
 
 // One setting of LocalDB or MsgDB opened under a connection name. Throws RunError when it fails.
 void openSetting(Connection& cn, const QString& connectionName, const QString& setting, const QString& folder,
-                 bool isLocalDefault) {
+                 bool isLocalDefault, int busyTimeoutMs) {
     const QString spec = setting.trimmed();
     if (spec.startsWith(QLatin1String("ODBC:"), Qt::CaseInsensitive)) {
-        if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
         const QString text = spec.mid(5);
-        db.setDatabaseName(text);
-        bool opened = db.open();
-        // The SQLite ODBC driver gives a computed column (a sum, a difference) the type of its first
-        // row and reads every later row in that type: a sum of 10.5 after a whole one comes back
-        // as 10. Its step reader hands such columns over as text, which every reader takes as the
-        // number it is; so an SQLite database is opened again with it, unless the text chose.
-        if (opened && SqlKindOf(db) == SqlKind::SQLite &&
-            !text.contains(QLatin1String("StepAPI"), Qt::CaseInsensitive)) {
-            QString withStep = text.contains('=') ? text.trimmed() : QStringLiteral("DSN=") + text.trimmed();
-            if (!withStep.endsWith(';')) withStep += ';';
-            db.close();
-            db.setDatabaseName(withStep + QStringLiteral("StepAPI=1"));
-            opened = db.open();
-        }
-        if (!opened) {
-            // The connection string may hold a password: only the driver's message is reported.
+        QSqlDatabase db = openOdbc(connectionName, text, busyTimeoutMs);
+        if (!db.isOpen()) {
+            // The connection text may hold a password: only the driver's message and where the
+            // text leads are reported.
             const QString why = dbErrorText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName);
-            throw RunError(kErrProvider, why);
+            throw RunError(kErrProvider, why + QStringLiteral(": ") + odbcTarget(text));
         }
         cn.Attach(connectionName, DbKind::Odbc);
         return;
@@ -270,7 +429,7 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
         path = QDir(folder).absoluteFilePath(spec);
         if (!basBase::IsFile(path)) throw RunError(53, QStringLiteral("File not found: ") + path);
     }
-    QSqlDatabase db = OpenSQLite(connectionName, path);
+    QSqlDatabase db = OpenSQLite(connectionName, path, busyTimeoutMs);
     if (!db.isOpen()) {
         const QString why = dbErrorText(db.lastError());
         db = QSqlDatabase();
@@ -342,6 +501,9 @@ QString msgLookup(const char* logName, const QString& msgID, const std::optional
             if (!gMsgCmd->exec()) throw RunError(kErrProvider, dbErrorText(gMsgCmd->lastError()));
             gMsgRS = QSqlRecord();
             if (!gMsgCmd->next()) {
+                // a fetch the driver refused (a lock through ODBC) is no missing message
+                if (gMsgCmd->lastError().isValid())
+                    throw RunError(kErrProvider, dbErrorText(gMsgCmd->lastError()));
                 result = msgID;
             } else {
                 gMsgRS = gMsgCmd->record();
@@ -404,44 +566,13 @@ QString Connection::DataSource() const {
 }
 
 QString OdbcDataSourceName(const QString& text) {
-    // A bare name is a DSN; otherwise "key=value;..." where a value in braces may hold ";" and "}}".
+    // A bare name is a DSN.
     if (!text.contains('=')) return text.trimmed();
     QString server, file;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const qsizetype eq = text.indexOf('=', i);
-        if (eq < 0) break;
-        const QString key = text.mid(i, eq - i).trimmed();
-        qsizetype j = eq + 1;
-        while (j < n && text[j] == ' ') ++j;
-        QString value;
-        if (j < n && text[j] == '{') {
-            for (++j; j < n; ++j) {
-                if (text[j] == '}') {
-                    if (j + 1 < n && text[j + 1] == '}') {
-                        value += '}';
-                        ++j;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                value += text[j];
-            }
-            while (j < n && text[j] != ';') ++j;
-        } else {
-            const qsizetype semi = text.indexOf(';', j);
-            const qsizetype stop = semi < 0 ? n : semi;
-            value = text.mid(j, stop - j).trimmed();
-            j = stop;
-        }
-        i = j + 1;
-        if (key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0) return value;
-        if (server.isEmpty() && (key.compare(QLatin1String("SERVER"), Qt::CaseInsensitive) == 0 ||
-                                 key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0))
-            server = value;
-        if (file.isEmpty() && key.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0) file = value;
+    for (const OdbcPair& p : odbcPairs(text)) {
+        if (p.is("DSN")) return p.value;
+        if (server.isEmpty() && (p.is("SERVER") || p.is("Data Source"))) server = p.value;
+        if (file.isEmpty() && p.is("Database")) file = p.value;
     }
     return server.isEmpty() ? file : server;
 }
@@ -818,7 +949,7 @@ bool OpenLocalDB() {
     return OpenLocalDB(local, msg, folder);
 }
 
-bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& folder) {
+bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& folder, int busyTimeoutMs) {
     static bool closeAtExit = false;
     if (!closeAtExit && QCoreApplication::instance()) {
         qAddPostRoutine(CloseLocalDB);
@@ -826,13 +957,13 @@ bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& fo
     }
     CloseLocalDB();
     basBase::GuardSilent("basADODB_OpenLocalDB", [&] {
-        openSetting(gCNT, kLocalName, localDB, folder, localDB.trimmed().isEmpty());
+        openSetting(gCNT, kLocalName, localDB, folder, localDB.trimmed().isEmpty(), busyTimeoutMs);
     });
     basBase::GuardSilent("basADODB_OpenMsgDB", [&] {
         if (msgDB.trimmed().isEmpty()) {
             if (gCNT.IsOpen()) gMsgDB.Attach(kLocalName, gCNT.Kind(), false);
         } else {
-            openSetting(gMsgDB, kMsgName, msgDB, folder, false);
+            openSetting(gMsgDB, kMsgName, msgDB, folder, false, busyTimeoutMs);
         }
         prepareMsgCmd();
     });
@@ -849,6 +980,60 @@ void CloseLocalDB() {
 
 // ---- statements
 
+namespace {
+
+// The rows of a statement whose first row was fetched when it ran, handed on as if none had been
+// read yet. SQLite's own driver takes the first row as it runs a statement, so a lock held past
+// the busy time-out fails the statement; through ODBC (the SQLite ODBC driver's step reader) the
+// lock comes at the first fetch, where a reader would take it as the end of the rows.
+class FirstRowFetched : public QSqlResult {
+  public:
+    FirstRowFetched(QSqlQuery q, bool hasRow) : QSqlResult(q.driver()), m_q(std::move(q)), m_pending(hasRow) {
+        setQuery(m_q.lastQuery());
+        setForwardOnly(true);
+        setSelect(true);
+        setActive(true);
+    }
+    QVariant handle() const override { return m_q.result() ? m_q.result()->handle() : QVariant(); }
+
+  protected:
+    QVariant data(int i) override { return m_q.value(i); }
+    bool isNull(int i) override { return m_q.isNull(i); }
+    bool reset(const QString&) override { return false; }
+    bool fetch(int i) override {
+        while (at() < i)
+            if (!fetchNext()) return false;
+        return at() == i;
+    }
+    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
+    bool fetchNext() override {
+        if (m_pending) {
+            m_pending = false;
+        } else if (at() == QSql::BeforeFirstRow || !m_q.next()) {
+            if (m_q.lastError().isValid()) setLastError(m_q.lastError());
+            return false;
+        }
+        setAt(at() == QSql::BeforeFirstRow ? 0 : at() + 1);
+        return true;
+    }
+    bool fetchLast() override {
+        while (fetchNext()) {
+        }
+        return false;
+    }
+    int size() override { return -1; }
+    int numRowsAffected() override { return m_q.numRowsAffected(); }
+    QSqlRecord record() const override { return m_q.record(); }
+    QVariant lastInsertId() const override { return m_q.lastInsertId(); }
+    void detachFromResultSet() override { m_q.finish(); }
+
+  private:
+    QSqlQuery m_q;
+    bool m_pending;
+};
+
+}  // namespace
+
 QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     if (!db.isValid() || !db.isOpen()) throwClosed();
     QSqlQuery q(db);
@@ -863,7 +1048,12 @@ QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& v
         ok = ok && q.exec();
     }
     if (!ok) throw RunError(kErrProvider, dbErrorText(q.lastError()));
-    return q;
+    if (sqliteHandle(db) || !q.isSelect()) return q;
+    // Through ODBC the first row is fetched here, as SQLite's own driver does: a fetch the
+    // driver refuses fails the statement.
+    const bool hasRow = q.next();
+    if (!hasRow && q.lastError().isValid()) throw RunError(kErrProvider, dbErrorText(q.lastError()));
+    return QSqlQuery(new FirstRowFetched(std::move(q), hasRow));
 }
 
 QSqlQuery Exec(const QString& sql, const QVariantList& values) {

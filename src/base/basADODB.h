@@ -4,10 +4,12 @@
 //
 // gCNT is opened at start-up from the settings file ([PARAM] LocalDB): empty means the SQLite
 // file HX60KW.db in the program folder, created when missing; "ODBC:" followed by a connection
-// string opens that data source through the ODBC driver; any other value names an existing
-// SQLite file. The message database ([PARAM] MsgDB) takes the same forms and is gCNT's own
-// database when empty. A database that cannot be opened leaves its connection closed, and every
-// lookup on it takes its failure path.
+// string (a data source's name alone, "DSN=NAME;...", or "Driver=...;...") opens that data source
+// through the ODBC driver, with a login that waits at most the busy time-out; an SQLite file
+// reached through the SQLite ODBC driver waits as long for a lock and is never created; any other
+// value names an existing SQLite file. The message database ([PARAM] MsgDB) takes the same forms
+// and is gCNT's own database when empty. A database that cannot be opened leaves its connection
+// closed, and every lookup on it takes its failure path.
 //
 // gCNT keeps its own SQL dialect, taken from the database the driver reports (never from the
 // driver's name). On SQLite through its own driver, statements are translated before they are
@@ -77,11 +79,13 @@ extern QString gsLikeChar;  // wildcard of LIKE patterns: "%" after every store 
 // Opens gCNT and the message database from the settings file's [PARAM] LocalDB and MsgDB; the
 // program folder is the settings file's folder. Returns true when gCNT is open.
 bool OpenLocalDB();
-// The same with the two settings given.
-bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& folder);
-void CloseLocalDB();
-// How long a statement on an SQLite file waits for another program's lock before it fails.
+// How long a statement on an SQLite file waits for another program's lock before it fails; an
+// open through ODBC waits as long (in whole seconds) for a server's login answer.
 constexpr int kBusyTimeoutMs = 5000;
+// The same with the two settings given, and the busy time-out.
+bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& folder,
+                 int busyTimeoutMs = kBusyTimeoutMs);
+void CloseLocalDB();
 // Opens (creating when missing) an SQLite file under the given Qt connection name and registers
 // the functions the system's statements use: Left, Right, IsNull (renamed by TranslateForSQLite),
 // Mid, Len, Year, Month, getDate and now. A statement waits up to busyTimeoutMs for a lock. A file
