@@ -1,6 +1,6 @@
 // Fuzz target: comma (and Tab) files as the grids and the store list read them. The first byte
-// picks the separator, the rest is the file in CP950. What the reader finds, written back by the
-// writer, must read back the same.
+// picks the separator, the rest is the file in CP950. What the reader finds, written back as the
+// grids' text save writes it (CP950 bytes), must read back the same.
 #include <QString>
 #include <cstdint>
 
@@ -22,11 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         AnsiCodec::decode(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     const std::vector<QStringList> records = CommaText::parse(text, sep);
 
-    QString written;
-    for (const QStringList& r : records) {
-        HX_FUZZ_CHECK(!r.isEmpty(), "a record has a field");
-        written += CommaText::joinFields(r, sep) + QStringLiteral("\r\n");
-    }
-    HX_FUZZ_CHECK(CommaText::parse(written, sep) == records, "written records read back");
+    for (const QStringList& r : records) HX_FUZZ_CHECK(!r.isEmpty(), "a record has a field");
+    const QByteArray written = CommaText::joinRecordsAnsi(records, 0, sep);
+    HX_FUZZ_CHECK(CommaText::parse(AnsiCodec::decode(written), sep) == records, "written records read back");
     return 0;
 }

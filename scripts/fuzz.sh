@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh NAME [libFuzzer flags]    e.g. scripts/fuzz.sh sqlite -runs=10000000
 # Each target brings its own input length limit and dictionary. The growing corpus and any
 # crashing input go to /tmp/hxfuzz/ (corpus/NAME, artifacts/NAME-*); build-fuzz/fuzz/fuzz_NAME FILE
-# runs one such input again. CI (scripts/test.sh) never runs the fuzzers.
+# runs one such input again. scripts/test.sh never fuzzes: its build makes each target a plain
+# program and runs it once over its seeds (the tests fuzz_NAME_seeds).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh"  # clang and its runtimes (libFuzzer, the sanitizers)
