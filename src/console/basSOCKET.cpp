@@ -37,6 +37,7 @@ int g_stepMs = 100;
 std::function<void(platform::StoreSocket*)> g_closer;
 std::function<void(const QString&)> g_status;
 QString g_lost;  // why the last request lost its link
+QString g_peer;  // the store of the link, as a failure names it
 
 bool g_held = false;
 QString g_holder;
@@ -86,6 +87,8 @@ bool ReplyAssembler::feed(const QByteArray& bytes, std::vector<QByteArray>& fram
     for (;;) {
         const qsizetype end = bytes.indexOf(kETX, from);
         if (end < 0) break;
+        // The bound holds for the whole frame, however many arrivals brought it.
+        if (m_partial.size() + (end - from) > m_limit) return overflow();
         if (m_partial.isEmpty()) {
             frames.push_back(bytes.mid(from, end - from));
         } else {
@@ -96,14 +99,16 @@ bool ReplyAssembler::feed(const QByteArray& bytes, std::vector<QByteArray>& fram
         from = end + 1;
     }
     if (from < bytes.size()) {
-        if (m_partial.size() + (bytes.size() - from) > m_limit) {
-            m_partial.clear();
-            m_partial.squeeze();
-            return false;
-        }
+        if (m_partial.size() + (bytes.size() - from) > m_limit) return overflow();
         m_partial.append(bytes.constData() + from, bytes.size() - from);
     }
     return true;
+}
+
+bool ReplyAssembler::overflow() {
+    m_partial.clear();
+    m_partial.squeeze();
+    return false;
 }
 
 ReplyAssembler& Assembler() {
@@ -242,13 +247,13 @@ bool WaitReply(platform::StoreSocket* sock, int limit) {
     auto done = [&] { return gbReplyDone || !connected(sock); };
     platform::ui().doEvents();
     for (int n = 0; !done() && n < limit; ++n) platform::ui().runEventsFor(g_stepMs, done);
-    if (gbReplyDone) return true;
+    if (gbReplyDone && g_lost.isEmpty()) return true;
     SetRequestPending(false);
     if (connected(sock)) {
-        basBase::WriteLog(QStringLiteral("TCP reply timed out; link closed"));
+        basBase::WriteLog(LinkFailureText(QStringLiteral("TCP reply timed out; link closed")));
         if (g_lost.isEmpty()) g_lost = TimedOutText();
         CloseLink(sock);
-        ShowLinkStatus(g_lost);
+        ShowLinkFailure(g_lost);
     } else if (g_lost.isEmpty()) {
         g_lost = DroppedText();
     }
@@ -314,6 +319,23 @@ void ShowLinkStatus(const QString& text) {
     if (g_status) g_status(text);
 }
 
+void SetLinkPeer(const QString& name, const QString& address) {
+    const QString n = name.trimmed();
+    g_peer = n.isEmpty() ? address : n + QLatin1Char(' ') + address;
+}
+
+QString LinkPeer() {
+    return g_peer;
+}
+
+QString LinkFailureText(const QString& text) {
+    return g_peer.isEmpty() ? text : g_peer + QStringLiteral("：") + text;
+}
+
+void ShowLinkFailure(const QString& text) {
+    ShowLinkStatus(LinkFailureText(text));
+}
+
 // ---- a link given up during a request
 
 QString TimedOutText() {
@@ -325,17 +347,31 @@ QString DroppedText() {
 QString OutOfStepText() {
     return QStringLiteral("分店回覆不符, 已斷線");
 }
+QString TooLargeText() {
+    return QStringLiteral("分店回覆資料過大, 已斷線");
+}
 
 QString LinkLostText() {
     return g_lost;
 }
 
 void OutOfStep(platform::StoreSocket* sock, const QString& logName, const QString& detail) {
-    basBase::LogErrSilent(logName, ErrInfo{40006, QStringLiteral("Answer out of step: ") + detail});
+    basBase::LogErrSilent(logName,
+                          ErrInfo{40006, LinkFailureText(QStringLiteral("Answer out of step: ") + detail)});
     g_lost = OutOfStepText();
     SetRequestPending(false);
     CloseLink(sock);
-    ShowLinkStatus(g_lost);
+    ShowLinkFailure(g_lost);
+}
+
+void TooLarge(platform::StoreSocket* sock, const QString& logName) {
+    basBase::LogErrSilent(
+        logName, ErrInfo{7, LinkFailureText(
+                                QStringLiteral("TCP reply exceeds %1 bytes: refused").arg(kMaxFrameBytes))});
+    g_lost = TooLargeText();
+    SetRequestPending(false);
+    CloseLink(sock);
+    ShowLinkFailure(g_lost);
 }
 
 FrameTaken TakeFrame(platform::StoreSocket* sock, platform::StatusPanel* panel, const QByteArray& frame,
@@ -371,9 +407,15 @@ FrameTaken TakeFrame(platform::StoreSocket* sock, platform::StatusPanel* panel, 
         // An answer to a request that was never sent on this link: the store is out of step.
         OutOfStep(sock, logName,
                   QStringLiteral("%1 answer while the %2 request waits").arg(r.cmd, PendingCommand()));
-        return FrameTaken::None;
+        return FrameTaken::OutOfStep;
     }
-    if (!TakeReply(r)) return FrameTaken::None;  // nothing is waiting for it: a late answer is dropped
+    if (!TakeReply(r)) {
+        // Nothing was asked: a second answer to a request already answered, or the rest of an
+        // answer that an end mark inside a value cut short. The frames carry no request number, so
+        // the link cannot tell which answer was the request's own: the store is out of step.
+        OutOfStep(sock, logName, QStringLiteral("%1 answer while no request waits").arg(r.cmd));
+        return FrameTaken::OutOfStep;
+    }
     if (panel) panel->setCaption(QString());
     if (!ok) {
         if (!quiet) refusalBox();

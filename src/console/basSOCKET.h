@@ -58,13 +58,15 @@ TcpReply ParseReply(const QString& frame);
 class ReplyAssembler {
   public:
     // Appends bytes and moves every completed frame (without its end mark) to frames, in order.
-    // Returns false, emptying itself, when the unfinished frame grows beyond the limit.
+    // Returns false, emptying itself, when a frame, finished or not, grows beyond the limit; the
+    // frames moved before it stay in frames.
     bool feed(const QByteArray& bytes, std::vector<QByteArray>& frames);
     void reset() { m_partial.clear(); }
     qsizetype pendingBytes() const { return m_partial.size(); }
     void setLimit(qsizetype bytes) { m_limit = bytes; }
 
   private:
+    bool overflow();
     QByteArray m_partial;
     qsizetype m_limit = kMaxFrameBytes;
 };
@@ -99,16 +101,18 @@ bool IsCloseNotice(const QString& cmd);
 
 // What one frame of the link came to.
 enum class FrameTaken {
-    None,     // no answer: a close notice, a stray login answer, one out of step, or a late one
-    Login,    // the accepted login; the reply globals hold it
-    Answer,   // the accepted answer of another request
-    Refusal,  // a reply with another status than "00", taken as the answer
+    None,       // no answer: a close notice or a stray login answer
+    OutOfStep,  // an answer to no request of the link: the link is closed (OutOfStep)
+    Login,      // the accepted login; the reply globals hold it
+    Answer,     // the accepted answer of another request
+    Refusal,    // a reply with another status than "00", taken as the answer
 };
 // Takes one frame of the link (its bytes without the end mark) into gsRecvBuf and, when it
 // answers the pending request, into the reply globals and empties panel (when given). The store's notice that
 // its link service closed shows a box (its refusal form only when not quiet); a stray login answer is logged
-// and dropped; a foreign answer puts the link out of step (OutOfStep under logName); a refusal shows its text
-// (or "無資料") in a box when not quiet.
+// and dropped; a foreign answer, and any answer while no request is pending (a second answer to one request,
+// the rest of an answer cut by an end mark inside a value), puts the link out of step (OutOfStep under
+// logName); a refusal shows its text (or "無資料") in a box when not quiet.
 FrameTaken TakeFrame(platform::StoreSocket* sock, platform::StatusPanel* panel, const QByteArray& frame,
                      bool quiet, const QString& logName);
 
@@ -143,7 +147,8 @@ bool LinkOpen(platform::StoreSocket* sock);
 // receives the steps begun, a step in which the answer came included.
 bool WaitLoginSteps(platform::StoreSocket* sock, int limit, int* used = nullptr);
 // Runs events in steps until gbReplyDone, the link has ended, or limit steps (-1: the request
-// limit) have passed. A request that times out closes the link: the store is out of step.
+// limit) have passed. A request that times out closes the link: the store is out of step. True
+// only for an answer that kept the link in step: one followed by another answer ends false.
 bool WaitReply(platform::StoreSocket* sock, int limit = -1);
 
 // Sends one request frame and marks the request pending. A request whose text holds the end mark
@@ -162,6 +167,14 @@ void CloseLink(platform::StoreSocket* sock);
 // always goes to gvMsg.
 void SetLinkStatus(std::function<void(const QString&)> show);
 void ShowLinkStatus(const QString& text);
+// The store the link is connecting or connected to, as a failure names it: its name (when the
+// store list has one) and its address with the port. Set at each start of a connection.
+void SetLinkPeer(const QString& name, const QString& address);
+QString LinkPeer();
+// A failure of the link as the status line, the LOG and the ERR file give it: the store and its
+// address, then text.
+QString LinkFailureText(const QString& text);
+void ShowLinkFailure(const QString& text);
 
 // ---- a link given up during a request
 // Texts of a request that lost its link: the store gave no answer in time, the store closed or
@@ -169,12 +182,17 @@ void ShowLinkStatus(const QString& text);
 QString TimedOutText();
 QString DroppedText();
 QString OutOfStepText();
+// A frame past kMaxFrameBytes: refused, the link closed.
+QString TooLargeText();
 // Why the last request sent lost its link (one of the three texts), or empty: it got its answer,
 // a refusal included. Each request starts it empty.
 QString LinkLostText();
 // The store is out of step: the link is closed as after a time-out, the status line says so, and
 // detail goes to the ERR file under logName.
 void OutOfStep(platform::StoreSocket* sock, const QString& logName, const QString& detail);
+// The store sent a frame past the bound: the link is closed as for an answer out of step, with
+// TooLargeText().
+void TooLarge(platform::StoreSocket* sock, const QString& logName);
 
 // The names of the columns a SELECT statement asks for, in order: a column's alias after AS, else
 // a plain column's name without its table ("t.Tblno" gives "Tblno"), brackets and quotes taken

@@ -252,7 +252,7 @@ void fmKWEN::buildSettingsPage() {
     g->addWidget(cmdSetPWD, r++, 2);
     g->setRowStretch(r, 1);
 
-    connect(cmdConnect, &QPushButton::clicked, this, [this] { cmdConnect_Click(); });
+    connect(cmdConnect, &QPushButton::clicked, this, [this] { cmdConnect_Pressed(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(chkInputVNCPwd, &QCheckBox::clicked, this, [this] { chkInputVNCPwd_Click(); });
     connect(cmdSet, &QPushButton::clicked, this, [this] {

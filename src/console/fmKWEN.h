@@ -152,7 +152,14 @@ class fmKWEN : public QMainWindow {
     static constexpr int kLiveSlots = 5;
 
     // ---- store link (fmKWEN_link.cpp)
-    void cmdConnect_Click();
+    // True when a connection was started.
+    bool cmdConnect_Click();
+    // The status line of 連線 when the password to send is empty for want of the key.
+    static QString StoredPasswordUnreadableText();
+    // 連線 as the button runs it: cmdConnect_Click, then the login wait of the seconds box
+    // (txtTrySec), holding the link. A store that does not accept the login in time, or whose
+    // connection fails, ends in the closed state with the failure in the status panel.
+    void cmdConnect_Pressed();
     void cmdClose_Click();
     void cmdCancel_Click();
     void Winsock1_Connect();
@@ -293,7 +300,10 @@ class fmKWEN : public QMainWindow {
 
   private:
     // ---- reply parser (fmKWEN_link.cpp)
-    void ParseFrame(const QByteArray& frame);
+    // Takes one frame of the link; false when it put the link out of step (the link is closed).
+    bool ParseFrame(const QByteArray& frame);
+    QString m_keyNote;                // 連線's note that the stored password could not be read, or empty
+    QString m_connectError;           // the socket error that ended the connection being made, or empty
     std::deque<QByteArray> m_frames;  // frames completed but not yet parsed
     bool m_parsing = false;
     bool m_linkReady = false;

@@ -7,6 +7,7 @@
 #include "base/Guard.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
+#include "console/StoreStatements.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "platform/AnsiCodec.h"
@@ -25,12 +26,23 @@ void dispMsg(fmKWEN& f) {
     basADOFG::DispElaMsg(f.elaMsg, basBase::gvMsg);
 }
 
+// The name of the first store of the store list at host, or empty.
+QString storeNameAt(const fmKWEN& f, const QString& host) {
+    if (!f.fgIP) return QString();
+    for (int r = f.fgIP->FixedRows(); r < f.fgIP->Rows(); ++r)
+        if (f.fgIP->TextMatrix(r, 1).trimmed() == host.trimmed()) return f.fgIP->TextMatrix(r, 0);
+    return QString();
+}
+
 // Points the socket at a store and starts the connection in the login state. Whatever the
-// previous connection left in the assembler is dropped.
-void startConnection(fmKWEN& f, const QVariant& host) {
+// previous connection left in the assembler is dropped. A failure of the link names the store
+// (name, else the store list's name for host) and its address.
+void startConnection(fmKWEN& f, const QVariant& host, const QString& name = QString()) {
     f.InitLink();
     f.Winsock1->RemoteHost = host.toString();
     f.Winsock1->RemotePort = f.fvPortNo.toString().trimmed().toInt();
+    SetLinkPeer(name.isEmpty() ? storeNameAt(f, f.Winsock1->RemoteHost) : name,
+                f.Winsock1->RemoteHost + QLatin1Char(':') + QString::number(f.Winsock1->RemotePort));
     f.ShowLinkState(fmKWEN::LinkState::Login);
     ResetLink();
     f.Winsock1->Connect();
@@ -55,8 +67,10 @@ void fmKWEN::InitLink() {
     });
 }
 
-void fmKWEN::cmdConnect_Click() {
+bool fmKWEN::cmdConnect_Click() {
+    bool started = false;
     basBase::Guard(QStringLiteral("fmHXKW_cmdConnect_Click"), [&] {
+        m_keyNote.clear();
         if (RefuseUserStart()) {
             dispMsg(*this);
             return;
@@ -71,8 +85,57 @@ void fmKWEN::cmdConnect_Click() {
         fvHostIP = fgIP->TextMatrix(r, 1);
         fvStoreName = fgIP->TextMatrix(r, 0);
         fvLoginPWD = fvLinkPWD.toString().isEmpty() ? QVariant(fgIP->TextMatrix(r, 2)) : fvLinkPWD;
-        startConnection(*this, fvHostIP);
+        // Without the key a stored password (the common one, a store's own) reads as empty:
+        // the store will refuse the login, and the status line says why before it does.
+        if (!basBase::ScrambleKeyReady() && fvLoginPWD.toString().isEmpty()) {
+            m_keyNote = StoredPasswordUnreadableText();
+            basBase::gvMsg = m_keyNote;
+            if (elaMsg) elaMsg->setCaption(m_keyNote);
+        }
+        startConnection(*this, fvHostIP, fvStoreName.toString());
+        started = true;
     });
+    return started;
+}
+
+QString fmKWEN::StoredPasswordUnreadableText() {
+    const QString why = basBase::ScrambleKeyMessage();
+    return QStringLiteral(
+               "存放的連線密碼須有密碼金鑰 (設定檔 [PARAM] 的 ScrambleKey) 才能讀取, 以空白密碼登入") +
+           (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+}
+
+void fmKWEN::cmdConnect_Pressed() {
+    LinkHold hold(QStringLiteral("cmdConnect_Click"));
+    if (!hold) {
+        cmdConnect_Click();  // refused: the status panel says the link is busy
+        return;
+    }
+    bool started = false;
+    m_connectError.clear();
+    hold.act([&] { started = cmdConnect_Click(); });
+    if (!started) return;
+    // No event has run since the start: nothing of this login has been taken yet.
+    gsReplyStatus.clear();
+    gsReplyBody.clear();
+    const int limit = LoginStepLimit(txtTrySec ? txtTrySec->text() : QString());
+    int used = 0;
+    if (WaitLogin(limit, &used)) return;
+    // The login failed: the closed state, and in the status panel the store, its address and
+    // why (a socket error has put its own line there already). A wait that ended before its
+    // limit without an answer found the link closed.
+    const bool refused = !gsReplyStatus.isEmpty();
+    const bool dropped = !refused && used < limit;
+    if (!shpError || shpError->isHidden()) cmdClose_Click();
+    if (!m_connectError.isEmpty()) return;
+    QString text;
+    if (refused) {
+        text = gsReplyBody.trimmed().isEmpty() ? console::storeSql::kLoginFailed : gsReplyBody;
+        if (!m_keyNote.isEmpty()) text += QStringLiteral("; ") + m_keyNote;
+    } else {
+        text = dropped ? DroppedText() : TimedOutText();
+    }
+    ShowLinkFailure(text);
 }
 
 void fmKWEN::Winsock1_Connect() {
@@ -100,15 +163,11 @@ void fmKWEN::Winsock1_DataArrival(qint64 /*bytesTotal*/) {
     basBase::GuardUndo(QStringLiteral("fmHXKW_Winsock1_DataArrival"), dropQueue, [&] {
         std::vector<QByteArray> frames;
         if (!Assembler().feed(Winsock1->GetData(), frames)) {
-            // The store sends without end: it is out of step. The link is closed and the error
-            // logged without a box.
-            basBase::LogErrSilent(
-                QStringLiteral("fmHXKW_Winsock1_DataArrival"),
-                ErrInfo{
-                    7, QStringLiteral("TCP reply exceeds %1 bytes without an end mark").arg(kMaxFrameBytes)});
-            CloseLink(Winsock1);
-            basBase::gvMsg = QStringLiteral("分店回覆資料過大, 已斷線");
-            if (elaMsg) elaMsg->setCaption(basBase::gvMsg);
+            // A frame past the bound, finished or not: the store is out of step. The link is
+            // closed, the error logged without a box, and nothing of this arrival is taken.
+            TooLarge(Winsock1, QStringLiteral("fmHXKW_Winsock1_DataArrival"));
+            frames.clear();
+            m_frames.clear();
         }
         m_frames.insert(m_frames.end(), std::make_move_iterator(frames.begin()),
                         std::make_move_iterator(frames.end()));
@@ -119,13 +178,14 @@ void fmKWEN::Winsock1_DataArrival(qint64 /*bytesTotal*/) {
         while (!m_frames.empty()) {
             const QByteArray frame = std::move(m_frames.front());
             m_frames.pop_front();
-            ParseFrame(frame);
+            // A link closed out of step takes nothing more of what had arrived.
+            if (!ParseFrame(frame)) m_frames.clear();
         }
         m_parsing = false;
     });
 }
 
-void fmKWEN::ParseFrame(const QByteArray& frame) {
+bool fmKWEN::ParseFrame(const QByteArray& frame) {
     const FrameTaken taken =
         TakeFrame(Winsock1, elaMsg, frame, fvBusy, QStringLiteral("fmHXKW_Winsock1_DataArrival"));
     if (taken == FrameTaken::Login) {
@@ -137,17 +197,20 @@ void fmKWEN::ParseFrame(const QByteArray& frame) {
     } else if (taken == FrameTaken::Answer) {
         ShowLinkState(LinkState::DataReceived);
     }
+    return taken != FrameTaken::OutOfStep;
 }
 
 void fmKWEN::Winsock1_Error(int number, const QString& description) {
-    basBase::gvMsg = QStringLiteral("WinsockERROR: ") + description + QStringLiteral(", (") +
-                     QString::number(static_cast<qint16>(number)) + QStringLiteral(")");
+    // The line names the store and its address: the user sees which store to look at.
+    basBase::gvMsg = LinkFailureText(QStringLiteral("WinsockERROR: ") + description + QStringLiteral(", (") +
+                                     QString::number(static_cast<qint16>(number)) + QStringLiteral(")"));
     basBase::WriteLog(basBase::gvMsg);
     // While the connection is still being made (no store logged in), the error ends it: the
     // closed state as 斷線 shows it, the error text in the status panel, and a wait in
     // progress returns at once. An error on a logged-in link changes nothing else.
     if (shpGo && shpGo->isHidden()) {
         const QString text = basBase::gvMsg;
+        m_connectError = text;
         cmdClose_Click();
         elaMsg->setCaption(text);
     }

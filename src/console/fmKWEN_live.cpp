@@ -86,8 +86,14 @@ void fmKWEN::GetDataFromStore() {
                     if (AskFigure(sqlMonthTakings(opDate), v))
                         txtMonthAmt[i]->setText(basBase::GroupedNumber(basBase::Val(v)));
                     // A store that dropped after its login is shown as one that could not be
-                    // read, never as a day of zeros.
-                    if (!fvLinkLost.isEmpty()) failure(fvLinkLost);
+                    // read, never as a day of zeros, and without the figures it gave before:
+                    // once the link is out of step, an earlier answer may have been another
+                    // request's.
+                    if (!fvLinkLost.isEmpty()) {
+                        for (QLineEdit* box : {txtSalesAmt[i], txtCustTotal[i], txtMonthAmt[i]})
+                            box->setText(QStringLiteral("0"));
+                        failure(fvLinkLost);
+                    }
                 } else {
                     failure(basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed : basSOCKET::gsReplyBody);
                 }

@@ -177,6 +177,7 @@ bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, dou
     fvLoginPWD = fgList->TextMatrix(i, kPWD);
     const bool in = ConnectAndWaitLogin(fgList->TextMatrix(i, kIP), limit);
     if (fvCancel) return false;
+    std::optional<double> takings;
     if (!in) {
         fgList->setTextMatrix(i, kState,
                               basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed : basSOCKET::gsReplyBody);
@@ -188,10 +189,8 @@ bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, dou
         const QDate opDate = AskBusinessDate(today);
         if (AskFigure(sqlOpenGuests(), v))
             fgList->setTextMatrix(i, kGuests, basBase::PlainNumber(basBase::Val(v)));
-        if (const std::optional<double> takings = AskTakings()) {
-            fgList->setTextMatrix(i, kSettled, basBase::GroupedNumber(*takings));
-            basBase::AddAmt(settledSum, *takings);
-        }
+        takings = AskTakings();
+        if (takings) fgList->setTextMatrix(i, kSettled, basBase::GroupedNumber(*takings));
         if (AskFigure(sqlUnbilled(), v))
             fgList->setTextMatrix(i, kUnbilled, basBase::PlainNumber(basBase::Val(v)));
         if (monthSum && AskFigure(sqlMonthTakings(opDate), v))
@@ -202,9 +201,14 @@ bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, dou
     if (fvCancel) return false;
     if (in && !fvLinkLost.isEmpty()) {
         // The store dropped after its login: a failure like a refused login, so that its empty
-        // cells are never read as a day without takings.
+        // cells are never read as a day without takings. A figure it gave before is not shown
+        // either, nor counted in the totals: once the link is out of step, an earlier answer
+        // may have been another request's.
         fgList->setTextMatrix(i, kState, fvLinkLost);
+        for (int c = kGuests; c < kState; ++c) fgList->setTextMatrix(i, c, QString());
         countDisconnected(txtDisconnectCnt);
+    } else if (takings) {
+        basBase::AddAmt(settledSum, *takings);
     }
     fgList->AutoSize(0, fgList->Cols() - 1);
     cmdClose_Click();

@@ -142,6 +142,15 @@ class tst_basSOCKET : public QObject {
         a.reset();
         QVERIFY(a.feed("new\x03", got));
         QCOMPARE(got.back(), QByteArray("new"));
+        // The bound holds for a whole frame, in one arrival or over two.
+        got.clear();
+        QVERIFY(a.feed("123456", got));
+        QVERIFY(!a.feed("78901\x03", got));
+        QVERIFY(!a.feed("12345678901\x03", got));
+        QVERIFY(got.empty());
+        QCOMPARE(a.pendingBytes(), qsizetype(0));
+        QVERIFY(a.feed("1234567890\x03", got));  // at the bound: taken
+        QCOMPARE(got.back(), QByteArray("1234567890"));
     }
 
     void parseReply_data() {

@@ -217,52 +217,88 @@ class tst_link : public QObject {
         QVERIFY(readAll(basBase::gsLogFile).contains("WinsockERROR: "));
     }
 
-    // 連線 to a store that cannot be reached: the error ends the connection at once, shown as
-    // closed with the error text in the status panel; the LOG line is the error's own.
+    // 連線 as the button runs it, to a store that cannot be reached, drops the login or never
+    // answers it: the login wait ends (at once on an error or a drop, after the seconds box's
+    // limit for a silent store) in the closed state, with the store, its address and why in the
+    // status panel; the LOG line of an error is that line.
     void failedConnectShowsClosed_data() {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("linkError");
-        QTest::newRow("nothing listens") << "127.0.0.99" << true;
-        QTest::newRow("empty address") << "" << true;
-        QTest::newRow("name that does not resolve") << "nosuch-store.invalid" << true;
-        QTest::newRow("store drops the connection during the login") << "drop" << false;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("nothing listens") << "127.0.0.99"
+                                         << "error";
+        QTest::newRow("empty address") << ""
+                                       << "error";
+        QTest::newRow("name that does not resolve") << "nosuch-store.invalid"
+                                                    << "error";
+        QTest::newRow("store drops the connection during the login") << "drop"
+                                                                     << "drop";
+        QTest::newRow("store accepts and never answers") << "silent"
+                                                         << "silent";
     }
     void failedConnectShowsClosed() {
         QFETCH(QString, address);
-        QFETCH(bool, linkError);
-        if (address == "drop") {
-            Faults drops;
-            drops.closeOnRequest = true;
-            m_sim.setFaults(Sql1, drops);
-            address = m_sim.address(Sql1);
-        }
-        f->fgIP->AddItem(QStringList{"S9", address, kPwd, "", "", ""}.join('\t'));
+        QFETCH(QString, kind);
+        Faults fault;
+        fault.closeOnRequest = kind == "drop";
+        fault.silent = kind == "silent";
+        m_sim.setFaults(Sql1, fault);
+        if (kind != "error") address = m_sim.address(Sql1);
+        f->fgIP->AddItem(QStringList{"拾栗九號店", address, kPwd, "", "", ""}.join('\t'));
         const int row = f->fgIP->Rows() - 1;
         f->fgIP->setRow(row);
         f->elaMsg->setCaption("before");
+        f->txtTrySec->setText("1");  // 10 steps
         QFile::remove(basBase::gsLogFile);
         QElapsedTimer t;
         t.start();
-        f->cmdConnect_Click();
-        gsReplyStatus.clear();
-        const bool in = f->WaitLogin(100000);  // 500 s: only the error may end the wait
+        f->cmdConnect->click();
         const qint64 took = t.elapsed();
         f->fgIP->RemoveItem(row);
-        QVERIFY(!in);
         QVERIFY2(took < 10000, qPrintable(QString::number(took)));
         QVERIFY(lampsAre(false, false, true));
         QCOMPARE(f->lblMode->text(), QString("DisConnect."));
         QCOMPARE(f->Winsock1->State(), int(platform::StoreSocket::sckClosed));
-        const QString log = QString::fromUtf8(readAll(basBase::gsLogFile));
-        if (linkError) {
-            QVERIFY2(f->elaMsg->Caption().startsWith("WinsockERROR: "), qPrintable(f->elaMsg->Caption()));
-            QVERIFY(f->elaMsg->Caption().endsWith(")"));
+        QVERIFY(!LinkBusy());
+        const QString caption = f->elaMsg->Caption();
+        const QString store = QString("拾栗九號店 %1:%2：").arg(address).arg(m_sim.port());
+        QVERIFY2(caption.startsWith(store), qPrintable(caption));
+        const QString log = platform::AnsiCodec::decode(readAll(basBase::gsLogFile));
+        if (kind == "error") {
+            QVERIFY2(caption.startsWith(store + "WinsockERROR: "), qPrintable(caption));
+            QVERIFY(caption.endsWith(")"));
             QCOMPARE(log.count("WinsockERROR: "), 1);
-            QVERIFY(log.contains(" => " + f->elaMsg->Caption() + "\r\n"));
+            QVERIFY(log.contains(" => " + caption + "\r\n"));
         } else {
+            QCOMPARE(caption, store + (kind == "drop" ? DroppedText() : TimedOutText()));
             QVERIFY(!log.contains("WinsockERROR"));
         }
         QCOMPARE(int(m_ui.boxes.size()), 0);
+    }
+
+    // Without the key the stored password reads as empty: 連線 says so before the store refuses,
+    // and the failure line after the store's refusal keeps the cause.
+    void connectWithoutTheKeySaysThePasswordCannotBeRead() {
+        const QString key = basBase::gsScrambleKey;
+        basBase::gsScrambleKey.clear();
+        f->fgIP->AddItem(QStringList{"拾栗九號店", m_sim.address(Sql1), "", "", "", ""}.join('\t'));
+        const int row = f->fgIP->Rows() - 1;
+        f->fgIP->setRow(row);
+        f->txtTrySec->setText("1");
+        QString atStart;
+        auto c = connect(f->Winsock1, &platform::StoreSocket::ConnectEvent, this,
+                         [&] { atStart = f->elaMsg->Caption(); });
+        f->cmdConnect->click();
+        disconnect(c);
+        f->fgIP->RemoveItem(row);
+        basBase::gsScrambleKey = key;
+        QCOMPARE(atStart, fmKWEN::StoredPasswordUnreadableText());
+        QVERIFY(atStart.contains("ScrambleKey"));
+        QCOMPARE(int(m_ui.boxes.size()), 1);
+        QCOMPARE(m_ui.boxes[0].text, QString("連線密碼錯誤"));
+        QCOMPARE(f->elaMsg->Caption(),
+                 QString("拾栗九號店 %1:%2：連線密碼錯誤; ").arg(m_sim.address(Sql1)).arg(m_sim.port()) +
+                     fmKWEN::StoredPasswordUnreadableText());
+        QVERIFY(lampsAre(false, false, true));
     }
 
     void linkErrorWhileLoggedInOnlyWritesTheLog() {
@@ -368,43 +404,54 @@ class tst_link : public QObject {
         QVERIFY(err.contains("SELECT request waits"));
     }
 
-    void secondFrameInOneWriteIsNotTakenForTheNextRequest() {
-        QVERIFY(login(Sql1));
-        Faults extra;
-        extra.trailer = storesim::StoreSimulator::answerFrame("HX60", "SELECT", "00", "A;stale");
-        m_sim.setFaults(Sql1, extra);
-        platform::Grid g;
-        QVERIFY(select(kBig5Sql, &g));
-        m_sim.setFaults(Sql1, Faults());
-        m_sim.scriptPayload(Sql1, "SELECT", "SELECT 2", "A;fresh");
-        QVERIFY(select("SELECT 2", &g));
-        QCOMPARE(g.TextMatrix(1, 0), QString("fresh"));
-    }
-
-    // An answer that belongs to no request of the link, or to another request, is out of step:
-    // the link is closed as after a time-out, nothing of the answer is shown, the status line
-    // says so, and the ERR file has its record.
+    // An answer that belongs to no request of the link, or to another request, and any answer
+    // while no request waits (a second answer, the rest of an answer cut by an end mark inside a
+    // value) is out of step: the link is closed as after a time-out, nothing of the answer is
+    // shown, the status line says so and names the store, and the ERR file has its record. A
+    // frame past the bound, in two reads, is refused as too large the same way.
     void outOfStepAnswerClosesTheLink_data() {
         QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("errText");
-        QTest::newRow("another command word") << "word"
-                                              << "UPDPWD answer while the SELECT request waits";
-        QTest::newRow("each answer twice, the second late") << "twice"
-                                                            << "names ID\tName for a statement";
-        QTest::newRow("the names of another statement") << "names"
-                                                        << "names ID\tName for a statement";
+        const QString second = "SELECT Name FROM T WHERE ID = 3";
+        QTest::newRow("another command word")
+            << "word" << second << "UPDPWD answer while the SELECT request waits";
+        QTest::newRow("each answer twice, the second late")
+            << "twice" << second << "SELECT answer while no request waits";
+        QTest::newRow("the names of another statement")
+            << "names" << second << "names ID\tName for a statement";
+        // The copy of the first answer comes in front of the second's, with the same names.
+        QTest::newRow("one answer repeated, the same names") << "repeat"
+                                                             << "SELECT ID, Name FROM T WHERE ID = 3"
+                                                             << "SELECT answer while no request waits";
+        QTest::newRow("a second answer in the same write")
+            << "extra" << second << "SELECT answer while no request waits";
+        QTest::newRow("an end mark inside a value") << "etx"
+                                                    << "SELECT ID * 100 AS N FROM T WHERE ID = 3"
+                                                    << "answer while no request waits";
+        QTest::newRow("an answer past the bound in two reads") << "huge"
+                                                               << "SELECT ID AS N FROM T WHERE ID = 3"
+                                                               << "TCP reply exceeds 8388608 bytes: refused";
     }
     void outOfStepAnswerClosesTheLink() {
         QFETCH(QString, fault);
+        QFETCH(QString, second);
         QFETCH(QString, errText);
-        const QString second = "SELECT Name FROM T WHERE ID = 3";
         if (fault == "word")
             m_sim.scriptRaw(Sql1, "SELECT", second,
                             storesim::StoreSimulator::answerFrame("HX60", "UPDPWD", "00", "Name;x"));
         if (fault == "names") m_sim.scriptPayload(Sql1, "SELECT", second, "ID\tName;1\t栗霧小館");
-        Faults twice;
-        twice.answerTwice = fault == "twice";
-        m_sim.setFaults(Sql1, twice);
+        if (fault == "extra")
+            m_sim.scriptRaw(Sql1, "SELECT", second,
+                            storesim::StoreSimulator::answerFrame("HX60", "SELECT", "00", "Name;嵐音歡唱") +
+                                storesim::StoreSimulator::answerFrame("HX60", "SELECT", "00", "Name;stale"));
+        Faults faults;
+        faults.answerTwice = fault == "twice";
+        if (fault == "repeat") faults.repeatAnswerOf = "外帶";  // the first statement's answer
+        if (fault == "etx") faults.endMarkInValueOf = "ID * 100";
+        if (fault == "huge") faults.oversizeAnswerOf = "ID AS N";
+        m_sim.setFaults(Sql1, faults);
+        giTimeout = 3000;  // every case ends on what arrives, never on the limit
         QVERIFY(login(Sql1));
         platform::Grid g;
         g.setFormatString("a|b");
@@ -416,11 +463,15 @@ class tst_link : public QObject {
         QCOMPARE(g.Rows(), 1);  // nothing of the answer shown
         QVERIFY(lampsAre(false, false, true));
         QCOMPARE(f->Winsock1->State(), int(platform::StoreSocket::sckClosed));
-        QCOMPARE(f->elaMsg->Caption(), OutOfStepText());
-        QCOMPARE(LinkLostText(), OutOfStepText());
+        const QString text = fault == "huge" ? TooLargeText() : OutOfStepText();
+        const QString store = QString("S0 %1:%2：").arg(m_sim.address(Sql1)).arg(m_sim.port());
+        QCOMPARE(f->elaMsg->Caption(), store + text);
+        QCOMPARE(LinkLostText(), text);
+        QCOMPARE(Assembler().pendingBytes(), qsizetype(0));
         QCOMPARE(int(m_ui.boxes.size()), 0);
         const QString err = platform::AnsiCodec::decode(readAll(basBase::gsErrFile));
         QVERIFY2(err.contains(errText), qPrintable(err));
+        QVERIFY2(err.contains(store), qPrintable(err));
     }
 
     // A request whose text holds the end mark is not sent, a login neither: the status line says
@@ -642,7 +693,8 @@ class tst_link : public QObject {
         QCOMPARE(Assembler().pendingBytes(), qsizetype(0));
         QVERIFY(readAll(basBase::gsErrFile).contains("fmHXKW_Winsock1_DataArrival"));
         QCOMPARE(int(m_ui.boxes.size()), 0);
-        QCOMPARE(f->elaMsg->Caption(), QString("分店回覆資料過大, 已斷線"));
+        QCOMPARE(f->elaMsg->Caption(),
+                 QString("S0 %1:%2：分店回覆資料過大, 已斷線").arg(m_sim.address(Sql1)).arg(m_sim.port()));
     }
 
     void cancelStopsTheCycle() {

@@ -335,6 +335,10 @@ class tst_query : public QObject {
         QTest::newRow("resets") << "reset" << basSOCKET::DroppedText();
         QTest::newRow("answers each request twice") << "twice" << basSOCKET::OutOfStepText();
         QTest::newRow("answers with another command word") << "word" << basSOCKET::OutOfStepText();
+        // The expenses' answer again in front of the settled checks' (both name their sum SumAmt).
+        QTest::newRow("repeats an answer") << "repeat" << basSOCKET::OutOfStepText();
+        QTest::newRow("sends a Chr(3) inside a value") << "etx" << basSOCKET::OutOfStepText();
+        QTest::newRow("sends an answer past the bound in two reads") << "huge" << basSOCKET::TooLargeText();
     }
     void storeLostAfterItsLogin() {
         QFETCH(QString, fault);
@@ -343,6 +347,13 @@ class tst_query : public QObject {
         faults.closeAfterLogin = fault == "close";
         faults.resetAfterLogin = fault == "reset";
         faults.answerTwice = fault == "twice";
+        if (fault == "repeat") faults.repeatAnswerOf = "SumAmt";
+        if (fault == "etx") faults.endMarkInValueOf = "SumAmt";
+        // The settled checks: the figures asked before it came in whole.
+        if (fault == "huge") {
+            faults.oversizeAnswerOf = "CheckAmt";
+            basSOCKET::giTimeout = 3000;  // the refusal ends the wait, never the limit
+        }
         m_sim.setFaults(Open, faults);
         if (fault == "stall") m_sim.scriptRaw(Open, "SELECT", QString(), QByteArray());
         if (fault == "word")
@@ -367,6 +378,7 @@ class tst_query : public QObject {
         QCOMPARE(f->txtMessage[4]->text(), QString("連線密碼錯誤"));
         // An answer out of step leaves its record in the ERR file, without a box.
         QCOMPARE(m_pf->errText().contains("Answer out of step"), text == basSOCKET::OutOfStepText());
+        QCOMPARE(m_pf->errText().contains("TCP reply exceeds"), text == basSOCKET::TooLargeText());
         QFile::remove(m_pf->path("HX60KW.ERR"));
     }
 

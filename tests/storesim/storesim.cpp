@@ -25,7 +25,10 @@ const char* kUsage =
     "  --dbtype TEXT       the database type of the login answer of --store stores (default SQL)\n"
     "  --fault NAME=KIND   the store NAME misbehaves after its login: stall (answers no query),\n"
     "                      close or reset (ends the connection at the first request), twice\n"
-    "                      (writes each answer once more, in front of the next); may be repeated\n"
+    "                      (writes each answer once more, in front of the next); or, for each\n"
+    "                      statement that asks a SumAmt: repeat (writes its answer once more, in\n"
+    "                      front of the next), etx (a Chr(3) inside its value), huge (its value\n"
+    "                      led by zeros past 8 MiB, in two writes); may be repeated\n"
     "  --help              this text\n"
     "\n"
     "The default stores answer logins as SQL_1 (store1), SQL (store2) and JET_1 (store3).\n"
@@ -82,8 +85,9 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--fault")) {
             const QString v = value();
             const QString kind = v.section('=', 1);
-            if (!v.contains('=') || !QStringList{"stall", "close", "reset", "twice"}.contains(kind)) {
-                err << "storesim: --fault needs NAME=stall, close, reset or twice\n";
+            if (!v.contains('=') ||
+                !QStringList{"stall", "close", "reset", "twice", "repeat", "etx", "huge"}.contains(kind)) {
+                err << "storesim: --fault needs NAME=stall, close, reset, twice, repeat, etx or huge\n";
                 return 2;
             }
             faults.append({v.section('=', 0, 0), kind});
@@ -124,6 +128,10 @@ int main(int argc, char** argv) {
         f.closeAfterLogin = kind == QLatin1String("close");
         f.resetAfterLogin = kind == QLatin1String("reset");
         f.answerTwice = kind == QLatin1String("twice");
+        const QString sumAmt = QStringLiteral("SumAmt");
+        if (kind == QLatin1String("repeat")) f.repeatAnswerOf = sumAmt;
+        if (kind == QLatin1String("etx")) f.endMarkInValueOf = sumAmt;
+        if (kind == QLatin1String("huge")) f.oversizeAnswerOf = sumAmt;
         sim.setFaults(store, f);
         if (kind == QLatin1String("stall"))
             sim.scriptRaw(store, QStringLiteral("SELECT"), QString(), QByteArray());

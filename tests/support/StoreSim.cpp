@@ -416,10 +416,11 @@ class SimWorker : public QObject {
         QPointer<QTcpSocket> sock;
         QByteArray buf;
         QByteArray lastAnswer;  // what answerTwice writes again in front of the next answer
+        QByteArray repeated;    // what repeatAnswerOf writes again in front of the next answer
     };
 
     void accepted(int store, QTcpSocket* c) {
-        m_clients.push_back({store, c, {}, {}});
+        m_clients.push_back({store, c, {}, {}, {}});
         {
             QMutexLocker l(&m_sim->m_mutex);
             ++m_sim->m_state[store].connections;
@@ -505,9 +506,22 @@ class SimWorker : public QObject {
                 answer(store, cmd, code, data, status, body, no);
             }
             if (!f.status.isEmpty()) status = f.status;
+            // The first value starts after the names record.
+            const qsizetype value = body.indexOf(';') + 1;
+            if (holds(data, f.endMarkInValueOf) && value > 0)
+                body.insert(std::min(value + 1, body.size()), '\x03');
+            if (holds(data, f.oversizeAnswerOf) && value > 0) {
+                body.insert(value, QByteArray(kOversize, '0'));
+                f.pieces = std::max(f.pieces, 2);
+            }
             out = frameOf(prefix, f.lowerCaseCmd ? cmd.toLower() : cmd, status, body, no);
         }
         out += f.trailer;
+        if (!cl.repeated.isEmpty() || holds(data, f.repeatAnswerOf)) {
+            const QByteArray own = out;
+            out.prepend(cl.repeated);
+            cl.repeated = holds(data, f.repeatAnswerOf) ? own : QByteArray();
+        }
         if (f.answerTwice) {
             const QByteArray again = cl.lastAnswer;
             cl.lastAnswer = out;
@@ -515,6 +529,13 @@ class SimWorker : public QObject {
         }
         write(c, out, f);
     }
+
+    // True when a fault's text is given and the request's text holds it.
+    static bool holds(const QString& data, const QString& text) {
+        return !text.isEmpty() && data.contains(text);
+    }
+    // Zeros in front of an oversize answer's first value: past the link's bound of 8 MiB.
+    static constexpr qsizetype kOversize = 8 * 1024 * 1024 + 4096;
 
     // The answer's body in CP950, its status and its count.
     void answer(int store, const QString& cmd, const QString& /*code*/, const QString& data, QString& status,

@@ -44,6 +44,12 @@ struct Faults {
     bool closeAfterLogin = false;   // the store closes the connection at its first request after the login
     bool resetAfterLogin = false;   // the same with a reset (RST) in place of an orderly close
     bool answerTwice = false;       // every answer is written once more, late: in front of the next
+    // The answer to each request whose text holds this (empty: none) ...
+    QString repeatAnswerOf;  // ... is written once more, late: in front of the next answer
+    QString
+        endMarkInValueOf;  // ... carries a Chr(3) inside its first value, after the value's first character
+    QString
+        oversizeAnswerOf;  // ... has its first value led by zeros past the link's 8 MiB bound, in two pieces
 };
 
 class SimWorker;
