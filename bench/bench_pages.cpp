@@ -197,7 +197,7 @@ void BM_DayReportRowByRow(benchmark::State& state) {
     platform::setPrinterCatalog(&bench::a4Catalog());
     auto g = checksGrid(5000);
     const pages::DayReport report = pages::BuildDayReport(*g);
-    const QString fmt = QStringLiteral("^1200#^1000#>800#>1200#>1000#>1000#>900#>1200#<1000;");
+    const QString fmt = QStringLiteral("^1240#^1000#>840#>1200#>1140#>1140#>1140#>1200#<1000;");
     const QString head =
         QStringLiteral("帳單號碼#結帳時間#來客數#消費金額 #服務費 #折扣額 #代小#結帳金額 #付款別;");
     for (auto _ : state) {

@@ -152,16 +152,18 @@ class tst_ReportPaper : public QObject {
         QVERIFY(m_link->login(m_sim.address(store), m_sim.port(), kPwd, 500));  // 10 s
         testsupport::StorePages& p = *m_pages;
         p.month->storeName = kStoreNames[store];
-        {
+        // each report printed after its own page's load, as the processing date box is shared
+        auto load = [&](auto loader, auto& view, const QString& date) {
             basSOCKET::LinkHold hold("tabPage_Switch");
-            QVERIFY(pages::LoadChecks(p.checks->view, day));
-            QVERIFY(pages::LoadMonthClosings(p.month->view, month));
-        }
+            return loader(view, date);
+        };
+        QVERIFY(load(pages::LoadChecks, p.checks->view, day));
         QVERIFY(p.checks->fg1->Rows() > 10);
-        QVERIFY(p.month->fg3->Rows() > 5);
         // the stores number their checks with eleven digits
         QCOMPARE(p.checks->fg1->TextMatrix(1, 3).size(), 11);
         printAndCheck(p.checks->cmdPrint, QString("day_report_%1").arg(QTest::currentDataTag()));
+        QVERIFY(load(pages::LoadMonthClosings, p.month->view, month));
+        QVERIFY(p.month->fg3->Rows() > 5);
         printAndCheck(p.month->cmdPrintDD, QString("month_report_%1").arg(QTest::currentDataTag()), true);
         m_link->close();
         QCOMPARE(m_pf->errText(), QString());
