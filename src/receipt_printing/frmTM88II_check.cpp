@@ -29,6 +29,10 @@ constexpr double kFrameWidth = 3800;
 constexpr double kRowBreakY = 7400;
 // The totals block starts at this Y of the last page.
 constexpr double kTotalsY = 6280;
+// The cell padding of the totals rows: the least that keeps their texts off the box's lines.
+constexpr double kTotalsPadding = 20;
+// How far the rule under the time row lies below that row's line end.
+constexpr double kRuleBelowTime = 20;
 // The head's texts keep this far inside the frame's right edge (as its left texts stand at X0 + 100).
 constexpr double kFrameInside = 100;
 const QString kRowFormat = QStringLiteral("2200|>650|>950");
@@ -136,9 +140,10 @@ void frmTM88II::FramedCheckTotals(const receipt::CheckData& data, double deducti
     vsp->setFontBold(true);
     vsp->setTableBorderCode(platform::kBorderBox);
     vsp->setAlignmentCode(platform::kAlignCenterTop);
-    // the totals rows lie without the head's cell padding, so that all six stay inside the
-    // frame and above the foot
-    vsp->setLayoutPair(vsp->lineSpacing(), 0);
+    // the totals rows lie with a small cell padding in place of the head's 70, so that all six
+    // stay inside the frame and above the foot while no caption or amount touches a line of
+    // their box
+    vsp->setLayoutPair(vsp->lineSpacing(), kTotalsPadding);
     const auto totalsRow = [&](const QString& caption, double amount) {
         vsp->addTable(QStringLiteral(">1200|>1200;"), QString(),
                       caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
@@ -181,7 +186,10 @@ void frmTM88II::Check_Head() {
         vsp->setCurrentX(std::min(x0 + 2700, x0 + kFrameWidth - kFrameInside - vsp->textWidth(who)));
         vsp->text(who);
         vsp->text(QStringLiteral("\r\n"));
-        vsp->drawLine(x0, vsp->currentY(), x0 + kFrameWidth, vsp->currentY());
+        // the rule a little below the line's end, where it keeps off the descending strokes of
+        // the time row's Chinese
+        vsp->drawLine(x0, vsp->currentY() + kRuleBelowTime, x0 + kFrameWidth,
+                      vsp->currentY() + kRuleBelowTime);
 
         vsp->setFontSize(10);
         vsp->setCurrentY(y0 + 900);

@@ -138,7 +138,8 @@ void frmWP4X8::Check_Head() {
         vsp->setAlignmentCode(platform::kAlignLeftBottom);
         vsp->setFontSize(11);
         const QString billTime = fvBillTime.toString();
-        vsp->addTable(QStringLiteral("<2250|>2000"), QString(),
+        // the right column ends 50 inside the frame, so that its text keeps off the frame's line
+        vsp->addTable(QStringLiteral("<2250|>1950"), QString(),
                       QStringLiteral(" 時間:") +
                           platform::ui().now().toString(QStringLiteral("MM/dd HH:mm")) + "|" +
                           (billTime.isEmpty() ? QString() : QStringLiteral("收款:") + Cell(billTime)));

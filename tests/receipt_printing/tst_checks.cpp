@@ -146,7 +146,8 @@ class tst_checks : public QObject {
         const Hit name = find(d, "好味餐廳").value(0);
         QCOMPARE(name.y, 250.0);
         QCOMPARE(name.x, 90 + (11906 - 90 - 14 * 20 * 4) / 2.0);  // centred on the page
-        QVERIFY(hasLine(d, 1, 90, 680 + 240, 3800));              // under the time row, one line down
+        // under the time row, one line and 20 twips down: off the row's descending strokes
+        QVERIFY(hasLine(d, 1, 90, 680 + 240 + 20, 3800));
         QCOMPARE(find(d, "結帳金額:").size(), 1);
         QCOMPARE(rowOf(d, "結帳金額:").value(1), bill.value("CheckAmt").toInt() == 120 ? "120元" : "0元");
     }
@@ -330,7 +331,7 @@ class tst_checks : public QObject {
         QCOMPARE(d.pageCount(), pages);
         const Hit first = find(d, "消費金額:").value(0);
         QCOMPARE(first.page, pages);
-        QCOMPARE(first.y, 6280.0);  // the totals rows lie without cell padding
+        QCOMPARE(first.y, 6280.0 + 20);  // the totals rows lie with a cell padding of 20
         QCOMPARE(count(d, pages, PrintItem::Rect), 1);
         QCOMPARE(find(d, "頁次:" + QString::number(pages)).size(), 1);
         QCOMPARE(find(d, "謝謝光臨").size(), pages);
@@ -380,9 +381,10 @@ class tst_checks : public QObject {
         got.removeAll("謝謝光臨");
         QCOMPARE(got, rows);
         QCOMPARE(fontSize(d, "結帳金額:"), 10.0);
-        // each row its own box (border 4), a row under the other, without cell padding
+        // each row its own box (border 4), a row under the other, its text 20 (the cell padding)
+        // below the box's top line
         const Hit last = find(d, "結帳金額:")[0];
-        QVERIFY(hasLine(d, 1, (90 + 11906 - 2400) / 2.0, last.y, 2400));
+        QVERIFY(hasLine(d, 1, (90 + 11906 - 2400) / 2.0, last.y - 20, 2400));
     }
 
     // A deduction item with stored rows R1 and R2 prints "[R1R2]"; grouped, each group looks up

@@ -14,9 +14,11 @@ namespace {
 using platform::PrintItem;
 
 // Ink may reach into another text's ink by this much before it counts; a line's pen is this
-// wide on either side of the line.
+// wide on either side of the line, and a text keeps this much clear of a pen's edge: a line that
+// comes closer touches the text.
 constexpr double kTouch = 2.0;
 constexpr double kPenHalf = platform::PrintControl::kLinePenTwips / 2;
+constexpr double kLineClear = 5.0;
 // The widest paper that is a roll: 80 mm.
 constexpr double kRollWidth = 4536;
 
@@ -44,10 +46,10 @@ struct Ink {
 };
 
 // Whether the line from (x1, y1) to (x2, y2), straight across or down, drawn with its pen, runs
-// through the box.
+// through the box or touches it (its pen's edge less than kLineClear from it).
 bool crosses(double x1, double y1, double x2, double y2, const QRectF& box) {
-    const QRectF in =
-        box.adjusted(kTouch - kPenHalf, kTouch - kPenHalf, kPenHalf - kTouch, kPenHalf - kTouch);
+    const double reach = kPenHalf + kLineClear;
+    const QRectF in = box.adjusted(-reach, -reach, reach, reach);
     if (in.isEmpty()) return false;
     if (y1 == y2)
         return y1 > in.top() && y1 < in.bottom() && std::max(x1, x2) > in.left() &&
@@ -141,8 +143,8 @@ QStringList PaperFaults(const platform::PrintDoc& doc) {
                     if (crosses(s[0], s[1], s[2], s[3], i.box))
                         faults << place(page, *i.item) +
                                       (g.kind == PrintItem::Rect
-                                           ? QStringLiteral(": crosses the edge of its frame")
-                                           : QStringLiteral(": crossed by a line"));
+                                           ? QStringLiteral(": touches or crosses the edge of its frame")
+                                           : QStringLiteral(": touched or crossed by a line"));
         }
         // texts over texts
         std::sort(inks.begin(), inks.end(),

@@ -7,8 +7,8 @@
 // - a text cut at the edge of its table cell, or holding a Tab (drawn as a jump to a tab stop,
 //   so not where it was measured);
 // - a text whose ink passes the paper's printable area (kPrintableInset inside each edge);
-// - a text crossed by a line or by the edge of a frame (a rectangle), that is standing partly
-//   outside its frame, cell or ruled row;
+// - a text crossed or touched by a line or by the edge of a frame (a rectangle), that is standing
+//   partly outside its frame, cell or ruled row, or on its line;
 // - two texts whose ink overlaps.
 //
 //   platform::QtTextMeasurer real;  // or no fixed measurer installed
