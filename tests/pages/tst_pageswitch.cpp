@@ -150,7 +150,7 @@ class tst_PageSwitch : public QObject {
         bool refused = false;
         QString line;
         int sentMeanwhile = -1;
-        QTimer::singleShot(40, this, [&] {
+        m_ui->after(40, [&] {  // in the first step of the wait, before the answer
             refused = !f->tabPage->setCurrTab(fmKWEN::kStockPage);
             line = f->elaMsg->Caption();
             sentMeanwhile = requests(Store1).size();
