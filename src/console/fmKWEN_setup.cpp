@@ -29,12 +29,19 @@ namespace {
 constexpr const char* kDefaultStorePWDKey = "DefaultStorePWD";  // password of a new store row
 constexpr const char* kViewerKey = "VNCViewer";                 // the remote-viewer program
 constexpr const char* kViewerArgsKey = "VNCViewerArgs";         // its arguments, {IP} and {PORT}
+constexpr const char* kViewerPromptKey = "VNCPromptTitle";      // title of its password prompt
 
 // The TigerVNC viewer of the distribution (package tigervnc-viewer): "host::port" reaches a port
 // (one colon would mean a display number); its windows carry its process id, so the password
-// prompt can be found by the process that was started.
+// prompt can be found among the windows of the process that was started, by its title ("VNC
+// authentication", some versions adding the kind of security after it).
 const QString kDefaultViewer = QStringLiteral("xtigervncviewer");
 const QString kDefaultViewerArgs = QStringLiteral("{IP}::{PORT}");
+const QString kDefaultViewerPrompt = QStringLiteral("VNC authentication");
+
+// The viewer has this long to bring up its password prompt, looked for every kPromptPollMs.
+constexpr int kPromptWaitMs = 2000;
+constexpr int kPromptPollMs = 250;
 
 // Ping: four echo requests, each answer waited for at most 3 seconds.
 const QStringList kPingOptions = {QStringLiteral("-c"), QStringLiteral("4"), QStringLiteral("-W"),
@@ -90,26 +97,48 @@ std::optional<QByteArray> xdotool(const QString& exe, const QStringList& args) {
     return out;
 }
 
-// Types text and Enter into a window of the process pid, found by its process id, never into
-// the active window. False when there is no such window or no tool to find it.
-bool typeIntoProcessWindow(qint64 pid, const QString& text) {
-    if (pid <= 0) return false;
-    const QString exe = ProcessRunner::findProgram(QStringLiteral("xdotool"));
-    if (exe.isEmpty()) return false;
-    std::optional<QByteArray> found = xdotool(exe, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                    QStringLiteral("--pid"), QString::number(pid)});
-    if (!found) return false;
-    QString window;
-    for (const QByteArray& line : found->split('\n')) {
+// The first number on a line of xdotool's output (a window id), or empty.
+QString firstWindow(const QByteArray& out) {
+    for (const QByteArray& line : out.split('\n')) {
         const QByteArray id = line.trimmed();
         bool ok = false;
         id.toULongLong(&ok);
-        if (ok) {
-            window = QString::fromLatin1(id);
-            break;
-        }
+        if (ok) return QString::fromLatin1(id);
     }
-    if (window.isEmpty()) return false;
+    return QString();
+}
+
+// The visible window of process pid whose title begins with title (letter case aside), or empty.
+QString promptWindow(const QString& exe, qint64 pid, const QString& title) {
+    // xdotool matches the title as an extended regular expression: every character of the
+    // configured title is taken literally.
+    QString pattern = QStringLiteral("^");
+    for (QChar c : title) {
+        if (QStringLiteral("\\^$.|?*+()[]{}").contains(c)) pattern += '\\';
+        pattern += c;
+    }
+    const std::optional<QByteArray> found =
+        xdotool(exe, {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), pattern});
+    return found ? firstWindow(*found) : QString();
+}
+
+// Types text and Enter into the viewer's password prompt: a window of the process pid titled as
+// the prompt, waited for up to kPromptWaitMs and given the keyboard focus first; never into
+// another window, such as the viewer's question whether to connect again. False when no prompt
+// came up in time, it could not be given the focus, or there is no tool to find it.
+bool typeIntoPrompt(qint64 pid, const QString& title, const QString& text) {
+    if (pid <= 0 || title.isEmpty()) return false;
+    const QString exe = ProcessRunner::findProgram(QStringLiteral("xdotool"));
+    if (exe.isEmpty()) return false;
+    QString window;
+    for (int waited = 0; (window = promptWindow(exe, pid, title)).isEmpty(); waited += kPromptPollMs) {
+        if (waited >= kPromptWaitMs) return false;
+        basBase::Wait(kPromptPollMs / 1000.0f);
+    }
+    xdotool(exe, {QStringLiteral("windowfocus"), window});
+    const std::optional<QByteArray> focused = xdotool(exe, {QStringLiteral("getwindowfocus")});
+    if (!focused || firstWindow(*focused) != window) return false;
     if (!xdotool(exe,
                  {QStringLiteral("type"), QStringLiteral("--window"), window, QStringLiteral("--"), text}))
         return false;
@@ -257,12 +286,15 @@ void fmKWEN::cmdVNC_Click() {
                 exe, viewerArgs(iniOr(kViewerArgsKey, kDefaultViewerArgs), address, port), &pid))
             throw RunError(75, QStringLiteral("Path/File access error: ") + viewer);
 
-        // The viewer's password prompt needs a moment to come up.
         ui().doEvents();
-        basBase::Wait(2);
-        if (chkInputVNCPwd->isChecked()) return;
-        if (!typeIntoProcessWindow(pid, port))
-            showMsg(this, QStringLiteral("請在遠端監控視窗輸入 ") + port + QStringLiteral(" 後按 Enter"));
+        if (chkInputVNCPwd->isChecked()) {
+            // The user answers the prompt; it needs a moment to come up.
+            basBase::Wait(2);
+            return;
+        }
+        if (!typeIntoPrompt(pid, iniOr(kViewerPromptKey, kDefaultViewerPrompt), port))
+            showMsg(this, QStringLiteral("遠端監控未出現密碼視窗, 請在遠端監控視窗輸入 ") + port +
+                              QStringLiteral(" 後按 Enter"));
     });
 }
 

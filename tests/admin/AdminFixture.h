@@ -196,8 +196,8 @@ inline std::unique_ptr<testsupport::ProgramFolder> AdminFolder(const storesim::S
                                                                const QString& commonPwdScrambled,
                                                                const QList<QStringList>& stores) {
     auto pf = std::make_unique<testsupport::ProgramFolder>();
-    pf->ui.realTimeScale = 1.0;  // steps wait for real, but only until the answer is in
     pf->ui.clock = QDateTime(QDate(2025, 3, 12), QTime(10, 0, 0));
+    sim.followClock(pf->ui);  // each step ends when the link is quiet; delays are on the clock
     basSOCKET::SetStepMs(10);
     const QString ini = pf->path("HX60KW.INI");
     if (!key.isEmpty()) basBase::WriteINI(ini, "PARAM", "ScrambleKey", key);

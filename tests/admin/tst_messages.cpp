@@ -300,7 +300,7 @@ class tst_messages : public QObject, admintest::Ground {
         c.f->fgIP->setRow(1);
         int switchCancel = 0;
         QString switchText, cycleText, secondText;
-        QTimer::singleShot(100, c.f.get(), [&] {
+        c.ui->after(100, [&] {  // while the first store's login waits for its late answer
             c.f->cmdCancel->click();
             // After 中止查詢 nothing else starts on the link before the closing steps.
             c.f->tabPage_Switch(fmKWEN::kBranchStatusPage, fmKWEN::kBillsPage, switchCancel);

@@ -149,7 +149,7 @@ class tst_mgtlock : public QObject, admintest::Ground {
         ds->timed(&closing);
         // A user's start on the link while the passes run is refused.
         QString refusal;
-        QTimer::singleShot(300, c.f.get(), [&] {
+        c.ui->after(300, [&] {  // inside the passes: the slow store's login answers at 200 ms
             c.f->cmdConnect_Click();
             refusal = c.f->elaMsg->Caption();
         });

@@ -53,7 +53,6 @@ class tst_link : public QObject {
   private slots:
     void initTestCase() {
         platform::setUi(&m_ui);
-        m_ui.realTimeScale = 1.0;  // steps wait for real, but only as long as nothing has arrived
         SetStepMs(5);
         basBase::gsLogFile = m_dir.filePath("HX60KW.LOG");
         basBase::gsErrFile = m_dir.filePath("HX60KW.ERR");
@@ -70,6 +69,10 @@ class tst_link : public QObject {
         refuse.refuse = true;
         m_sim.setFaults(Refusing, refuse);
         QVERIFY2(m_sim.start(), qPrintable(m_sim.lastError()));
+        // Each step ends when the link is quiet (the form's socket neither looking up a name nor
+        // connecting); delays are on the clock.
+        m_sim.followClock(
+            m_ui, [this] { return !f || f->Winsock1->State() != platform::StoreSocket::sckConnecting; });
 
         f = new fmKWEN;
         f->fvPortNo = QString::number(m_sim.port());
@@ -210,10 +213,9 @@ class tst_link : public QObject {
     }
 
     void refusingAddressFailsAtOnce() {
-        QElapsedTimer t;
-        t.start();
+        const QDateTime start = m_ui.clock;
         QVERIFY(!f->ConnectAndWaitLogin(m_sim.address(Refusing), 70000));
-        QVERIFY(t.elapsed() < 5000);  // the refused connection ends the wait, not the limit
+        QVERIFY(start.msecsTo(m_ui.clock) < 5000);  // the refused connection ends the wait, not the limit
         QVERIFY(readAll(basBase::gsLogFile).contains("WinsockERROR: "));
     }
 
@@ -249,10 +251,9 @@ class tst_link : public QObject {
         f->elaMsg->setCaption("before");
         f->txtTrySec->setText("1");  // 10 steps
         QFile::remove(basBase::gsLogFile);
-        QElapsedTimer t;
-        t.start();
+        const QDateTime start = m_ui.clock;
         f->cmdConnect->click();
-        const qint64 took = t.elapsed();
+        const qint64 took = start.msecsTo(m_ui.clock);
         f->fgIP->RemoveItem(row);
         QVERIFY2(took < 10000, qPrintable(QString::number(took)));
         QVERIFY(lampsAre(false, false, true));
@@ -361,7 +362,7 @@ class tst_link : public QObject {
         slow.delayMs = 40;
         m_sim.setFaults(Sql1, slow);
         giTimeout = 5;
-        QTimer::singleShot(5, [this] { m_sim.sendCloseNotice(Sql1); });
+        m_ui.after(5, [this] { m_sim.sendCloseNotice(Sql1); });  // in the first step, before the answer
         platform::Grid g;
         QVERIFY(select(kBig5Sql, &g));
         QCOMPARE(g.Rows(), 3);
@@ -387,7 +388,7 @@ class tst_link : public QObject {
         slow.delayMs = 60;
         m_sim.setFaults(Sql1, slow);
         giTimeout = 5;
-        QTimer::singleShot(5, [&] {
+        m_ui.after(5, [&] {
             m_sim.sendToClients(Sql1,
                                 storesim::StoreSimulator::answerFrame("HX60", "TCPCNT", status, payload));
         });
@@ -585,10 +586,9 @@ class tst_link : public QObject {
         giTimeout = 60;  // the closed link ends the wait, not the limit
         LinkHold hold("test");
         platform::Grid g;
-        QElapsedTimer t;
-        t.start();
+        const QDateTime start = m_ui.clock;
         QVERIFY(!select(kBig5Sql, &g));
-        QVERIFY(t.elapsed() < 3000);
+        QVERIFY(start.msecsTo(m_ui.clock) < 3000);
         QVERIFY(!select(kBig5Sql, &g));  // a further request on the closed link: no error either
         QCOMPARE(int(m_ui.boxes.size()), 0);
         QVERIFY(lampsAre(false, false, true));

@@ -408,12 +408,11 @@ class tst_query : public QObject {
             if (f->Winsock1->RemoteHost == m_sim.address(Diner))
                 QTimer::singleShot(0, f.get(), [this] { f->cmdCancel->click(); });
         });
-        QElapsedTimer t;
-        t.start();
+        const QDateTime start = m_ui->clock;
         f->cmdQry_Click();
         disconnect(c);
-        QVERIFY(t.elapsed() < 3000);               // the cancel ended the 30-second login wait at once
-        QCOMPARE(f->fgList->Rows(), kStores + 1);  // no totals row
+        QVERIFY(start.msecsTo(m_ui->clock) < 10000);  // the cancel ended the 30-second login wait at once
+        QCOMPARE(f->fgList->Rows(), kStores + 1);     // no totals row
         QCOMPARE(cell(2, 8), QString("連線成功"));
         QCOMPARE(row(3),
                  (QStringList{"拾栗食堂 青汐店", m_sim.address(Diner), kPwd, "", "", "", "", "", ""}));
@@ -503,7 +502,6 @@ class tst_query : public QObject {
         QFETCH(QString, saved);
         QFETCH(int, ticksToCycle);
         // The login wait on the silent store runs its whole limit: the clock counts the steps.
-        m_ui->realTimeScale = 0;
         m_sim.setFaults(Silent, [] {
             Faults s;
             s.silent = true;
@@ -513,7 +511,6 @@ class tst_query : public QObject {
         f->txtTrySec->setText(text);
         const QDateTime start = m_ui->clock;
         f->cmdQry_Click();
-        m_ui->realTimeScale = 1.0;
         QCOMPARE(start.msecsTo(m_ui->clock), qint64(loginSteps) * basSOCKET::StepMs());
         QCOMPARE(savedTrySec(), saved);
         QCOMPARE(row(1).mid(8), QStringList{"連線失敗"});

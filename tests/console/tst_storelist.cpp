@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QThread>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -41,6 +45,28 @@ QByteArray listFile(const QStringList& stores) {
 
 const QStringList kThreeStores = {"台北店,127.0.0.2,pw1,,,", "台中店,127.0.0.3,pw2,,,",
                                   "高雄店,127.0.0.4,pw3,,,"};
+
+// An X server of the test's own (Xvfb); it picks a free display and says which.
+class Xvfb {
+  public:
+    Xvfb() {
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted(30000)) return;
+        while (!m_server.canReadLine() && m_server.waitForReadyRead(30000)) {
+        }
+        const QByteArray number = m_server.readLine().trimmed();
+        if (!number.isEmpty()) m_display = ":" + number;
+    }
+    ~Xvfb() {
+        m_server.terminate();
+        m_server.waitForFinished(30000);
+    }
+    QByteArray display() const { return m_display; }
+
+  private:
+    QProcess m_server;
+    QByteArray m_display;
+};
 
 }  // namespace
 
@@ -435,6 +461,9 @@ class tst_storelist : public QObject {
                    "if [ \"$1\" = search ]; then echo '" +
                        windows +
                        "'; fi\n"
+                       "if [ \"$1\" = getwindowfocus ]; then echo '" +
+                       windows +
+                       "'; fi\n"
                        // Enter closes the viewer's prompt: the tool then fails on the key's release.
                        "if [ \"$1\" = key ]; then exit 1; fi\n");
         pathFirst(true);
@@ -446,25 +475,92 @@ class tst_storelist : public QObject {
         f->cmdVNC->click();
 
         QCOMPARE(QApplication::clipboard()->text(), QString("5901"));
-        QTRY_VERIFY(readBin("viewer.args").endsWith("end\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(readBin("viewer.args").endsWith("end\n"), 30000);
         const QString got = readBin("viewer.args");
         const QString pid = got.section('\n', 0, 0);
         QCOMPARE(got.section('\n', 1), expectedArgs + "end\n");
-        QVERIFY(ui().sleptMs - slept >= 2000);
         QVERIFY(ui().boxes.empty());
 
+        // The prompt is looked for among the viewer's windows by its title, every quarter of a
+        // second for two seconds; the user who answers it is given the same two seconds.
         const QString log = readBin("xdotool.log");
+        const QString search = "search|--all|--onlyvisible|--pid|" + pid + "|--name|^VNC authentication|\n";
         if (typed) {
-            QCOMPARE(log, "search|--onlyvisible|--pid|" + pid +
-                              "|\ntype|--window|4242|--|5901|\nkey|--window|4242|Return|\n");
+            QCOMPARE(log, search +
+                              "windowfocus|4242|\ngetwindowfocus|\n"
+                              "type|--window|4242|--|5901|\nkey|--window|4242|Return|\n");
+            QVERIFY(ui().sleptMs - slept < 2000);  // the prompt was there at once
             QCOMPARE(f->elaMsg->Caption(), QString("-"));
         } else if (askPwd) {
             QCOMPARE(log, QString());
+            QVERIFY(ui().sleptMs - slept >= 2000);
             QCOMPARE(f->elaMsg->Caption(), QString("-"));
         } else {
-            QVERIFY(!log.contains("type"));
-            QCOMPARE(f->elaMsg->Caption(), QString("請在遠端監控視窗輸入 5901 後按 Enter"));
+            QCOMPARE(log, windows.isNull() ? QString() : search.repeated(9));
+            QCOMPARE(ui().sleptMs - slept >= 2000, !windows.isNull());  // no tool: nothing to wait for
+            QCOMPARE(f->elaMsg->Caption(),
+                     QString("遠端監控未出現密碼視窗, 請在遠端監控視窗輸入 5901 後按 Enter"));
         }
+    }
+
+    // On a real X display, with the real xdotool and a stand-in viewer that makes its own window
+    // the active one: the port and Enter go into the password prompt only, which is given the focus
+    // first; a viewer that asks whether to connect again instead gets no key, and the status line
+    // says the prompt did not come.
+    void viewerPromptOnADisplay_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("password prompt") << "prompt";
+        QTest::newRow("asks to connect again") << "reconnect";
+    }
+    void viewerPromptOnADisplay() {
+        QFETCH(QString, mode);
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
+            QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("Xvfb and xdotool are needed");
+        Xvfb x;
+        QVERIFY(!x.display().isEmpty());
+        const QByteArray display = qgetenv("DISPLAY");
+        qputenv("DISPLAY", x.display());
+        fmKWEN* f = start(listFile(kThreeStores));
+        const QString report = file("viewer.report");
+        basBase::WriteINI(file("HX60KW.INI"), "PARAM", "VNCViewer", HX_BIN_DIR "/viewer_standin");
+        basBase::WriteINI(file("HX60KW.INI"), "PARAM", "VNCViewerArgs",
+                          "--mode " + mode + " --report \"" + report + "\" {IP}::{PORT}");
+        f->chkInputVNCPwd->setChecked(false);
+        f->fgIP->setRow(2);
+        f->txtVNC_Port->setText("5901");
+        // The console's first pause for the prompt lasts until the stand-in's windows are up
+        // (however long that takes the machine), so the prompt is there when next looked for.
+        auto readReport = [&] {
+            QFile r(report);
+            return r.open(QIODevice::ReadOnly) ? QString::fromUtf8(r.readAll()) : QString();
+        };
+        ui().after(1, [&] {
+            QElapsedTimer t;
+            t.start();
+            while (!readReport().contains("ready") && t.elapsed() < 60000) QThread::msleep(20);
+        });
+
+        f->cmdVNC->click();
+
+        QTRY_VERIFY_WITH_TIMEOUT(readReport().startsWith("ready "), 30000);
+        const QString ready = readReport().section('\n', 0, 0);
+        if (mode == "prompt") {
+            QTRY_VERIFY_WITH_TIMEOUT(readReport().contains("prompt:"), 30000);
+            QVERIFY2(readReport().contains("\nprompt:5901\n"), qPrintable(readReport()));
+            QCOMPARE(f->elaMsg->Caption(), QString("-"));
+        } else {
+            QCOMPARE(f->elaMsg->Caption(),
+                     QString("遠端監控未出現密碼視窗, 請在遠端監控視窗輸入 5901 後按 Enter"));
+        }
+        QVERIFY2(!readReport().contains(" - viewer:"),
+                 qPrintable(readReport()));  // the active window got no key
+        QVERIFY2(!readReport().contains("Connection failed:"), qPrintable(readReport()));
+        QProcess::execute("kill", {ready.section(' ', 1)});
+        if (display.isNull())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", display);
     }
 
     void viewerMissing() {

@@ -11,7 +11,7 @@ namespace {
 QString ask(QTcpSocket& s, const QString& frame) {
     s.write(platform::AnsiCodec::encode(frame) + '\x03');
     QByteArray got;
-    while (!got.contains('\x03') && s.waitForReadyRead(5000)) got += s.readAll();
+    while (!got.contains('\x03') && s.waitForReadyRead(30000)) got += s.readAll();
     return platform::AnsiCodec::decode(got.left(got.indexOf('\x03')));
 }
 }  // namespace
@@ -22,7 +22,7 @@ class tst_storesim : public QObject {
 
     bool open(QTcpSocket& s, int store) {
         s.connectToHost(m_sim.address(store), m_sim.port());
-        return s.waitForConnected(5000);
+        return s.waitForConnected(30000);
     }
 
   private slots:
@@ -82,7 +82,7 @@ class tst_storesim : public QObject {
         QVERIFY2(sim.start(), qPrintable(sim.lastError()));
         QTcpSocket s;
         s.connectToHost(sim.address(0), sim.port());
-        QVERIFY(s.waitForConnected(5000));
+        QVERIFY(s.waitForConnected(30000));
         QCOMPARE(ask(s, "HX60SELECT00SELECT ID, A IS NULL, A = '', B IS NULL, B = '', C FROM T ORDER BY ID")
                      .mid(18)
                      .split(';')
@@ -149,7 +149,7 @@ class tst_storesim : public QObject {
         const QString sql = "SELECT " + value + " AS [欄] FROM (VALUES (1), (2))";
         s.write(platform::AnsiCodec::encode("HX60SELECT00" + sql) + '\x03');
         QByteArray got;
-        while (!got.contains('\x03') && s.waitForReadyRead(5000)) got += s.readAll();
+        while (!got.contains('\x03') && s.waitForReadyRead(30000)) got += s.readAll();
         const QByteArray field = platform::AnsiCodec::encode("欄");
         QCOMPARE(got, "HX60SELECT00000002" + field + ';' + bytes + ';' + bytes + ";RECORD_2\x03");
     }

@@ -150,11 +150,14 @@ class tst_PageSwitch : public QObject {
         bool refused = false;
         QString line;
         int sentMeanwhile = -1;
-        QTimer::singleShot(40, this, [&] {
+        // Once the store has the request (a step later at most), and two steps before its answer.
+        std::function<void()> meanwhile = [&] {
+            if (requests(Store1).isEmpty()) return m_ui->after(1, meanwhile);
             refused = !f->tabPage->setCurrTab(fmKWEN::kStockPage);
             line = f->elaMsg->Caption();
             sentMeanwhile = requests(Store1).size();
-        });
+        };
+        m_ui->after(40, meanwhile);
         QVERIFY(f->tabPage->setCurrTab(fmKWEN::kInvoicePage));
         QVERIFY(refused);
         QCOMPARE(line, basSOCKET::LinkBusyText());

@@ -172,7 +172,7 @@ class tst_Seating : public QObject {
                 w->lblHead[2]->text(), w->elaMsg->Caption()};
     }
     // The seat store, its frames cleared, answers each request 150 ms late, and the waits step in
-    // 60 ms: a redraw is still waiting when a timer of 50 ms comes round.
+    // 60 ms: a redraw is still waiting when what a test asked for 50 ms on runs.
     void answerSlowly() {
         m_sim.clearReceived(Seat);
         Faults slow;
@@ -521,7 +521,7 @@ class tst_Seating : public QObject {
         answerSlowly();
         QString busyLine;
         int sentMeanwhile = -1;
-        QTimer::singleShot(50, this, [&] {
+        m_ui->after(50, [&] {  // in the first step of the wait, before the answer
             QTest::mouseClick(buttonOf("T1"), Qt::LeftButton);
             busyLine = m_pages->elaMsg->Caption();
             seat->fvTickCount = 30;
@@ -547,7 +547,7 @@ class tst_Seating : public QObject {
     void tabWhileTabRedraws() {
         QVERIFY(load(Seat));
         answerSlowly();
-        QTimer::singleShot(50, this, [&] { s->tabArea->setCurrTab(0); });
+        m_ui->after(50, [&] { s->tabArea->setCurrTab(0); });  // in the first step of the wait
         s->tabArea->setCurrTab(1);
         basSOCKET::SetStepMs(20);
         QCOMPARE(requests(Seat),

@@ -145,7 +145,7 @@ class tst_generator : public QObject {
         QVERIFY2(sim.start(), qPrintable(sim.lastError()));
         QTcpSocket s;
         s.connectToHost(sim.address(0), sim.port());
-        QVERIFY(s.waitForConnected(5000));
+        QVERIFY(s.waitForConnected(30000));
         for (const QString sql :
              {"SELECT sum(CustTotal), sum(OrderAmt) FROM ORDERH WHERE OPDate IS NULL AND (CheckNo = '' OR "
               "BillTime = '')",
@@ -154,7 +154,7 @@ class tst_generator : public QObject {
               "SELECT count(*), sum(PwdUpdDate IS NULL) FROM NV_User"}) {
             s.write(platform::AnsiCodec::encode("HX60SELECT00" + sql) + '\x03');
             QByteArray got;
-            while (!got.contains('\x03') && s.waitForReadyRead(5000)) got += s.readAll();
+            while (!got.contains('\x03') && s.waitForReadyRead(30000)) got += s.readAll();
             const QStringList records =
                 platform::AnsiCodec::decode(got.left(got.indexOf('\x03'))).mid(18).split(';');
             QCOMPARE(records.value(1).replace('\t', '|'), value(sql));

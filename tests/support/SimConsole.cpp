@@ -13,7 +13,7 @@ std::unique_ptr<ProgramFolder> SimProgramFolder(const storesim::StoreSimulator& 
                                                 platform::ScriptedUi* ui) {
     auto folder = std::make_unique<ProgramFolder>();
     if (ui) platform::setUi(ui);
-    (ui ? *ui : folder->ui).realTimeScale = 1.0;
+    sim.followClock(ui ? *ui : folder->ui);
     basSOCKET::SetStepMs(20);
     QStringList addresses, passwords;
     for (int i = 0; i < sim.storeCount(); ++i) {

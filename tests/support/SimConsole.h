@@ -2,8 +2,8 @@
 // The ground of the console's tests against the store simulator (its stores added and started):
 //   - SimProgramFolder: a program folder whose store list names the simulator's stores in order,
 //     each logging in with the password passwordOf gives it; the Ui (the folder's own, or ui) put
-//     in place with its waits run for real but ended as soon as the answer is in; the link's step
-//     of 20 ms.
+//     in place, its clock followed by the simulator (StoreSimulator::followClock: each wait step
+//     ends when the link is quiet, delays are on the clock); the link's step of 20 ms.
 //   - ShowWithTimersParked: the main form's timers parked (the tests drive the ticks), the form
 //     sized and shown.
 //   - VerifyNothingWritten: after a test, no store received a frame that writes at it, and the

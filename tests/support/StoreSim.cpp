@@ -1,6 +1,9 @@
 #include "support/StoreSim.h"
 
+#include <linux/sockios.h>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <QDir>
@@ -23,10 +26,12 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "base/basADODB.h"
 #include "platform/AnsiCodec.h"
+#include "platform/doubles/ScriptedUi.h"
 
 namespace storesim {
 
@@ -410,7 +415,58 @@ class SimWorker : public QObject {
         return q.exec(translateSql(sql)) ? QString() : q.lastError().text();
     }
 
+    // Writes every answer piece that the clock (ms since followClock) has made due, in the order
+    // they fell due.
+    void releaseDue(qint64 ms) {
+        std::stable_sort(m_due.begin(), m_due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+        while (!m_due.empty() && m_due.front().at <= ms) {
+            const Due d = m_due.front();
+            m_due.erase(m_due.begin());
+            d.put();
+        }
+        m_dueCount.store(static_cast<int>(m_due.size()));
+    }
+    void dropDue() {
+        m_due.clear();
+        m_dueCount.store(0);
+    }
+    bool anyDue(qint64 ms) const { return m_dueCount.load() > 0 && nextDue() <= ms; }
+
+    bool quiet(qint64 ms) const {
+        if (anyDue(ms)) return false;
+        auto readable = [](qintptr fd) {
+            if (fd < 0) return false;
+            pollfd p{static_cast<int>(fd), POLLIN, 0};
+            return ::poll(&p, 1, 0) > 0;
+        };
+        for (QTcpServer* s : m_servers)
+            if (s && (s->hasPendingConnections() || readable(s->socketDescriptor()))) return false;
+        for (const Client& c : m_clients) {
+            if (!c.sock) continue;
+            if (c.sock->bytesAvailable() > 0 || c.sock->bytesToWrite() > 0) return false;
+            const qintptr fd = c.sock->socketDescriptor();
+            if (readable(fd)) return false;  // bytes, or the peer's close, unread
+            int unsent = 0;                  // written, but not yet sent by the system
+            if (fd >= 0 && ::ioctl(static_cast<int>(fd), SIOCOUTQNSD, &unsent) == 0 && unsent > 0)
+                return false;
+        }
+        return true;
+    }
+
+    std::atomic<int> m_dueCount{0};
+
   private:
+    struct Due {
+        qint64 at;
+        std::function<void()> put;
+    };
+    std::vector<Due> m_due;  // answer pieces waiting for the clock (followClock)
+    qint64 nextDue() const {
+        qint64 n = std::numeric_limits<qint64>::max();
+        for (const Due& d : m_due) n = std::min(n, d.at);
+        return n;
+    }
+
     struct Client {
         int store;
         QPointer<QTcpSocket> sock;
@@ -420,6 +476,9 @@ class SimWorker : public QObject {
     };
 
     void accepted(int store, QTcpSocket* c) {
+        // Each write goes out as it is made: pieces stay pieces, and nothing waits for the
+        // console's acknowledgement of the one before.
+        c->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_clients.push_back({store, c, {}, {}, {}});
         {
             QMutexLocker l(&m_sim->m_mutex);
@@ -633,10 +692,14 @@ class SimWorker : public QObject {
                 if (last && f.closeAfterAnswer) sock->disconnectFromHost();
             };
             const int at = f.delayMs + i * f.pieceGapMs;
-            if (at <= 0)
+            if (at <= 0) {
                 put();
-            else
+            } else if (m_sim->m_onClock.load()) {
+                m_due.push_back({m_sim->m_clockMs.load() + at, put});
+                m_dueCount.store(static_cast<int>(m_due.size()));
+            } else {
                 QTimer::singleShot(at, this, put);
+            }
         }
     }
 
@@ -654,7 +717,44 @@ class SimWorker : public QObject {
 StoreSimulator::StoreSimulator() = default;
 
 StoreSimulator::~StoreSimulator() {
+    m_alive->store(false);
     stop();
+}
+
+void StoreSimulator::followClock(platform::ScriptedUi& ui, std::function<bool()> consoleQuiet) const {
+    // Answers held for the clock of an earlier Ui are dropped: their times were read on that one.
+    if (SimWorker* w = m_worker)
+        QMetaObject::invokeMethod(
+            w, [w] { w->dropDue(); }, Qt::BlockingQueuedConnection);
+    m_clockMs.store(0);
+    m_onClock.store(true);
+    const QDateTime base = ui.clock;
+    std::shared_ptr<std::atomic<bool>> alive = m_alive;
+    ui.onClock = [this, alive, base](const QDateTime& now) {
+        if (alive->load()) clockMoved(base.msecsTo(now));
+    };
+    ui.linkQuiet = [this, alive, consoleQuiet] {
+        if (consoleQuiet && !consoleQuiet()) return false;
+        return !alive->load() || quiet();
+    };
+}
+
+void StoreSimulator::clockMoved(qint64 ms) const {
+    m_clockMs.store(ms);
+    SimWorker* w = m_worker;
+    if (!w || w->m_dueCount.load() == 0) return;
+    QMetaObject::invokeMethod(
+        w, [w, ms] { w->releaseDue(ms); }, Qt::BlockingQueuedConnection);
+}
+
+bool StoreSimulator::quiet() const {
+    SimWorker* w = m_worker;
+    if (!w) return true;
+    bool q = true;
+    const qint64 ms = m_clockMs.load();
+    QMetaObject::invokeMethod(
+        w, [w, ms, &q] { q = w->quiet(ms); }, Qt::BlockingQueuedConnection);
+    return q;
 }
 
 int StoreSimulator::addStore(StoreConfig cfg) {

@@ -11,11 +11,16 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QThread;
+
+namespace platform {
+class ScriptedUi;
+}
 
 namespace storesim {
 
@@ -33,9 +38,9 @@ struct StoreConfig {
 struct Faults {
     bool refuse = false;        // nothing listens at the address: connections are refused (set before start)
     bool silent = false;        // reads requests, never answers
-    int delayMs = 0;            // every answer is written this long after its request
+    int delayMs = 0;            // every answer is written this long after its request (see followClock)
     int pieces = 1;             // every answer is written in this many pieces
-    int pieceGapMs = 2;         // pause between the pieces
+    int pieceGapMs = 2;         // pause between the pieces (see followClock)
     bool lowerCaseCmd = false;  // command words of answers in lower case
     QString status;             // not empty: the status of every answer (a refusal unless "00")
     QByteArray trailer;         // bytes written right after every answer, in the same write
@@ -108,6 +113,20 @@ class StoreSimulator : public QObject {
     // Runs a statement on the store's database; returns the error text ("" on success).
     QString execSql(int store, const QString& sql);
 
+    // ---- the test's clock
+    // Times the answers on the clock of ui instead of real time, so that what a test makes late
+    // is late whatever the machine's load: an answer (each piece of it) is due delayMs
+    // (pieceGapMs) after the clock's reading when the simulator took its request, and is written
+    // when a step or a sleep of ui moves the clock past that; and each step of ui's waits runs
+    // events until the link is quiet before the clock moves on, so an answer on its way is never
+    // taken for a late one. consoleQuiet, when given, says the same of the console's side (a
+    // socket that looks up a name or connects is on its way too). Call after start(); it holds
+    // until the simulator is gone.
+    void followClock(platform::ScriptedUi& ui, std::function<bool()> consoleQuiet = {}) const;
+    // Nothing is on its way: no connection waiting to be accepted, no byte of a connection unread
+    // or unwritten on the simulator's side, no answer due by the clock and not yet written.
+    bool quiet() const;
+
     // A whole answer frame as the simulator writes it.
     static QByteArray answerFrame(const QString& head, const QString& cmd, const QString& status,
                                   const QString& body, int no = 0);
@@ -134,7 +153,13 @@ class StoreSimulator : public QObject {
     std::vector<StoreConfig> m_cfg;
     Progress m_progress;
 
+    // The clock's reading in milliseconds since followClock; whether the delays follow it.
+    mutable std::atomic<qint64> m_clockMs{0};
+    mutable std::atomic<bool> m_onClock{false};
+
   private:
+    void clockMoved(qint64 ms) const;
+    std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
     QThread* m_thread = nullptr;
     SimWorker* m_worker = nullptr;
     quint16 m_port = 0;

@@ -1,6 +1,7 @@
 #include "platform/doubles/ScriptedUi.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 
 namespace platform {
@@ -39,12 +40,56 @@ void ScriptedUi::doEvents() {
 
 void ScriptedUi::sleepMs(int ms) {
     sleptMs += ms;
+    moveClock(ms);
+}
+
+void ScriptedUi::after(int ms, std::function<void()> fn) {
+    m_later.push_back({clock.addMSecs(ms), std::move(fn)});
+}
+
+void ScriptedUi::moveClock(int ms) {
     clock = clock.addMSecs(ms);
+    if (onClock) onClock(clock);
+    // What is due runs in the order it was asked for; it may ask for more.
+    std::vector<Later> due;
+    for (auto it = m_later.begin(); it != m_later.end();) {
+        if (it->at <= clock) {
+            due.push_back(std::move(*it));
+            it = m_later.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Later& l : due) l.fn();
 }
 
 bool ScriptedUi::runEventsFor(int ms, const std::function<bool()>& done) {
-    bool ok = runEventsReal(static_cast<int>(ms * realTimeScale), done);
-    clock = clock.addMSecs(ms);
+    if (!linkQuiet) {
+        const bool ok = runEventsReal(static_cast<int>(ms * realTimeScale), done);
+        moveClock(ms);
+        return ok;
+    }
+    // The step ends when done() holds, or when the link has been found quiet after three passes
+    // of the events in a row (a socket's signal may start a write of this side that the next
+    // pass sends). Each pass waits up to a real millisecond for events (a pass that does not wait
+    // may leave a socket's arrival undispatched), a few while something is on its way. A link
+    // that never settles gives up after a minute, so a fault cannot hang the run.
+    constexpr int kQuietPasses = 3;
+    constexpr qint64 kGiveUpMs = 60000;
+    QElapsedTimer real;
+    real.start();
+    for (int calm = 0; calm < kQuietPasses && real.elapsed() < kGiveUpMs;) {
+        runEventsReal(1, done);
+        if (done && done()) break;
+        if (linkQuiet()) {
+            ++calm;
+        } else {
+            calm = 0;
+            runEventsReal(5, done);
+        }
+    }
+    const bool ok = done && done();
+    moveClock(ms);
     return ok;
 }
 

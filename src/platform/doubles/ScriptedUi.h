@@ -33,6 +33,16 @@ class ScriptedUi : public Ui {
     QDateTime clock;
     // Real milliseconds run per requested millisecond in runEventsFor (0: events run once).
     double realTimeScale = 0.0;
+    // Set by the tests whose waits face the store simulator (StoreSimulator::followClock): true
+    // while nothing is on its way between the console and the simulator. A step of runEventsFor
+    // then runs events until its done() holds or the link stays quiet, however long that takes
+    // for real, and only then moves the clock on; realTimeScale is not used. A wait's outcome
+    // depends on its steps alone, never on how fast or how busy the machine is.
+    std::function<bool()> linkQuiet;
+    // Told the new reading each time a step or a sleep has moved the clock on.
+    std::function<void(const QDateTime&)> onClock;
+    // Runs fn inside a later step or sleep, once the clock has moved ms on from its reading now.
+    void after(int ms, std::function<void()> fn);
 
     int msgBox(const QString& text, int style, const QString& title) override;
     void beep() override { ++beeps; }
@@ -42,6 +52,14 @@ class ScriptedUi : public Ui {
     bool runEventsFor(int ms, const std::function<bool()>& done) override;
     QDateTime now() override { return clock; }
     void quit(int code) override { quitCode = code; }
+
+  private:
+    void moveClock(int ms);
+    struct Later {
+        QDateTime at;
+        std::function<void()> fn;
+    };
+    std::vector<Later> m_later;
 };
 
 }  // namespace platform
