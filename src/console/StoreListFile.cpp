@@ -62,17 +62,23 @@ namespace {
 // How the store list file was last read: the form a save keeps, or why a save must not replace
 // it (text that could not be read would be lost).
 struct ListFile {
+    QString path;  // the file read; the state holds for it alone
     platform::TextForm form = platform::TextForm::Ansi;
     QString unsaveable;
 };
 ListFile g_listFile;
+
+// The state of the list file a save would replace: a file not read yet is saved as CP950.
+ListFile listFileRead() {
+    return g_listFile.path == ReadPath() ? g_listFile : ListFile{};
+}
 }  // namespace
 
 bool LoadStoreList(platform::Grid* grid) {
     const QString path = ReadPath();
     platform::TextFileText how;
     const bool loaded = basHXKW::LoadCSV2FG(path, *grid, 1, &how);
-    g_listFile = {how.form, QString()};
+    g_listFile = {path, how.form, QString()};
     const QString name = QDir::toNativeSeparators(path);
     if (!how.read())
         g_listFile.unsaveable =
@@ -123,9 +129,10 @@ bool refuse(const QString& text) {
 bool SaveStoreList(platform::Grid* grid) {
     return basBase::GuardValue("SaveStoreList", false, [&] {
         if (!basBase::ScrambleKeyReady()) return refuse(basBase::ScrambleKeyMessage());
-        if (!g_listFile.unsaveable.isEmpty()) return refuse(g_listFile.unsaveable);
+        const ListFile read = listFileRead();
+        if (!read.unsaveable.isEmpty()) return refuse(read.unsaveable);
         if (grid->Rows() < 1) return false;
-        const platform::TextForm form = g_listFile.form;
+        const platform::TextForm form = read.form;
         for (int r = 0; r < grid->Rows(); ++r)
             for (int c = 0; c < grid->Cols(); ++c) {
                 const QString cell = grid->TextMatrix(r, c);
