@@ -777,12 +777,14 @@ void fmKWEN::ShowLinkState(LinkState state) {
             lblMode->setText(QStringLiteral("DisConnect."));
             break;
         case LinkState::Login:
+            m_loginAccepted = false;
             shpGo->hide();
             shpError->hide();
             shpWait->show();
             lblMode->setText(QStringLiteral("Login.."));
             break;
         case LinkState::LoggedIn:
+            m_loginAccepted = true;
             shpWait->hide();
             shpError->hide();
             shpGo->show();

@@ -307,6 +307,7 @@ class fmKWEN : public QMainWindow {
     std::deque<QByteArray> m_frames;  // frames completed but not yet parsed
     bool m_parsing = false;
     bool m_linkReady = false;
+    bool m_loginAccepted = false;  // the store of the connection being made accepted its login
 
     // ---- the steps of one query cycle (fmKWEN_query.cpp)
     bool VisitStore(int row, int limit, const QDate& today, bool monthSum, double& settledSum);

@@ -239,7 +239,9 @@ void fmKWEN::cmdCancel_Click() {
 
 bool fmKWEN::WaitLogin(int limit, int* used) {
     const bool answered = WaitLoginSteps(Winsock1, limit, used);
-    const bool ok = shpGo && !shpGo->isHidden();
+    // A store that accepted the login and closed the connection in the same moment is logged in
+    // all the same: what fails is the step after it, however the two events were taken.
+    const bool ok = (shpGo && !shpGo->isHidden()) || (answered && m_loginAccepted);
     // A login left unanswered: the store is out of step; a late answer must not be taken for
     // the next request.
     if (!ok && !answered && LinkOpen(Winsock1)) cmdClose_Click();
