@@ -23,7 +23,12 @@ using receipt::ColText;
 
 namespace {
 
-const QString kItemFormat = QStringLiteral("2120|^650|>910");
+// The item rows: name, quantity, amount (each width with the cell padding of 50 on both sides).
+// The amount column holds -99999999 at 13 points whole, the quantity column three digits; a long
+// name wraps in what is left of the roll's width.
+const QString kItemFormat = QStringLiteral("1920|^490|>1270");
+// The mark of a further merged table: one cell as wide as an item row.
+const QString kTableMarkFormat = QStringLiteral("3680");
 const QString kTotalsFormat = QStringLiteral(">1800|>1700;");
 
 bool isY(const QString& v) {
@@ -132,7 +137,7 @@ double frmTM88II::RollCheckItems(const receipt::CheckReader& reader, const recei
         if (itemType == QLatin1String("ND") || ColNum(row, "TypeNo") >= 100) name += "*";
         // a table change is marked before the skip rules, also when its first row is left out
         if (orderPID != m_obj.fvOrderPID.toString()) {
-            vsp->addTable(kItemFormat, QString(), " .併單桌:" + Cell(orderPID) + ".||;");
+            vsp->addTable(kTableMarkFormat, QString(), " .併單桌:" + Cell(orderPID) + ".;");
             m_obj.fvOrderPID = orderPID;
         }
         if (skips && receipt::SkipsLine(row, receipt::kRollCheckSkips)) continue;

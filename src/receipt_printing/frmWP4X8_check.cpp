@@ -22,7 +22,9 @@ constexpr double kRowBreakY = 9800;
 // The totals stand at this Y; below kTotalsBreakY they go to a new page.
 constexpr double kTotalsY = 8300;
 constexpr double kTotalsBreakY = 8200;
-const QString kItemFormat = QStringLiteral("2500|^750|>1000 ");
+// The item rows: name, quantity, amount (each width with the cell padding of 70 on both sides).
+// The amount column holds -99999999 at 11 points whole, the quantity column four digits.
+const QString kItemFormat = QStringLiteral("2500|^620|>1130 ");
 const QString kHeadFormat = QStringLiteral(">1000|<1950|>800|<500;");
 // The check prints a check of the open day alone.
 const QString kOpenDay = QStringLiteral("   AND OPDate IS NULL ");

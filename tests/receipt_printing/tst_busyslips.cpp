@@ -99,6 +99,8 @@ class tst_busyslips : public QObject {
             std::function<bool()> print;
         } docs[] = {
             {"busy_framed_check", false, [&] { return tm.PrintCheck("CheckPrinter", kCheckNo, false); }},
+            {"busy_roll_check", false, [&] { return tm.PrintCheckS1("RollPrinter", kCheckNo, false); }},
+            {"busy_wp4x8_check", true, [&] { return wp.PrintCheck("Slip4X8", kCheckNo, false); }},
             {"busy_order_slip", false, [&] { return tm.PrintOrder("A12-1", "18:42:10", false); }},
             {"busy_kitchen_ticket", false, [&] { return tm.PrintKB("A12-1", "18:42:10", "PK", false); }},
             {"busy_number_slip", false, [&] { return tm.PrintToGo("外帶", 99999, "18:45:30", false); }},
