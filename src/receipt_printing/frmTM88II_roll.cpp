@@ -168,7 +168,8 @@ int frmTM88II::RollOrderRows(const RollOrderData& data, const QString& pvOrderTi
     vsp->setAlignmentCode(platform::kAlignLeftBaseline);
     vsp->setFontSize(13);
     vsp->setFontBold(false);
-    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2450|>400|>800");
+    // the amount column holds -99999999 at 13 points whole (with the cell padding of 50 a side)
+    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("1980|>400|>1270");
     bool markCallersBatch = m_load.fvPrintOrderListAll == QLatin1String("Y");
     for (const QSqlRecord& row : data.items) {
         const QString itemName = receipt::ColText(row, QStringLiteral("ItemName"));
@@ -320,7 +321,9 @@ void frmTM88II::ReprintRows(const ReprintData& data, bool hideAmt) {
     vsp->setAlignmentCode(platform::kAlignLeftBaseline);
     vsp->setFontSize(13);
     vsp->setFontBold(false);
-    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2120|^580|>880");
+    // the amount column holds -99999999 at 13 points whole (with the cell padding of 50 a side),
+    // the quantity column three digits
+    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("1820|^490|>1270");
     for (const QSqlRecord& row : data.items) {
         const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
         if (qty == 0) continue;

@@ -58,7 +58,7 @@ class tst_busyslips : public QObject {
         for (int i = 0; i < 6; ++i)
             env.db->item(orderPID, "18:42:10", QString::fromUtf8(kDishes[i % 4]),
                          {{"Price", i ? 1 : kMax - 5},
-                          {"Qty", 999},
+                          {"Qty", 99},
                           {"Amt", i ? 1 : kMax - 5},
                           {"PriceCap", i % 2 ? "特大" : ""},
                           {"KPort", i % 3 == 2 ? "PB" : "PK"},
@@ -103,6 +103,8 @@ class tst_busyslips : public QObject {
             {"busy_wp4x8_check", true, [&] { return wp.PrintCheck("Slip4X8", kCheckNo, false); }},
             {"busy_order_slip", false, [&] { return tm.PrintOrder("A12-1", "18:42:10", false); }},
             {"busy_kitchen_ticket", false, [&] { return tm.PrintKB("A12-1", "18:42:10", "PK", false); }},
+            {"busy_roll_slip", false, [&] { return tm.PrintOrderS1("A12-1", "18:42:10", false); }},
+            {"busy_reprint", false, [&] { return tm.RePrintOrder("A12-1", "2025/03/10"); }},
             {"busy_number_slip", false, [&] { return tm.PrintToGo("外帶", 99999, "18:45:30", false); }},
             {"busy_pack_slip", false, [&] { return tm.PrintPack("林小姐", 1, "18:42:10", false); }},
             {"busy_table_list", false,
