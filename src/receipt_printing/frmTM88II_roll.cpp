@@ -63,7 +63,9 @@ void frmTM88II::OrderTotalRow(double total) {
     vsp->setFontBold(true);
     vsp->setTableBorderCode(platform::kBorderNone);
     vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-    vsp->addTable(QStringLiteral(">1800|<1600;"), QString(),
+    // the amount column holds 99,999,999元 at 14 points bold whole, also with the pack slip's
+    // cell padding of 70
+    vsp->addTable(QStringLiteral(">1580|<1820;"), QString(),
                   QStringLiteral("點單金額:|") + basBase::FormatAmt(total) + QStringLiteral("元;"),
                   platform::TableAppend::ContinueLast);
 }

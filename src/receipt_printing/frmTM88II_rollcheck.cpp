@@ -29,7 +29,8 @@ namespace {
 const QString kItemFormat = QStringLiteral("1920|^490|>1270");
 // The mark of a further merged table: one cell as wide as an item row.
 const QString kTableMarkFormat = QStringLiteral("3680");
-const QString kTotalsFormat = QStringLiteral(">1800|>1700;");
+// The totals rows: the amount column holds -99,999,999元 at 14 points bold whole.
+const QString kTotalsFormat = QStringLiteral(">1580|>1920;");
 
 bool isY(const QString& v) {
     return v == QLatin1String("Y");

@@ -114,7 +114,8 @@ void frmWP4X8::CheckTotals(const receipt::CheckBill& bill) {
     // inside the frame and above the foot line
     vsp->setLayoutPair(vsp->lineSpacing(), 0);
     const auto totalsRow = [&](const QString& caption, double amount) {
-        vsp->addTable(QStringLiteral(">2500|>1200;"), QString(),
+        // the amount column holds 99,999,999元 at 12 points bold whole
+        vsp->addTable(QStringLiteral(">2260|>1440;"), QString(),
                       caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
                       platform::TableAppend::ContinueLast);
     };

@@ -127,6 +127,12 @@ class tst_busyslips : public QObject {
             const platform::PrintControl& vsp = d.wp4x8 ? *wp.vsp : *tm.vsp;
             QVERIFY(testsupport::SavePaperShot(vsp, d.name));
             for (const QString& f : testsupport::PaperFaults(vsp.document())) faults << d.name + (": " + f);
+            // the unit stays with its amount (the paper check sees the figure whole without it)
+            for (const platform::PrintPage& p : vsp.document().pages)
+                for (const platform::PrintItem& it : p.items)
+                    if (it.kind == platform::PrintItem::Text && it.text.trimmed() == "元")
+                        faults << d.name +
+                                      QString(": 元 on a line of its own at (%1, %2)").arg(it.x).arg(it.y);
         }
         for (const QString& f : faults) qWarning().noquote() << f;
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults, listed above"));
