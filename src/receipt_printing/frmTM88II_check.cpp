@@ -35,7 +35,10 @@ constexpr double kTotalsPadding = 20;
 constexpr double kRuleBelowTime = 20;
 // The head's texts keep this far inside the frame's right edge (as its left texts stand at X0 + 100).
 constexpr double kFrameInside = 100;
-const QString kRowFormat = QStringLiteral("2200|>650|>950");
+// The item rows: name, quantity, amount (each width with the cell padding of 70 on both sides).
+// The amount column holds -99,999,999 at 11 points whole, the quantity column three digits; a
+// long name wraps in what is left of the frame's width.
+const QString kRowFormat = QStringLiteral("1980|>470|>1350");
 
 }  // namespace
 
@@ -145,7 +148,9 @@ void frmTM88II::FramedCheckTotals(const receipt::CheckData& data, double deducti
     // their box
     vsp->setLayoutPair(vsp->lineSpacing(), kTotalsPadding);
     const auto totalsRow = [&](const QString& caption, double amount) {
-        vsp->addTable(QStringLiteral(">1200|>1200;"), QString(),
+        // the amount column holds 99,999,999元 at 10 points bold whole, the caption column the
+        // longest caption; together as wide as before
+        vsp->addTable(QStringLiteral(">1160|>1240;"), QString(),
                       caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
                       platform::TableAppend::ContinueLast);
     };
@@ -196,8 +201,12 @@ void frmTM88II::Check_Head() {
         vsp->setCurrentX(x0 + 100);
         vsp->text("帳單號:" + m_obj.fvCheckNo.toString() +
                   (unpaid ? QString() : " " + m_obj.fvPayCap.toString()));
-        vsp->setCurrentX(x0 + 2700);
-        vsp->text("頁次:" + QString::number(vsp->currentPage()));
+        // the page number after a long check number and pay type, still ending inside the frame
+        const QString page = "頁次:" + QString::number(vsp->currentPage());
+        vsp->setCurrentX(
+            std::max(x0 + 2700, std::min(vsp->currentX() + kFrameInside,
+                                         x0 + kFrameWidth - kFrameInside - vsp->textWidth(page))));
+        vsp->text(page);
 
         vsp->setCurrentY(y0 + 1200);
         vsp->setFontSize(11);

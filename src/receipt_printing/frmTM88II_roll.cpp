@@ -63,7 +63,9 @@ void frmTM88II::OrderTotalRow(double total) {
     vsp->setFontBold(true);
     vsp->setTableBorderCode(platform::kBorderNone);
     vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-    vsp->addTable(QStringLiteral(">1800|<1600;"), QString(),
+    // the amount column holds 99,999,999元 at 14 points bold whole, also with the pack slip's
+    // cell padding of 70
+    vsp->addTable(QStringLiteral(">1580|<1820;"), QString(),
                   QStringLiteral("點單金額:|") + basBase::FormatAmt(total) + QStringLiteral("元;"),
                   platform::TableAppend::ContinueLast);
 }
@@ -168,7 +170,8 @@ int frmTM88II::RollOrderRows(const RollOrderData& data, const QString& pvOrderTi
     vsp->setAlignmentCode(platform::kAlignLeftBaseline);
     vsp->setFontSize(13);
     vsp->setFontBold(false);
-    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2450|>400|>800");
+    // the amount column holds -99999999 at 13 points whole (with the cell padding of 50 a side)
+    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("1980|>400|>1270");
     bool markCallersBatch = m_load.fvPrintOrderListAll == QLatin1String("Y");
     for (const QSqlRecord& row : data.items) {
         const QString itemName = receipt::ColText(row, QStringLiteral("ItemName"));
@@ -320,7 +323,9 @@ void frmTM88II::ReprintRows(const ReprintData& data, bool hideAmt) {
     vsp->setAlignmentCode(platform::kAlignLeftBaseline);
     vsp->setFontSize(13);
     vsp->setFontBold(false);
-    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("2120|^580|>880");
+    // the amount column holds -99999999 at 13 points whole (with the cell padding of 50 a side),
+    // the quantity column three digits
+    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("1820|^490|>1270");
     for (const QSqlRecord& row : data.items) {
         const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
         if (qty == 0) continue;

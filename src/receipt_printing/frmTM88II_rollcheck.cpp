@@ -23,8 +23,14 @@ using receipt::ColText;
 
 namespace {
 
-const QString kItemFormat = QStringLiteral("2120|^650|>910");
-const QString kTotalsFormat = QStringLiteral(">1800|>1700;");
+// The item rows: name, quantity, amount (each width with the cell padding of 50 on both sides).
+// The amount column holds -99999999 at 13 points whole, the quantity column three digits; a long
+// name wraps in what is left of the roll's width.
+const QString kItemFormat = QStringLiteral("1920|^490|>1270");
+// The mark of a further merged table: one cell as wide as an item row.
+const QString kTableMarkFormat = QStringLiteral("3680");
+// The totals rows: the amount column holds -99,999,999元 at 14 points bold whole.
+const QString kTotalsFormat = QStringLiteral(">1580|>1920;");
 
 bool isY(const QString& v) {
     return v == QLatin1String("Y");
@@ -132,7 +138,7 @@ double frmTM88II::RollCheckItems(const receipt::CheckReader& reader, const recei
         if (itemType == QLatin1String("ND") || ColNum(row, "TypeNo") >= 100) name += "*";
         // a table change is marked before the skip rules, also when its first row is left out
         if (orderPID != m_obj.fvOrderPID.toString()) {
-            vsp->addTable(kItemFormat, QString(), " .併單桌:" + Cell(orderPID) + ".||;");
+            vsp->addTable(kTableMarkFormat, QString(), " .併單桌:" + Cell(orderPID) + ".;");
             m_obj.fvOrderPID = orderPID;
         }
         if (skips && receipt::SkipsLine(row, receipt::kRollCheckSkips)) continue;

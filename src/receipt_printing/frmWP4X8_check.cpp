@@ -22,7 +22,9 @@ constexpr double kRowBreakY = 9800;
 // The totals stand at this Y; below kTotalsBreakY they go to a new page.
 constexpr double kTotalsY = 8300;
 constexpr double kTotalsBreakY = 8200;
-const QString kItemFormat = QStringLiteral("2500|^750|>1000 ");
+// The item rows: name, quantity, amount (each width with the cell padding of 70 on both sides).
+// The amount column holds -99999999 at 11 points whole, the quantity column four digits.
+const QString kItemFormat = QStringLiteral("2500|^620|>1130 ");
 const QString kHeadFormat = QStringLiteral(">1000|<1950|>800|<500;");
 // The check prints a check of the open day alone.
 const QString kOpenDay = QStringLiteral("   AND OPDate IS NULL ");
@@ -112,7 +114,8 @@ void frmWP4X8::CheckTotals(const receipt::CheckBill& bill) {
     // inside the frame and above the foot line
     vsp->setLayoutPair(vsp->lineSpacing(), 0);
     const auto totalsRow = [&](const QString& caption, double amount) {
-        vsp->addTable(QStringLiteral(">2500|>1200;"), QString(),
+        // the amount column holds 99,999,999元 at 12 points bold whole
+        vsp->addTable(QStringLiteral(">2260|>1440;"), QString(),
                       caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
                       platform::TableAppend::ContinueLast);
     };

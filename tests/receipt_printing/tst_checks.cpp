@@ -40,10 +40,22 @@ class tst_checks : public QObject {
         return out;
     }
     // The names of the deduction rows (vouchers and expenses), in the order printed.
+    // A name wrapped in its cell is read whole: the lines below it at its left edge join it.
     static QStringList deductionNames(const platform::PrintDoc& d) {
         QStringList out;
-        for (const QString& t : texts(d))
-            if (t.startsWith("折價券") || t.startsWith("支出")) out << t;
+        for (const platform::PrintPage& p : d.pages) {
+            const PrintItem* last = nullptr;
+            for (const PrintItem& it : p.items) {
+                if (it.kind != PrintItem::Text) continue;
+                if (it.text.startsWith("折價券") || it.text.startsWith("支出")) {
+                    out << it.text;
+                    last = &it;
+                } else if (last && it.x == last->x && it.y > last->y && it.y < last->y + 400) {
+                    out.last() += it.text;
+                    last = &it;
+                }
+            }
+        }
         return out;
     }
     static double fontSize(const platform::PrintDoc& d, const QString& text) {

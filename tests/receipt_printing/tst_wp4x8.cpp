@@ -122,7 +122,7 @@ class tst_wp4x8 : public QObject {
         QCOMPARE(pageOf(d, "飯"), 2);
         QCOMPARE(find(d, "湯")[0].y, kCheckFirstRowTop + 70);
         QCOMPARE(rowOf(d, "消費金額:"), (QStringList{"消費金額:", "600元"}));
-        QCOMPARE(at(find(d, "消費金額:")[0]), (QList<double>{3, 650 + 2500 - (4 * 240 + 120), 8300}));
+        QCOMPARE(at(find(d, "消費金額:")[0]), (QList<double>{3, 650 + 2260 - (4 * 240 + 120), 8300}));
         QCOMPARE(find(d, "好味餐廳")[0].y, 1000.0);
         QCOMPARE(int(env->catalog.jobs.size()), 1);
     }
