@@ -355,23 +355,29 @@ QString LinkLostText() {
     return g_lost;
 }
 
-void OutOfStep(platform::StoreSocket* sock, const QString& logName, const QString& detail) {
-    basBase::LogErrSilent(logName,
-                          ErrInfo{40006, LinkFailureText(QStringLiteral("Answer out of step: ") + detail)});
-    g_lost = OutOfStepText();
+namespace {
+
+// The link given up for a fault of the store: the error (its text naming the store) to the ERR
+// file under logName, why in the request's lost text and the status line, no request pending, and
+// the link closed.
+void GiveUpLink(platform::StoreSocket* sock, const QString& logName, long number, const QString& error,
+                const QString& why) {
+    basBase::LogErrSilent(logName, ErrInfo{number, LinkFailureText(error)});
+    g_lost = why;
     SetRequestPending(false);
     CloseLink(sock);
     ShowLinkFailure(g_lost);
 }
 
+}  // namespace
+
+void OutOfStep(platform::StoreSocket* sock, const QString& logName, const QString& detail) {
+    GiveUpLink(sock, logName, 40006, QStringLiteral("Answer out of step: ") + detail, OutOfStepText());
+}
+
 void TooLarge(platform::StoreSocket* sock, const QString& logName) {
-    basBase::LogErrSilent(
-        logName, ErrInfo{7, LinkFailureText(
-                                QStringLiteral("TCP reply exceeds %1 bytes: refused").arg(kMaxFrameBytes))});
-    g_lost = TooLargeText();
-    SetRequestPending(false);
-    CloseLink(sock);
-    ShowLinkFailure(g_lost);
+    GiveUpLink(sock, logName, 7, QStringLiteral("TCP reply exceeds %1 bytes: refused").arg(kMaxFrameBytes),
+               TooLargeText());
 }
 
 FrameTaken TakeFrame(platform::StoreSocket* sock, platform::StatusPanel* panel, const QByteArray& frame,
