@@ -40,8 +40,7 @@ class Member : public PeriodMember {
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {
         const KtvFees fees = KtvSplit(g.gross, g.sCharge);
-        DayFigures shown = f;
-        shown.voidList = VoidListCell(f.voidList, m_vsp, kFormat);
+        const DayFigures shown = WithVoidListCell(f, m_vsp, kFormat);
         m_vsp.addTable(kFormat, kHeadings, DayRow(g, shown, m_vsp.tableSeparator()),
                        platform::TableAppend::ContinueLast);
         basBase::AddAmt(m_meal, fees.meal);

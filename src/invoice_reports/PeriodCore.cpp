@@ -238,6 +238,12 @@ QString VoidListCell(const QString& list, platform::PrintControl& vsp, const QSt
     return out + line;
 }
 
+DayFigures WithVoidListCell(const DayFigures& f, platform::PrintControl& vsp, const QString& format) {
+    DayFigures shown = f;
+    shown.voidList = VoidListCell(f.voidList, vsp, format);
+    return shown;
+}
+
 // ---------------------------------------------------------------- register blocks
 
 void PeriodSums::add(const DayGroup& g, const DayFigures& f) {

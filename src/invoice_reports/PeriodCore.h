@@ -162,6 +162,9 @@ QString DayTableRow(const DayGroup& g, const DayFigures& f, const QString& seps 
 // line breaks only between two numbers (CR LF), so no number is cut. A number wider than the cell
 // stands alone on its line.
 QString VoidListCell(const QString& list, platform::PrintControl& vsp, const QString& format);
+// The figures of a day as a table of that format prints them: its void list laid out by
+// VoidListCell.
+DayFigures WithVoidListCell(const DayFigures& f, platform::PrintControl& vsp, const QString& format);
 
 // ---- register blocks
 // The sums a walk keeps; a report prints the ones it needs.

@@ -77,8 +77,7 @@ class FilingStatement : public PeriodMember {
     }
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {
-        DayFigures shown = f;
-        shown.voidList = VoidListCell(f.voidList, m_vsp, kDayTableFormat);
+        const DayFigures shown = WithVoidListCell(f, m_vsp, kDayTableFormat);
         m_vsp.addTable(kDayTableFormat, kDayTableHeadings, DayTableRow(g, shown, kHashSeps),
                        TableAppend::ContinueLast);
         line(DayTableRow(g, f, kHashSeps));
@@ -135,8 +134,7 @@ class MonthList : public PeriodMember {
     void dayRow(const DayGroup& g, const DayFigures& f) override {
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.setFontSize(11);
-        DayFigures shown = f;
-        shown.voidList = VoidListCell(f.voidList, m_vsp, kDayTableFormat);
+        const DayFigures shown = WithVoidListCell(f, m_vsp, kDayTableFormat);
         m_vsp.addTable(kDayTableFormat, kDayTableHeadings, DayTableRow(g, shown, kHashSeps),
                        TableAppend::ContinueLast);
     }
