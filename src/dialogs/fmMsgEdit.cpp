@@ -11,6 +11,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/SaveDialog.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextFileForm.h"
 #include "platform/Twips.h"
 #include "platform/Ui.h"
 #include "platform/WholeFile.h"
@@ -23,7 +24,8 @@ constexpr int kStoredChars = 512;
 // Message files are ANSI text; a file that says by its byte-order mark that it is Unicode is read
 // as such rather than turned into question marks.
 QString decodeFile(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith(platform::kUtf8Mark))
+        return QString::fromUtf8(bytes.mid(platform::kUtf8Mark.size()));
     if (bytes.startsWith("\xFF\xFE") && bytes.size() % 2 == 0)
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
                                   (bytes.size() - 2) / 2);

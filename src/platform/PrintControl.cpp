@@ -15,6 +15,7 @@
 #include "platform/PrintRender.h"
 #include "platform/PrinterCatalog.h"
 #include "platform/SharedText.h"
+#include "platform/TextFileForm.h"
 #include "platform/Twips.h"
 
 namespace platform {
@@ -989,8 +990,8 @@ void PrintControl::layoutFile(const QString& path) {
         drawPicture(picture, l, t, l + s.width(), t + s.height());
     } else {
         const QByteArray bytes = f.readAll();
-        QString text =
-            bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : AnsiCodec::decode(bytes);
+        QString text = bytes.startsWith(kUtf8Mark) ? QString::fromUtf8(bytes.mid(kUtf8Mark.size()))
+                                                   : AnsiCodec::decode(bytes);
         if (text.endsWith('\n')) text.chop(text.endsWith("\r\n") ? 2 : 1);
         for (QString l : splitLines(text)) {
             // Tabs stop every 8 characters.

@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "platform/AnsiCodec.h"
+#include "platform/TextFileForm.h"
 #include "platform/WholeFile.h"
 
 namespace platform {
 namespace {
-
-const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // The form of one settings file: CP950, or UTF-8 after a byte-order mark. The structure of the
 // lines ([, ], =, ;, CR, LF) is ASCII in both, so lines are found on the bytes.

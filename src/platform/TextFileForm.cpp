@@ -7,8 +7,6 @@
 namespace platform {
 namespace {
 
-const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
-
 std::optional<QString> strictUtf8(const QByteArray& bytes) {
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = dec.decode(bytes);

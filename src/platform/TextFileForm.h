@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// The byte-order mark before UTF-8 text.
+inline const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
 enum class TextForm { Ansi, Utf8Mark };
 
 // A text file's bytes as read.
