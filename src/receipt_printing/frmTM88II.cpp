@@ -1,6 +1,7 @@
 // frmTM88II: the window, its load and unload, the printers and the frame that every print-control
 // document follows.
 #include "receipt_printing/frmTM88II.h"
+#include "receipt_printing/SlipLayout.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -334,18 +335,24 @@ void frmTM88II::CriticalBox(const QString& text) {
 }
 
 void frmTM88II::FramedDocument(const QString& orderTime, const std::vector<QSqlRecord>& rows,
-                               const std::function<void()>& head,
-                               const std::function<void(const QSqlRecord&)>& layRow, double ruleLength) {
+                               const std::function<void()>& head, const std::function<void()>& rowSettings,
+                               const std::function<std::vector<SlipTable>(const QSqlRecord&)>& rowTables,
+                               double ruleLength) {
     vsp->startDoc();
     m_obj.fvOrderTime = orderTime.left(5);
     head();
     for (const QSqlRecord& row : rows) {
-        if (vsp->currentY() > 7400) {
+        const std::vector<SlipTable> tables = rowTables(row);
+        rowSettings();
+        double height = 0;
+        for (const SlipTable& t : tables) height += vsp->tableHeight(t.format, t.body);
+        if (receipt::BreaksPage(*vsp, height, 7400, OrderFootTop())) {
             Order_Tail();
             vsp->newPage();
             head();
+            rowSettings();
         }
-        layRow(row);
+        for (const SlipTable& t : tables) vsp->addTable(t.format, QString(), t.body);
     }
     vsp->drawLine(m_load.fvLeftX, vsp->currentY(), m_load.fvLeftX + ruleLength, vsp->currentY());
     Order_Tail();

@@ -209,13 +209,19 @@ class frmTM88II : public dialogs::ModalForm {
     // The open header of an order (the first row when there are several); none: the critical box
     // with the text of message "ErrorGetOrderH".
     std::optional<receipt::OrderHRecord> OpenOrderHead(const QString& orderPID, bool withServID);
+    // A table row of a document: its format and body.
+    struct SlipTable {
+        QString format, body;
+    };
     // A document of one batch on framed pages (order slip, kitchen ticket): the batch time noted,
-    // the head, the item rows laid out by layRow (a row that would start below Y 7400 goes on a
-    // new page, after the foot of the page and before the head of the next), a rule ruleLength
-    // long under the last row, the foot, the end of the document.
+    // the head, the tables of each item row from rowTables laid out with rowSettings (the rows of
+    // an item go on a new page, after the foot of the page and before the head of the next, when
+    // they would start below Y 7400 or run into the foot), a rule ruleLength long under the last
+    // row, the foot, the end of the document.
     void FramedDocument(const QString& orderTime, const std::vector<QSqlRecord>& rows,
-                        const std::function<void()>& head,
-                        const std::function<void(const QSqlRecord&)>& layRow, double ruleLength);
+                        const std::function<void()>& head, const std::function<void()>& rowSettings,
+                        const std::function<std::vector<SlipTable>(const QSqlRecord&)>& rowTables,
+                        double ruleLength);
     // The title line of a slip's head: "     " and the title at Y fvTopY + 100, ruled under.
     void TitleLine(double ruleLength);
     // A store text for a cell of a table body.
@@ -249,13 +255,19 @@ class frmTM88II : public dialogs::ModalForm {
 
     // ---- framed order slip (frmTM88II_order.cpp)
     void Order_Head(receipt::OrderHRecord& rec);
+    // The foot of the framed order slip and the kitchen ticket: the footer in the frame, its last
+    // line where the one line of a short footer stands; OrderFootTop is the top of its first line.
     void Order_Tail();
+    double OrderFootTop();
     // The next number of the order slips (kind "O", prefix gvNoBy) as the title "點菜單號 - 0001";
     // a failed draw is audited and gives 0000. The title is the one a copy prints again.
     void NumberOrderSlip();
     // ---- roll documents: order slip, reprint, pack slip (frmTM88II_roll.cpp)
     // A rule fvLineWidth long from the left origin at the current Y.
     void RuleLine();
+    // A line of text from the current X, wrapped where it would pass the rule's end (never off
+    // the roll), then a line end.
+    void RollLine(const QString& text);
     // The column captions of a roll slip under its head (a table in format), ruled under.
     void RollCaptions(const QString& format, const QString& captions);
     // The end of the head of the roll order slip and the reprint: a rule, then the captions of
@@ -306,10 +318,15 @@ class frmTM88II : public dialogs::ModalForm {
     double FramedCheckItems(const receipt::CheckReader& reader, const receipt::CheckData& data);
     void FramedCheckTreats(const receipt::CheckReader& reader);
     void FramedCheckTotals(const receipt::CheckData& data, double deduction);
-    // A new page (the foot, the page, the head) when the current Y is below y.
-    void FramedBreakAbove(double y);
+    // A new page (the foot, the page, the head) when the current Y is below y, or when rows of
+    // this height at the current Y would pass the frame's bottom; true when it broke the page.
+    bool FramedBreakAbove(double y, double height = 0);
     // Before each item and complimentary row: a new page below the rows' last Y, the rows' settings.
     void FramedRowStart();
+    void FramedRowSettings();
+    // A row of the item table (the mark of a further table, an item, a complimentary item), on
+    // the next page when the frame cannot hold it below the current Y.
+    void FramedRow(const QString& body);
     // An item or complimentary row: name, quantity, amount text.
     void FramedCheckRow(const QString& name, double qty, const QString& amount);
     void Check_HeadS1();

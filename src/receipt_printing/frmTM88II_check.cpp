@@ -3,6 +3,7 @@
 // in grouped mode the complimentary items; the totals block low on the last page. The check is read
 // by the check-data reader with the framed check's rules.
 #include <algorithm>
+#include <limits>
 
 #include "base/Amounts.h"
 #include "base/FigureText.h"
@@ -14,6 +15,7 @@
 #include "platform/PrintControl.h"
 #include "platform/Ui.h"
 #include "receipt_printing/CheckData.h"
+#include "receipt_printing/SlipLayout.h"
 #include "receipt_printing/frmTM88II.h"
 
 using basBase::PlainNumber;
@@ -36,9 +38,10 @@ constexpr double kRuleBelowTime = 20;
 // The head's texts keep this far inside the frame's right edge (as its left texts stand at X0 + 100).
 constexpr double kFrameInside = 100;
 // The item rows: name, quantity, amount (each width with the cell padding of 70 on both sides).
-// The amount column holds -99,999,999 at 11 points whole, the quantity column three digits; a
-// long name wraps in what is left of the frame's width.
-const QString kRowFormat = QStringLiteral("1980|>470|>1350");
+// The quantity column holds four characters at 11 points (12.5, 1000), the amount column
+// -9,999,999 (a larger amount is drawn smaller); a long name wraps in what is left of the
+// frame's width.
+const QString kRowFormat = QStringLiteral("1980|>650|>1170");
 
 }  // namespace
 
@@ -75,23 +78,37 @@ void frmTM88II::NoteCheck(const receipt::CheckData& data) {
     m_obj.fvOrderPID = data.table.value_or(QString());  // the rules of both checks always name one
 }
 
-void frmTM88II::FramedBreakAbove(double y) {
-    if (vsp->currentY() <= y) return;
+bool frmTM88II::FramedBreakAbove(double y, double height) {
+    if (!receipt::BreaksPage(*vsp, height, y, m_load.fvTopY + m_load.fvPageHeight)) return false;
     Check_Tail();
     vsp->newPage();
     Check_Head();
+    return true;
 }
 
 void frmTM88II::FramedRowStart() {
     FramedBreakAbove(kRowBreakY);
+    FramedRowSettings();
+}
+
+void frmTM88II::FramedRowSettings() {
     vsp->setTableBorderCode(platform::kBorderNone);
     vsp->setAlignmentCode(platform::kAlignLeftBaseline);
     vsp->setFontSize(11);
     vsp->setFontBold(false);
 }
 
+void frmTM88II::FramedRow(const QString& body) {
+    // a row that would pass the frame's bottom goes on the next page as a whole (where it may
+    // start is the business of the rows' own test: the mark of a further table may stand below
+    // kRowBreakY)
+    if (FramedBreakAbove(std::numeric_limits<double>::infinity(), vsp->tableHeight(kRowFormat, body)))
+        FramedRowSettings();
+    vsp->addTable(kRowFormat, QString(), body);
+}
+
 void frmTM88II::FramedCheckRow(const QString& name, double qty, const QString& amount) {
-    vsp->addTable(kRowFormat, QString(), Cell(name) + "|" + PlainNumber(qty) + "|" + amount + ";");
+    FramedRow(Cell(name) + "|" + PlainNumber(qty) + "|" + amount + ";");
 }
 
 double frmTM88II::FramedCheckItems(const receipt::CheckReader& reader, const receipt::CheckData& data) {
@@ -104,7 +121,7 @@ double frmTM88II::FramedCheckItems(const receipt::CheckReader& reader, const rec
         if (orderPID != m_obj.fvOrderPID.toString()) {
             m_obj.fvOrderPID = orderPID;
             m_obj.fvCustTotal = ColNum(row, "CustTotal");
-            vsp->addTable(kRowFormat, QString(), " .併單桌:" + Cell(orderPID) + "." + "||;");
+            FramedRow(" .併單桌:" + Cell(orderPID) + "." + "||;");
         }
         FramedRowStart();  // a page break is tested for every row, also one left out below
         if (skips && receipt::SkipsLine(row, receipt::kFramedCheckSkips)) continue;
@@ -169,17 +186,23 @@ void frmTM88II::FramedCheckTotals(const receipt::CheckData& data, double deducti
 void frmTM88II::Check_Head() {
     basBase::Guard(QStringLiteral("frmTM88II_Check_Head"), [&] {
         const double x0 = m_load.fvLeftX, y0 = m_load.fvTopY;
+        const double inside = x0 + kFrameWidth - kFrameInside;  // where the head's texts end
         vsp->setLayoutPair(100, 0);
         vsp->drawRectangle(x0, y0, x0 + kFrameWidth, y0 + m_load.fvPageHeight);
 
+        // The store's name centred on the frame and wrapped inside it; what a text of the head
+        // takes beyond its line moves the rows under it down by as much.
         vsp->setAlignmentCode(platform::kAlignCenterTop);
         vsp->setFontSize(14);
         vsp->setCurrentY(y0 + 150);
-        vsp->text(basBase::gsCustName);
+        vsp->setCurrentX(x0 + kFrameInside);
+        double down = receipt::TextHeight(*vsp, basBase::gsCustName, inside - vsp->currentX()) -
+                      receipt::LineHeight(*vsp);
+        receipt::SpanParagraph(*vsp, basBase::gsCustName, inside);
 
         vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
-        vsp->setCurrentY(y0 + 580);
+        vsp->setCurrentY(y0 + 580 + down);
         vsp->setCurrentX(x0 + 100);
         vsp->text(QStringLiteral("時間:"));
         vsp->setCurrentX(x0 + 600);
@@ -188,7 +211,7 @@ void frmTM88II::Check_Head() {
         const QString who = unpaid ? "人員:" + m_obj.fvServID.toString().left(5)
                                    : "收款:" + m_obj.fvUserID.toString().left(5);
         // a long name starts further left, so that it ends inside the frame
-        vsp->setCurrentX(std::min(x0 + 2700, x0 + kFrameWidth - kFrameInside - vsp->textWidth(who)));
+        vsp->setCurrentX(std::min(x0 + 2700, inside - vsp->textWidth(who)));
         vsp->text(who);
         vsp->text(QStringLiteral("\r\n"));
         // the rule a little below the line's end, where it keeps off the descending strokes of
@@ -196,19 +219,28 @@ void frmTM88II::Check_Head() {
         vsp->drawLine(x0, vsp->currentY() + kRuleBelowTime, x0 + kFrameWidth,
                       vsp->currentY() + kRuleBelowTime);
 
+        // The check number and pay label, the page number after them (at X0 + 2700 at the
+        // least, ending inside the frame at the most); a pay label the line cannot hold beside
+        // the page number goes on, whole, under the check number.
         vsp->setFontSize(10);
-        vsp->setCurrentY(y0 + 900);
-        vsp->setCurrentX(x0 + 100);
-        vsp->text("帳單號:" + m_obj.fvCheckNo.toString() +
-                  (unpaid ? QString() : " " + m_obj.fvPayCap.toString()));
-        // the page number after a long check number and pay type, still ending inside the frame
+        const double billY = y0 + 900 + down;
+        QStringList billParts{"帳單號:" + m_obj.fvCheckNo.toString()};
+        if (!unpaid) billParts << m_obj.fvPayCap.toString();
         const QString page = "頁次:" + QString::number(vsp->currentPage());
-        vsp->setCurrentX(
-            std::max(x0 + 2700, std::min(vsp->currentX() + kFrameInside,
-                                         x0 + kFrameWidth - kFrameInside - vsp->textWidth(page))));
+        const double pageX =
+            std::max(x0 + 2700, std::min(x0 + 100 + vsp->textWidth(billParts.join(' ')) + kFrameInside,
+                                         inside - vsp->textWidth(page)));
+        vsp->setCurrentY(billY);
+        vsp->setCurrentX(x0 + 100);
+        const QString bill = receipt::ListText(*vsp, billParts, " ", pageX - kFrameInside);
+        down += receipt::TextHeight(*vsp, bill, pageX - kFrameInside - vsp->currentX()) -
+                receipt::LineHeight(*vsp);
+        receipt::SpanParagraph(*vsp, bill, pageX - kFrameInside);
+        vsp->setCurrentY(billY);
+        vsp->setCurrentX(pageX);
         vsp->text(page);
 
-        vsp->setCurrentY(y0 + 1200);
+        vsp->setCurrentY(y0 + 1200 + down);
         vsp->setFontSize(11);
         vsp->setFontBold(true);
         vsp->setCurrentX(x0 + 100);
@@ -220,7 +252,7 @@ void frmTM88II::Check_Head() {
         vsp->text("客數:" + (guests == 0 ? QString() : PlainNumber(guests)));
 
         vsp->setTableBorderCode(platform::kBorderAboveBelowHeading);
-        vsp->setCurrentY(y0 + 1500);
+        vsp->setCurrentY(y0 + 1500 + down);
         vsp->setFontBold(false);
         vsp->setLayoutPair(120, 70);
         vsp->addTable(QStringLiteral("<2300|^600|>900 "), QString(),

@@ -44,21 +44,24 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
         else
             m_obj.fvSlipTitle = static_cast<qlonglong>(number);
 
-        const auto layRow = [&](const QSqlRecord& row) {
-            const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
-            const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
+        const auto rowSettings = [&] {
             vsp->setTableBorderCode(platform::kBorderNone);
             vsp->setAlignmentCode(platform::kAlignLeftBaseline);
             vsp->setFontSize(12);
             vsp->setFontBold(false);
+        };
+        const auto rowTables = [&](const QSqlRecord& row) {
+            const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
+            const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
             const QString name = receipt::ItemLineName(row, receipt::kFramedNames);
-            vsp->addTable(QStringLiteral("^500|<2000|>500|<800;"), QString(),
-                          PlainNumber(listNo) + QStringLiteral("|") + Cell(name) + QStringLiteral("|") +
-                              PlainNumber(qty) + QStringLiteral("|") +
-                              Cell(receipt::ColText(row, QStringLiteral("Remark"))) + QStringLiteral(";"));
+            return std::vector<SlipTable>{{QStringLiteral("^500|<2000|>500|<800;"),
+                                           PlainNumber(listNo) + QStringLiteral("|") + Cell(name) +
+                                               QStringLiteral("|") + PlainNumber(qty) + QStringLiteral("|") +
+                                               Cell(receipt::ColText(row, QStringLiteral("Remark"))) +
+                                               QStringLiteral(";")}};
         };
         FramedDocument(
-            pvOrderTime, items, [&] { KB_Head(*rec); }, layRow, m_load.fvLineWidth);
+            pvOrderTime, items, [&] { KB_Head(*rec); }, rowSettings, rowTables, m_load.fvLineWidth);
         return true;
     });
     return printed || nothingToPrint;

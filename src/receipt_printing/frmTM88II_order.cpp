@@ -6,6 +6,7 @@
 #include "base/basBase.h"
 #include "base/fdHX6.h"
 #include "platform/PrintControl.h"
+#include "receipt_printing/SlipLayout.h"
 #include "receipt_printing/frmTM88II.h"
 
 using basBase::PlainNumber;
@@ -13,6 +14,8 @@ using basBase::PlainNumber;
 namespace {
 // The frames of the framed slips are this wide, whatever the rule lines' length.
 constexpr double kFrameWidth = 3800;
+// The foot's lines keep this far inside the frame's edges.
+constexpr double kFootInside = 50;
 }  // namespace
 
 bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime, bool pvPreview,
@@ -35,27 +38,31 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
         else
             NumberOrderSlip();
 
-        const auto layRow = [&](const QSqlRecord& row) {
-            const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
-            const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
-            const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
-            const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
+        const auto rowSettings = [&] {
             vsp->setTableBorderCode(platform::kBorderNone);
             vsp->setAlignmentCode(platform::kAlignLeftBaseline);
             vsp->setFontSize(10);
             vsp->setFontBold(false);
+        };
+        const auto rowTables = [&](const QSqlRecord& row) {
+            const double listNo = receipt::ColNum(row, QStringLiteral("ListNo"));
+            const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
+            const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
+            const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
             const QString name = receipt::ItemLineName(row, receipt::kFramedNames);
             const bool treat = receipt::IsTreatByMark(receipt::ColText(row, QStringLiteral("DelMark")), amt);
-            vsp->addTable(QStringLiteral("^500|<2000|>600|<700;"), QString(),
-                          PlainNumber(listNo) + QStringLiteral("|") + Cell(name) + QStringLiteral("|") +
-                              PlainNumber(qty) + QStringLiteral("|") +
-                              (treat ? QStringLiteral("招待") : QString()) + QStringLiteral(";"));
+            std::vector<SlipTable> tables{{QStringLiteral("^500|<2000|>600|<700;"),
+                                           PlainNumber(listNo) + QStringLiteral("|") + Cell(name) +
+                                               QStringLiteral("|") + PlainNumber(qty) + QStringLiteral("|") +
+                                               (treat ? QStringLiteral("招待") : QString()) +
+                                               QStringLiteral(";")}};
             if (!remark.isEmpty())
-                vsp->addTable(QStringLiteral("<3800;"), QString(),
-                              QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";"));
+                tables.push_back(
+                    {QStringLiteral("<3800;"), QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";")});
+            return tables;
         };
         FramedDocument(
-            pvOrderTime, items, [&] { Order_Head(*rec); }, layRow, kFrameWidth);
+            pvOrderTime, items, [&] { Order_Head(*rec); }, rowSettings, rowTables, kFrameWidth);
         return true;
     });
 }
@@ -106,8 +113,14 @@ void frmTM88II::Order_Tail() {
         vsp->setFontBold(false);
         vsp->setAlignmentCode(platform::kAlignLeftTop);
         vsp->setFontSize(10);
-        vsp->setCurrentY(m_load.fvTopY + m_load.fvPageHeight - 250);
-        vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->text(fdHX6::settings().gsSlipFooter);
+        vsp->setCurrentY(OrderFootTop());
+        vsp->setCurrentX(m_load.fvLeftX + kFootInside);
+        receipt::SpanParagraph(*vsp, fdHX6::settings().gsSlipFooter,
+                               m_load.fvLeftX + kFrameWidth - kFootInside);
     });
+}
+
+double frmTM88II::OrderFootTop() {
+    return receipt::FootTop(*vsp, fdHX6::settings().gsSlipFooter, 10, kFrameWidth - 2 * kFootInside,
+                            m_load.fvTopY + m_load.fvPageHeight - 250);
 }

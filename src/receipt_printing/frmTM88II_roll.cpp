@@ -9,13 +9,12 @@
 #include "base/fdHX6.h"
 #include "platform/PrintControl.h"
 #include "platform/SettingsStore.h"
+#include "receipt_printing/SlipLayout.h"
 #include "receipt_printing/frmTM88II.h"
 
 using basBase::PlainNumber;
 
 namespace {
-
-const QString kLineEnd = QStringLiteral("\r\n");
 
 // A date argument as the job name shows it: a text as given, a date as "YYYY/MM/DD".
 QString DateArgText(const QVariant& v) {
@@ -29,6 +28,10 @@ QString DateArgText(const QVariant& v) {
 
 void frmTM88II::RuleLine() {
     vsp->drawLine(m_load.fvLeftX, vsp->currentY(), m_load.fvLeftX + m_load.fvLineWidth, vsp->currentY());
+}
+
+void frmTM88II::RollLine(const QString& text) {
+    receipt::SpanParagraph(*vsp, text, m_load.fvLeftX + m_load.fvLineWidth);
 }
 
 void frmTM88II::RollCaptions(const QString& format, const QString& captions) {
@@ -142,24 +145,23 @@ void frmTM88II::RollOrderHead(const RollOrderData& data, const QString& pvOrderP
     vsp->setFontName(QStringLiteral("細明體"));
     vsp->setFontSize(15);
     vsp->setFontBold(true);
-    vsp->text(noSeqNo ? QStringLiteral("桌名: ") + data.tblName + kLineEnd
-                      : QStringLiteral("桌次: ") + pvOrderPID + kLineEnd);
+    RollLine(noSeqNo ? QStringLiteral("桌名: ") + data.tblName : QStringLiteral("桌次: ") + pvOrderPID);
     vsp->setLayoutPair(110, 50);
     if (!data.joined.isEmpty()) {
         vsp->setFontSize(13);
         vsp->setCurrentY(vsp->currentY() + 30);
-        vsp->paragraph(QStringLiteral("   ") + data.joined);
+        RollLine(QStringLiteral("   ") + data.joined);
     }
     vsp->setFontSize(12);
     vsp->setCurrentY(vsp->currentY() + 90);
     const QString batch = pvOrderTime.isEmpty() ? QStringLiteral("  -  ") : pvOrderTime.left(5);
     if (!noSeqNo) {
-        vsp->text(m_obj.fvSlipTitle.toString() + QStringLiteral("     客數:") + data.custTotal + kLineEnd);
-        vsp->text(QStringLiteral("點單時間:") + batch + QStringLiteral("   人員:") +
-                  basBase::PadRightB(data.oper, 6) + kLineEnd);
+        RollLine(m_obj.fvSlipTitle.toString() + QStringLiteral("     客數:") + data.custTotal);
+        RollLine(QStringLiteral("點單時間:") + batch + QStringLiteral("   人員:") +
+                 basBase::PadRightB(data.oper, 6));
     } else {
-        vsp->text(QStringLiteral(" 客 數: ") + data.custTotal + kLineEnd);
-        vsp->text(QStringLiteral(" 人 員: ") + basBase::PadRightB(data.oper, 6) + kLineEnd);
+        RollLine(QStringLiteral(" 客 數: ") + data.custTotal);
+        RollLine(QStringLiteral(" 人 員: ") + basBase::PadRightB(data.oper, 6));
     }
     RollAmountCaptions(hideAmt, QStringLiteral("<2300|^650|>650"));
 }
@@ -213,20 +215,20 @@ void frmTM88II::RollOrderFoot(const QString& pvOrderPID, int lines, double total
     vsp->setFontSize(12);
     vsp->setFontBold(false);
     vsp->setCurrentY(vsp->currentY() + 50);
-    vsp->paragraph(QStringLiteral(" <共") + QString::number(lines) + QStringLiteral("項> "));
+    RollLine(QStringLiteral(" <共") + QString::number(lines) + QStringLiteral("項> "));
     if (KpOn("chkPrintOrderTotal")) OrderTotalRow(total);
     if (KpOn("chkPrintTableAgain")) {
         vsp->setCurrentY(vsp->currentY() + 50);
-        vsp->paragraph(QStringLiteral(" [桌次:") + pvOrderPID + QStringLiteral("]"));
+        RollLine(QStringLiteral(" [桌次:") + pvOrderPID + QStringLiteral("]"));
     }
     vsp->setFontBold(true);
     vsp->setAlignmentCode(platform::kAlignLeftBaseline);
     vsp->setFontSize(10);
     vsp->setCurrentY(vsp->currentY() + 100);
     vsp->setCurrentX(m_load.fvLeftX + 50);
-    vsp->text(fdHX6::settings().gsSlipFooter + kLineEnd);
+    RollLine(fdHX6::settings().gsSlipFooter);
     vsp->setFontBold(false);
-    vsp->text(QStringLiteral("[") + fdHX6::settings().gsOPDate + QStringLiteral("] ") + kLineEnd);
+    RollLine(QStringLiteral("[") + fdHX6::settings().gsOPDate + QStringLiteral("] "));
     vsp->endDoc();
     vsp->setTableBorderCode(platform::kBorderBox);
 }
@@ -261,7 +263,7 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
         vsp->setFontSize(10);
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->text(fdHX6::settings().gsSlipFooter);
+        RollLine(fdHX6::settings().gsSlipFooter);
         vsp->setFontBold(false);
         vsp->endDoc();
         vsp->setTableBorderCode(platform::kBorderBox);
@@ -309,12 +311,12 @@ void frmTM88II::ReprintHead(const ReprintData& data, const QString& pvOrderPID, 
     vsp->setCurrentX(m_load.fvLeftX + 500);
     vsp->setFontSize(14);
     vsp->setFontBold(true);
-    vsp->text(QStringLiteral("桌次:") + table + kLineEnd);
+    RollLine(QStringLiteral("桌次:") + table);
     vsp->setFontSize(12);
     vsp->setCurrentY(vsp->currentY() + 50);
     vsp->setLayoutPair(110, 50);
-    vsp->text(second + QStringLiteral("     客數:") +
-              receipt::ColText(data.head, QStringLiteral("CustTotal")) + kLineEnd);
+    RollLine(second + QStringLiteral("     客數:") +
+             receipt::ColText(data.head, QStringLiteral("CustTotal")));
     RollAmountCaptions(hideAmt, QStringLiteral("<2050|^650|>880"));
 }
 
@@ -323,9 +325,9 @@ void frmTM88II::ReprintRows(const ReprintData& data, bool hideAmt) {
     vsp->setAlignmentCode(platform::kAlignLeftBaseline);
     vsp->setFontSize(13);
     vsp->setFontBold(false);
-    // the amount column holds -99999999 at 13 points whole (with the cell padding of 50 a side),
-    // the quantity column three digits
-    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("1820|^490|>1270");
+    // the quantity column holds four characters at 13 points (12.5, 1000; with the cell padding
+    // of 50 a side), the amount column -9999999 (a larger amount is drawn smaller)
+    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("1820|^580|>1180");
     for (const QSqlRecord& row : data.items) {
         const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
         if (qty == 0) continue;

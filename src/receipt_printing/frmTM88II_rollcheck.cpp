@@ -14,6 +14,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
 #include "receipt_printing/CheckData.h"
+#include "receipt_printing/SlipLayout.h"
 #include "receipt_printing/frmTM88II.h"
 
 using basBase::PadRightB;
@@ -24,9 +25,10 @@ using receipt::ColText;
 namespace {
 
 // The item rows: name, quantity, amount (each width with the cell padding of 50 on both sides).
-// The amount column holds -99999999 at 13 points whole, the quantity column three digits; a long
-// name wraps in what is left of the roll's width.
-const QString kItemFormat = QStringLiteral("1920|^490|>1270");
+// The quantity column holds four characters at 13 points (12.5, 1000), the amount column
+// -9999999 (a larger amount is drawn smaller); a long name wraps in what is left of the roll's
+// width.
+const QString kItemFormat = QStringLiteral("1920|^650|>1110");
 // The mark of a further merged table: one cell as wide as an item row.
 const QString kTableMarkFormat = QStringLiteral("3680");
 // The totals rows: the amount column holds -99,999,999元 at 14 points bold whole.
@@ -48,7 +50,6 @@ QString TableName(const QString& orderPID) {
 // What the two heads of the roll check differ in.
 struct frmTM88II::RollHeadParts {
     std::optional<QString> memberName;  // the member line names the member (VIP: number name)
-    bool memberAsParagraph;             // else a text ended by CR LF
     std::optional<QString> invoices;    // an invoice-number line under the member line
     bool borderBeforeCaptions;          // table border 0 set before the column captions
 };
@@ -61,20 +62,22 @@ void frmTM88II::RollCheckHead(const RollHeadParts& parts) {
     vsp->setCurrentX(m_load.fvLeftX + 200);
     vsp->setFontSize(17);
     vsp->setFontBold(true);
-    vsp->text(KpOn("chkNoSeqNo") ? "桌名:" + TableName(orderPID) + "\r\n" : "桌次:" + orderPID + "\r\n");
+    RollLine(KpOn("chkNoSeqNo") ? "桌名:" + TableName(orderPID) : "桌次:" + orderPID);
 
     vsp->setFontSize(12);
     vsp->setCurrentY(vsp->currentY() + 50);
     const QString time = platform::ui().now().toString(QStringLiteral("HH:mm"));
     const QString checkNo = m_obj.fvCheckNo.toString();
     if (isY(m_load.fvHideTimeMark)) {
-        vsp->text("收款人員: " + PadRightB(m_obj.fvUserID.toString(), 6) + "\r\n");
+        RollLine("收款人員: " + PadRightB(m_obj.fvUserID.toString(), 6));
     } else if (m_obj.fvBillTime.toString().isEmpty()) {
-        vsp->text("帳單號:" + checkNo + "\r\n");
-        vsp->text("印單時間:" + time + "   " + "人員:" + PadRightB(m_obj.fvServID.toString(), 6) + "\r\n");
+        RollLine("帳單號:" + checkNo);
+        RollLine("印單時間:" + time + "   " + "人員:" + PadRightB(m_obj.fvServID.toString(), 6));
     } else {
-        vsp->text("帳單號:" + checkNo + " " + m_obj.fvPayCap.toString() + "\r\n");
-        vsp->text("印單時間:" + time + "   " + "收款:" + PadRightB(m_obj.fvUserID.toString(), 6) + "\r\n");
+        // a card type per invoice behind the pay label: the line breaks only between two of them
+        RollLine(receipt::ListText(*vsp, ("帳單號:" + checkNo + " " + m_obj.fvPayCap.toString()).split('/'),
+                                   "/", m_load.fvLeftX + m_load.fvLineWidth));
+        RollLine("印單時間:" + time + "   " + "收款:" + PadRightB(m_obj.fvUserID.toString(), 6));
     }
     vsp->setFontBold(false);
 
@@ -83,11 +86,11 @@ void frmTM88II::RollCheckHead(const RollHeadParts& parts) {
     if (!vipNo.isEmpty())
         member += parts.memberName ? " (VIP: " + vipNo + " " + *parts.memberName + ")"
                                    : " (會員編號:" + vipNo + ")";
-    if (parts.memberAsParagraph)
-        vsp->paragraph(member);
-    else
-        vsp->text(member + "\r\n");
-    if (parts.invoices) vsp->paragraph("發票號碼: " + *parts.invoices);
+    RollLine(member);
+    // the invoice numbers: a line breaks only between two of them
+    if (parts.invoices)
+        RollLine(receipt::ListText(*vsp, ("發票號碼: " + *parts.invoices).split('/'), "/",
+                                   m_load.fvLeftX + m_load.fvLineWidth));
 
     RuleLine();
     if (parts.borderBeforeCaptions) vsp->setTableBorderCode(platform::kBorderNone);
@@ -108,7 +111,7 @@ bool frmTM88II::PrintCheckS1(const QString& pvCPrinter, const QString& pvCheckNo
         m_obj.fvVIPNo = b.VIPNo;
 
         vsp->startDoc();
-        RollHeadParts head{std::nullopt, true, std::nullopt, true};
+        RollHeadParts head{std::nullopt, std::nullopt, true};
         if (!b.VIPNo.isEmpty() && isY(m_load.fvPrintVIPName))
             head.memberName = reader.MemberName(b.VIPNo).value_or(QString());
         if (sw.checkInvNo && !b.BillTime.isEmpty()) head.invoices = data->invoices;
@@ -217,13 +220,13 @@ void frmTM88II::RollCheckFoot(const receipt::CheckReader& reader, const receipt:
         vsp->setFontSize(11);
         vsp->setCurrentX(m_load.fvLeftX + 50);
         vsp->setCurrentY(vsp->currentY() + 50);
-        vsp->paragraph("(" + *paid + ")");
+        RollLine("(" + *paid + ")");
     }
     vsp->setFontBold(true);
     vsp->setAlignmentCode(platform::kAlignLeftBaseline);
     vsp->setFontSize(10);
     vsp->setCurrentY(vsp->currentY() + 250);
-    if (receipt::AsksSignature(b, data.payCap)) vsp->paragraph(" SIGN:[" + b.CustNo + "] ");
+    if (receipt::AsksSignature(b, data.payCap)) RollLine(" SIGN:[" + b.CustNo + "] ");
     for (int i = 1; i <= 4; ++i) {
         QString remark;
         if (!basADODB::getParamValue(QStringLiteral("SlipRemark%1").arg(i), remark)) continue;
@@ -231,19 +234,19 @@ void frmTM88II::RollCheckFoot(const receipt::CheckReader& reader, const receipt:
             vsp->setCurrentY(vsp->currentY() + 100);
             vsp->setFontSize(11);
         }
-        vsp->paragraph(" " + remark);
+        RollLine(" " + remark);
     }
     vsp->setCurrentY(vsp->currentY() + 100);
     const QString seated = isY(m_load.fvPrintCheckEnterTime) ? reader.SeatedMark() : QString();
     vsp->setCurrentX(m_load.fvLeftX + 50);
     vsp->setFontBold(false);
     vsp->setFontSize(10);
-    vsp->paragraph(seated + " " + fdHX6::settings().gsSlipFooter);
+    RollLine(seated + " " + fdHX6::settings().gsSlipFooter);
 }
 
 void frmTM88II::Check_HeadS1() {
     basBase::Guard(QStringLiteral("frmTM88II_Check_HeadS1"), [&] {
-        // the member's number only, the member line as a text, no invoice line, the border as it is
-        RollCheckHead(RollHeadParts{std::nullopt, false, std::nullopt, false});
+        // the member's number only, no invoice line, the border as it is
+        RollCheckHead(RollHeadParts{std::nullopt, std::nullopt, false});
     });
 }

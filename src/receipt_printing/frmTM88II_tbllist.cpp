@@ -10,10 +10,10 @@ bool frmTM88II::PrintTblList(const QString& pvCPrinter, const QString& pvItemDsc
     return FrameRun(Rule(QStringLiteral("PrintTblList")), false, pvCPrinter, [&] {
         vsp->startDoc();
         vsp->setFontSize(13);
-        vsp->text(QStringLiteral("          -[出菜桌次檢查表]-\r\n"));
+        RollLine(QStringLiteral("          -[出菜桌次檢查表]-"));
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setFontSize(14);
-        vsp->text(QStringLiteral("  ") + pvItemDscp + QStringLiteral("\r\n"));
+        RollLine(QStringLiteral("  ") + pvItemDscp);
         vsp->setCurrentY(vsp->currentY() + 50);
         vsp->setFontSize(12);
         vsp->setLayoutPair(120, 50);

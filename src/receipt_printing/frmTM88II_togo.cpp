@@ -14,10 +14,6 @@
 
 using basBase::PlainNumber;
 
-namespace {
-const QString kLineEnd = QStringLiteral("\r\n");
-}  // namespace
-
 bool frmTM88II::PrintToGo(const QString& pvTblName, const QVariant& pvTblSeq, const QString& pvOrderTime,
                           bool pvPreview) {
     return FrameRun(Rule(QStringLiteral("PrintToGo")), pvPreview, QString(), [&] {
@@ -27,7 +23,7 @@ bool frmTM88II::PrintToGo(const QString& pvTblName, const QVariant& pvTblSeq, co
         vsp->setCurrentX(500);
         vsp->setCurrentY(300);
         vsp->setFontSize(12);
-        vsp->text(QStringLiteral("<號碼單>  點單時間:") + pvOrderTime + kLineEnd);
+        RollLine(QStringLiteral("<號碼單>  點單時間:") + pvOrderTime);
         vsp->setCurrentY(vsp->currentY() + 50);
         vsp->setCurrentX(800);
         vsp->drawLine(vsp->currentX(), vsp->currentY(), 2850, vsp->currentY());
@@ -35,14 +31,14 @@ bool frmTM88II::PrintToGo(const QString& pvTblName, const QVariant& pvTblSeq, co
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setFontBold(true);
         vsp->setFontSize(18);
-        vsp->text(QStringLiteral("  ") + pvTblName + kLineEnd);
+        RollLine(QStringLiteral("  ") + pvTblName);
         vsp->setCurrentX(500);
         vsp->setCurrentY(vsp->currentY() + 100);
-        vsp->text(QStringLiteral("  序號: ") + pvTblSeq.toString() + kLineEnd);
+        RollLine(QStringLiteral("  序號: ") + pvTblSeq.toString());
         vsp->setCurrentX(500);
         vsp->setCurrentY(vsp->currentY() + 100);
         vsp->setFontSize(12);
-        vsp->text(QStringLiteral("  <") + fdHX6::settings().gsOPDate + QStringLiteral(">") + kLineEnd);
+        RollLine(QStringLiteral("  <") + fdHX6::settings().gsOPDate + QStringLiteral(">"));
         vsp->endDoc();
         return true;
     });
@@ -101,18 +97,18 @@ void frmTM88II::RollPackHead(const RollPackData& data, const QString& order, con
     vsp->setAlignmentCode(platform::kAlignLeftBaseline);
     vsp->setCurrentX(500);
     vsp->setFontSize(14);
-    vsp->text(QStringLiteral("  <打包單>   ") + kLineEnd);
+    RollLine(QStringLiteral("  <打包單>   "));
     vsp->setCurrentX(m_load.fvLeftX + 200);
     vsp->setCurrentY(vsp->currentY() + 100);
     vsp->setFontBold(true);
     vsp->setFontSize(18);
-    vsp->text(order + kLineEnd);
+    RollLine(order);
     vsp->setCurrentX(m_load.fvLeftX + 50);
     vsp->setCurrentY(vsp->currentY() + 100);
     vsp->setFontBold(false);
     vsp->setFontSize(12);
-    vsp->text(QStringLiteral("點單時間:") + orderTime.left(5) + QStringLiteral("     客數:") +
-              receipt::ColText(data.head, QStringLiteral("CustTotal")) + kLineEnd);
+    RollLine(QStringLiteral("點單時間:") + orderTime.left(5) + QStringLiteral("     客數:") +
+             receipt::ColText(data.head, QStringLiteral("CustTotal")));
     vsp->setCurrentY(vsp->currentY() + 50);
     RuleLine();
     vsp->setLayoutPair(110, 70);
@@ -148,8 +144,8 @@ void frmTM88II::RollPackFoot(const RollPackData& data, const QString& pvTblName)
     vsp->setFontSize(14);
     vsp->setFontBold(false);
     vsp->setCurrentY(vsp->currentY() + 150);
-    vsp->text(QStringLiteral(" <共") + QString::number(data.itemCount) + QStringLiteral("項, ") +
-              PlainNumber(data.portions) + QStringLiteral("份> ") + kLineEnd);
+    RollLine(QStringLiteral(" <共") + QString::number(data.itemCount) + QStringLiteral("項, ") +
+             PlainNumber(data.portions) + QStringLiteral("份> "));
 
     // the customer of a delivery
     QString packAddr;
@@ -166,8 +162,8 @@ void frmTM88II::RollPackFoot(const RollPackData& data, const QString& pvTblName)
         addr1 = receipt::ColText(cust.front(), QStringLiteral("BillAddr1"));
         addr2 = receipt::ColText(cust.front(), QStringLiteral("BillAddr2"));
     }
-    vsp->paragraph(QStringLiteral("客戶：") + name);
-    vsp->paragraph(QStringLiteral("電話：") + phone);
-    vsp->paragraph(QStringLiteral("地址：") + addr1 + QStringLiteral(" ") + addr2);
-    vsp->paragraph(QStringLiteral("."));
+    RollLine(QStringLiteral("客戶：") + name);
+    RollLine(QStringLiteral("電話：") + phone);
+    RollLine(QStringLiteral("地址：") + addr1 + QStringLiteral(" ") + addr2);
+    RollLine(QStringLiteral("."));
 }

@@ -1,5 +1,6 @@
 // frmWP4X8: the window, its load and unload, the printers and the empty members.
 #include "receipt_printing/frmWP4X8.h"
+#include "receipt_printing/SlipLayout.h"
 
 #include <QApplication>
 
@@ -118,9 +119,14 @@ void frmWP4X8::PageFoot() {
     vsp->setAlignmentCode(platform::kAlignLeftTop);
     vsp->setFontName(QStringLiteral("標楷體"));
     vsp->setFontSize(10);
-    vsp->setCurrentY(fvTopY + fvPageHeight - kFootAbove);
-    vsp->setCurrentX(fvLeftX + 50);
-    vsp->text(fdHX6::settings().gsSlipFooter);
+    vsp->setCurrentY(FootTop());
+    vsp->setCurrentX(fvLeftX + kFootInside);
+    receipt::SpanParagraph(*vsp, fdHX6::settings().gsSlipFooter, fvLeftX + fvLineWidth - kFootInside);
+}
+
+double frmWP4X8::FootTop() {
+    return receipt::FootTop(*vsp, fdHX6::settings().gsSlipFooter, 10, fvLineWidth - 2 * kFootInside,
+                            fvTopY + fvPageHeight - kFootAbove);
 }
 
 QString frmWP4X8::Cell(const QString& text) const {

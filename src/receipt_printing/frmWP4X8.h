@@ -48,8 +48,12 @@ class frmWP4X8 : public dialogs::ModalForm {
 
     // The page width the margins are taken from: 4 inches.
     static constexpr double kPageWidth = 5760;
-    // The foot's text stands this far above the frame's bottom.
+    // The foot's text (its last line) stands this far above the frame's bottom, and this far
+    // inside the frame's sides.
     static constexpr double kFootAbove = 250;
+    static constexpr double kFootInside = 50;
+    // Texts of the head keep this far inside the frame's right side.
+    static constexpr double kFrameInside = 100;
 
     // ---- controls (while loaded; null otherwise)
     QWidget* elaMain = nullptr;
@@ -95,8 +99,10 @@ class frmWP4X8 : public dialogs::ModalForm {
     std::optional<OpenRound> ReadOpenRound(const QString& orderPID, const QString& orderTime);
     // The item rows of the order slip under its head, each page continued under the head again.
     void OrderRows(receipt::OrderHRecord& head, const std::vector<QSqlRecord>& items);
-    // The foot of a page of either document: the slip footer low in the frame.
+    // The foot of a page of either document: the slip footer low in the frame; FootTop is the top
+    // of its first line, which the item rows keep above.
     void PageFoot();
+    double FootTop();
     // True when a device of exactly that name is installed (letter case counts).
     bool Installed(const QString& printer) const;
     // Ends the document's call: the modal show of a preview (closing it unloads the form), the

@@ -9,6 +9,7 @@
 #include "platform/PrintControl.h"
 #include "platform/Ui.h"
 #include "receipt_printing/CheckData.h"
+#include "receipt_printing/SlipLayout.h"
 #include "receipt_printing/frmWP4X8.h"
 
 using basBase::PlainNumber;
@@ -26,6 +27,8 @@ constexpr double kTotalsBreakY = 8200;
 // The amount column holds -99999999 at 11 points whole, the quantity column four digits.
 const QString kItemFormat = QStringLiteral("2500|^620|>1130 ");
 const QString kHeadFormat = QStringLiteral(">1000|<1950|>800|<500;");
+// The row that ends a page the check goes on from.
+const QString kContinued = QStringLiteral("   <續次頁>");
 // The check prints a check of the open day alone.
 const QString kOpenDay = QStringLiteral("   AND OPDate IS NULL ");
 
@@ -79,15 +82,24 @@ void frmWP4X8::CheckItems(const std::vector<QSqlRecord>& items) {
     vsp->setFontSize(11);
     vsp->setTableBorderCode(platform::kBorderNone);
     const bool skips = fvPrintCheckSkip.toString() == QLatin1String("Y");
-    for (const QSqlRecord& row : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QSqlRecord& row = items[i];
         const QString orderPID = ColText(row, "OrderPID");
         if (orderPID != fvOrderPID.toString()) {  // the next merged table on a page of its own
             fvOrderPID = orderPID;
             fvCustTotal = ColNum(row, "CustTotal");
             CheckPageBreak();
         }
-        if (vsp->currentY() > kRowBreakY) {  // tested for every row, also one left out below
-            vsp->addTable(kItemFormat, QString(), QStringLiteral("   <續次頁>"));
+        const QString body = Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" +
+                             PlainNumber(ColNum(row, "Qty")) + "|" + PlainNumber(ColNum(row, "Amt")) + ";";
+        // tested for every row, also one left out below: a row below the break line goes on the
+        // next page, and so does one whose text would no longer end above the foot, or, when a row
+        // of the same table follows it, the text of the continuation row that row may need under it
+        const bool more = i + 1 < items.size() && ColText(items[i + 1], "OrderPID") == orderPID;
+        const double height = vsp->tableHeight(kItemFormat, body) +
+                              (more ? vsp->tableHeight(kItemFormat, kContinued) : 0) - vsp->cellPadding();
+        if (receipt::BreaksPage(*vsp, height, kRowBreakY, FootTop())) {
+            vsp->addTable(kItemFormat, QString(), kContinued);
             CheckPageBreak();
         }
         vsp->setTableBorderCode(platform::kBorderNone);
@@ -97,9 +109,7 @@ void frmWP4X8::CheckItems(const std::vector<QSqlRecord>& items) {
         const bool skippable =
             type == QLatin1String("S2") || type == QLatin1String("A1") || type == QLatin1String("T1");
         if (skippable && skips && ColNum(row, "Amt") == 0) continue;
-        vsp->addTable(kItemFormat, QString(),
-                      Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" +
-                          PlainNumber(ColNum(row, "Qty")) + "|" + PlainNumber(ColNum(row, "Amt")) + ";");
+        vsp->addTable(kItemFormat, QString(), body);
     }
     vsp->drawLine(vsp->marginLeft(), vsp->currentY(), vsp->marginLeft() + fvLineWidth, vsp->currentY());
 }
@@ -135,7 +145,8 @@ void frmWP4X8::Check_Head() {
         vsp->setFontSize(14);
         vsp->setCurrentY(fvTopY + 100);
         vsp->setCurrentX(fvLeftX + 1000);
-        vsp->text(basBase::gsCustName + QChar(10));
+        // a long name wraps inside the frame
+        receipt::SpanParagraph(*vsp, basBase::gsCustName, fvLeftX + fvLineWidth - kFrameInside);
 
         vsp->setCurrentY(vsp->currentY() + 150);
         vsp->setAlignmentCode(platform::kAlignLeftBottom);

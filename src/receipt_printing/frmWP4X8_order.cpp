@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
 #include "platform/Ui.h"
+#include "receipt_printing/SlipLayout.h"
 #include "receipt_printing/frmWP4X8.h"
 
 using basBase::gvMsg;
@@ -103,7 +104,6 @@ void frmWP4X8::OrderRows(receipt::OrderHRecord& head, const std::vector<QSqlReco
         vsp->setFontBold(false);
     };
     const QString continued = QStringLiteral(" |   <續次頁>");
-    const double footTop = fvTopY + fvPageHeight - kFootAbove;
     for (size_t i = 0; i < items.size(); ++i) {
         const QSqlRecord& row = items[i];
         const double listNo = ColNum(row, "ListNo"), qty = ColNum(row, "Qty");
@@ -111,14 +111,13 @@ void frmWP4X8::OrderRows(receipt::OrderHRecord& head, const std::vector<QSqlReco
         const QString body = PlainNumber(listNo) + "|" +
                              Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" + PlainNumber(qty) +
                              "|" + Cell(remark) + ";";
-        // A row that another follows goes on the next page also when below it the text of the
-        // continuation row would no longer end above the foot.
+        // A row goes on the next page also when its text, or below it the text of the continuation
+        // row that another row would need, would no longer end above the foot.
         rowSettings();
         const bool more = i + 1 < items.size();
-        if (vsp->currentY() > kRowBreakY ||
-            (more && vsp->currentY() + vsp->tableHeight(kItemFormat, body) +
-                             vsp->tableHeight(kItemFormat, continued) - vsp->cellPadding() >
-                         footTop)) {
+        const double height = vsp->tableHeight(kItemFormat, body) +
+                              (more ? vsp->tableHeight(kItemFormat, continued) : 0) - vsp->cellPadding();
+        if (receipt::BreaksPage(*vsp, height, kRowBreakY, FootTop())) {
             vsp->addTable(kItemFormat, QString(), continued);
             Order_Tail();
             vsp->newPage();

@@ -1,21 +1,268 @@
-// Every paper document of the receipt-printer forms laid out with the installed fonts on a busy
-// store's data: an 11-digit check number, item amounts and every total at 99,999,999 (and a
-// deduction of -99,999,999), three-digit quantities, long item names, long names of servers and
-// customers. Each document goes through the paper check (no figure split, nothing cut, nothing on
-// a line it does not belong to); with HX_SHOTS set to a folder each is written there as a PDF.
+// Every paper document of the receipt-printer forms laid out with the installed fonts and put
+// through the paper check (no figure split, nothing cut, nothing on a line it does not belong to,
+// nothing off the paper; with HX_SHOTS set to a folder each is written there as a PDF):
+// - documents: a busy store's data: an 11-digit check number, item amounts and every total at
+//   99,999,999 (and a deduction of -99,999,999), quantities of three digits, 0.5, 12.5 and 1000,
+//   long item names, long names of servers and customers; there no figure is drawn under 7 points;
+// - sweep: a seeded sweep of store data, every figure column filled from its domain's extremes
+//   and a random spread (SweepValues): amounts to ±999,999,999.99, quantities 0.5 to 9999, check
+//   numbers of 9 to 14 digits, one to twenty invoices with their card types, one to three merged
+//   tables, texts at their longest.
 #include <functional>
 
 #include "SlipTest.h"
+#include "base/FigureText.h"
 #include "receipt_printing/frmWP4X8.h"
 #include "support/PaperCheck.h"
 
 using namespace sliptest;
+using testsupport::SweepValues;
 
 namespace {
 
 const QString kCheckNo = QStringLiteral("25030910001");
 constexpr double kMax = 99999999;
 const char* const kDishes[] = {"招牌紅燒牛肉麵加大碗加蛋加麵", "宮保雞丁", "麻婆豆腐", "清蒸鱸魚"};
+const QString kBatch = QStringLiteral("18:42:10");
+// The sweep's seed: the same store data on every run.
+constexpr quint32 kSeed = 20250310;
+constexpr int kSweepCases = SweepValues::kEdgeCases + 8;
+
+// The printers of the paper documents: one framed check page, the check roll, the 4x8 slip and
+// 80 mm rolls for the rest.
+void SlipPrinters(Env& env) {
+    env.catalog.printers.push_back({"ToGoPrinter"});
+    env.catalog.printers.push_back({"PackPrinter"});
+    env.catalog.printers.push_back({"CheckPrinter", QSizeF(4536, 8700)});
+    env.catalog.printers.push_back({"RollPrinter", QSizeF(4536, 30000)});
+    env.catalog.printers.push_back({"Slip4X8", QSizeF(5760, 11520)});
+    for (auto& p : env.catalog.printers)
+        if (p.name != "CheckPrinter" && p.name != "RollPrinter" && p.name != "Slip4X8")
+            p.paper = QSizeF(4536, 11000);
+    Env::kp("ToGoPrinter", "ToGoPrinter");
+    Env::kp("PackPrinter", "PackPrinter");
+    Env::kp("chkPrintOrderListAll", "Y");
+    Env::kp("chkPrintOrderTotal", "Y");
+    Env::kp("chkPrintSalesTotal", "Y");
+    fdHX6::settings().gsOPDate = "2025/03/10";
+    env.db->param("PrintPackAddr", "Y");
+    env.db->msg("PrintKB_OK", "出菜單列印完成");
+}
+
+// What the documents print: the check, the open order (its batch kBatch), the delivery customer
+// of the pack slip, and the callers' arguments of the number slip and the table list.
+struct SlipArgs {
+    QString checkNo, order, customer, toGoName;
+    int toGoSeq = 0;
+    QString dish, tblList;
+};
+
+struct SlipDoc {
+    QString name;
+    bool wp4x8;  // laid out by the 4x8 form (else by the receipt-printer form)
+    std::function<bool()> print;
+};
+
+std::vector<SlipDoc> SlipDocs(frmTM88II& tm, frmWP4X8& wp, const SlipArgs& a) {
+    const auto orderPrinter = [](const char* name) { Env::kp("OPrinter", name); };
+    return {
+        {"framed_check", false, [&] { return tm.PrintCheck("CheckPrinter", a.checkNo, false); }},
+        {"roll_check", false, [&] { return tm.PrintCheckS1("RollPrinter", a.checkNo, false); }},
+        {"wp4x8_check", true, [&] { return wp.PrintCheck("Slip4X8", a.checkNo, false); }},
+        {"order_slip", false,
+         [&] {
+             orderPrinter("OrderPrinter");
+             return tm.PrintOrder(a.order, kBatch, false);
+         }},
+        {"kitchen_ticket", false, [&] { return tm.PrintKB(a.order, kBatch, "PK", false); }},
+        {"roll_slip", false,
+         [&] {
+             orderPrinter("OrderPrinter");
+             return tm.PrintOrderS1(a.order, kBatch, false);
+         }},
+        {"reprint", false,
+         [&] {
+             orderPrinter("OrderPrinter");
+             return tm.RePrintOrder(a.order, "2025/03/10");
+         }},
+        {"number_slip", false, [&] { return tm.PrintToGo(a.toGoName, a.toGoSeq, "18:45:30", false); }},
+        {"pack_slip", false, [&] { return tm.PrintPack(a.customer, 1, kBatch, false); }},
+        {"table_list", false, [&] { return tm.PrintTblList("OrderPrinter", a.dish, a.tblList); }},
+        {"wp4x8_order", true,
+         [&] {
+             orderPrinter("Slip4X8");
+             return wp.PrintOrder(a.order, kBatch, false);
+         }},
+    };
+}
+
+// The texts of a document drawn under minPoints that hold a figure (a run of narrow characters
+// with a digit).
+QStringList SmallFigures(const platform::PrintDoc& d, double minPoints) {
+    QStringList out;
+    for (int p = 0; p < d.pageCount(); ++p)
+        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items) {
+            if (it.kind != platform::PrintItem::Text || it.font < 0) continue;
+            const double size = d.fonts[static_cast<size_t>(it.font)].size;
+            if (size < minPoints &&
+                std::any_of(it.text.begin(), it.text.end(), [](QChar c) { return c.isDigit(); }))
+                out << QString("page %1 \"%2\" at %3 pt").arg(p + 1).arg(it.text).arg(size);
+        }
+    return out;
+}
+
+// Prints every document; the faults of each, named after it (prefix and the document's name).
+QStringList PrintAndCheck(const SlipArgs& args, const QString& prefix, double minFigurePoints) {
+    frmTM88II tm;
+    frmWP4X8 wp;
+    QStringList faults;
+    for (const SlipDoc& d : SlipDocs(tm, wp, args)) {
+        const QString name = prefix + d.name;
+        if (!d.print()) {
+            faults << name + ": not printed";
+            continue;
+        }
+        const platform::PrintControl& vsp = d.wp4x8 ? *wp.vsp : *tm.vsp;
+        if (!testsupport::SavePaperShot(vsp, name)) faults << name + ": no picture written";
+        for (const QString& f : testsupport::PaperFaults(vsp.document())) faults << name + ": " + f;
+        // the unit stays with its amount (the paper check sees the figure whole without it)
+        for (const platform::PrintPage& p : vsp.document().pages)
+            for (const platform::PrintItem& it : p.items)
+                if (it.kind == platform::PrintItem::Text && it.text.trimmed() == "元")
+                    faults << name + QString(": 元 on a line of its own at (%1, %2)").arg(it.x).arg(it.y);
+        if (minFigurePoints > 0)
+            for (const QString& f : SmallFigures(vsp.document(), minFigurePoints))
+                faults << name + ": figure drawn small, " + f;
+    }
+    return faults;
+}
+
+// ---- the sweep's store data
+
+// A table key of the sweep: a table name and the order's number at that table.
+QString SweepTable(SweepValues& v) {
+    return v.text(SweepValues::kTable) + "-" + QString::number(v.count(999));
+}
+
+QString SweepPriceCap(SweepValues& v) {
+    return v.atEdge() ? v.text(SweepValues::kPriceCap)
+                      : v.pick({"", "", "大", "特大", "時價", v.text(SweepValues::kPriceCap)});
+}
+
+// One item row of the sweep: every figure from its domain, a type, caption and service of its own.
+QVariantMap SweepItem(SweepValues& v) {
+    QVariantMap cols{{"Price", v.amount()},
+                     {"Qty", v.quantity()},
+                     {"Amt", v.amount()},
+                     {"TypeNo", v.pick({"1", "1", "100"}).toInt()},
+                     {"ItemType", v.pick({"S1", "S1", "S2", "A1", "T1", "ND"})},
+                     {"PriceCap", SweepPriceCap(v)},
+                     {"ServType", v.pick({"", "", "外帶"})},
+                     {"Remark", v.pick({"", v.text(SweepValues::kItemName)})},
+                     {"KPort", v.pick({"PK", "PK", "PB"})},
+                     {"OrderUserID", v.text(SweepValues::kPerson)}};
+    if (v.below(6) == 0) cols.insert({{"DelMark", "F"}, {"Amt", 0}});  // complimentary
+    return cols;
+}
+
+// The check of the sweep: one to three merged tables with their items and a deduction, a bill at
+// the case's figures, paid by a pay type named by the code table, one to twenty invoices.
+QString SweepCheck(Env& env, SweepValues& v) {
+    const QString checkNo = v.checkNo();
+    const bool paid = v.atEdge() || v.below(4);
+    env.db->code("PayType", "1", "信用卡").code("PayType", "2", "國民旅遊卡");
+    const QString vip = v.below(2) ? QString() : v.checkNo();
+    if (!vip.isEmpty()) env.db->customer(v.text(SweepValues::kPerson), {{"CustNo", vip}});
+    env.db->check(checkNo, {{"BillTime", paid ? "20:10:00" : ""},
+                            {"PayType", v.atEdge() ? "1" : v.pick({"1", "2", "X", "", "9"})},
+                            {"OrderAmt", v.amount()},
+                            {"Service", v.amount()},
+                            {"Discount", v.amount()},
+                            {"Tax", v.amount()},
+                            {"DeductAmt", v.amount()},
+                            {"CheckAmt", v.amount()},
+                            {"CashAmt", v.amount()},
+                            {"PayAmt1", v.amount()},
+                            {"PayAmt2", v.amount()},
+                            {"PayAmt3", v.amount()},
+                            {"PayAmt4", v.amount()},
+                            {"CustTotal", v.count(9999)},
+                            {"CustNo", v.pick({"", v.checkNo()})},
+                            {"VIPNo", vip},
+                            {"Remark", v.text(SweepValues::kPerson)},
+                            {"ServID", v.text(SweepValues::kPerson)},
+                            {"UserID", v.text(SweepValues::kPerson)}});
+    const int invoices = v.atEdge() && v.below(2) ? 1 : v.count(20);
+    for (int i = 0; i < invoices; ++i)
+        env.db->row("INVOICE", {{"CheckNo", checkNo},
+                                {"InvNo", QString("AB%1").arg(10000000 + v.below(89999999))},
+                                {"CardType", v.pick({"VEXA", "MONTAR", "JEO", "UNIPA", "AQ"})},
+                                {"DelMark", ""}});
+    const int tables = v.count(3);
+    for (int t = 0; t < tables; ++t) {
+        const QString orderPID = SweepTable(v);
+        env.db->header(orderPID, {{"CheckNo", checkNo}, {"CustTotal", v.count(9999)}});
+        const int items = v.count(4);
+        for (int i = 0; i < items; ++i) {
+            QVariantMap cols = SweepItem(v);
+            cols.insert("RefCheckNo", checkNo);
+            cols.insert("CustTotal", v.count(9999));
+            env.db->item(orderPID, kBatch, v.text(SweepValues::kItemName), cols);
+        }
+        const double off = -std::abs(v.amount());
+        env.db->item(orderPID, kBatch, "折價券",
+                     {{"Price", off},
+                      {"Amt", off},
+                      {"Remark", v.text(SweepValues::kPerson)},
+                      {"RefCheckNo", checkNo}});
+    }
+    return checkNo;
+}
+
+// The open order of the slips: joined tables, one batch of items at the case's figures.
+QString SweepOrder(Env& env, SweepValues& v) {
+    const QString orderPID = SweepTable(v);
+    const QString tblName = orderPID.section('-', 0, 0);
+    const int joined = v.count(3) - 1;
+    env.db->header(orderPID, {{"CustTotal", v.count(9999)},
+                              {"Remark", joined ? "桌數:" + QString::number(joined + 1) : QString()},
+                              {"ServID", v.text(SweepValues::kPerson)},
+                              {"UserID", v.text(SweepValues::kPerson)}});
+    for (int j = 0; j < joined; ++j) {
+        const QString member = SweepTable(v);
+        env.db->header(member, {{"Remark", "同:" + tblName}, {"TblNo", 2 + j}});
+    }
+    const int items = v.count(6);
+    for (int i = 0; i < items; ++i)
+        env.db->item(orderPID, kBatch, v.text(SweepValues::kItemName), SweepItem(v));
+    return orderPID;
+}
+
+// The delivery order of the pack slip and its customer.
+QString SweepCustomer(Env& env, SweepValues& v) {
+    const QString name = v.text(SweepValues::kPerson);
+    env.db->customer(name, {{"Tel1", "02-2345-6789"},
+                            {"BillAddr1", v.text(SweepValues::kItemName)},
+                            {"BillAddr2", v.text(SweepValues::kItemName)}});
+    env.db->header(name + "-1", {{"AreaNo", "92"}, {"TblNo", 0}, {"CustTotal", v.count(9999)}});
+    const int items = v.count(6);
+    for (int i = 0; i < items; ++i)
+        env.db->item(name + "-1", kBatch, v.text(SweepValues::kItemName), SweepItem(v));
+    return name;
+}
+
+// The caller's table list: one to twelve tables waiting for the dish, take-aways among them.
+QString SweepTblList(SweepValues& v) {
+    QString out;
+    const int n = v.count(12);
+    for (int i = 0; i < n; ++i) {
+        const QString table =
+            v.below(2) ? "外帶-" + QString::number(v.atEdge() ? 999999 : v.count(999999)) : SweepTable(v);
+        out += table + "|" + basBase::PlainNumber(v.quantity()) + "|K" + QString::number(v.count(99)) +
+               "|18:45;";
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -49,6 +296,8 @@ class tst_busyslips : public QObject {
             item(env, i < 5 ? "A12-2" : "A15-1", QString::fromUtf8(kDishes[i % 4]),
                  {{"Price", kMax}, {"Qty", 999}, {"Amt", kMax}, {"PriceCap", i % 2 ? "特大" : ""}});
         item(env, "A15-1", "折價券", {{"Price", -kMax}, {"Amt", -kMax}, {"Remark", "券A01"}});
+        for (double qty : {0.5, 12.5, 1000.0})
+            item(env, "A15-1", "白飯", {{"Price", 10}, {"Qty", qty}, {"Amt", 10 * qty}});
     }
 
     // An open order of one batch at its largest: its amounts add up to 99,999,999.
@@ -63,79 +312,60 @@ class tst_busyslips : public QObject {
                           {"PriceCap", i % 2 ? "特大" : ""},
                           {"KPort", i % 3 == 2 ? "PB" : "PK"},
                           {"Remark", i % 3 ? "" : "少辣;不要香菜"}});
+        for (double qty : {0.5, 12.5, 1000.0})
+            env.db->item(orderPID, "18:42:10", "白飯", {{"Price", 0}, {"Qty", qty}, {"Amt", 0}});
+    }
+
+    static void report(const QStringList& faults) {
+        for (const QString& f : faults) qWarning().noquote() << f;
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults, listed above"));
     }
 
   private slots:
     void documents() {
         Env env(true);
-        env.catalog.printers.push_back({"ToGoPrinter"});
-        env.catalog.printers.push_back({"PackPrinter"});
-        env.catalog.printers.push_back({"CheckPrinter", QSizeF(4536, 8700)});  // one framed page
-        env.catalog.printers.push_back({"RollPrinter", QSizeF(4536, 30000)});
-        env.catalog.printers.push_back({"Slip4X8", QSizeF(5760, 11520)});
-        for (auto& p : env.catalog.printers)
-            if (p.name != "CheckPrinter" && p.name != "RollPrinter" && p.name != "Slip4X8")
-                p.paper = QSizeF(4536, 11000);  // an 80 mm roll
-        Env::kp("ToGoPrinter", "ToGoPrinter");
-        Env::kp("PackPrinter", "PackPrinter");
-        Env::kp("chkPrintOrderListAll", "Y");
-        Env::kp("chkPrintOrderTotal", "Y");
-        Env::kp("chkPrintSalesTotal", "Y");
+        SlipPrinters(env);
         basBase::gsCustName = "好味餐廳 信義旗艦店";
         fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
-        fdHX6::settings().gsOPDate = "2025/03/10";
-        env.db->param("PrintPackAddr", "Y");
-        env.db->msg("PrintKB_OK", "出菜單列印完成");
         busyCheck(env);
         busyOrder(env, "A12-1");
         env.db->customer("林小姐", {{"Tel1", "02-2345-6789"}, {"BillAddr1", "台北市和平東路一段100號"}});
         busyOrder(env, "林小姐-1", QVariantMap{{"AreaNo", "92"}, {"TblNo", 0}});
+        const SlipArgs args{kCheckNo,
+                            "A12-1",
+                            "林小姐",
+                            "外帶",
+                            99999,
+                            "招牌紅燒牛肉麵加大碗加蛋加麵",
+                            "A12-1|999|K01|18:20;外帶-99999|999|K02|18:45;A13-1|12.5|K03|18:50;"};
+        report(PrintAndCheck(args, "busy_", 7));
+    }
 
-        frmTM88II tm;
-        frmWP4X8 wp;
-        const struct {
-            const char* name;
-            bool wp4x8;  // laid out by the 4x8 form (else by the receipt-printer form)
-            std::function<bool()> print;
-        } docs[] = {
-            {"busy_framed_check", false, [&] { return tm.PrintCheck("CheckPrinter", kCheckNo, false); }},
-            {"busy_roll_check", false, [&] { return tm.PrintCheckS1("RollPrinter", kCheckNo, false); }},
-            {"busy_wp4x8_check", true, [&] { return wp.PrintCheck("Slip4X8", kCheckNo, false); }},
-            {"busy_order_slip", false, [&] { return tm.PrintOrder("A12-1", "18:42:10", false); }},
-            {"busy_kitchen_ticket", false, [&] { return tm.PrintKB("A12-1", "18:42:10", "PK", false); }},
-            {"busy_roll_slip", false, [&] { return tm.PrintOrderS1("A12-1", "18:42:10", false); }},
-            {"busy_reprint", false, [&] { return tm.RePrintOrder("A12-1", "2025/03/10"); }},
-            {"busy_number_slip", false, [&] { return tm.PrintToGo("外帶", 99999, "18:45:30", false); }},
-            {"busy_pack_slip", false, [&] { return tm.PrintPack("林小姐", 1, "18:42:10", false); }},
-            {"busy_table_list", false,
-             [&] {
-                 return tm.PrintTblList("OrderPrinter", "招牌紅燒牛肉麵加大碗加蛋加麵",
-                                        "A12-1|999|K01|18:20;外帶-99999|999|K02|18:45;");
-             }},
-            {"busy_wp4x8_order", true,
-             [&] {
-                 Env::kp("OPrinter", "Slip4X8");
-                 return wp.PrintOrder("A12-1", "18:42:10", false);
-             }},
-        };
+    // Every figure column of every document from its domain's extremes and a seeded spread.
+    void sweep() {
         QStringList faults;
-        for (const auto& d : docs) {
-            if (!d.print()) {
-                faults << QString(d.name) + ": not printed";
-                continue;
-            }
-            const platform::PrintControl& vsp = d.wp4x8 ? *wp.vsp : *tm.vsp;
-            QVERIFY(testsupport::SavePaperShot(vsp, d.name));
-            for (const QString& f : testsupport::PaperFaults(vsp.document())) faults << d.name + (": " + f);
-            // the unit stays with its amount (the paper check sees the figure whole without it)
-            for (const platform::PrintPage& p : vsp.document().pages)
-                for (const platform::PrintItem& it : p.items)
-                    if (it.kind == platform::PrintItem::Text && it.text.trimmed() == "元")
-                        faults << d.name +
-                                      QString(": 元 on a line of its own at (%1, %2)").arg(it.x).arg(it.y);
+        for (int c = 0; c < kSweepCases; ++c) {
+            SweepValues v(kSeed, c);
+            Env env(true);
+            SlipPrinters(env);
+            basBase::gsCustName = v.text(SweepValues::kStoreName);
+            fdHX6::settings().gsSlipFooter = v.text(SweepValues::kItemName);
+            fdHX6::settings().gvGroupCheckItems = c % 2 ? "Y" : "N";
+            fdHX6::settings().gvUseCardType = "Y";
+            Env::kp("chkCheckInvNo", "Y");
+            Env::kp("chkPrintVIPName", c % 3 ? "Y" : "");
+            SlipArgs args;
+            args.checkNo = SweepCheck(env, v);
+            args.order = SweepOrder(env, v);
+            args.customer = SweepCustomer(env, v);
+            args.toGoName = v.pick({"外帶", v.text(SweepValues::kPerson)});
+            args.toGoSeq = v.atEdge() ? 999999 : v.count(999999);
+            args.dish = v.text(SweepValues::kItemName);
+            args.tblList = SweepTblList(v);
+            faults << PrintAndCheck(args, QString("sweep%1_").arg(c), 0);
         }
-        for (const QString& f : faults) qWarning().noquote() << f;
-        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults, listed above"));
+        if (!faults.isEmpty()) qWarning("seed %u", kSeed);
+        report(faults);
     }
 };
 

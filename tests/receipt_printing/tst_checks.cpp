@@ -157,11 +157,67 @@ class tst_checks : public QObject {
         QCOMPARE(rowAt(d, 1, 1600 + 70), (QStringList{"      品    名", "數量", "金 額 "}));
         const Hit name = find(d, "好味餐廳").value(0);
         QCOMPARE(name.y, 250.0);
-        QCOMPARE(name.x, 90 + (11906 - 90 - 14 * 20 * 4) / 2.0);  // centred on the page
+        QCOMPARE(name.x, 90 + 100 + (3600 - 14 * 20 * 4) / 2.0);  // centred on the frame
         // under the time row, one line and 20 twips down: off the row's descending strokes
         QVERIFY(hasLine(d, 1, 90, 680 + 240 + 20, 3800));
         QCOMPARE(find(d, "結帳金額:").size(), 1);
         QCOMPARE(rowOf(d, "結帳金額:").value(1), bill.value("CheckAmt").toInt() == 120 ? "120元" : "0元");
+    }
+
+    // The head's texts stay inside the frame and off each other: a store name wider than the
+    // frame wraps inside it, centred on it; a pay label that the line cannot hold beside the page
+    // number goes on under the check number; the rows under them move down by as much.
+    void framedHeadInsideFrame_data() {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("checkNo");
+        QTest::addColumn<QString>("payType");
+        QTest::addColumn<QStringList>("lines");  // the name's and the check number's lines
+        QTest::newRow("short") << "好味餐廳"
+                               << "C1"
+                               << "1" << QStringList{"好味餐廳", "帳單號:C1 (信用卡)"};
+        QTest::newRow("11 characters")
+            << "好味餐廳信義旗艦店本店"
+            << "25030910001"
+            << "1" << QStringList{"好味餐廳信義旗艦店本店", "帳單號:25030910001 (信用卡)"};
+        // twelve characters of 14 points to a line of the frame (3600 twips)
+        QTest::newRow("16 characters")
+            << "好味餐廳信義旗艦店本店二樓大廳東"
+            << "25030910001"
+            << "1" << QStringList{"好味餐廳信義旗艦店本店二", "樓大廳東", "帳單號:25030910001 (信用卡)"};
+        QTest::newRow("pay type of five characters")
+            << "好味餐廳"
+            << "25030910001234"
+            << "2" << QStringList{"好味餐廳", "帳單號:25030910001234", "(國民旅遊卡)"};
+    }
+    void framedHeadInsideFrame() {
+        QFETCH(QString, store);
+        QFETCH(QString, checkNo);
+        QFETCH(QString, payType);
+        QFETCH(QStringList, lines);
+        basBase::gsCustName = store;
+        env->db->code("PayType", "1", "信用卡").code("PayType", "2", "國民旅遊卡");
+        env->db->check(checkNo, {{"BillTime", "20:00:00"}, {"PayType", payType}, {"UserID", "林美華陳大"}});
+        item(checkNo, "A1-1", "湯");
+        frmTM88II form;
+        QVERIFY(form.PrintCheck("CheckPrinter", checkNo, false));
+        const platform::PrintDoc& d = doc(form);
+        // the head: the texts above the column captions
+        const double captions = find(d, "      品    名").value(0).y;
+        std::vector<const PrintItem*> head;
+        for (const PrintItem& it : d.pages[0].items)
+            if (it.kind == PrintItem::Text && it.y < captions) head.push_back(&it);
+        for (const QString& line : lines) QVERIFY2(find(d, line).size() == 1, qPrintable(line));
+        for (const PrintItem* it : head) {
+            QVERIFY2(it->x >= 90 + 100 && it->x + it->w <= 90 + 3800 - 100, qPrintable(it->text));
+            for (const PrintItem* other : head)
+                QVERIFY2(other == it || !QRectF(it->x, it->y, it->w, it->h)
+                                             .intersects(QRectF(other->x, other->y, other->w, other->h)),
+                         qPrintable(it->text + " over " + other->text));
+        }
+        // the rows under the name and the check number, each a line of its size lower per line more
+        const double down = (lines.size() - 2) * (lines.last().startsWith("(") ? 240 : 14 * 24);
+        QCOMPARE(find(d, "桌次:A1-1").value(0).y, 1300 + down);
+        QCOMPARE(captions, 1600 + 70 + down);
     }
 
     // One item row of each check: decoration by type, the skip rules on and off (each check has
@@ -512,7 +568,7 @@ class tst_checks : public QObject {
         QTest::newRow("unpaid") << QVariantMap{} << QStringList{"chkCheckInvNo"}
                                 << QStringList{"桌次:A12-2", "帳單號:R1", "印單時間:12:45   人員:S01   ",
                                                "客數:4"}
-                                << QStringList{"發票號碼: AB00000001/AB00000002"};
+                                << QStringList{"發票號碼: AB00000001/"};
         QTest::newRow("paid by card, card types and invoices")
             << QVariantMap{{"BillTime", "20:00:00"},
                            {"PayType", "1"},
@@ -520,11 +576,11 @@ class tst_checks : public QObject {
                            {"UserID", "王小明"}}
             << QStringList{"chkCheckInvNo", "chkNoSeqNo"}
             << QStringList{"桌名:A12", "帳單號:R1 (信用卡)VX/MQ", "印單時間:12:45   收款:王小明",
-                           "發票號碼: AB00000001/AB00000002"}
+                           "發票號碼: AB00000001/", "AB00000002"}
             << QStringList{"桌次:A12-2"};
         QTest::newRow("card and cash")
             << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "1"}, {"CashAmt", 10}} << QStringList{}
-            << QStringList{"帳單號:R1 (信用卡+現金)"} << QStringList{"發票號碼: AB00000001/AB00000002"};
+            << QStringList{"帳單號:R1 (信用卡+現金)"} << QStringList{"發票號碼: AB00000001/"};
         QTest::newRow("unnamed pay type")
             << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "X"}} << QStringList{}
             << QStringList{"帳單號:R1 (複式)"} << QStringList{};
@@ -574,6 +630,54 @@ class tst_checks : public QObject {
         QCOMPARE(fontSize(d, tableLine), 17.0);
         QCOMPARE(fontSize(d, present.last()), 12.0);
         QCOMPARE(rowOf(d, "      品名"), (QStringList{"      品名", "數量", "金額"}));
+    }
+
+    // The roll check's head with a dozen invoices of a card payment: the invoice numbers, and
+    // the card types behind the pay label, break only between two of them, and no line passes the
+    // roll's line (X0 + 3680).
+    void rollHeadLists() {
+        fdHX6::settings().gvUseCardType = "Y";
+        Env::kp("chkCheckInvNo", "Y");
+        env->db->code("PayType", "1", "信用卡");
+        env->db->check("R1", {{"BillTime", "20:00:00"}, {"PayType", "1"}});
+        const QStringList cards{"VEXA", "MONTAR", "JEO", "UNIPA", "AQ"};
+        QStringList invoices, cardList;
+        for (int i = 0; i < 12; ++i) {
+            invoices << QString("AB%1").arg(10000001 + i);
+            cardList << cards[i % 5];
+            env->db->row("INVOICE", {{"CheckNo", "R1"},
+                                     {"InvNo", invoices.last()},
+                                     {"CardType", cardList.last()},
+                                     {"DelMark", ""}});
+        }
+        item("R1", "A12-2", "湯");
+        frmTM88II form;
+        QVERIFY(form.PrintCheckS1("CheckPrinter", "R1", false));
+        const platform::PrintDoc& d = doc(form);
+        // the lines from the one that begins with lead up to the one that begins with next
+        const auto linesFrom = [&](const QString& lead, const QString& next) {
+            QStringList out;
+            for (const PrintItem& it : d.pages[0].items) {
+                if (it.kind != PrintItem::Text) continue;
+                if (!out.isEmpty() && it.text.startsWith(next)) break;
+                if (!out.isEmpty() || it.text.startsWith(lead)) out << it.text;
+            }
+            return out;
+        };
+        for (const PrintItem& it : d.pages[0].items)
+            QVERIFY2(it.kind != PrintItem::Text || it.x + it.w <= 90 + 3680, qPrintable(it.text));
+        const QStringList payLines = linesFrom("帳單號:", "印單時間:");
+        const QStringList invoiceLines = linesFrom("發票號碼: ", "      品名");
+        QVERIFY2(payLines.size() > 1 && invoiceLines.size() > 1, qPrintable(payLines.join(" | ")));
+        QCOMPARE(payLines.join(""), "帳單號:R1 (信用卡)" + cardList.join("/"));
+        QCOMPARE(invoiceLines.join(""), "發票號碼: " + invoices.join("/"));
+        // each line holds whole items: read apart at "/", every piece is one of the list
+        for (const QString& line : payLines)
+            for (const QString& piece : line.section(")", -1).split("/", Qt::SkipEmptyParts))
+                QVERIFY2(cards.contains(piece), qPrintable(line));
+        for (const QString& line : invoiceLines)
+            for (const QString& piece : line.section(" ", -1).split("/", Qt::SkipEmptyParts))
+                QVERIFY2(invoices.contains(piece), qPrintable(line));
     }
 
     // Two tables: the merged-table row once, before the second table's first row, also when the
@@ -707,7 +811,7 @@ class tst_checks : public QObject {
                            {"PayAmt3", 2500},
                            {"PayAmt4", 5}}
             << QStringList{} << false << "謝謝光臨"
-            << QStringList{"(現金:1,500 信用卡:1,000 禮券:2,500 點數:5)", " 謝謝光臨"} << 0.0;
+            << QStringList{"(現金:1,500 信用卡:1,000", "禮券:2,500 點數:5)", " 謝謝光臨"} << 0.0;
         QTest::newRow("card without cash") << QVariantMap{{"PayType", "1"}, {"PayAmt1", 100}} << QStringList{}
                                            << false << "謝謝光臨" << QStringList{" 謝謝光臨"} << 0.0;
         QTest::newRow("signature, remark 2 alone")

@@ -194,9 +194,10 @@ class tst_wp4x8 : public QObject {
         QCOMPARE(rowAt(doc(form), 1, y), row);
     }
 
-    // The continuation: a row whose top is above 9800 goes on a new page after "   <續次頁>", with
-    // the same table in the head; the test comes before the skip, so a row then left out breaks
-    // the page too. Totals at 8300 on the last page, or on a new one below 8200.
+    // The continuation: a row whose top is below 9800 goes on a new page after "   <續次頁>", with
+    // the same table in the head, and so does a row under which the continuation row that the
+    // next row needs would run into the foot; the test comes before the skip, so a row then left
+    // out breaks the page too. Totals at 8300 on the last page, or on a new one below 8200.
     void checkBreaks_data() {
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("lastSkipped");
@@ -226,9 +227,11 @@ class tst_wp4x8 : public QObject {
         const bool continued = rows >= 16;
         QCOMPARE(find(d, "   <續次頁>").size(), continued ? 1 : 0);
         if (continued) {
+            // the 15th row with a continuation row under it would run into the foot (10150)
             QCOMPARE(at(find(d, "   <續次頁>")[0]),
-                     (QList<double>{1, 650 + 70, kCheckFirstRowTop + 15 * kCheckRowH + 70}));
-            QCOMPARE(pageOf(d, "菜15"), 1);
+                     (QList<double>{1, 650 + 70, kCheckFirstRowTop + 14 * kCheckRowH + 70}));
+            QCOMPARE(pageOf(d, "菜14"), 1);
+            QCOMPARE(pageOf(d, "菜15"), 2);
             QCOMPARE(pageOf(d, "菜16"), lastSkipped ? 0 : 2);
             QCOMPARE(rowStarting(d, 2, "桌  次:"), (QStringList{"桌  次:", "A1-1", "人數:", "3"}));
             QCOMPARE(rowStarting(d, 2, "結帳單:").value(3), "2");

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cmath>
 #include <stdexcept>
 
 #include "base/basADODB.h"
@@ -165,6 +166,64 @@ QVariant OrderFixture::scalar(const QString& sql) const {
 
 void OrderFixture::exec(const QString& sql) const {
     basADODB::Exec(sql);
+}
+
+// ---- the values of a sweep
+
+SweepValues::SweepValues(quint32 seed, int sweepCase)
+    : m_case(sweepCase), m_random(seed ^ (0x9e3779b9u * static_cast<quint32>(sweepCase + 1))) {}
+
+double SweepValues::amount() {
+    static const double edges[kEdgeCases] = {999999999.99, -999999999.99, 999999999,
+                                             -999999999,   100000000,     -9999999};
+    if (atEdge()) return edges[m_case];
+    const int digits = 1 + below(9);
+    const double low = std::pow(10.0, digits - 1);
+    double v = std::floor(low + m_random.bounded(9 * low));
+    if (below(2)) v += below(100) / 100.0;
+    return below(4) ? v : -v;
+}
+
+double SweepValues::quantity() {
+    static const double edges[kEdgeCases] = {0.5, 12.5, -1.5, 999, 1000, 9999};
+    if (atEdge()) return edges[m_case];
+    switch (below(4)) {
+        case 0:
+            return edges[below(kEdgeCases)];
+        case 1:
+            return (1 + below(19999)) / 2.0;
+        case 2:
+            return -(1 + below(9));
+        default:
+            return 1 + below(9999);
+    }
+}
+
+int SweepValues::count(int most) {
+    return atEdge() ? most : 1 + below(most);
+}
+
+QString SweepValues::checkNo() {
+    static const int lengths[kEdgeCases] = {14, 9, 13, 10, 12, 11};
+    const int n = atEdge() ? lengths[m_case] : 9 + below(6);
+    QString out = QString::number(1 + below(9));
+    while (out.size() < n) out += QChar('0' + below(10));
+    return out;
+}
+
+QString SweepValues::text(int longest) {
+    static const QString wide =
+        QStringLiteral("紅燒牛肉麵宮保雞丁麻婆豆腐清蒸鱸魚招牌特製大碗加蛋少辣不要香菜王林陳美華明");
+    const int n = atEdge() ? longest : 1 + below(longest);
+    QString out;
+    for (int i = 0; i < n; ++i)
+        out += below(8) ? wide.at(below(static_cast<int>(wide.size())))
+                        : QChar(below(2) ? 'A' + below(26) : '0' + below(10));
+    return out;
+}
+
+QString SweepValues::pick(const QStringList& texts) {
+    return texts.at(below(static_cast<int>(texts.size())));
 }
 
 }  // namespace testsupport

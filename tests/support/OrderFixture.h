@@ -10,6 +10,7 @@
 //       .batch("A1-1", "12:40:00", 40)
 //       .param("KPSortByType", "Y")
 //       .msg("ErrorGetOrderH", "讀取點單錯誤");
+#include <QRandomGenerator>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -57,6 +58,49 @@ class OrderFixture {
   private:
     QString m_folder;
     int nextListNo(const QString& orderPID) const;
+};
+
+// The values of a seeded sweep over the paper documents: each figure column of an order or a check
+// filled from its domain's extremes and a seeded random spread, each text at the longest a sweep
+// gives its column. A sweep's first kEdgeCases cases put every figure at one extreme of its domain
+// (case c: the c-th amount, quantity and check-number length of the lists below, the most of every
+// count, the longest texts); every later case draws each value anew.
+//
+//     SweepValues v(seed, sweepCase);
+//     db.check(v.checkNo(), {{"OrderAmt", v.amount()}, {"CustTotal", v.count(9999)}});
+class SweepValues {
+  public:
+    static constexpr int kEdgeCases = 6;
+    // The longest texts of the sweeps, in characters (a Chinese character is two bytes of the
+    // store's code page): item names, remarks and notes 20, names of servers, cashiers and
+    // customers 10, table names 6, price captions 4, the store's name 16.
+    static constexpr int kItemName = 20, kPerson = 10, kTable = 6, kPriceCap = 4, kStoreName = 16;
+
+    SweepValues(quint32 seed, int sweepCase);
+    bool atEdge() const { return m_case < kEdgeCases; }
+
+    // An amount from -999,999,999.99 to 999,999,999.99: at the edges 999,999,999.99,
+    // -999,999,999.99, 999,999,999, -999,999,999, 100,000,000 and -9,999,999; else one of 1 to 9
+    // digits, a quarter of them negative, half of them with cents.
+    double amount();
+    // A quantity: at the edges 0.5, 12.5, -1.5, 999, 1000 and 9999; else one of these or a whole
+    // or half number up to 9999, a few negative.
+    double quantity();
+    // A count from 1 to most (most at the edges).
+    int count(int most);
+    // A check number of 9 to 14 digits (at the edges 14, 9, 13, 10, 12 and 11).
+    QString checkNo();
+    // A Chinese text of 1 to longest characters (longest at the edges), now and then with a
+    // letter or a digit in it.
+    QString text(int longest);
+    // One of the given texts.
+    QString pick(const QStringList& texts);
+    // A number from 0 to below bound.
+    int below(int bound) { return static_cast<int>(m_random.bounded(bound)); }
+
+  private:
+    int m_case;
+    QRandomGenerator m_random;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,65 @@
+#include "receipt_printing/SlipLayout.h"
+
+#include <algorithm>
+
+#include "base/TextForms.h"
+#include "platform/PrintControl.h"
+
+namespace receipt {
+
+void SpanParagraph(platform::PrintControl& vsp, const QString& text, double right) {
+    const double left = vsp.marginLeft(), rightMargin = vsp.marginRight();
+    vsp.setMarginLeft(vsp.currentX());
+    vsp.setMarginRight(vsp.pageWidth() - right);
+    vsp.paragraph(text);
+    vsp.setMarginRight(rightMargin);
+    vsp.setMarginLeft(left);
+}
+
+double TextHeight(platform::PrintControl& vsp, const QString& text, double width) {
+    // a table cell without padding wraps as a paragraph of its width does (a separator of the
+    // table in the text held in the cell in its full-width form)
+    const double padding = vsp.cellPadding();
+    vsp.setLayoutPair(vsp.lineSpacing(), 0);
+    const double h =
+        vsp.tableHeight(QString::number(width, 'f', 0), basBase::CellText(text, vsp.tableSeparator()));
+    vsp.setLayoutPair(vsp.lineSpacing(), padding);
+    return h;
+}
+
+double LineHeight(platform::PrintControl& vsp) {
+    return TextHeight(vsp, QStringLiteral("0"), 1440);
+}
+
+double FootTop(platform::PrintControl& vsp, const QString& text, double size, double width, double lastTop) {
+    const double was = vsp.fontSize();
+    const bool bold = vsp.fontBold();
+    vsp.setFontSize(size);
+    vsp.setFontBold(false);
+    const double top = lastTop - std::max(0.0, TextHeight(vsp, text, width) - LineHeight(vsp));
+    vsp.setFontSize(was);
+    vsp.setFontBold(bold);
+    return top;
+}
+
+bool BreaksPage(const platform::PrintControl& vsp, double height, double breakY, double bottom) {
+    return vsp.currentY() > breakY || vsp.currentY() + height > bottom;
+}
+
+QString ListText(platform::PrintControl& vsp, const QStringList& items, const QString& separator,
+                 double right) {
+    // TEMP until the print control's list layout is merged
+    QString out, line;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString item = items[i] + (i + 1 < items.size() ? separator : QString());
+        if (!line.isEmpty() && vsp.textWidth(line + item) > right - vsp.currentX()) {
+            while (line.endsWith(' ')) line.chop(1);
+            out += line + "\r\n";
+            line.clear();
+        }
+        line += item;
+    }
+    return out + line;
+}
+
+}  // namespace receipt
