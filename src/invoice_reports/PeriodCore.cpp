@@ -217,25 +217,15 @@ QString DayTableRow(const DayGroup& g, const DayFigures& f, const QString& seps)
 }
 
 QString VoidListCell(const QString& list, platform::PrintControl& vsp, const QString& format) {
-    // the width of the format's last column (its mark and blanks aside), inside the cell's padding
-    QString width = format.section(QLatin1Char(';'), 0, 0).section(vsp.tableSeparator().at(0), -1);
-    width.removeIf([](QChar c) { return !c.isDigit(); });
-    const double avail = width.toDouble() - 2 * vsp.cellPadding();
-
-    QString out, line;
-    qsizetype from = 0;
-    while (from < list.size()) {
+    // each number with its "." is one item of the list
+    QStringList numbers;
+    for (qsizetype from = 0; from < list.size();) {
         const qsizetype dot = list.indexOf(QLatin1Char('.'), from);
         const qsizetype end = dot < 0 ? list.size() : dot + 1;
-        const QString number = list.mid(from, end - from);
+        numbers << list.mid(from, end - from);
         from = end;
-        if (!line.isEmpty() && vsp.textWidth(line + number) > avail + 0.01) {
-            out += line + kCrLf;
-            line.clear();
-        }
-        line += number;
     }
-    return out + line;
+    return vsp.listCell(numbers, QString(), format, -1);
 }
 
 DayFigures WithVoidListCell(const DayFigures& f, platform::PrintControl& vsp, const QString& format) {

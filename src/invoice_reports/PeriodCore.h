@@ -158,9 +158,8 @@ extern const QString kDayTableHeadings;  // "日#開立發票起迄號碼#免稅
 QString DayTableRow(const DayGroup& g, const DayFigures& f, const QString& seps = QStringLiteral("#;"));
 
 // The void list of a day as the last column of a table of that format prints it in the current
-// font of vsp: the numbers (each with its ".") run on while a line of the cell holds them, and a
-// line breaks only between two numbers (CR LF), so no number is cut. A number wider than the cell
-// stands alone on its line.
+// font of vsp: the numbers, each with its ".", laid out by the print control's list layout
+// (listCell), so that a line breaks only between two numbers.
 QString VoidListCell(const QString& list, platform::PrintControl& vsp, const QString& format);
 // The figures of a day as a table of that format prints them: its void list laid out by
 // VoidListCell.

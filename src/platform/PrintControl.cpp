@@ -300,8 +300,13 @@ void PrintControl::lineEnd() {
 }
 
 void PrintControl::placeText(const QString& s) {
+    placeText(s, m_font);
+}
+
+void PrintControl::placeText(const QString& s, const PrintFont& f) {
+    const bool own = f == m_font;
     const double lh = lineHeight();
-    const double w = m_measurer->width(s, m_font);
+    const double w = m_measurer->width(s, f);
     const int code = alignCode();
     const int h = code % 3;
     double x = m_x;
@@ -310,11 +315,11 @@ void PrintControl::placeText(const QString& s) {
     PrintItem it;
     it.kind = PrintItem::Text;
     it.x = x;
-    it.y = m_y;
     it.w = w;
-    it.h = m_measurer->lineHeight(m_font);
+    it.h = m_measurer->lineHeight(f);
+    it.y = own ? m_y : m_y + m_measurer->lineHeight(m_font) - it.h;
     it.text = s;
-    it.font = fontIdx();
+    it.font = own ? fontIdx() : m_doc.fontIndex(f);
     it.vAlign = code / 3;
     addItem(page(), std::move(it));
     m_x = x + w;
@@ -346,6 +351,86 @@ QStringList splitLines(const QString& s) {
     out << cur;
     return out;
 }
+
+bool isWideChar(QChar c) {
+    return FixedAdvanceMeasurer::isWide(c);
+}
+// A digit of a figure: a narrow one (a full-width digit is a wide character like any other).
+bool isFigureDigit(QChar c) {
+    return c.isDigit() && !isWideChar(c);
+}
+bool holdsFigure(QStringView s) {
+    return std::any_of(s.begin(), s.end(), isFigureDigit);
+}
+
+// A piece of a line that the layout never breaks: one blank, or the non-blank characters from one
+// break opportunity to the next; figure when it holds a narrow digit.
+struct Piece {
+    qsizetype from = 0, to = 0;
+    bool blank = false, figure = false;
+};
+
+// The pieces of one line of text (no line end in it). Two non-blank pieces meet at a break
+// opportunity: between two wide characters, or between a wide character and a run of narrow
+// ones without a digit. A run of narrow characters holding a digit is one piece with the wide
+// characters on either side of it ("100,000,000元", "外帶-999999").
+std::vector<Piece> piecesOf(QStringView s) {
+    std::vector<Piece> out;
+    bool lastWasFigureRun = false;  // the character before i ends a run of narrow ones with a digit
+    for (qsizetype i = 0, n = s.size(); i < n;) {
+        if (s[i].isSpace()) {
+            out.push_back({i, i + 1, true, false});
+            lastWasFigureRun = false;
+            ++i;
+            continue;
+        }
+        const bool wide = isWideChar(s[i]);
+        qsizetype j = i + 1;
+        if (!wide)
+            while (j < n && !s[j].isSpace() && !isWideChar(s[j])) ++j;
+        const bool figure = !wide && holdsFigure(s.sliced(i, j - i));
+        const bool touches = !out.empty() && !out.back().blank;
+        const bool glued = touches && (wide ? lastWasFigureRun : figure);
+        if (glued) {
+            out.back().to = j;
+            out.back().figure = out.back().figure || figure;
+        } else {
+            out.push_back({i, j, false, figure});
+        }
+        lastWasFigureRun = figure;
+        i = j;
+    }
+    return out;
+}
+
+// Of each piece of a line (pieces), where the phrase it opens ends: two pieces a blank apart whose
+// narrow characters at the blank hold a digit ("2024/02/29 12:00:00", "C/N: 1234") are one phrase,
+// which the layout keeps on one line where a line holds it. Other pieces end where they end.
+std::vector<qsizetype> phraseEnds(QStringView s, const std::vector<Piece>& pieces) {
+    std::vector<qsizetype> ends(pieces.size());
+    const auto narrow = [&](qsizetype i) { return !s[i].isSpace() && !isWideChar(s[i]); };
+    size_t next = pieces.size();  // the first non-blank piece after the one at hand
+    bool blankBetween = false;
+    for (size_t k = pieces.size(); k-- > 0;) {
+        const Piece& p = pieces[k];
+        if (p.blank) {
+            blankBetween = true;
+            continue;
+        }
+        ends[k] = p.to;
+        if (next < pieces.size() && blankBetween && narrow(p.to - 1) && narrow(pieces[next].from)) {
+            qsizetype a = p.to, b = pieces[next].from;
+            while (a > p.from && narrow(a - 1)) --a;
+            while (b < pieces[next].to && narrow(b)) ++b;
+            if (holdsFigure(s.sliced(a, p.to - a)) ||
+                holdsFigure(s.sliced(pieces[next].from, b - pieces[next].from)))
+                ends[k] = ends[next];
+        }
+        next = k;
+        blankBetween = false;
+    }
+    return ends;
+}
 }  // namespace
 
 void PrintControl::text(const QString& s) {
@@ -364,58 +449,179 @@ double PrintControl::textWidth(const QString& s) {
     return m_measurer->width(blankTabs(s), m_font);
 }
 
+QString PrintControl::listLines(const QStringList& items, const QString& separator, double lineWidth) {
+    QString end = separator;  // what a line broken after an item ends with
+    while (!end.isEmpty() && end.back().isSpace()) end.chop(1);
+    QString out, line;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i == 0) {
+            line = items[i];
+            continue;
+        }
+        const QString next = line + separator + items[i];
+        // the line as it would print: with the separator's end where another item follows
+        if (textWidth(i + 1 < items.size() ? next + end : next) > lineWidth + 0.01) {
+            out += line + end + QStringLiteral("\r\n");
+            line = items[i];
+        } else {
+            line = next;
+        }
+    }
+    return out + line;
+}
+
+QString PrintControl::listCell(const QStringList& items, const QString& separator, double cellWidth) {
+    return listLines(items, separator, cellWidth - 2 * m_padding);
+}
+
+QString PrintControl::listCell(const QStringList& items, const QString& separator, const QString& format,
+                               int column) {
+    const std::vector<TableCol> cols = parseTableFormat(format);
+    const qsizetype n = static_cast<qsizetype>(cols.size());
+    const qsizetype c = column < 0 ? n + column : column;
+    // a column without a width takes its widest line: the list's one line
+    if (c < 0 || c >= n || !cols[static_cast<size_t>(c)].hasWidth) return items.join(separator);
+    return listCell(items, separator, cols[static_cast<size_t>(c)].width);
+}
+
 QStringList PrintControl::wrap(const QString& s, double firstWidth, double width, const PrintFont& f,
-                               quint64* breaks) {
+                               WrapMarks* marks) {
     QStringList out;
-    if (breaks) *breaks = 0;
-    // Marks the line about to be added as broken from the next one.
-    const auto broken = [&] {
-        if (breaks && out.size() < 64) *breaks |= quint64(1) << out.size();
+    if (marks) *marks = WrapMarks();
+    const auto avail = [&] { return out.isEmpty() ? firstWidth : width; };
+    const auto fits = [&](const QString& t) { return m_measurer->width(t, f) <= avail() + 0.01; };
+    // Ends a line where the layout broke the text.
+    const auto breakLine = [&](const QString& line, bool atBlank) {
+        if (marks && out.size() < 64) {
+            marks->broken |= quint64(1) << out.size();
+            if (atBlank) marks->atBlank |= quint64(1) << out.size();
+        }
+        out << line;
     };
     for (const QString& hard : splitLines(s)) {
-        const double avail0 = out.isEmpty() ? firstWidth : width;
-        if (m_measurer->width(hard, f) <= avail0 + 0.01) {
+        if (fits(hard)) {
             out << hard;
             continue;
         }
-        QString line;
-        double lw = 0;
-        for (QChar c : hard) {
-            const double avail = out.isEmpty() ? firstWidth : width;
-            const double cw = m_measurer->width(QString(c), f);
-            if (lw + cw > avail + 0.01 && !line.isEmpty()) {
-                broken();
-                if (c == ' ') {  // the blank at the break goes
-                    out << line;
-                    line.clear();
-                    lw = 0;
+        if (!holdsFigure(hard)) {
+            // No figure: a character at a time, a word broken at its blank.
+            QString line;
+            double lw = 0;
+            for (QChar c : hard) {
+                const double cw = m_measurer->width(QString(c), f);
+                if (lw + cw > avail() + 0.01 && !line.isEmpty()) {
+                    if (c == ' ') {  // the blank at the break goes
+                        breakLine(line, true);
+                        line.clear();
+                        lw = 0;
+                        continue;
+                    }
+                    const qsizetype sp = line.lastIndexOf(' ');
+                    if (sp > 0 && !isWideChar(c)) {  // break a word at its blank
+                        breakLine(line.left(sp), true);
+                        line = line.mid(sp + 1);
+                    } else {
+                        breakLine(line, false);
+                        line.clear();
+                    }
+                    lw = m_measurer->width(line, f);
+                }
+                line += c;
+                lw += cw;
+            }
+            out << line;
+            continue;
+        }
+        // A figure in it: whole pieces, the blanks at a break dropped.
+        QString line, blanks;
+        const std::vector<Piece> pieces = piecesOf(hard);
+        const std::vector<qsizetype> phrases = phraseEnds(hard, pieces);
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const Piece& p = pieces[k];
+            if (p.blank) {
+                blanks += hard[p.from];
+                continue;
+            }
+            const QString piece = hard.mid(p.from, p.to - p.from);
+            if (!line.isEmpty() && phrases[k] > p.to) {
+                // a phrase a line holds starts the next line rather than break at its blank
+                const QString phrase = hard.mid(p.from, phrases[k] - p.from);
+                if (!fits(line + blanks + phrase) && m_measurer->width(phrase, f) <= width + 0.01) {
+                    breakLine(line, !blanks.isEmpty());
+                    line = piece;
+                    blanks.clear();
                     continue;
                 }
-                const qsizetype sp = line.lastIndexOf(' ');
-                if (sp > 0 && !FixedAdvanceMeasurer::isWide(c)) {  // break a word at its blank
-                    out << line.left(sp);
-                    line = line.mid(sp + 1);
-                } else {
-                    out << line;
+            }
+            if (fits(line + blanks + piece)) {
+                line += blanks + piece;
+                blanks.clear();
+                continue;
+            }
+            if (!line.isEmpty()) {
+                breakLine(line, !blanks.isEmpty());
+                line.clear();
+            } else if (out.isEmpty() && firstWidth < width && !fits(piece) &&
+                       m_measurer->width(piece, f) <= width + 0.01) {
+                // the rest of a line a text began has no room for it: it starts the next line
+                breakLine(QString(), !blanks.isEmpty());
+            }
+            blanks.clear();  // at a break, or leading a line that cannot hold them with the piece
+            if (fits(piece)) {
+                line = piece;
+                continue;
+            }
+            // Wider than a line even at the font's size (a text, or a figure past the smallest
+            // size): broken where the line ends.
+            for (QChar c : piece) {
+                if (!line.isEmpty() && !fits(line + c)) {
+                    breakLine(line, false);
                     line.clear();
                 }
-                lw = m_measurer->width(line, f);
+                line += c;
             }
-            line += c;
-            lw += cw;
         }
-        out << line;
+        out << (fits(line + blanks) ? line + blanks : line);
     }
     return out;
 }
 
+PrintFont PrintControl::figureFont(const QString& s, double width, const PrintFont& f) {
+    if (f.size <= kShrinkFloor + kShrinkStep || !holdsFigure(s)) return f;
+    QStringList figures;
+    double widest = 0;
+    for (const QString& hard : splitLines(s))
+        for (const Piece& p : piecesOf(hard))
+            if (p.figure) {
+                figures << hard.mid(p.from, p.to - p.from);
+                widest = std::max(widest, m_measurer->width(figures.back(), f));
+            }
+    if (widest <= width + 0.01) return f;
+    PrintFont g = f;
+    const auto fitsAt = [&](double size) {
+        g.size = size;
+        return std::all_of(figures.begin(), figures.end(),
+                           [&](const QString& t) { return m_measurer->width(t, g) <= width + 0.01; });
+    };
+    // From the size the widths scale to, down while a figure is too wide, then up while all fit.
+    const double top = f.size - kShrinkStep;
+    double size =
+        std::clamp(std::floor(f.size * width / widest / kShrinkStep) * kShrinkStep, kShrinkFloor, top);
+    while (size > kShrinkFloor && !fitsAt(size)) size -= kShrinkStep;
+    while (size + kShrinkStep <= top && fitsAt(size + kShrinkStep)) size += kShrinkStep;
+    g.size = std::max(size, kShrinkFloor);
+    return g;
+}
+
 namespace {
-// The wrap flags of line i of a text whose broken lines are the bits of breaks (see wrap).
-unsigned char wrapFlags(quint64 breaks, qsizetype i) {
+// The wrap flags of line i of a text whose broken lines are the bits of broken, those broken at a
+// blank the bits of atBlank (see wrap).
+unsigned char wrapFlags(quint64 broken, quint64 atBlank, qsizetype i) {
     if (i >= 64) return 0;
     unsigned char f = 0;
-    if (breaks & (quint64(1) << i)) f |= PrintItem::WrapBelow;
-    if (i > 0 && (breaks & (quint64(1) << (i - 1)))) f |= PrintItem::WrapAbove;
+    if (broken & (quint64(1) << i)) f |= PrintItem::WrapBelow;
+    if (atBlank & (quint64(1) << i)) f |= PrintItem::WrapAtBlank;
+    if (i > 0 && (broken & (quint64(1) << (i - 1)))) f |= PrintItem::WrapAbove;
     return f;
 }
 }  // namespace
@@ -429,13 +635,15 @@ void PrintControl::paragraph(const QString& s) {
         lineEnd();  // no room left on the line begun by a text
         first = full;
     }
-    quint64 breaks = 0;
-    const QStringList lines = wrap(blankTabs(s), first, full, m_font, &breaks);
+    const QString text = blankTabs(s);
+    const PrintFont face = figureFont(text, full, m_font);
+    WrapMarks marks;
+    const QStringList lines = wrap(text, first, full, face, &marks);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (m_lineMax == 0) breakIfNeeded(lineHeight());
         if (!lines[i].isEmpty()) {
-            placeText(lines[i]);
-            page().items.back().wrap = wrapFlags(breaks, i);
+            placeText(lines[i], face);
+            page().items.back().wrap = wrapFlags(marks.broken, marks.atBlank, i);
         }
         lineEnd();
     }
@@ -593,8 +801,10 @@ void PrintControl::layTableRow(TableRow& row, const QStringList& cells, const Ta
     const qsizetype n = static_cast<qsizetype>(t.cols.size());
     row.cells.resize(t.cols.size());
     row.widths.assign(t.cols.size(), -1.0);
-    row.breaks.assign(t.cols.size(), 0);
+    row.marks.assign(t.cols.size(), WrapMarks());
+    row.faces.assign(t.cols.size(), CellFace());
     int maxLines = 1;
+    double smaller = 0;  // the height of the cells drawn smaller
     for (qsizetype c = 0; c < n; ++c) {
         const double avail = t.cols[static_cast<size_t>(c)].width - 2 * m_padding;
         const QString& text = cells[c];
@@ -605,19 +815,34 @@ void PrintControl::layTableRow(TableRow& row, const QStringList& cells, const Ta
         double tw = -1;
         bool oneLine = avail <= 0;
         if (!oneLine && !text.contains('\r') && !text.contains('\n')) {
-            tw = m_measurer->width(text, m_font);
+            tw = m_measurer->width(text, t.face);
             oneLine = tw <= avail + 0.01;
         }
-        if (!oneLine) oneLine = m_measurer->width(text.left(1), m_font) > avail;
+        if (!oneLine) {
+            // a hidden column: too narrow for a character of a text, or of a figure at the
+            // smallest size
+            const double first = m_measurer->width(text.left(1), t.face);
+            oneLine = first > avail && (!holdsFigure(text) || first * kShrinkFloor / t.face.size > avail);
+        }
         if (oneLine) {
             lines << text;
             row.widths[static_cast<size_t>(c)] = tw;
         } else {
-            lines = wrap(text, avail, avail, m_font, &row.breaks[static_cast<size_t>(c)]);
+            const PrintFont face = figureFont(text, avail, t.face);
+            lines = wrap(text, avail, avail, face, &row.marks[static_cast<size_t>(c)]);
+            if (face.size != t.face.size) {
+                CellFace& f = row.faces[static_cast<size_t>(c)];
+                f.size = face.size;
+                f.fontH = m_measurer->lineHeight(face);
+                f.lineH = f.fontH * m_spacing / 100.0;
+                // its first line's text ends where the table's does, the lines below at its pitch
+                smaller = std::max(smaller, t.fontH - f.fontH + lines.size() * f.lineH);
+                continue;
+            }
         }
         maxLines = std::max(maxLines, static_cast<int>(lines.size()));
     }
-    row.height = 2 * m_padding + maxLines * t.lineH;
+    row.height = 2 * m_padding + std::max(maxLines * t.lineH, smaller);
 }
 
 PrintControl::TableRow PrintControl::layTableRow(const QStringList& cells, const TableLayout& t) {
@@ -645,25 +870,37 @@ void PrintControl::drawTableRow(const TableRow& row, const TableLayout& t, const
             addItem(pg, std::move(f));
         }
         const QStringList& lines = row.cells[c];
+        // a cell drawn smaller: its font, its lines' height, their bottoms at the table's lines'
+        const CellFace& small = row.faces[c];
+        PrintFont face = t.face;
+        int font = t.font;
+        double top = m_y + pad, lineH = t.lineH, fontH = t.fontH;
+        if (small.size > 0) {
+            face.size = small.size;
+            font = m_doc.fontIndex(face);
+            top += t.fontH - small.fontH;
+            lineH = small.lineH;
+            fontH = small.fontH;
+        }
         for (qsizetype li = 0; li < lines.size(); ++li) {
             const QString& text = lines[li];
             if (text.isEmpty()) continue;
             const double known = row.widths[c];
-            const double tw = known >= 0 ? known : m_measurer->width(text, m_font);
+            const double tw = known >= 0 ? known : m_measurer->width(text, face);
             double tx = cx + pad;
             if (col.align == 1) tx = cx + (col.width - tw) / 2;
             if (col.align == 2) tx = cx + col.width - pad - tw;
             PrintItem it;
             it.kind = PrintItem::Text;
             it.x = tx;
-            it.y = m_y + pad + li * t.lineH;
+            it.y = top + li * lineH;
             it.w = tw;
-            it.h = t.fontH;
+            it.h = fontH;
             it.text = text;
             ShareText(it.text);  // repeated values held once, and with the comma copy's cells
-            it.font = t.font;
+            it.font = font;
             it.vAlign = t.align / 3;
-            it.wrap = wrapFlags(row.breaks[c], li);
+            it.wrap = wrapFlags(row.marks[c].broken, row.marks[c].atBlank, li);
             if (tw > col.width - 2 * pad + 0.01) {
                 it.clip = true;
                 it.clipRect = QRectF(cx, m_y, col.width, row.height);
@@ -752,6 +989,7 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     t.left = tableLeft(t.width);
     t.lineH = lineHeight();
     t.fontH = m_measurer->lineHeight(m_font);
+    t.face = m_font;
     t.font = fontIdx();
 
     // A continuation that starts right below the piece its table ended with (same page, column,
@@ -848,6 +1086,8 @@ double PrintControl::tableHeight(const QString& format, const QString& body) {
     TableLayout t;
     t.cols = std::move(cols);
     t.lineH = lineHeight();
+    t.fontH = m_measurer->lineHeight(m_font);
+    t.face = m_font;
     double h = 0;
     TableRow laid;
     for (const auto& r : rows) {

@@ -18,6 +18,20 @@
 //   of the next text column, or to a new page after the last column. Lines, rectangles,
 //   pictures and everything written in a page overlay never break a page.
 // - A Tab in a text, paragraph or cell is laid out as a blank.
+// - Paragraphs and table cells wrap their text into lines. A figure is never broken: a run of
+//   narrow non-blank characters holding a digit (an amount, count, date, check or invoice
+//   number) stays whole, together with the wide characters it touches ("100,000,000元"). A text
+//   holding a figure breaks only at blanks, between two wide characters and between a wide
+//   character and a run of narrow ones without a digit, and keeps a figure on one line with the
+//   narrow text a blank apart from it ("2024/02/29 12:00:00") where a line holds both; other texts
+//   break at blanks and else anywhere, a word longer than its line where the line ends. Where a
+//   piece holding a figure is wider than its line (a cell less its padding), the whole text of
+//   that cell or paragraph is drawn in the same face at the largest size, in steps of
+//   kShrinkStep points, at which every such piece fits, and wrapped at that size; its items carry
+//   that font, its first line's text ends where a full-size line's would (on the baseline of its
+//   neighbours), and a row is as high as its cells' lines really are. A cell too narrow for the
+//   first character of its text (a hidden column; for a figure, at the smallest size) keeps its
+//   text on one line, cut at the cell's edge.
 // - Tables: placed by the alignment code (left at the column's left edge, centred, right; a
 //   centred table wider than the area between the margins centred on the paper);
 //   each row is as high as its tallest wrapped cell plus the cell padding above and below.
@@ -103,6 +117,10 @@ class PrintControl : public QWidget {
     static constexpr double kColumnGap = 360.0;
     static constexpr double kDefaultMargin = 1440.0;
     static constexpr double kLinePenTwips = 15.0;
+    // A figure too wide for its line is drawn smaller in steps of this many points, to this size
+    // at the smallest.
+    static constexpr double kShrinkStep = 0.25;
+    static constexpr double kShrinkFloor = 1.0;
 
     explicit PrintControl(QWidget* parent = nullptr);
     ~PrintControl() override;
@@ -178,6 +196,18 @@ class PrintControl : public QWidget {
     int currentColumn() const { return m_column; }
     void setAlignmentCode(int code) { m_align = code; }  // AlignCode
     int alignmentCode() const { return m_align; }
+
+    // ---- lists
+    // The items of a list (void or invoice numbers, card types) laid out for lines of lineWidth
+    // twips in the current font: the items joined by separator, with a line end (CR LF) only
+    // between two items, where the next would pass the line; the separator's blanks at a line end
+    // are dropped. An item wider than a line stands whole on its own line (a figure then drawn
+    // smaller by the layout).
+    QString listLines(const QStringList& items, const QString& separator, double lineWidth);
+    // The same for a table cell cellWidth twips wide (less the cell padding on either side), or
+    // for column `column` of a table format (from 0; -1 the last, -2 the one before it, ...).
+    QString listCell(const QStringList& items, const QString& separator, double cellWidth);
+    QString listCell(const QStringList& items, const QString& separator, const QString& format, int column);
 
     // ---- tables
     void setTableSeparator(const QString& two);  // column separator, row separator
@@ -281,14 +311,27 @@ class PrintControl : public QWidget {
         double width = 0;  // of the whole table
         double left = 0;   // of the current piece
         double lineH = 0, fontH = 0;
+        PrintFont face;
         int font = 0;
         int align = 0;
+    };
+    // The lines the layout broke a text into: bit i set when it broke line i from the next one
+    // (not at a line end of the text; lines past the 64th are not marked), and in atBlank when
+    // that break stood at a blank.
+    struct WrapMarks {
+        quint64 broken = 0, atBlank = 0;
+    };
+    // A cell drawn smaller than its table's font (a figure too wide for it): its size, the
+    // height of its lines and of its text. Size 0: the table's font.
+    struct CellFace {
+        double size = 0, lineH = 0, fontH = 0;
     };
     // A row laid out: the lines of each cell and the row's height.
     struct TableRow {
         std::vector<QStringList> cells;
-        std::vector<double> widths;   // a one-line cell's measured width, or -1
-        std::vector<quint64> breaks;  // of each cell, the lines the layout broke (see wrap)
+        std::vector<double> widths;    // a one-line cell's measured width, or -1
+        std::vector<WrapMarks> marks;  // of each cell, the lines the layout broke (see wrap)
+        std::vector<CellFace> faces;
         double height = 0;
     };
     // The part of a table on one page or text column, which gets its own border lines.
@@ -316,11 +359,17 @@ class PrintControl : public QWidget {
     static void addItem(PrintPage& page, PrintItem&& item);
     static constexpr size_t kPageItemsSpare = 16;
     void lineEnd();
+    // Places a text at the current position in the current font, or in the smaller font f, the
+    // bottom of its text where the current font's would be.
     void placeText(const QString& s);
-    // The lines of a text broken to the widths; bit i of *breaks is set when the layout broke
-    // line i from the next one (not a line end of the text; lines past the 64th are not marked).
+    void placeText(const QString& s, const PrintFont& f);
+    // The lines of a text broken to the widths (first line, the others) in font f by the layout
+    // rules above; *marks tells where the layout broke it.
     QStringList wrap(const QString& s, double firstWidth, double width, const PrintFont& f,
-                     quint64* breaks = nullptr);
+                     WrapMarks* marks = nullptr);
+    // The font a text wrapped to lines of this width is drawn in: f, or f smaller where a piece
+    // of it holding a figure is wider than the line.
+    PrintFont figureFont(const QString& s, double width, const PrintFont& f);
     void addTableImpl(const QString& format, const QString& heading, const QString& body,
                       const QColor* headShade, const QColor* bodyShade, TableAppend append);
     std::vector<TableCol> parseTableFormat(const QString& format) const;

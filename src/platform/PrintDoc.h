@@ -37,8 +37,9 @@ struct PrintItem {
     // Texts: how the layout broke a longer text into lines (PrintItem::WrapFlags).
     unsigned char wrap = 0;
     enum WrapFlags : unsigned char {
-        WrapBelow = 1,  // the layout broke the text after this line (a blank at the break dropped)
-        WrapAbove = 2,  // this line goes on from the line the layout broke before it
+        WrapBelow = 1,    // the layout broke the text after this line
+        WrapAbove = 2,    // this line goes on from the line the layout broke before it
+        WrapAtBlank = 4,  // with WrapBelow: the break stood at a blank, which was dropped
     };
 };
 

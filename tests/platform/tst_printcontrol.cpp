@@ -3,6 +3,7 @@
 // The test printer's paper is 12000 × 16000 twips; with 1000-twip margins the area runs from
 // X 1000 to 11000 and from Y 1000 to 15000.
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +13,7 @@
 #include "platform/PrinterCatalog.h"
 #include "platform/SettingsStore.h"
 #include "platform/doubles/ListPrinterCatalog.h"
+#include "support/PaperCheck.h"
 
 using namespace platform;
 
@@ -410,8 +412,9 @@ class tst_PrintControl : public QObject {
         QCOMPARE(lineCount(1), drawn);
     }
 
-    // The layout marks where it broke a text: the line before the break and the line after it, in
-    // a cell and in a paragraph; a line end of the text itself is no break.
+    // The layout marks where it broke a text: the line before the break (and whether the break
+    // stood at a blank) and the line after it, in a cell and in a paragraph; a line end of the text
+    // itself is no break.
     void wrapMarksItsBreaks() {
         vsp->startDoc();
         vsp->setLayoutPair(100, 50);
@@ -421,7 +424,7 @@ class tst_PrintControl : public QObject {
         QStringList marks;
         for (const PrintItem& it : vsp->document().pages[0].items)
             if (it.kind == PrintItem::Text) marks << it.text + ":" + QString::number(it.wrap);
-        QCOMPARE(marks, QStringList({"abcde:1", "fgh:2", "ab:1", "cdefg:2", "hi:0"}));
+        QCOMPARE(marks, QStringList({"abcde:1", "fgh:2", "ab:5", "cdefg:2", "hi:0"}));
     }
 
     // The height tableHeight gives is the height the same table then takes.
@@ -706,6 +709,194 @@ class tst_PrintControl : public QObject {
         PrinterCatalog::savePaperSetting("帳單機", QSizeF());
         QCOMPARE(vsp->pageHeight(), 20000.0);  // an open document keeps its page
         vsp->endDoc();
+    }
+
+    // A figure is never broken: a text holding one breaks only at blanks, between wide characters
+    // and between a wide character and narrow ones without a digit; a figure wider than its cell
+    // is drawn smaller (in quarter points) until it fits, and the text is wrapped at that size.
+    // Cells W twips wide, no padding.
+    void figuresInCells_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<double>("size");
+        QTest::newRow("fits as it is") << "100,000,000元" << 1400 << QStringList{"100,000,000元"} << 10.0;
+        QTest::newRow("元 stays with its figure")
+            << "合計100,000,000元" << 1400 << QStringList{"合", "計100,000,000元"} << 9.25;
+        QTest::newRow("a quantity drawn smaller") << "12.5" << 300 << QStringList{"12.5"} << 7.5;
+        QTest::newRow("a ten-character negative") << "-9,999,999" << 900 << QStringList{"-9,999,999"} << 9.0;
+        QTest::newRow("a take-away table") << "外帶-999999" << 800 << QStringList{"外", "帶-999999"} << 8.75;
+        QTest::newRow("a date and its time at their blank")
+            << "2024/02/29 12:00:00" << 1000 << QStringList{"2024/02/29", "12:00:00"} << 10.0;
+        QTest::newRow("a word beside a figure")
+            << "ab 1234567890123" << 1000 << QStringList{"ab", "1234567890123"} << 7.5;
+        QTest::newRow("a caption and its figure on the next line")
+            << "合計 ab 12" << 800 << QStringList{"合計", "ab 12"} << 10.0;
+        QTest::newRow("wide, then narrow without a digit")
+            << "品名abcdef 12" << 800 << QStringList{"品名", "abcdef", "12"} << 10.0;
+        QTest::newRow("no figure: a word cut as before")
+            << "abcdefghijklm" << 1000 << QStringList{"abcdefghij", "klm"} << 10.0;
+    }
+    void figuresInCells() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QStringList, lines);
+        QFETCH(double, size);
+        vsp->startDoc();
+        vsp->addTable(QString("<%1;").arg(width), "", text + ";");
+        QStringList laid;
+        for (const PrintItem& it : vsp->document().pages[0].items) {
+            if (it.kind != PrintItem::Text) continue;
+            laid << it.text;
+            QCOMPARE(vsp->document().fonts[static_cast<size_t>(it.font)].size, size);
+            QVERIFY(!it.clip);
+            QVERIFY(it.w <= width);
+        }
+        QCOMPARE(laid, lines);
+    }
+
+    // A cell drawn smaller keeps its text's bottom where the row's other texts have theirs, and its
+    // row is as high as its lines are: 10 points, 240 a line; 5 points, 120.
+    void smallerCellsInTheirRows() {
+        vsp->startDoc();
+        vsp->setLayoutPair(100, 50);
+        vsp->addTable("<300|<1000;", "", "12.5|ab;12.5 1000|cd;");
+        const std::vector<PrintItem>& items = vsp->document().pages[0].items;
+        QStringList laid;
+        for (const PrintItem& it : items)
+            if (it.kind == PrintItem::Text)
+                laid << QString("%1:%2:%3:%4")
+                            .arg(it.text)
+                            .arg(it.y)
+                            .arg(it.h)
+                            .arg(vsp->document().fonts[static_cast<size_t>(it.font)].size);
+        // row 1: 50 + 240 + 50; row 2: 50 + (240 - 120) + 2 * 120 + 50
+        QCOMPARE(laid, QStringList({"12.5:1170:120:5", "ab:1050:240:10", "12.5:1510:120:5", "1000:1630:120:5",
+                                    "cd:1390:240:10"}));
+        QCOMPARE(vsp->currentY(), 1000.0 + 340 + 460);
+        QCOMPARE(vsp->tableHeight("<300|<1000;", "12.5|ab;12.5 1000|cd;"), 340.0 + 460);
+    }
+
+    // A paragraph whose figure is wider than its line is drawn smaller as a whole, on the line's
+    // pitch, its bottom where the full size's would be.
+    void paragraphFigureDrawnSmaller() {
+        vsp->setMarginRight(12000 - 1000 - 1000);  // 1000 twips a line
+        vsp->startDoc();
+        vsp->paragraph("共12345678901234筆");
+        vsp->paragraph("共12筆");
+        QCOMPARE(texts(), QStringList({"1:1000:1108:共12345678901234筆", "1:1000:1240:共12筆"}));
+        const PrintDoc& d = vsp->document();
+        QCOMPARE(d.fonts[static_cast<size_t>(d.pages[0].items[0].font)].size, 5.5);
+        QCOMPARE(vsp->currentY(), 1480.0);
+    }
+
+    // A list's items laid out for a cell: a line end only between two items, the separator's blanks
+    // dropped at it; an item wider than the cell alone on its line, then drawn smaller, whole.
+    void listCells_data() {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("cell");
+        const QString n = "AB0000000%1";
+        QTest::newRow("none") << 0 << ", " << -1 << "";
+        QTest::newRow("one") << 1 << ", " << -1 << n.arg(1);
+        QTest::newRow("two a line") << 5 << ", " << -1
+                                    << n.arg(1) + ", " + n.arg(2) + ",\r\n" + n.arg(3) + ", " + n.arg(4) +
+                                           ",\r\n" + n.arg(5);
+        QTest::newRow("by its column") << 3 << ", " << 1 << n.arg(1) + ", " + n.arg(2) + ",\r\n" + n.arg(3);
+        QTest::newRow("wider than its cell")
+            << 3 << "." << 0 << n.arg(1) + ".\r\n" + n.arg(2) + ".\r\n" + n.arg(3);
+        QTest::newRow("ended items, no separator")
+            << 3 << "" << -1 << n.arg(1) + "." + n.arg(2) + ".\r\n" + n.arg(3) + ".";
+    }
+    void listCells() {
+        QFETCH(int, items);
+        QFETCH(QString, separator);
+        QFETCH(int, column);
+        QFETCH(QString, cell);
+        vsp->setLayoutPair(100, 50);  // 2400 twips inside the second column, 450 inside the first
+        QStringList list;
+        for (int i = 1; i <= items; ++i)
+            list << QString("AB0000000%1").arg(i) + (separator.isEmpty() ? "." : "");
+        const QString format = "<550|<2500;";
+        QCOMPARE(vsp->listCell(list, separator, format, column), cell);
+        QCOMPARE(vsp->listCell(list, separator, column == 0 ? 550 : 2500), cell);
+        QCOMPARE(vsp->listLines(list, separator, column == 0 ? 450 : 2400), cell);
+        // laid out in its cell, every line is whole
+        vsp->startDoc();
+        vsp->addTable(QString("<%1;").arg(column == 0 ? 550 : 2500), "", cell + ";");
+        QStringList laid;
+        for (const PrintItem& it : vsp->document().pages[0].items)
+            if (it.kind == PrintItem::Text) laid << it.text;
+        QCOMPARE(laid, cell.isEmpty() ? QStringList() : cell.split("\r\n"));
+    }
+
+    // Over a seeded spread of cells (amounts to 999,999,999.99 with and without cents, negatives,
+    // quantities, long numbers, dates, take-away tables, captions and words, in the documents'
+    // faces and sizes, in columns of 500 to 2500 twips) laid out with the installed fonts: the paper
+    // check finds no figure broken, no cell cut and nothing over a line. A cell holds one figure
+    // with words before and after it, as the documents print them: between two figures a blank is a
+    // break the paper check counts as parting a figure from its neighbour, which the layout takes
+    // only where the two do not fit on one line (a date and its time in a narrow column).
+    void figuresWholeWithTheInstalledFonts() {
+        QtTextMeasurer real;
+        vsp->setMeasurer(&real);
+        QRandomGenerator rng(50);
+        const auto pick = [&](const QStringList& from) {
+            return from[rng.bounded(static_cast<int>(from.size()))];
+        };
+        const auto amount = [&] {
+            const qint64 cents = rng.bounded(Q_INT64_C(199999999999)) - Q_INT64_C(99999999999);
+            const bool withCents = rng.bounded(2);
+            QString t = QLocale::c().toString(std::abs(cents) / 100);
+            if (withCents) t += QString(".%1").arg(std::abs(cents) % 100, 2, 10, QChar('0'));
+            return (cents < 0 ? "-" : "") + t;
+        };
+        const auto figure = [&]() -> QString {
+            switch (rng.bounded(7)) {
+                case 0:
+                    return amount();
+                case 1:
+                    return pick(
+                        {"-9,999,999", "-1234567.50", "100,000,000", "999,999,999.99", "-999,999,999.99"});
+                case 2:
+                    return pick({"0.5", "12.5", "-1.5", "999", "1000", "9999"});
+                case 3:
+                    return QString::number(rng.bounded(Q_INT64_C(100000000), Q_INT64_C(99999999999999)));
+                case 4:
+                    return pick({"2024/02/29", "23:59:59", "XY10001241-1250"});
+                case 5:
+                    return pick({"外帶-999999", "共400筆", "100,000,000元", "C/N:4311-****-****-1234"});
+                default:
+                    return QString::number(rng.bounded(1000000));
+            }
+        };
+        const QStringList words = {"合計", "總金額", "元", "國民旅遊卡", "備註", "支出", "作廢", "筆"};
+        const QStringList faces = {"標楷體", "細明體", "新細明體", "Tahoma", "Arial"};
+        vsp->startDoc();
+        for (int table = 0; table < 40; ++table) {
+            vsp->setFontName(pick(faces));
+            vsp->setFontSize(9 + rng.bounded(6));
+            vsp->setFontBold(rng.bounded(2));
+            vsp->setLayoutPair(100, rng.bounded(2) ? 50 : 20);
+            QString format, body;
+            for (int c = 0; c < 4; ++c)
+                format += QString("%1%2|").arg(pick({"<", "^", ">"})).arg(500 + rng.bounded(2000));
+            for (int r = 0; r < 5; ++r) {
+                for (int c = 0; c < 4; ++c) {
+                    QString cell;
+                    const auto blank = [&] { return rng.bounded(2) ? QString(" ") : QString(); };
+                    if (rng.bounded(2)) cell += pick(words) + blank();
+                    cell += rng.bounded(4) ? figure() : pick(words);
+                    if (rng.bounded(2)) cell += blank() + pick(words);
+                    body += cell + (c < 3 ? "|" : ";");
+                }
+            }
+            vsp->addTable(format, "", body);
+        }
+        vsp->endDoc();
+        const QStringList faults = testsupport::PaperFaults(vsp->document());
+        QVERIFY2(faults.isEmpty(), qPrintable(testsupport::PaperFaultText(faults)));
     }
 
     void largeTable() {

@@ -47,7 +47,7 @@ class tst_checks : public QObject {
             const PrintItem* last = nullptr;
             for (const PrintItem& it : p.items) {
                 if (it.kind != PrintItem::Text) continue;
-                if (it.text.startsWith("折價券") || it.text.startsWith("支出")) {
+                if (it.text.startsWith("折價") || it.text.startsWith("支出")) {
                     out << it.text;
                     last = &it;
                 } else if (last && it.x == last->x && it.y > last->y && it.y < last->y + 400) {

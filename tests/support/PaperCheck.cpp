@@ -26,18 +26,24 @@ bool narrowNonBlank(QChar c) {
     return !c.isSpace() && !platform::FixedAdvanceMeasurer::isWide(c);
 }
 
-// A line break of the layout between two runs of narrow characters (a blank between them dropped
-// or not) where either run holds a digit: a figure broken, or parted from its caption or from the
-// rest of a date and time.
-bool splitsFigure(const QString& above, const QString& below) {
+// A line break of the layout that breaks a figure (a run of narrow non-blank characters holding a
+// digit): inside it, or between it and a wide character it touches ("99,999,999" and "元"); or, at a
+// blank, between two runs of narrow characters where either holds a digit: a figure parted from
+// its caption or from the rest of a date and time.
+bool splitsFigure(const QString& above, const QString& below, bool atBlank) {
     if (above.isEmpty() || below.isEmpty()) return false;
-    if (!narrowNonBlank(above.back()) || !narrowNonBlank(below.front())) return false;
+    const bool narrowAbove = narrowNonBlank(above.back()), narrowBelow = narrowNonBlank(below.front());
+    if (atBlank ? !(narrowAbove && narrowBelow) : !(narrowAbove || narrowBelow)) return false;
     qsizetype a = above.size();
     while (a > 0 && narrowNonBlank(above[a - 1])) --a;
     qsizetype b = 0;
     while (b < below.size() && narrowNonBlank(below[b])) ++b;
     const QString run = above.mid(a) + below.left(b);
     return std::any_of(run.begin(), run.end(), [](QChar c) { return c.isDigit(); });
+}
+
+bool holdsFigure(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && narrowNonBlank(c); });
 }
 
 struct Ink {
@@ -104,7 +110,7 @@ QStringList PaperFaults(const platform::PrintDoc& doc) {
         for (const PrintItem& it : items) {
             if (it.kind != PrintItem::Text || it.font < 0) continue;
             if ((it.wrap & PrintItem::WrapAbove) && brokenAbove) {
-                if (splitsFigure(brokenAbove->text, it.text))
+                if (splitsFigure(brokenAbove->text, it.text, brokenAbove->wrap & PrintItem::WrapAtBlank))
                     faults << place(brokenPage, *brokenAbove) +
                                   QStringLiteral(": figure split over lines, goes on as \"") + it.text + "\"";
                 brokenAbove = nullptr;
@@ -157,6 +163,18 @@ QStringList PaperFaults(const platform::PrintDoc& doc) {
                                   inks[j].item->text + "\"";
         }
     }
+    return faults;
+}
+
+QStringList SmallFigures(const platform::PrintDoc& doc, double minPoints) {
+    QStringList faults;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const PrintItem& it : doc.pages[static_cast<size_t>(p)].items)
+            if (it.kind == PrintItem::Text && it.font >= 0 && holdsFigure(it.text) &&
+                doc.fonts[static_cast<size_t>(it.font)].size < minPoints)
+                faults << place(p + 1, it) + QStringLiteral(": figure drawn at %1 pt, under %2")
+                                                 .arg(doc.fonts[static_cast<size_t>(it.font)].size)
+                                                 .arg(minPoints);
     return faults;
 }
 

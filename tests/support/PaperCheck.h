@@ -3,13 +3,17 @@
 // fixed-advance measurer) is checked as it prints. Each fault is one line naming its page, text
 // and place:
 // - a figure (a run of narrow characters holding a digit: amount, count, date, invoice or
-//   business number) broken over two lines;
+//   business number) broken over two lines, or parted from a wide character it touches
+//   ("99,999,999" / "元"), or at a blank from a run of narrow characters beside it;
 // - a text cut at the edge of its table cell, or holding a Tab (drawn as a jump to a tab stop,
 //   so not where it was measured);
 // - a text whose ink passes the paper's printable area (kPrintableInset inside each edge);
 // - a text crossed or touched by a line or by the edge of a frame (a rectangle), that is standing
 //   partly outside its frame, cell or ruled row, or on its line;
 // - two texts whose ink overlaps.
+// Each text is measured in its own font, the smaller one the layout drew a figure in included.
+// SmallFigures adds the figures drawn under a size (the usual store's documents draw none under
+// 7 pt).
 //
 //   platform::QtTextMeasurer real;  // or no fixed measurer installed
 //   VERIFY_PAPER(*form.vsp, "framed_check");  // and HX_SHOTS/framed_check.pdf when asked
@@ -24,6 +28,9 @@
 namespace testsupport {
 
 QStringList PaperFaults(const platform::PrintDoc& doc);
+
+// The texts holding a figure drawn in a font smaller than minPoints.
+QStringList SmallFigures(const platform::PrintDoc& doc, double minPoints);
 
 // The faults as one message (the first few, and how many there are).
 QString PaperFaultText(const QStringList& faults);
