@@ -48,18 +48,7 @@ bool BreaksPage(const platform::PrintControl& vsp, double height, double breakY,
 
 QString ListText(platform::PrintControl& vsp, const QStringList& items, const QString& separator,
                  double right) {
-    // TEMP until the print control's list layout is merged
-    QString out, line;
-    for (int i = 0; i < items.size(); ++i) {
-        const QString item = items[i] + (i + 1 < items.size() ? separator : QString());
-        if (!line.isEmpty() && vsp.textWidth(line + item) > right - vsp.currentX()) {
-            while (line.endsWith(' ')) line.chop(1);
-            out += line + "\r\n";
-            line.clear();
-        }
-        line += item;
-    }
-    return out + line;
+    return vsp.listLines(items, separator, right - vsp.currentX());
 }
 
 }  // namespace receipt

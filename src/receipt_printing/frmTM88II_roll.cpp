@@ -327,7 +327,7 @@ void frmTM88II::ReprintRows(const ReprintData& data, bool hideAmt) {
     vsp->setFontBold(false);
     // the quantity column holds four characters at 13 points (12.5, 1000; with the cell padding
     // of 50 a side), the amount column -9999999 (a larger amount is drawn smaller)
-    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("1820|^580|>1180");
+    const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("1820|^620|>1140");
     for (const QSqlRecord& row : data.items) {
         const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
         if (qty == 0) continue;

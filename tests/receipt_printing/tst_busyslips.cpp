@@ -96,21 +96,6 @@ std::vector<SlipDoc> SlipDocs(frmTM88II& tm, frmWP4X8& wp, const SlipArgs& a) {
     };
 }
 
-// The texts of a document drawn under minPoints that hold a figure (a run of narrow characters
-// with a digit).
-QStringList SmallFigures(const platform::PrintDoc& d, double minPoints) {
-    QStringList out;
-    for (int p = 0; p < d.pageCount(); ++p)
-        for (const platform::PrintItem& it : d.pages[static_cast<size_t>(p)].items) {
-            if (it.kind != platform::PrintItem::Text || it.font < 0) continue;
-            const double size = d.fonts[static_cast<size_t>(it.font)].size;
-            if (size < minPoints &&
-                std::any_of(it.text.begin(), it.text.end(), [](QChar c) { return c.isDigit(); }))
-                out << QString("page %1 \"%2\" at %3 pt").arg(p + 1).arg(it.text).arg(size);
-        }
-    return out;
-}
-
 // Prints every document; the faults of each, named after it (prefix and the document's name).
 QStringList PrintAndCheck(const SlipArgs& args, const QString& prefix, double minFigurePoints) {
     frmTM88II tm;
@@ -131,8 +116,8 @@ QStringList PrintAndCheck(const SlipArgs& args, const QString& prefix, double mi
                 if (it.kind == platform::PrintItem::Text && it.text.trimmed() == "元")
                     faults << name + QString(": 元 on a line of its own at (%1, %2)").arg(it.x).arg(it.y);
         if (minFigurePoints > 0)
-            for (const QString& f : SmallFigures(vsp.document(), minFigurePoints))
-                faults << name + ": figure drawn small, " + f;
+            for (const QString& f : testsupport::SmallFigures(vsp.document(), minFigurePoints))
+                faults << name + ": " + f;
     }
     return faults;
 }
@@ -170,7 +155,8 @@ QVariantMap SweepItem(SweepValues& v) {
 QString SweepCheck(Env& env, SweepValues& v) {
     const QString checkNo = v.checkNo();
     const bool paid = v.atEdge() || v.below(4);
-    env.db->code("PayType", "1", "信用卡").code("PayType", "2", "國民旅遊卡");
+    env.db->code("PayType", "1", "信用卡").code("PayType", "2", "國民旅遊卡").code("PayType", "3", "禮券");
+    env.db->code("PayType", "4", "點數");
     const QString vip = v.below(2) ? QString() : v.checkNo();
     if (!vip.isEmpty()) env.db->customer(v.text(SweepValues::kPerson), {{"CustNo", vip}});
     env.db->check(checkNo, {{"BillTime", paid ? "20:10:00" : ""},
@@ -316,6 +302,14 @@ class tst_busyslips : public QObject {
             env.db->item(orderPID, "18:42:10", "白飯", {{"Price", 0}, {"Qty", qty}, {"Amt", 0}});
     }
 
+    static double fontSizeOf(const platform::PrintDoc& d, const QString& text) {
+        for (const platform::PrintPage& p : d.pages)
+            for (const platform::PrintItem& it : p.items)
+                if (it.kind == platform::PrintItem::Text && it.text == text)
+                    return d.fonts[size_t(it.font)].size;
+        return -1;
+    }
+
     static void report(const QStringList& faults) {
         for (const QString& f : faults) qWarning().noquote() << f;
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults, listed above"));
@@ -339,6 +333,45 @@ class tst_busyslips : public QObject {
                             "招牌紅燒牛肉麵加大碗加蛋加麵",
                             "A12-1|999|K01|18:20;外帶-99999|999|K02|18:45;A13-1|12.5|K03|18:50;"};
         report(PrintAndCheck(args, "busy_", 7));
+    }
+
+    // A quantity of four characters prints at the size of its row on the checks and the reprint,
+    // beside the largest amount: the amount is what gets drawn smaller.
+    void quantityKeepsItsSize_data() {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<double>("points");  // of the item rows
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("framed check") << "framed_check" << 11.0 << "-1,000,000,000";
+        QTest::newRow("roll check") << "roll_check" << 13.0 << "-999999999.99";
+        QTest::newRow("reprint") << "reprint" << 13.0 << "-999999999.99";
+        QTest::newRow("4x8 check") << "wp4x8_check" << 11.0 << "-999999999.99";
+    }
+    void quantityKeepsItsSize() {
+        QFETCH(QString, document);
+        QFETCH(double, points);
+        QFETCH(QString, amount);
+        Env env(true);
+        SlipPrinters(env);
+        env.db->check(kCheckNo);
+        env.db->header("A12-1", {{"CheckNo", kCheckNo}});
+        const QStringList quantities{"12.5", "1000", "9999", "-1.5"};
+        for (const QString& q : quantities)
+            item(env, "A12-1", "牛肉麵" + q,
+                 {{"Qty", q.toDouble()}, {"Price", -999999999.99}, {"Amt", -999999999.99}});
+        frmTM88II tm;
+        frmWP4X8 wp;
+        const SlipArgs args{kCheckNo, "A12-1"};
+        for (const SlipDoc& d : SlipDocs(tm, wp, args)) {
+            if (d.name != document) continue;
+            QVERIFY(d.print());
+            const platform::PrintDoc& doc = (d.wp4x8 ? *wp.vsp : *tm.vsp).document();
+            for (const QString& q : quantities) {
+                QVERIFY2(!find(doc, q).isEmpty(), qPrintable(q));
+                QCOMPARE(fontSizeOf(doc, q), points);
+            }
+            QVERIFY2(!find(doc, amount).isEmpty(), qPrintable(amount));
+            QVERIFY(fontSizeOf(doc, amount) < points);
+        }
     }
 
     // Every figure column of every document from its domain's extremes and a seeded spread.
