@@ -39,7 +39,7 @@ constexpr double kRuleBelowTime = 20;
 constexpr double kFrameInside = 100;
 // The item rows: name, quantity, amount (each width with the cell padding of 70 on both sides).
 // The quantity column holds four characters at 11 points (12.5, 1000), the amount column
-// -9,999,999 (a larger amount is drawn smaller); a long name wraps in what is left of the
+// 9,999,999 (a larger amount is drawn smaller); a long name wraps in what is left of the
 // frame's width.
 const QString kRowFormat = QStringLiteral("1980|>650|>1170");
 

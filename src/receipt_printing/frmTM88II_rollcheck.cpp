@@ -26,7 +26,7 @@ namespace {
 
 // The item rows: name, quantity, amount (each width with the cell padding of 50 on both sides).
 // The quantity column holds four characters at 13 points (12.5, 1000), the amount column
-// -9999999 (a larger amount is drawn smaller); a long name wraps in what is left of the roll's
+// 9999999 (a larger amount is drawn smaller); a long name wraps in what is left of the roll's
 // width.
 const QString kItemFormat = QStringLiteral("1920|^650|>1110");
 // The mark of a further merged table: one cell as wide as an item row.
@@ -220,7 +220,9 @@ void frmTM88II::RollCheckFoot(const receipt::CheckReader& reader, const receipt:
         vsp->setFontSize(11);
         vsp->setCurrentX(m_load.fvLeftX + 50);
         vsp->setCurrentY(vsp->currentY() + 50);
-        RollLine("(" + *paid + ")");
+        // the parts ("現金:1,000", "信用卡:2,000"): a line breaks only between two of them
+        RollLine(receipt::ListText(*vsp, ("(" + *paid + ")").split(' '), " ",
+                                   m_load.fvLeftX + m_load.fvLineWidth));
     }
     vsp->setFontBold(true);
     vsp->setAlignmentCode(platform::kAlignLeftBaseline);

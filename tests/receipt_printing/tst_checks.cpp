@@ -804,14 +804,14 @@ class tst_checks : public QObject {
         QTest::addColumn<double>("remarkSize");
         QTest::newRow("mixed payment of zeros")
             << QVariantMap{{"PayType", "X"}} << QStringList{} << false << "" << QStringList{"()", " "} << 0.0;
-        QTest::newRow("mixed payment")
+        QTest::newRow("mixed payment, broken between two parts")
             << QVariantMap{{"PayType", "X"},
                            {"CashAmt", 1500},
                            {"PayAmt1", 1000},
                            {"PayAmt3", 2500},
                            {"PayAmt4", 5}}
             << QStringList{} << false << "謝謝光臨"
-            << QStringList{"(現金:1,500 信用卡:1,000 禮", "券:2,500 點數:5)", " 謝謝光臨"} << 0.0;
+            << QStringList{"(現金:1,500 信用卡:1,000", "禮券:2,500 點數:5)", " 謝謝光臨"} << 0.0;
         QTest::newRow("card without cash") << QVariantMap{{"PayType", "1"}, {"PayAmt1", 100}} << QStringList{}
                                            << false << "謝謝光臨" << QStringList{" 謝謝光臨"} << 0.0;
         QTest::newRow("signature, remark 2 alone")
