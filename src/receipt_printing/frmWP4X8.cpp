@@ -124,6 +124,12 @@ void frmWP4X8::PageFoot() {
     receipt::SpanParagraph(*vsp, fdHX6::settings().gsSlipFooter, fvLeftX + fvLineWidth - kFootInside);
 }
 
+bool frmWP4X8::RowGoesOn(const QString& format, const QString& body, const QString& continued, bool more) {
+    const double height = vsp->tableHeight(format, body) + (more ? vsp->tableHeight(format, continued) : 0) -
+                          vsp->cellPadding();
+    return receipt::BreaksPage(*vsp, height, kRowBreakY, FootTop());
+}
+
 double frmWP4X8::FootTop() {
     return receipt::FootTop(*vsp, fdHX6::settings().gsSlipFooter, 10, fvLineWidth - 2 * kFootInside,
                             fvTopY + fvPageHeight - kFootAbove);

@@ -54,6 +54,8 @@ class frmWP4X8 : public dialogs::ModalForm {
     static constexpr double kFootInside = 50;
     // Texts of the head keep this far inside the frame's right side.
     static constexpr double kFrameInside = 100;
+    // An item row below this Y goes on the next page, after a continuation row (a page position).
+    static constexpr double kRowBreakY = 9800;
 
     // ---- controls (while loaded; null otherwise)
     QWidget* elaMain = nullptr;
@@ -103,6 +105,10 @@ class frmWP4X8 : public dialogs::ModalForm {
     // of its first line, which the item rows keep above.
     void PageFoot();
     double FootTop();
+    // Whether an item row (body, in format) goes on the next page after the continuation row:
+    // it would start below kRowBreakY, or its text would not end above the foot, or, when more
+    // rows follow, the text of the continuation row that the next may need under it would not.
+    bool RowGoesOn(const QString& format, const QString& body, const QString& continued, bool more);
     // True when a device of exactly that name is installed (letter case counts).
     bool Installed(const QString& printer) const;
     // Ends the document's call: the modal show of a preview (closing it unloads the form), the

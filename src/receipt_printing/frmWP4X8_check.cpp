@@ -18,8 +18,6 @@ using receipt::ColNum;
 using receipt::ColText;
 
 namespace {
-// Before an item row below this Y the page is continued on the next one (a page position).
-constexpr double kRowBreakY = 9800;
 // The totals stand at this Y; below kTotalsBreakY they go to a new page.
 constexpr double kTotalsY = 8300;
 constexpr double kTotalsBreakY = 8200;
@@ -92,13 +90,9 @@ void frmWP4X8::CheckItems(const std::vector<QSqlRecord>& items) {
         }
         const QString body = Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" +
                              PlainNumber(ColNum(row, "Qty")) + "|" + PlainNumber(ColNum(row, "Amt")) + ";";
-        // tested for every row, also one left out below: a row below the break line goes on the
-        // next page, and so does one whose text would no longer end above the foot, or, when a row
-        // of the same table follows it, the text of the continuation row that row may need under it
+        // tested for every row, also one left out below; a further table starts a page anyway
         const bool more = i + 1 < items.size() && ColText(items[i + 1], "OrderPID") == orderPID;
-        const double height = vsp->tableHeight(kItemFormat, body) +
-                              (more ? vsp->tableHeight(kItemFormat, kContinued) : 0) - vsp->cellPadding();
-        if (receipt::BreaksPage(*vsp, height, kRowBreakY, FootTop())) {
+        if (RowGoesOn(kItemFormat, body, kContinued, more)) {
             vsp->addTable(kItemFormat, QString(), kContinued);
             CheckPageBreak();
         }

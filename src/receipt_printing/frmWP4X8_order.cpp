@@ -21,8 +21,6 @@ using receipt::ColNum;
 using receipt::ColText;
 
 namespace {
-// Before an item row below this Y the slip is continued on the next page (a page position).
-constexpr double kRowBreakY = 9800;
 const QString kItemFormat = QStringLiteral("^600|<2150|^600|<900;");
 const QString kHeadFormat = QStringLiteral(">950|<1400|>1100|<800;");
 }  // namespace
@@ -111,13 +109,8 @@ void frmWP4X8::OrderRows(receipt::OrderHRecord& head, const std::vector<QSqlReco
         const QString body = PlainNumber(listNo) + "|" +
                              Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" + PlainNumber(qty) +
                              "|" + Cell(remark) + ";";
-        // A row goes on the next page also when its text, or below it the text of the continuation
-        // row that another row would need, would no longer end above the foot.
         rowSettings();
-        const bool more = i + 1 < items.size();
-        const double height = vsp->tableHeight(kItemFormat, body) +
-                              (more ? vsp->tableHeight(kItemFormat, continued) : 0) - vsp->cellPadding();
-        if (receipt::BreaksPage(*vsp, height, kRowBreakY, FootTop())) {
+        if (RowGoesOn(kItemFormat, body, continued, i + 1 < items.size())) {
             vsp->addTable(kItemFormat, QString(), continued);
             Order_Tail();
             vsp->newPage();

@@ -155,9 +155,9 @@ inline void FramedOrder(Env& env) {
     }
 }
 
-// The roll documents' shared order: an 80 mm roll on the take-away and pack printers, every batch
-// listed with its total, and joined tables A12/A13/B02 with two batches of items.
-inline void RollOrder(Env& env) {
+// The roll documents' printers: an 80 mm roll on every printer, the take-away and pack printers
+// among them, every batch listed with its total, the business day 2025/03/10.
+inline void RollPrinters(Env& env) {
     env.catalog.printers.push_back({"ToGoPrinter"});
     env.catalog.printers.push_back({"PackPrinter"});
     for (auto& p : env.catalog.printers) p.paper = QSizeF(4536, 11000);  // an 80 mm roll
@@ -165,9 +165,15 @@ inline void RollOrder(Env& env) {
     Env::kp("PackPrinter", "PackPrinter");
     Env::kp("chkPrintOrderListAll", "Y");
     Env::kp("chkPrintOrderTotal", "Y");
+    fdHX6::settings().gsOPDate = "2025/03/10";
+}
+
+// The roll documents' shared order: on the roll printers, with the table printed again, joined
+// tables A12/A13/B02 with two batches of items.
+inline void RollOrder(Env& env) {
+    RollPrinters(env);
     Env::kp("chkPrintTableAgain", "Y");
     fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
-    fdHX6::settings().gsOPDate = "2025/03/10";
 
     env.db->header("A12-1", {{"TblName", "A12"}, {"Remark", "桌數:3"}, {"CustTotal", 11}})
         .header("A13-1", {{"TblName", "A13"}, {"Remark", "同:A12"}, {"AreaNo", "1"}, {"TblNo", 13}})

@@ -28,23 +28,14 @@ const QString kBatch = QStringLiteral("18:42:10");
 constexpr quint32 kSeed = 20250310;
 constexpr int kSweepCases = SweepValues::kEdgeCases + 8;
 
-// The printers of the paper documents: one framed check page, the check roll, the 4x8 slip and
-// 80 mm rolls for the rest.
+// The printers of the paper documents: 80 mm rolls (RollPrinters), one framed check page, the
+// check roll and the 4x8 slip; the amount due on the roll check.
 void SlipPrinters(Env& env) {
-    env.catalog.printers.push_back({"ToGoPrinter"});
-    env.catalog.printers.push_back({"PackPrinter"});
+    RollPrinters(env);
     env.catalog.printers.push_back({"CheckPrinter", QSizeF(4536, 8700)});
     env.catalog.printers.push_back({"RollPrinter", QSizeF(4536, 30000)});
     env.catalog.printers.push_back({"Slip4X8", QSizeF(5760, 11520)});
-    for (auto& p : env.catalog.printers)
-        if (p.name != "CheckPrinter" && p.name != "RollPrinter" && p.name != "Slip4X8")
-            p.paper = QSizeF(4536, 11000);
-    Env::kp("ToGoPrinter", "ToGoPrinter");
-    Env::kp("PackPrinter", "PackPrinter");
-    Env::kp("chkPrintOrderListAll", "Y");
-    Env::kp("chkPrintOrderTotal", "Y");
     Env::kp("chkPrintSalesTotal", "Y");
-    fdHX6::settings().gsOPDate = "2025/03/10";
     env.db->param("PrintPackAddr", "Y");
     env.db->msg("PrintKB_OK", "出菜單列印完成");
 }
