@@ -47,6 +47,25 @@ struct Shape {
     bool usual = false;
 };
 const QString kLongName = QStringLiteral("嵐音歡唱股份有限公司汐鈴旗艦店二館三樓東");
+// A sweep month of the last ten days of February 2024: three registers of sixteen invoices a day,
+// twelve of them void.
+testsupport::BusyShape sweepMonth(Amounts amounts, quint32 seed = 1) {
+    return {.first = {2024, 2, 20},
+            .last = {2024, 2, 29},
+            .registers = 3,
+            .perDay = 16,
+            .voidsPerDay = 12,
+            .amounts = amounts,
+            .seed = seed,
+            .sellerName = kLongName};
+}
+// The ends of the domain: 9-digit bill numbers and tax-free sales of 999,999 a day.
+testsupport::BusyShape endsOfTheDomain() {
+    testsupport::BusyShape s = sweepMonth(Amounts::Extremes);
+    s.checkDigits = 9;
+    s.taxFreeCents = 99999900;
+    return s;
+}
 const Shape kShapes[] = {
     {"usual busy store", {}, busy::kLast, true},
     {"leap February of 100,000,000",
@@ -62,34 +81,9 @@ const Shape kShapes[] = {
       .taxFreeCents = 12345678,
       .sellerName = kLongName},
      "2024/02/29"},
-    {"ends of the domain",
-     {.first = {2024, 2, 20},
-      .last = {2024, 2, 29},
-      .registers = 3,
-      .perDay = 16,
-      .voidsPerDay = 12,
-      .amounts = Amounts::Extremes,
-      .checkDigits = 9,
-      .taxFreeCents = 99999900},
-     "2024/02/29"},
-    {"spread, seed 50",
-     {.first = {2024, 2, 20},
-      .last = {2024, 2, 29},
-      .registers = 3,
-      .perDay = 16,
-      .voidsPerDay = 12,
-      .amounts = Amounts::Spread,
-      .seed = 50},
-     "2024/02/25"},
-    {"spread, seed 51",
-     {.first = {2024, 2, 20},
-      .last = {2024, 2, 29},
-      .registers = 3,
-      .perDay = 16,
-      .voidsPerDay = 12,
-      .amounts = Amounts::Spread,
-      .seed = 51},
-     "2024/02/21"},
+    {"ends of the domain", endsOfTheDomain(), "2024/02/29"},
+    {"spread, seed 50", sweepMonth(Amounts::Spread, 50), "2024/02/25"},
+    {"spread, seed 51", sweepMonth(Amounts::Spread, 51), "2024/02/21"},
 };
 
 }  // namespace

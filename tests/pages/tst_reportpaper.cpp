@@ -20,6 +20,7 @@
 #include "platform/PrintControl.h"
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "support/BaseFixture.h"
+#include "support/BusyStore.h"
 #include "support/PaperCheck.h"
 #include "support/SimConsole.h"
 #include "support/StorePages.h"
@@ -98,14 +99,6 @@ QString plainCents(qint64 cents) {
 // -1234567.50 and the others with cents; Extremes: the ends of the domain in turn; Spread: seeded
 // from -999,999,999.99 to 999,999,999.99, half of them whole.
 QStringList amounts(Fill fill, int n, QRandomGenerator& rng) {
-    static const qint64 ends[] = {Q_INT64_C(99999999999),
-                                  Q_INT64_C(-99999999999),
-                                  Q_INT64_C(10000000000),
-                                  Q_INT64_C(-999999900),
-                                  Q_INT64_C(-123456750),
-                                  Q_INT64_C(99999999900),
-                                  1,
-                                  0};
     QStringList out;
     if (fill == Fill::Even) {
         const qint64 fixed[] = {Q_INT64_C(-999999900), Q_INT64_C(-123456750)};
@@ -117,7 +110,8 @@ QStringList amounts(Fill fill, int n, QRandomGenerator& rng) {
     }
     for (int i = 0; i < n; ++i) {
         if (fill == Fill::Extremes) {
-            out << plainCents(ends[i % std::size(ends)]);
+            out << plainCents(
+                testsupport::busy::kEndCents[static_cast<size_t>(i) % testsupport::busy::kEndCents.size()]);
             continue;
         }
         qint64 c = rng.bounded(Q_INT64_C(199999999999)) - Q_INT64_C(99999999999);

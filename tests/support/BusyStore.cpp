@@ -27,16 +27,6 @@ double amountOf(qint64 cents) {
     return static_cast<double>(cents) / 100;
 }
 
-// Amounts from the ends of the domain, in cents, taken in turn.
-constexpr std::array<qint64, 8> kExtremes = {Q_INT64_C(99999999999),
-                                             Q_INT64_C(-99999999999),
-                                             Q_INT64_C(10000000000),
-                                             Q_INT64_C(-999999900),
-                                             Q_INT64_C(-123456750),
-                                             Q_INT64_C(99999999900),
-                                             1,
-                                             0};
-
 }  // namespace
 
 QString BusyRegister(int i) {
@@ -81,7 +71,7 @@ void BusyMonth(InvoiceFixture& fx, const BusyShape& s) {
                 const bool isVoid = voidAt(i, s.perDay, voids);
                 qint64 cents = 9876500;
                 if (s.amounts == Amounts::Extremes) {
-                    cents = kExtremes[static_cast<size_t>(extreme++) % kExtremes.size()];
+                    cents = busy::kEndCents[static_cast<size_t>(extreme++) % busy::kEndCents.size()];
                 } else if (s.amounts == Amounts::Spread) {
                     cents = rng.bounded(Q_INT64_C(199999999999)) - Q_INT64_C(99999999999);
                     if (rng.bounded(2)) cents = cents / 100 * 100;

@@ -7,8 +7,7 @@
 // - Even: the valid invoices of the month add up to monthCents exactly, split evenly over the days
 //   and their invoices (with cents or in whole units); a day may add up to -9,999,999 instead,
 //   the other days then carrying the rest;
-// - Extremes: each invoice an amount from the ends of the domain (±999,999,999.99, 100,000,000,
-//   -9,999,999, -1234567.50, 0.01, 0) in turn;
+// - Extremes: each invoice an amount from the ends of the domain (busy::kEndCents) in turn;
 // - Spread: a seeded random spread of amounts from -999,999,999.99 to 999,999,999.99, with and
 //   without cents, of void counts, bill number lengths and tax-free sales.
 // The default shape is May 2024 on WS01 and WS02, twenty invoices a day on each of which five
@@ -21,6 +20,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 #include "support/InvoiceFixture.h"
@@ -31,6 +31,16 @@ namespace busy {
 inline const QString kFirst = QStringLiteral("2024/05/01");
 inline const QString kLast = QStringLiteral("2024/05/31");
 constexpr double kMonthTotal = 99999999;
+// Amounts from the ends of the domain, in cents: ±999,999,999.99, 100,000,000, -9,999,999,
+// -1234567.50, 999,999,999, 0.01 and 0.
+constexpr std::array<qint64, 8> kEndCents = {Q_INT64_C(99999999999),
+                                             Q_INT64_C(-99999999999),
+                                             Q_INT64_C(10000000000),
+                                             Q_INT64_C(-999999900),
+                                             Q_INT64_C(-123456750),
+                                             Q_INT64_C(99999999900),
+                                             1,
+                                             0};
 }  // namespace busy
 
 struct BusyShape {
