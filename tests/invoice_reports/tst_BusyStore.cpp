@@ -1,10 +1,13 @@
-// Every invoice report of the daily and the period page laid out with the installed fonts on a
-// busy store's month (tests/support/BusyStore.h: ten voids a day, a month of 99,999,999): each
-// report through the form's operation or button as the user runs it, on A4 or the bill printer's
-// roll, then the paper check (no figure split, nothing cut, past the printable area or crossed by
-// a line). With HX_SHOTS set to a folder each document is written there as a PDF.
+// Every invoice report of the daily, the period and the number-range page laid out with the
+// installed fonts on busy stores' months (tests/support/BusyStore.h): the usual busy store (ten
+// voids a day, a month of 99,999,999) and a sweep of generated months at the ends of the domain
+// and over seeded spreads. Each report runs through the form's operation or button as the user
+// runs it, on A4 or the bill printer's roll, then the paper check (no figure split, nothing cut,
+// past the printable area or crossed by a line; at the usual store no figure under 7 points).
+// With HX_SHOTS set to a folder each document is written there as a PDF.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -30,8 +33,58 @@ namespace busy = testsupport::busy;
 namespace {
 
 constexpr double kRollWidth = 4536;
-// The last day of the busy month: its invoice carries the month's last cents.
-const QString kDay = busy::kLast;
+using Amounts = testsupport::BusyShape::Amounts;
+
+// The shapes every report is laid out on: the usual busy store (no figure drawn under 7 points
+// there), then the sweep: a leap-year February of three registers adding to exactly 100,000,000
+// with a day of -9,999,999, amounts with cents, twelve voids a day, six-digit tax-free sales and
+// 12-digit bill numbers; the ends of the domain with 9-digit bill numbers; seeded random spreads
+// (bill numbers of 9 to 14 digits). The sweep's store and seller names are twenty characters long.
+struct Shape {
+    const char* name;
+    testsupport::BusyShape shape;
+    QString day;  // the day of the daily lists and summaries
+    bool usual = false;
+};
+const QString kLongName = QStringLiteral("嵐音歡唱股份有限公司汐鈴旗艦店二館三樓東");
+// A sweep month of the last ten days of February 2024: three registers of sixteen invoices a day,
+// twelve of them void.
+testsupport::BusyShape sweepMonth(Amounts amounts, quint32 seed = 1) {
+    return {.first = {2024, 2, 20},
+            .last = {2024, 2, 29},
+            .registers = 3,
+            .perDay = 16,
+            .voidsPerDay = 12,
+            .amounts = amounts,
+            .seed = seed,
+            .sellerName = kLongName};
+}
+// The ends of the domain: 9-digit bill numbers and tax-free sales of 999,999 a day.
+testsupport::BusyShape endsOfTheDomain() {
+    testsupport::BusyShape s = sweepMonth(Amounts::Extremes);
+    s.checkDigits = 9;
+    s.taxFreeCents = 99999900;
+    return s;
+}
+const Shape kShapes[] = {
+    {"usual busy store", {}, busy::kLast, true},
+    {"leap February of 100,000,000",
+     {.first = {2024, 2, 1},
+      .last = {2024, 2, 29},
+      .registers = 3,
+      .perDay = 16,
+      .voidsPerDay = 12,
+      .monthCents = Q_INT64_C(10000000000),
+      .cents = true,
+      .negativeDay = 29,
+      .checkDigits = 12,
+      .taxFreeCents = 12345678,
+      .sellerName = kLongName},
+     "2024/02/29"},
+    {"ends of the domain", endsOfTheDomain(), "2024/02/29"},
+    {"spread, seed 50", sweepMonth(Amounts::Spread, 50), "2024/02/25"},
+    {"spread, seed 51", sweepMonth(Amounts::Spread, 51), "2024/02/21"},
+};
 
 }  // namespace
 
@@ -40,20 +93,24 @@ class tst_BusyStore : public QObject {
     testsupport::ReportDevices m_devices{24,
                                          {{"A4", QSizeF(platform::kA4WidthTwips, platform::kA4HeightTwips)},
                                           {"Bill", QSizeF(kRollWidth, 60000)}}};
-    testsupport::InvoiceFormCase<> m_case{[](InvoiceFixture& fx) {
+    const Shape* m_shape = &kShapes[0];
+    testsupport::InvoiceFormCase<> m_case{[this](InvoiceFixture& fx) {
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-        fdHX6::settings().gsStoreName = QStringLiteral("嵐音歡唱 汐鈴店");
+        fdHX6::settings().gsStoreName = m_shape->usual ? QStringLiteral("嵐音歡唱 汐鈴店") : kLongName;
         fdHX6::settings().gvTaxFreeLine = "Y";
-        testsupport::BusyMonth(fx);
+        testsupport::BusyMonth(fx, m_shape->shape);
     }};
 
     QStringList m_faults;
 
-    // The paper check of one document; its faults are kept under its name.
+    // The paper check of one document; its faults are kept under its name. At the usual store no
+    // figure is drawn under 7 points.
     void check(const platform::PrintControl& vsp, const QString& name) {
         QVERIFY(testsupport::SavePaperShot(vsp, name));
         QVERIFY2(vsp.pageCount() > 0, qPrintable(name));
-        for (const QString& f : testsupport::PaperFaults(vsp.document())) m_faults << name + ": " + f;
+        QStringList faults = testsupport::PaperFaults(vsp.document());
+        if (m_shape->usual) faults << testsupport::SmallFigures(vsp.document(), 7);
+        for (const QString& f : faults) m_faults << name + ": " + f;
     }
     // The document of the preview a modeless report left open, checked, then the preview closed.
     template <class Form>
@@ -69,10 +126,17 @@ class tst_BusyStore : public QObject {
     }
     fmHX0214& form() {
         fmHX0214& f = m_case.form();
-        f.txtOpDate->setText(kDay);
-        f.txtDateB->setText(busy::kFirst);
-        f.txtDateE->setText(busy::kLast);
+        const testsupport::BusyShape& s = m_shape->shape;
+        f.txtOpDate->setText(m_shape->day);
+        f.txtDateB->setText(s.first.toString("yyyy/MM/dd"));
+        f.txtDateE->setText(s.last.toString("yyyy/MM/dd"));
         return f;
+    }
+    // The name of a document in the shape's row: its PDF's name under HX_SHOTS.
+    QString name(const QString& document) const {
+        QString tag = QTest::currentDataTag();
+        tag.replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+        return document + "-" + tag;
     }
 
   private slots:
@@ -84,55 +148,92 @@ class tst_BusyStore : public QObject {
     void init() { m_faults.clear(); }
     void cleanup() { m_case.reset(); }
 
+    void shapes() {
+        QTest::addColumn<int>("shape");
+        for (int i = 0; i < int(std::size(kShapes)); ++i) QTest::newRow(kShapes[i].name) << i;
+    }
+
     // The lists of one day: the detailed list (with and without bill numbers), the card-paid,
-    // the KTV and the entertainment-tax list; and the detailed list of the whole month.
+    // the KTV and the entertainment-tax list; the detailed list of the whole period; the one-day
+    // summaries on the bill printer.
+    void dailyLists_data() { shapes(); }
     void dailyLists() {
+        QFETCH(int, shape);
+        m_shape = &kShapes[shape];
         fmHX0214& f = form();
+        const QString day = m_shape->day;
         fdHX6::settings().gvKTVMode = "Y";
         for (bool withCheckNo : {true, false}) {
             f.chkWithCheckNo->setChecked(withCheckNo);
             const QString tail = withCheckNo ? "-checkno" : "";
-            f.PrintINVDetail(kDay);
-            checkShown<frmPrint>("busy-detail" + tail);
-            f.PrintInvList(kDay);
-            checkShown<frmPrint>("busy-card-paid" + tail);
-            f.PrintKTVdetail(kDay);
-            checkShown<frmPrint>("busy-ktv" + tail);
+            f.PrintINVDetail(day);
+            checkShown<frmPrint>(name("detail" + tail));
+            f.PrintInvList(day);
+            checkShown<frmPrint>(name("card-paid" + tail));
+            f.PrintKTVdetail(day);
+            checkShown<frmPrint>(name("ktv" + tail));
             f.cmdInvListA_Click();
-            checkShown<frmPrint>("busy-entertainment-tax" + tail);
+            checkShown<frmPrint>(name("entertainment-tax" + tail));
         }
-        f.PrintINVDetail(busy::kFirst, busy::kLast);
-        checkShown<frmPrint>("busy-detail-month");
+        f.PrintINVDetail(f.txtDateB->text(), f.txtDateE->text());
+        checkShown<frmPrint>(name("detail-period"));
+        checkModal(f.cmdPrintTM, name("day-summary"));
+        checkModal(f.cmdPrintTM_S, name("day-summary-short"));
         QVERIFY2(m_faults.isEmpty(), qPrintable(testsupport::PaperFaultText(m_faults)));
     }
 
-    // The monthly reports: the filing statement, the monthly list and its KTV form, the
+    // The period reports: the filing statement, the monthly list and its KTV form, the
     // entertainment-tax form, the list on the bill printer, the void list, the card-type
     // summary, the three-part summary by register and the bill and invoice check.
+    void periodReports_data() { shapes(); }
     void periodReports() {
+        QFETCH(int, shape);
+        m_shape = &kShapes[shape];
         fmHX0214& f = form();
-        f.txtUnUseNoB->setText("XY10001241");
-        f.txtUnUseNoE->setText("XY10001250");
-        f.PrintMonthRPT(QDate(2024, 5, 1), QDate(2024, 5, 31));
-        checkShown<frmVSPBlank>("busy-filing-statement");
-        f.PrintMonthList(QDate(2024, 5, 1), QDate(2024, 5, 31));
-        checkShown<frmPrint>("busy-month-list");
-        f.PrintKTVMonthList(QDate(2024, 5, 1), QDate(2024, 5, 31));
-        checkShown<frmPrint>("busy-ktv-month-list");
-        checkModal(f.cmdMonthRpt2, "busy-entertainment-tax-form");
-        checkModal(f.cmdTM88MonthRpt, "busy-bill-month-list");
-        checkModal(f.cmdVoidList, "busy-void-list");
-        f.PrintCardTypeSum(QDate(2024, 5, 1), QDate(2024, 5, 31));
-        checkShown<frmPrint>("busy-card-type-sum");
+        const testsupport::BusyShape& s = m_shape->shape;
+        // the ten numbers after the first register's last
+        const int issued = s.perDay * int(s.first.daysTo(s.last) + 1);
+        f.txtUnUseNoB->setText(QString("XY%1").arg(10000000 + issued));
+        f.txtUnUseNoE->setText(QString("XY%1").arg(10000000 + issued + 9));
+        f.PrintMonthRPT(s.first, s.last);
+        checkShown<frmVSPBlank>(name("filing-statement"));
+        f.PrintMonthList(s.first, s.last);
+        checkShown<frmPrint>(name("month-list"));
+        f.PrintKTVMonthList(s.first, s.last);
+        checkShown<frmPrint>(name("ktv-month-list"));
+        checkModal(f.cmdMonthRpt2, name("entertainment-tax-form"));
+        checkModal(f.cmdTM88MonthRpt, name("bill-month-list"));
+        checkModal(f.cmdVoidList, name("void-list"));
+        f.PrintCardTypeSum(s.first, s.last);
+        checkShown<frmPrint>(name("card-type-sum"));
         f.cmdSumList3->click();
-        checkShown<frmPrint>("busy-three-part-summary");
+        checkShown<frmPrint>(name("three-part-summary"));
         for (const QString printer : {"A4", "Bill"}) {
             frmVSPBlank inv;
             inv.vsp->setDevice(printer);
-            LayOutInvCheck(*inv.vsp, busy::kFirst, busy::kLast,
-                           ReadBills(QDate(2024, 5, 1), QDate(2024, 5, 31)));
-            check(*inv.vsp, "busy-inv-check-" + QString(printer).toLower());
+            LayOutInvCheck(*inv.vsp, f.txtDateB->text(), f.txtDateE->text(), ReadBills(s.first, s.last));
+            check(*inv.vsp, name("inv-check-" + QString(printer).toLower()));
         }
+        QVERIFY2(m_faults.isEmpty(), qPrintable(testsupport::PaperFaultText(m_faults)));
+    }
+
+    // The lists of a range of the first register's numbers (its first 120): the detail list, the
+    // fifty-row and the old-format list and the summary by register on the bill printer, the list
+    // for the tax return on A4.
+    void rangeLists_data() { shapes(); }
+    void rangeLists() {
+        QFETCH(int, shape);
+        m_shape = &kShapes[shape];
+        fmHX0214& f = form();
+        f.txtInvNoB->setText(testsupport::BusyFirstInvNo(0));
+        f.txtInvNoE->setText(QString(testsupport::BusyFirstInvNo(0)).replace(2, 8, "10000119"));
+        checkModal(f.cmdSumInv, name("range-detail"));
+        f.chkInv3Lmonth->setChecked(false);
+        checkModal(f.cmdSumInv3, name("range-fifty-rows"));
+        f.chkInv3Lmonth->setChecked(true);
+        checkModal(f.cmdSumInv3, name("range-old-format"));
+        checkModal(f.cmdSumInv2, name("range-summary"));
+        checkModal(f.cmdSumInv4, name("range-tax-return"));
         QVERIFY2(m_faults.isEmpty(), qPrintable(testsupport::PaperFaultText(m_faults)));
     }
 };

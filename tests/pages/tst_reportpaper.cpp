@@ -1,10 +1,13 @@
 // The pages' reports on paper with the installed fonts, printed from their buttons as the user
 // prints them: the day report of the checks page and the month report of the month page, from the
-// fixture stores' busiest days and their months loaded through the store simulator, and from a
-// busy store (eleven-digit check numbers, every sum of a day and of a month at 99,999,999). Each
-// document goes through the paper check: no figure split, nothing past the printable area or over
-// a line.
+// fixture stores' busiest days and their months loaded through the store simulator, from a busy
+// store (eleven-digit check numbers, every sum of a day and of a month at 99,999,999), and over a
+// sweep of generated grids: a leap-year February adding to exactly 100,000,000 with closings of
+// -9,999,999 and -1234567.50, the ends of the domain, seeded random spreads. Each document goes
+// through the paper check: no figure split, nothing past the printable area or over a line; at the
+// fixture stores and the busy store no figure drawn under 7 points.
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "platform/PrintControl.h"
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "support/BaseFixture.h"
+#include "support/BusyStore.h"
 #include "support/PaperCheck.h"
 #include "support/SimConsole.h"
 #include "support/StorePages.h"
@@ -80,6 +84,43 @@ std::vector<QStringList> busyMonth() {
     return rows;
 }
 
+// How a sweep fills a column of amounts.
+enum class Fill { Even, Extremes, Spread };
+
+// An amount in cents as the store sends it: plain decimals, cents only where it has them.
+QString plainCents(qint64 cents) {
+    const QString sign = cents < 0 ? "-" : "";
+    const qint64 a = std::abs(cents);
+    return sign + QString::number(a / 100) +
+           (a % 100 ? QString(".%1").arg(a % 100, 2, 10, QChar('0')) : QString());
+}
+
+// n amounts of a column. Even: adding up to exactly 100,000,000, two of them -9,999,999 and
+// -1234567.50 and the others with cents; Extremes: the ends of the domain in turn; Spread: seeded
+// from -999,999,999.99 to 999,999,999.99, half of them whole.
+QStringList amounts(Fill fill, int n, QRandomGenerator& rng) {
+    QStringList out;
+    if (fill == Fill::Even) {
+        const qint64 fixed[] = {Q_INT64_C(-999999900), Q_INT64_C(-123456750)};
+        const qint64 rest = Q_INT64_C(10000000000) - fixed[0] - fixed[1];
+        const qint64 each = rest / (n - 2) + 37;  // with cents
+        for (int i = 0; i < n - 3; ++i) out << plainCents(each);
+        out << plainCents(fixed[0]) << plainCents(fixed[1]) << plainCents(rest - each * (n - 3));
+        return out;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (fill == Fill::Extremes) {
+            out << plainCents(
+                testsupport::busy::kEndCents[static_cast<size_t>(i) % testsupport::busy::kEndCents.size()]);
+            continue;
+        }
+        qint64 c = rng.bounded(Q_INT64_C(199999999999)) - Q_INT64_C(99999999999);
+        if (rng.bounded(2)) c = c / 100 * 100;
+        out << plainCents(c);
+    }
+    return out;
+}
+
 }  // namespace
 
 class tst_ReportPaper : public QObject {
@@ -94,7 +135,8 @@ class tst_ReportPaper : public QObject {
     // report prints a closing's date as the store sends it, with its time 00:00:00, which its
     // date column has no room for on the same line: with midnightDates the date and that time
     // on two lines, each whole, are taken as they print.
-    void printAndCheck(QPushButton* button, const QString& name, bool midnightDates = false) {
+    void printAndCheck(QPushButton* button, const QString& name, bool midnightDates = false,
+                       double minFigure = 7) {
         const qsizetype before = m_pages->findChildren<frmPrint*>().size();
         button->click();
         const QList<frmPrint*> previews = m_pages->findChildren<frmPrint*>();
@@ -107,6 +149,7 @@ class tst_ReportPaper : public QObject {
                            "lines, goes on as \"00:00:00\"$"));
         QStringList faults = testsupport::PaperFaults(preview->vsp->document());
         if (midnightDates) faults.removeIf([](const QString& f) { return dateThenTime.match(f).hasMatch(); });
+        faults << testsupport::SmallFigures(preview->vsp->document(), minFigure);
         QVERIFY2(faults.isEmpty(), qPrintable(name + ": " + testsupport::PaperFaultText(faults)));
     }
 
@@ -185,6 +228,59 @@ class tst_ReportPaper : public QObject {
         p.month->storeName = kStoreNames[0];
         fill(*p.month->fg3, 17, {1, 3, 4, 8, 9, 10, 11, 12, 13, 14}, busyMonth());
         printAndCheck(p.month->cmdPrintDD, "month_report_busy", true);
+        QCOMPARE(m_pf->errText(), QString());
+    }
+
+    // The sweep: a day of 40 checks and the month of a leap-year February, every figure column
+    // filled as the row says; check numbers of 9 to 14 digits, a day's guests up to 999,999.
+    // Figures drawn smaller than 7 points are no fault here.
+    void sweep_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("February of 100,000,000") << int(Fill::Even) << 1u;
+        QTest::newRow("ends of the domain") << int(Fill::Extremes) << 1u;
+        QTest::newRow("spread, seed 50") << int(Fill::Spread) << 50u;
+        QTest::newRow("spread, seed 51") << int(Fill::Spread) << 51u;
+    }
+    void sweep() {
+        QFETCH(int, mode);
+        QFETCH(quint32, seed);
+        const Fill how = Fill(mode);
+        QRandomGenerator rng(seed);
+        QString tag = QTest::currentDataTag();
+        tag.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+        testsupport::StorePages& p = *m_pages;
+
+        constexpr int kChecks = 40;
+        std::vector<QStringList> columns;  // order, service, tax, discount, settled, cash
+        for (int k = 0; k < 6; ++k) columns.push_back(amounts(how, kChecks, rng));
+        std::vector<QStringList> day;
+        for (int i = 0; i < kChecks; ++i) {
+            const int digits = how == Fill::Spread ? 9 + rng.bounded(6) : (i % 2 ? 14 : 9);
+            const QString check = QString("240229%1").arg(i, digits - 6, 10, QChar('0'));
+            const QString guests = how == Fill::Spread ? QString::number(rng.bounded(1000000)) : "999999";
+            const QString payType = QStringList{"", "1", "2", "3", "4", "X"}[i % 6];
+            day.push_back({check, QTime(23, 59, 59).addSecs(-i * 61).toString("hh:mm:ss"), guests,
+                           columns[0][i], columns[1][i], columns[2][i], columns[3][i], columns[4][i],
+                           columns[5][i], payType});
+        }
+        p.txtProcDate->setText("2024/02/29");
+        fill(*p.checks->fg1, 21, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, day);
+        printAndCheck(p.checks->cmdPrint, "day_report_sweep_" + tag, false, 0);
+
+        constexpr int kDays = 29;  // February 2024
+        columns.clear();
+        for (int k = 0; k < 8; ++k) columns.push_back(amounts(how, kDays, rng));
+        std::vector<QStringList> month;
+        for (int d = 0; d < kDays; ++d) {
+            QStringList r{QString("2024/02/%1 00:00:00").arg(d + 1, 2, 10, QChar('0'))};
+            for (int k = 0; k < 8; ++k) r << columns[static_cast<size_t>(k)][d];
+            r << (d % 5 ? QString() : QStringLiteral("支出 1,200"));
+            month.push_back(r);
+        }
+        p.month->storeName = QStringLiteral("嵐音歡唱股份有限公司汐鈴旗艦店二館三樓東");  // twenty characters
+        fill(*p.month->fg3, 17, {1, 3, 4, 8, 9, 10, 11, 12, 13, 14}, month);
+        printAndCheck(p.month->cmdPrintDD, "month_report_sweep_" + tag, true, 0);
         QCOMPARE(m_pf->errText(), QString());
     }
 };

@@ -1,14 +1,27 @@
 #pragma once
-// A busy store's month on the invoice fixture, at the largest figures its data carries: every day
-// of May 2024 on register WS01, forty invoices a day of which ten void (void numbers spread over
-// the day's range), 11-digit bill numbers, buyer's numbers, card notes and card types, room
-// charges, a tax-free item a day, and a bill for every invoice; register WS02 two small invoices
-// a day. The valid invoices of the month add up to 99,999,999 (WS01 alone to 99,937,999), so a
-// register's month, the month's totals and the fee sums of the KTV lists reach eight digits.
+// A busy store's month on the invoice fixture, shaped by a BusyShape: every day of the month on
+// each register, invoices of which some void (void numbers spread over the day's range), bill
+// numbers of 9 to 14 digits, buyer's numbers, card notes and card types, room charges, tax-free
+// sales a day on each register and a bill for every invoice (every seventh bill a unit off its
+// invoice, for the bill and invoice check). The amounts are one of:
+// - Even: the valid invoices of the month add up to monthCents exactly, split evenly over the days
+//   and their invoices (with cents or in whole units); a day may add up to -9,999,999 instead,
+//   the other days then carrying the rest;
+// - Extremes: each invoice an amount from the ends of the domain (busy::kEndCents) in turn;
+// - Spread: a seeded random spread of amounts from -999,999,999.99 to 999,999,999.99, with and
+//   without cents, of void counts, bill number lengths and tax-free sales.
+// The default shape is May 2024 on WS01 and WS02, twenty invoices a day on each of which five
+// void, whose valid invoices add up to 99,999,999: a register's month, the month's totals and the fee sums of
+// the KTV lists reach eight digits.
 //
 //   testsupport::InvoiceFixture fx;
 //   testsupport::BusyMonth(fx);   // then report on busy::kFirst to busy::kLast
+//   testsupport::BusyMonth(fx, {.first = {2024, 2, 1}, .last = {2024, 2, 29}, .registers = 3});
+#include <QDate>
 #include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
 
 #include "support/InvoiceFixture.h"
 
@@ -18,8 +31,38 @@ namespace busy {
 inline const QString kFirst = QStringLiteral("2024/05/01");
 inline const QString kLast = QStringLiteral("2024/05/31");
 constexpr double kMonthTotal = 99999999;
+// Amounts from the ends of the domain, in cents: ±999,999,999.99, 100,000,000, -9,999,999,
+// -1234567.50, 999,999,999, 0.01 and 0.
+constexpr std::array<qint64, 8> kEndCents = {Q_INT64_C(99999999999),
+                                             Q_INT64_C(-99999999999),
+                                             Q_INT64_C(10000000000),
+                                             Q_INT64_C(-999999900),
+                                             Q_INT64_C(-123456750),
+                                             Q_INT64_C(99999999900),
+                                             1,
+                                             0};
 }  // namespace busy
 
-void BusyMonth(InvoiceFixture& fx);
+struct BusyShape {
+    enum class Amounts { Even, Extremes, Spread };
+    QDate first = QDate(2024, 5, 1), last = QDate(2024, 5, 31);
+    int registers = 2;  // WS01, WS02, WS03 (tracks XY, ZA, QB)
+    int perDay = 20;    // invoices a day on each register
+    int voidsPerDay = 5;
+    Amounts amounts = Amounts::Even;
+    qint64 monthCents = 9999999900;  // Even
+    bool cents = false;              // Even: the amounts carry cents
+    int negativeDay = 0;             // Even: the day of the month adding up to -9,999,999 (0: none)
+    quint32 seed = 1;                // Spread
+    int checkDigits = 11;            // 9 to 14 (Spread: each bill at random)
+    qint64 taxFreeCents = 1234500;   // a register's tax-free sales a day (Spread: six digits at random)
+    QString sellerName = QStringLiteral("嵐音歡唱股份有限公司");  // the seller block's InvHead0
+};
+
+// The registers of a shape and the first invoice number of each.
+QString BusyRegister(int i);
+QString BusyFirstInvNo(int i);
+
+void BusyMonth(InvoiceFixture& fx, const BusyShape& shape = {});
 
 }  // namespace testsupport
