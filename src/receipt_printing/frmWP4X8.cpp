@@ -125,8 +125,9 @@ void frmWP4X8::PageFoot() {
 }
 
 bool frmWP4X8::RowGoesOn(const QString& format, const QString& body, const QString& continued, bool more) {
-    const double height = vsp->tableHeight(format, body) + (more ? vsp->tableHeight(format, continued) : 0) -
-                          vsp->cellPadding();
+    // the last row has the rule under the rows drawn at its bottom; a continuation row only its text
+    const double height = vsp->tableHeight(format, body) +
+                          (more ? vsp->tableHeight(format, continued) - vsp->cellPadding() : 0);
     return receipt::BreaksPage(*vsp, height, kRowBreakY, FootTop());
 }
 

@@ -106,8 +106,9 @@ class frmWP4X8 : public dialogs::ModalForm {
     void PageFoot();
     double FootTop();
     // Whether an item row (body, in format) goes on the next page after the continuation row:
-    // it would start below kRowBreakY, or its text would not end above the foot, or, when more
-    // rows follow, the text of the continuation row that the next may need under it would not.
+    // it would start below kRowBreakY, or, when it is the last, it (and the rule under it) would
+    // not end above the foot, or, when more rows follow, the text of the continuation row that
+    // the next may need under it would not.
     bool RowGoesOn(const QString& format, const QString& body, const QString& continued, bool more);
     // True when a device of exactly that name is installed (letter case counts).
     bool Installed(const QString& printer) const;

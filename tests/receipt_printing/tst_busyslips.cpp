@@ -351,7 +351,9 @@ class tst_busyslips : public QObject {
                  {{"Qty", q.toDouble()}, {"Price", -999999999.99}, {"Amt", -999999999.99}});
         frmTM88II tm;
         frmWP4X8 wp;
-        const SlipArgs args{kCheckNo, "A12-1"};
+        SlipArgs args;
+        args.checkNo = kCheckNo;
+        args.order = "A12-1";
         for (const SlipDoc& d : SlipDocs(tm, wp, args)) {
             if (d.name != document) continue;
             QVERIFY(d.print());

@@ -174,9 +174,7 @@ SweepValues::SweepValues(quint32 seed, int sweepCase)
     : m_case(sweepCase), m_random(seed ^ (0x9e3779b9u * static_cast<quint32>(sweepCase + 1))) {}
 
 double SweepValues::amount() {
-    static const double edges[kEdgeCases] = {999999999.99, -999999999.99, 999999999,
-                                             -999999999,   100000000,     -9999999};
-    if (atEdge()) return edges[m_case];
+    if (atEdge()) return static_cast<double>(busy::kEndCents[static_cast<size_t>(m_case)]) / 100;
     const int digits = 1 + below(9);
     const double low = std::pow(10.0, digits - 1);
     double v = std::floor(low + m_random.bounded(9 * low));
@@ -185,11 +183,12 @@ double SweepValues::amount() {
 }
 
 double SweepValues::quantity() {
-    static const double edges[kEdgeCases] = {0.5, 12.5, -1.5, 999, 1000, 9999};
-    if (atEdge()) return edges[m_case];
+    static const double edges[] = {0.5, 12.5, -1.5, 999, 1000, 9999};
+    constexpr int n = static_cast<int>(std::size(edges));
+    if (atEdge()) return edges[m_case % n];
     switch (below(4)) {
         case 0:
-            return edges[below(kEdgeCases)];
+            return edges[below(n)];
         case 1:
             return (1 + below(19999)) / 2.0;
         case 2:
@@ -204,8 +203,8 @@ int SweepValues::count(int most) {
 }
 
 QString SweepValues::checkNo() {
-    static const int lengths[kEdgeCases] = {14, 9, 13, 10, 12, 11};
-    const int n = atEdge() ? lengths[m_case] : 9 + below(6);
+    static const int lengths[] = {14, 9, 13, 10, 12, 11};
+    const int n = atEdge() ? lengths[m_case % std::size(lengths)] : 9 + below(6);
     QString out = QString::number(1 + below(9));
     while (out.size() < n) out += QChar('0' + below(10));
     return out;

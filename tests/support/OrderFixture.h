@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "support/BusyStore.h"
+
 namespace testsupport {
 
 class OrderFixture {
@@ -63,14 +65,15 @@ class OrderFixture {
 // The values of a seeded sweep over the paper documents: each figure column of an order or a check
 // filled from its domain's extremes and a seeded random spread, each text at the longest a sweep
 // gives its column. A sweep's first kEdgeCases cases put every figure at one extreme of its domain
-// (case c: the c-th amount, quantity and check-number length of the lists below, the most of every
-// count, the longest texts); every later case draws each value anew.
+// (case c: the c-th amount of busy::kEndCents, the quantity and the check-number length of the
+// lists below taken in turn, the most of every count, the longest texts); every later case draws
+// each value anew.
 //
 //     SweepValues v(seed, sweepCase);
 //     db.check(v.checkNo(), {{"OrderAmt", v.amount()}, {"CustTotal", v.count(9999)}});
 class SweepValues {
   public:
-    static constexpr int kEdgeCases = 6;
+    static constexpr int kEdgeCases = static_cast<int>(busy::kEndCents.size());
     // The longest texts of the sweeps, in characters (a Chinese character is two bytes of the
     // store's code page): item names, remarks and notes 20, names of servers, cashiers and
     // customers 10, table names 6, price captions 4, the store's name 16.
@@ -79,9 +82,8 @@ class SweepValues {
     SweepValues(quint32 seed, int sweepCase);
     bool atEdge() const { return m_case < kEdgeCases; }
 
-    // An amount from -999,999,999.99 to 999,999,999.99: at the edges 999,999,999.99,
-    // -999,999,999.99, 999,999,999, -999,999,999, 100,000,000 and -9,999,999; else one of 1 to 9
-    // digits, a quarter of them negative, half of them with cents.
+    // An amount from -999,999,999.99 to 999,999,999.99: at the edges one of busy::kEndCents; else
+    // one of 1 to 9 digits, a quarter of them negative, half of them with cents.
     double amount();
     // A quantity: at the edges 0.5, 12.5, -1.5, 999, 1000 and 9999; else one of these or a whole
     // or half number up to 9999, a few negative.
