@@ -7,15 +7,9 @@
 
 namespace receipt {
 
-void SpanParagraph(platform::PrintControl& vsp, const QString& text, double right) {
-    const double left = vsp.marginLeft(), rightMargin = vsp.marginRight();
-    vsp.setMarginLeft(vsp.currentX());
-    vsp.setMarginRight(vsp.pageWidth() - right);
-    vsp.paragraph(text);
-    vsp.setMarginRight(rightMargin);
-    vsp.setMarginLeft(left);
-}
+namespace {
 
+// The height text takes wrapped to lines of width twips in the current font and line spacing.
 double TextHeight(platform::PrintControl& vsp, const QString& text, double width) {
     // a table cell without padding wraps as a paragraph of its width does (a separator of the
     // table in the text held in the cell in its full-width form)
@@ -27,8 +21,22 @@ double TextHeight(platform::PrintControl& vsp, const QString& text, double width
     return h;
 }
 
+// The height of one line of the current font and line spacing.
 double LineHeight(platform::PrintControl& vsp) {
     return TextHeight(vsp, QStringLiteral("0"), 1440);
+}
+
+}  // namespace
+
+double SpanParagraph(platform::PrintControl& vsp, const QString& text, double right) {
+    const double below = TextHeight(vsp, text, right - vsp.currentX()) - LineHeight(vsp);
+    const double left = vsp.marginLeft(), rightMargin = vsp.marginRight();
+    vsp.setMarginLeft(vsp.currentX());
+    vsp.setMarginRight(vsp.pageWidth() - right);
+    vsp.paragraph(text);
+    vsp.setMarginRight(rightMargin);
+    vsp.setMarginLeft(left);
+    return std::max(0.0, below);
 }
 
 double FootTop(platform::PrintControl& vsp, const QString& text, double size, double width, double lastTop) {

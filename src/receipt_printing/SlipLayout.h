@@ -1,8 +1,8 @@
 #pragma once
 // What the paper slips and checks of the receipt-printer form and the 4x8 slip form share in
 // laying out their texts: a text held between two edges (the roll's line, a frame) by the print
-// control's wrapping rules, where it would otherwise run off the paper or over a line; the height
-// such a text takes; the page break of a framed document's rows; a list of numbers or codes that
+// control's wrapping rules, where it would otherwise run off the paper or over a line; a page foot
+// that grows upwards; the page break of a framed document's rows; a list of numbers or codes that
 // breaks only between its items.
 #include <QString>
 #include <QStringList>
@@ -16,13 +16,10 @@ namespace receipt {
 // Writes text as a paragraph whose lines run from the current X to right (twips from the paper's
 // left edge), wrapped there by the print control's rules (at blanks and between Chinese
 // characters; a figure stays whole, drawn smaller where the span cannot hold it), each line
-// placed by the alignment code between the two; then a line end to the margin as it was.
-void SpanParagraph(platform::PrintControl& vsp, const QString& text, double right);
-
-// The height text takes wrapped to lines of width twips in the current font and line spacing.
-double TextHeight(platform::PrintControl& vsp, const QString& text, double width);
-// The height of one line of the current font and line spacing.
-double LineHeight(platform::PrintControl& vsp);
+// placed by the alignment code between the two; then a line end to the margin as it was. Gives
+// the height its lines take beyond the first (0 for one line), by which a document moves down
+// what it places under the line.
+double SpanParagraph(platform::PrintControl& vsp, const QString& text, double right);
 
 // The top of a page foot of text in regular weight at size points, wrapped to lines of width
 // twips, whose last line stands at lastTop (where a foot of one line stands): a longer foot grows

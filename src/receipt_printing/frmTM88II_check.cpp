@@ -196,9 +196,7 @@ void frmTM88II::Check_Head() {
         vsp->setFontSize(14);
         vsp->setCurrentY(y0 + 150);
         vsp->setCurrentX(x0 + kFrameInside);
-        double down = receipt::TextHeight(*vsp, basBase::gsCustName, inside - vsp->currentX()) -
-                      receipt::LineHeight(*vsp);
-        receipt::SpanParagraph(*vsp, basBase::gsCustName, inside);
+        double down = receipt::SpanParagraph(*vsp, basBase::gsCustName, inside);
 
         vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);
@@ -233,9 +231,7 @@ void frmTM88II::Check_Head() {
         vsp->setCurrentY(billY);
         vsp->setCurrentX(x0 + 100);
         const QString bill = receipt::ListText(*vsp, billParts, " ", pageX - kFrameInside);
-        down += receipt::TextHeight(*vsp, bill, pageX - kFrameInside - vsp->currentX()) -
-                receipt::LineHeight(*vsp);
-        receipt::SpanParagraph(*vsp, bill, pageX - kFrameInside);
+        down += receipt::SpanParagraph(*vsp, bill, pageX - kFrameInside);
         vsp->setCurrentY(billY);
         vsp->setCurrentX(pageX);
         vsp->text(page);
