@@ -801,8 +801,8 @@ void PrintControl::layTableRow(TableRow& row, const QStringList& cells, const Ta
     const qsizetype n = static_cast<qsizetype>(t.cols.size());
     row.cells.resize(t.cols.size());
     row.widths.assign(t.cols.size(), -1.0);
-    row.marks.assign(t.cols.size(), WrapMarks());
-    row.faces.assign(t.cols.size(), CellFace());
+    row.marks.clear();  // a row of one-line cells in the table's font has neither
+    row.faces.clear();
     int maxLines = 1;
     double smaller = 0;  // the height of the cells drawn smaller
     for (qsizetype c = 0; c < n; ++c) {
@@ -815,24 +815,27 @@ void PrintControl::layTableRow(TableRow& row, const QStringList& cells, const Ta
         double tw = -1;
         bool oneLine = avail <= 0;
         if (!oneLine && !text.contains('\r') && !text.contains('\n')) {
-            tw = m_measurer->width(text, t.face);
+            tw = m_measurer->width(text, *t.face);
             oneLine = tw <= avail + 0.01;
         }
         if (!oneLine) {
             // a hidden column: too narrow for a character of a text, or of a figure at the
             // smallest size
-            const double first = m_measurer->width(text.left(1), t.face);
-            oneLine = first > avail && (!holdsFigure(text) || first * kShrinkFloor / t.face.size > avail);
+            const double first = m_measurer->width(text.left(1), *t.face);
+            oneLine = first > avail && (!holdsFigure(text) || first * kShrinkFloor / t.face->size > avail);
         }
         if (oneLine) {
             lines << text;
             row.widths[static_cast<size_t>(c)] = tw;
         } else {
-            const PrintFont face = figureFont(text, avail, t.face);
+            const PrintFont face = figureFont(text, avail, *t.face);
+            if (row.marks.empty()) row.marks.resize(t.cols.size());
             lines = wrap(text, avail, avail, face, &row.marks[static_cast<size_t>(c)]);
-            if (face.size != t.face.size) {
+            if (face.size != t.face->size) {
+                if (row.faces.empty()) row.faces.resize(t.cols.size());
                 CellFace& f = row.faces[static_cast<size_t>(c)];
-                f.size = face.size;
+                f.smaller = true;
+                f.face = face;
                 f.fontH = m_measurer->lineHeight(face);
                 f.lineH = f.fontH * m_spacing / 100.0;
                 // its first line's text ends where the table's does, the lines below at its pitch
@@ -857,6 +860,8 @@ void PrintControl::drawTableRow(const TableRow& row, const TableLayout& t, const
     const double pad = m_padding;
     PrintPage& pg = page();
     double cx = t.left;
+    const double rowTop = m_y + pad;
+    const int vAlign = t.align / 3;
     for (size_t c = 0; c < t.cols.size(); ++c) {
         const TableCol& col = t.cols[c];
         if (shade) {
@@ -869,24 +874,26 @@ void PrintControl::drawTableRow(const TableRow& row, const TableLayout& t, const
             f.color = shade->rgb();
             addItem(pg, std::move(f));
         }
-        const QStringList& lines = row.cells[c];
-        // a cell drawn smaller: its font, its lines' height, their bottoms at the table's lines'
-        const CellFace& small = row.faces[c];
-        PrintFont face = t.face;
+        // a cell drawn smaller: its font, its lines' height, its first line's text ending where the
+        // table's would
+        const PrintFont* face = t.face;
         int font = t.font;
-        double top = m_y + pad, lineH = t.lineH, fontH = t.fontH;
-        if (small.size > 0) {
-            face.size = small.size;
-            font = m_doc.fontIndex(face);
+        double top = rowTop, lineH = t.lineH, fontH = t.fontH;
+        if (!row.faces.empty() && row.faces[c].smaller) {
+            const CellFace& small = row.faces[c];
+            face = &small.face;
+            font = m_doc.fontIndex(small.face);
             top += t.fontH - small.fontH;
             lineH = small.lineH;
             fontH = small.fontH;
         }
+        const QStringList& lines = row.cells[c];
+        const WrapMarks* marks = row.marks.empty() ? nullptr : &row.marks[c];
         for (qsizetype li = 0; li < lines.size(); ++li) {
             const QString& text = lines[li];
             if (text.isEmpty()) continue;
             const double known = row.widths[c];
-            const double tw = known >= 0 ? known : m_measurer->width(text, face);
+            const double tw = known >= 0 ? known : m_measurer->width(text, *face);
             double tx = cx + pad;
             if (col.align == 1) tx = cx + (col.width - tw) / 2;
             if (col.align == 2) tx = cx + col.width - pad - tw;
@@ -899,8 +906,8 @@ void PrintControl::drawTableRow(const TableRow& row, const TableLayout& t, const
             it.text = text;
             ShareText(it.text);  // repeated values held once, and with the comma copy's cells
             it.font = font;
-            it.vAlign = t.align / 3;
-            it.wrap = wrapFlags(row.marks[c].broken, row.marks[c].atBlank, li);
+            it.vAlign = vAlign;
+            if (marks) it.wrap = wrapFlags(marks->broken, marks->atBlank, li);
             if (tw > col.width - 2 * pad + 0.01) {
                 it.clip = true;
                 it.clipRect = QRectF(cx, m_y, col.width, row.height);
@@ -989,7 +996,7 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     t.left = tableLeft(t.width);
     t.lineH = lineHeight();
     t.fontH = m_measurer->lineHeight(m_font);
-    t.face = m_font;
+    t.face = &m_font;
     t.font = fontIdx();
 
     // A continuation that starts right below the piece its table ended with (same page, column,
@@ -1087,7 +1094,7 @@ double PrintControl::tableHeight(const QString& format, const QString& body) {
     t.cols = std::move(cols);
     t.lineH = lineHeight();
     t.fontH = m_measurer->lineHeight(m_font);
-    t.face = m_font;
+    t.face = &m_font;
     double h = 0;
     TableRow laid;
     for (const auto& r : rows) {

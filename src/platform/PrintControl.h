@@ -311,7 +311,7 @@ class PrintControl : public QWidget {
         double width = 0;  // of the whole table
         double left = 0;   // of the current piece
         double lineH = 0, fontH = 0;
-        PrintFont face;
+        const PrintFont* face = nullptr;  // the control's font while the table is laid out
         int font = 0;
         int align = 0;
     };
@@ -321,16 +321,20 @@ class PrintControl : public QWidget {
     struct WrapMarks {
         quint64 broken = 0, atBlank = 0;
     };
-    // A cell drawn smaller than its table's font (a figure too wide for it): its size, the
-    // height of its lines and of its text. Size 0: the table's font.
+    // A cell drawn smaller than its table's font (a figure too wide for it): its font, the height
+    // of its lines and of its text.
     struct CellFace {
-        double size = 0, lineH = 0, fontH = 0;
+        bool smaller = false;
+        PrintFont face;
+        double lineH = 0, fontH = 0;
     };
     // A row laid out: the lines of each cell and the row's height.
     struct TableRow {
         std::vector<QStringList> cells;
-        std::vector<double> widths;    // a one-line cell's measured width, or -1
-        std::vector<WrapMarks> marks;  // of each cell, the lines the layout broke (see wrap)
+        std::vector<double> widths;  // a one-line cell's measured width, or -1
+        // Of each cell, the lines the layout broke (see wrap) and the face it is drawn in; each
+        // empty while no cell of the row is wrapped or drawn smaller.
+        std::vector<WrapMarks> marks;
         std::vector<CellFace> faces;
         double height = 0;
     };
