@@ -87,12 +87,18 @@ std::vector<SlipDoc> SlipDocs(frmTM88II& tm, frmWP4X8& wp, const SlipArgs& a) {
     };
 }
 
-// Prints every document; the faults of each, named after it (prefix and the document's name).
-QStringList PrintAndCheck(const SlipArgs& args, const QString& prefix, double minFigurePoints) {
+// The checks among the documents.
+const QStringList kChecks{"framed_check", "roll_check", "wp4x8_check"};
+
+// Prints every document (or those named in only); the faults of each, named after it (prefix and
+// the document's name).
+QStringList PrintAndCheck(const SlipArgs& args, const QString& prefix, double minFigurePoints,
+                          const QStringList& only = {}) {
     frmTM88II tm;
     frmWP4X8 wp;
     QStringList faults;
     for (const SlipDoc& d : SlipDocs(tm, wp, args)) {
+        if (!only.isEmpty() && !only.contains(d.name)) continue;
         const QString name = prefix + d.name;
         if (!d.print()) {
             faults << name + ": not printed";
@@ -251,18 +257,18 @@ class tst_busyslips : public QObject {
         env.db->item(orderPID, "18:42:10", name, cols);
     }
 
-    // A check of two merged tables, every total at its largest.
-    void busyCheck(Env& env) {
+    // A check of two merged tables, every total at amount (at its largest by default).
+    void busyCheck(Env& env, double amount = kMax) {
         env.db->check(kCheckNo, {{"BillTime", "20:10:00"},
                                  {"PayType", "1"},
-                                 {"OrderAmt", kMax},
-                                 {"Service", kMax},
-                                 {"Discount", kMax},
-                                 {"Tax", kMax},
-                                 {"DeductAmt", kMax},
-                                 {"CheckAmt", kMax},
-                                 {"CashAmt", kMax},
-                                 {"PayAmt1", kMax},
+                                 {"OrderAmt", amount},
+                                 {"Service", amount},
+                                 {"Discount", amount},
+                                 {"Tax", amount},
+                                 {"DeductAmt", amount},
+                                 {"CheckAmt", amount},
+                                 {"CashAmt", amount},
+                                 {"PayAmt1", amount},
                                  {"CustTotal", 999},
                                  {"ServID", "王小明大師傅"},
                                  {"UserID", "林美華大掌櫃"}});
@@ -324,6 +330,24 @@ class tst_busyslips : public QObject {
                             "招牌紅燒牛肉麵加大碗加蛋加麵",
                             "A12-1|999|K01|18:20;外帶-99999|999|K02|18:45;A13-1|12.5|K03|18:50;"};
         report(PrintAndCheck(args, "busy_", 7));
+    }
+
+    // The checks of one large bill (a month's takings of a store) and of a large refund: every
+    // total whole with its 元, no figure under 7 points.
+    void checkTotals_data() {
+        QTest::addColumn<double>("amount");
+        QTest::newRow("100,000,000") << 100000000.0;
+        QTest::newRow("-9,999,999") << -9999999.0;
+    }
+    void checkTotals() {
+        QFETCH(double, amount);
+        Env env(true);
+        SlipPrinters(env);
+        basBase::gsCustName = "好味餐廳 信義旗艦店";
+        busyCheck(env, amount);
+        SlipArgs args;
+        args.checkNo = kCheckNo;
+        report(PrintAndCheck(args, QString("total%1_").arg(amount, 0, 'f', 0), 7, kChecks));
     }
 
     // A quantity of four characters prints at the size of its row on the checks and the reprint,
