@@ -2,6 +2,7 @@
 // the store's close, cancel, the login wait, and the form's procedures nothing calls.
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include "base/Guard.h"
@@ -87,7 +88,7 @@ bool fmKWEN::cmdConnect_Click() {
         fvLoginPWD = fvLinkPWD.toString().isEmpty() ? QVariant(fgIP->TextMatrix(r, 2)) : fvLinkPWD;
         // Without the key a stored password (the common one, a store's own) reads as empty:
         // the store will refuse the login, and the status line says why before it does.
-        if (!basBase::ScrambleKeyReady() && fvLoginPWD.toString().isEmpty()) {
+        if (StoredPasswordUnreadable(fvLoginPWD.toString())) {
             m_keyNote = StoredPasswordUnreadableText();
             basBase::gvMsg = m_keyNote;
             if (elaMsg) elaMsg->setCaption(m_keyNote);
@@ -127,15 +128,18 @@ void fmKWEN::cmdConnect_Pressed() {
     const bool refused = !gsReplyStatus.isEmpty();
     const bool dropped = !refused && used < limit;
     if (!shpError || shpError->isHidden()) cmdClose_Click();
-    if (!m_connectError.isEmpty()) return;
-    QString text;
-    if (refused) {
-        text = gsReplyBody.trimmed().isEmpty() ? console::storeSql::kLoginFailed : gsReplyBody;
-        if (!m_keyNote.isEmpty()) text += QStringLiteral("; ") + m_keyNote;
-    } else {
-        text = dropped ? DroppedText() : TimedOutText();
+    // The LOG (where the socket error has not put its line already) and the ERR file get the
+    // status line's text: the store, its address and why.
+    QString text = m_connectError;
+    if (text.isEmpty()) {
+        text = LinkFailureText(refused   ? LoginFailedText(m_keyNote)
+                               : dropped ? DroppedText()
+                                         : TimedOutText());
+        basBase::WriteLog(text);
+        ShowLinkStatus(text);
     }
-    ShowLinkFailure(text);
+    basBase::LogErrSilent(QStringLiteral("fmHXKW_cmdConnect_Click"),
+                          ErrInfo{m_connectError.isEmpty() ? 40006 : m_connectErrorNo, text});
 }
 
 void fmKWEN::Winsock1_Connect() {
@@ -186,8 +190,8 @@ void fmKWEN::Winsock1_DataArrival(qint64 /*bytesTotal*/) {
 }
 
 bool fmKWEN::ParseFrame(const QByteArray& frame) {
-    const FrameTaken taken =
-        TakeFrame(Winsock1, elaMsg, frame, fvBusy, QStringLiteral("fmHXKW_Winsock1_DataArrival"));
+    const FrameTaken taken = TakeFrame(Winsock1, elaMsg, frame, fvBusy || m_quietLogin,
+                                       QStringLiteral("fmHXKW_Winsock1_DataArrival"));
     if (taken == FrameTaken::Login) {
         const LoginAnswer a = ParseLoginAnswer(gsReplyBody);
         fvDBType = a.dbType;
@@ -211,6 +215,7 @@ void fmKWEN::Winsock1_Error(int number, const QString& description) {
     if (shpGo && shpGo->isHidden()) {
         const QString text = basBase::gvMsg;
         m_connectError = text;
+        m_connectErrorNo = number;
         cmdClose_Click();
         elaMsg->setCaption(text);
     }
@@ -254,6 +259,47 @@ bool fmKWEN::ConnectAndWaitLogin(const QVariant& host, int limit, int* used) {
     gsReplyBody.clear();
     startConnection(*this, host);
     return WaitLogin(limit, used);
+}
+
+bool fmKWEN::StoredPasswordUnreadable(const QString& pwd) {
+    return !basBase::ScrambleKeyReady() && pwd.isEmpty();
+}
+
+QString fmKWEN::LoginFailedText(const QString& keyNote) {
+    const QString text = gsReplyBody.trimmed().isEmpty() ? console::storeSql::kLoginFailed : gsReplyBody;
+    return keyNote.isEmpty() ? text : text + QStringLiteral("; ") + keyNote;
+}
+
+// ---------------------------------------------------------------- the stores' visits
+
+void fmKWEN::BeginVisits(const QString& by) {
+    m_visitNotes = VisitNotes{};
+    if (!LinkOpen(Winsock1)) return;
+    m_visitNotes.linkClosed = by + QStringLiteral("已關閉與 ") + LinkPeer() + QStringLiteral(" 的連線");
+    cmdClose_Click();
+    ShowLinkStatus(m_visitNotes.linkClosed);
+}
+
+bool fmKWEN::VisitLogin(const QVariant& host, int limit, QString& failure) {
+    // Without the key the store is expected to refuse: no box for each store.
+    const bool unreadable = StoredPasswordUnreadable(fvLoginPWD.toString());
+    bool in = false;
+    {
+        const QScopedValueRollback<bool> quiet(m_quietLogin, m_quietLogin || unreadable);
+        in = ConnectAndWaitLogin(host, limit);
+    }
+    if (in) return true;
+    const bool keyMissing = unreadable && !gsReplyStatus.isEmpty();
+    failure = LoginFailedText(keyMissing ? QStringLiteral("無密碼金鑰") : QString());
+    if (keyMissing) m_visitNotes.keyMissing = true;
+    return false;
+}
+
+void fmKWEN::EndVisits() {
+    QStringList notes;
+    if (!m_visitNotes.linkClosed.isEmpty()) notes << m_visitNotes.linkClosed;
+    if (m_visitNotes.keyMissing) notes << StoredPasswordUnreadableText();
+    if (!notes.isEmpty()) ShowLinkStatus(notes.join(QStringLiteral("; ")));
 }
 
 bool fmKWEN::ConnectTCP(const QString& host, const QString& port) {

@@ -50,6 +50,16 @@ class tst_link : public QObject {
                !f->shpError->isHidden() == error;
     }
 
+    // 連線 gave up on a login: the status line's text (the store, its address and why) is a LOG
+    // line and the text of one ERR record under the button's log name.
+    void verifyGiveUpRecorded(const QString& caption) {
+        const QString log = platform::AnsiCodec::decode(readAll(basBase::gsLogFile));
+        QCOMPARE(log.count(" => " + caption + "\r\n"), 1);
+        const QString err = platform::AnsiCodec::decode(readAll(basBase::gsErrFile));
+        QCOMPARE(err.count("處理程序: (fmHXKW_cmdConnect_Click)"), 1);
+        QCOMPARE(err.count("\r\n     " + caption + "\r\n"), 1);
+    }
+
   private slots:
     void initTestCase() {
         platform::setUi(&m_ui);
@@ -222,7 +232,7 @@ class tst_link : public QObject {
     // 連線 as the button runs it, to a store that cannot be reached, drops the login or never
     // answers it: the login wait ends (at once on an error or a drop, after the seconds box's
     // limit for a silent store) in the closed state, with the store, its address and why in the
-    // status panel; the LOG line of an error is that line.
+    // status panel, the LOG and the ERR file.
     void failedConnectShowsClosed_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("kind");
@@ -251,6 +261,7 @@ class tst_link : public QObject {
         f->elaMsg->setCaption("before");
         f->txtTrySec->setText("1");  // 10 steps
         QFile::remove(basBase::gsLogFile);
+        QFile::remove(basBase::gsErrFile);
         const QDateTime start = m_ui.clock;
         f->cmdConnect->click();
         const qint64 took = start.msecsTo(m_ui.clock);
@@ -273,6 +284,7 @@ class tst_link : public QObject {
             QCOMPARE(caption, store + (kind == "drop" ? DroppedText() : TimedOutText()));
             QVERIFY(!log.contains("WinsockERROR"));
         }
+        verifyGiveUpRecorded(caption);
         QCOMPARE(int(m_ui.boxes.size()), 0);
     }
 
@@ -285,6 +297,8 @@ class tst_link : public QObject {
         const int row = f->fgIP->Rows() - 1;
         f->fgIP->setRow(row);
         f->txtTrySec->setText("1");
+        QFile::remove(basBase::gsLogFile);
+        QFile::remove(basBase::gsErrFile);
         QString atStart;
         auto c = connect(f->Winsock1, &platform::StoreSocket::ConnectEvent, this,
                          [&] { atStart = f->elaMsg->Caption(); });
@@ -299,6 +313,7 @@ class tst_link : public QObject {
         QCOMPARE(f->elaMsg->Caption(),
                  QString("拾栗九號店 %1:%2：連線密碼錯誤; ").arg(m_sim.address(Sql1)).arg(m_sim.port()) +
                      fmKWEN::StoredPasswordUnreadableText());
+        verifyGiveUpRecorded(f->elaMsg->Caption());
         QVERIFY(lampsAre(false, false, true));
     }
 
