@@ -298,7 +298,12 @@ bool fmKWEN::VisitLogin(const QVariant& host, int limit, QString& failure) {
 void fmKWEN::EndVisits() {
     QStringList notes;
     if (!m_visitNotes.linkClosed.isEmpty()) notes << m_visitNotes.linkClosed;
-    if (m_visitNotes.keyMissing) notes << StoredPasswordUnreadableText();
+    // Short enough for the status line beside the other note: what the key's own message says.
+    if (m_visitNotes.keyMissing) {
+        const QString why = basBase::ScrambleKeyMessage();
+        notes << QStringLiteral("無法讀取存放的連線密碼: ") +
+                     (why.isEmpty() ? QStringLiteral("須有密碼金鑰 (設定檔 [PARAM] 的 ScrambleKey)") : why);
+    }
     if (!notes.isEmpty()) ShowLinkStatus(notes.join(QStringLiteral("; ")));
 }
 

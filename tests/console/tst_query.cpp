@@ -328,8 +328,8 @@ class tst_query : public QObject {
         for (size_t i = 0; i < 5; ++i) f->txtPWD[i]->setText(i == Refusing ? "wrong" : kPwd);
 
         QCOMPARE(boxTexts(), QStringList());
-        QCOMPARE(f->elaMsg->Caption(), fmKWEN::StoredPasswordUnreadableText());
-        QVERIFY(f->elaMsg->Caption().contains("ScrambleKey"));
+        QCOMPARE(f->elaMsg->Caption(),
+                 QString("無法讀取存放的連線密碼: 須有密碼金鑰 (設定檔 [PARAM] 的 ScrambleKey)"));
         if (pass) {
             for (size_t i = 0; i < 5; ++i) {
                 QVERIFY(!f->txtMessage[i]->isHidden());
