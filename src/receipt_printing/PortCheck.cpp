@@ -61,9 +61,10 @@ void PortCheckWriter::Head() {
     m_out.put(EscWord::RightSpacing, {1});
     m_out.put(EscWord::ReverseOn);
     if (m_set.noSeqNo)
-        m_out.line("[單號" + m_checkNo.mid(7) + "] " + m_data.titleTblName);
+        m_out.lines(LayRuns({FigureRun("[單號" + m_checkNo.mid(7) + "]"), TextRun(" " + m_data.titleTblName)},
+                            m_out.columns()));
     else
-        m_out.line("[帳單] " + m_data.titleTblName + "-" + m_data.titleTblSeq);
+        m_out.lines(CaptionLines("[帳單] " + m_data.titleTblName, "-" + m_data.titleTblSeq, m_out.columns()));
     m_out.put(EscWord::ReverseOff);
     m_out.put(EscWord::NormalSize);
     m_out.emptyLine();

@@ -77,7 +77,8 @@ void WriteStationList(EscPosWriter& out, const StationTickets& tickets, const st
     out.lineSpacing(70);
     out.line(QStringLiteral(" <<") + tickets.title + QStringLiteral(">>"));
     out.put(EscWord::DoubleSize);
-    out.line(QStringLiteral("桌次: [") + tickets.orderPID + QStringLiteral("]"));
+    out.lines(LayRuns(OrderIdRuns(QStringLiteral("桌次: ["), tickets.orderPID, QStringLiteral("]")),
+                      out.columns()));
     out.put(EscWord::NormalSize);
     out.lineSpacing(70);
     out.line(QStringLiteral(" "));
@@ -105,7 +106,9 @@ void WriteStationList(EscPosWriter& out, const StationTickets& tickets, const st
 void WriteStationItem(EscPosWriter& out, const StationTickets& tickets, const QSqlRecord& item, int k,
                       const std::vector<EscStep>& end) {
     out.put(EscWord::DoubleSize);
-    out.line(QStringLiteral("     [") + ColText(item, QStringLiteral("OrderPID")) + QStringLiteral("]"));
+    out.lines(LayRuns(
+        OrderIdRuns(QStringLiteral("     ["), ColText(item, QStringLiteral("OrderPID")), QStringLiteral("]")),
+        out.columns()));
     out.put(EscWord::NormalSize);
     out.emptyLine();
     out.lineSpacing(70);

@@ -82,6 +82,12 @@ std::vector<PortRun> ListRuns(const QString& list, QChar sep) {
     return runs;
 }
 
+std::vector<PortRun> OrderIdRuns(const QString& before, const QString& orderPID, const QString& after) {
+    const qsizetype dash = orderPID.lastIndexOf(QLatin1Char('-'));
+    if (dash < 0) return {TextRun(before + orderPID), FigureRun(after)};
+    return {TextRun(before + orderPID.left(dash)), FigureRun(orderPID.mid(dash) + after)};
+}
+
 QStringList LayRuns(const std::vector<PortRun>& runs, int columns, int firstColumns, int firstChars) {
     Lines lines(columns, firstColumns, firstChars);
     for (const PortRun& run : runs) {

@@ -45,6 +45,10 @@ std::vector<PortRun> ListRuns(const QString& list, QChar sep);
 // whole line stands alone on its line). The first line holds at most firstColumns columns and
 // firstChars characters where they are given (above 0).
 QStringList LayRuns(const std::vector<PortRun>& runs, int columns, int firstColumns = 0, int firstChars = 0);
+// An order's id (the table's name, "-" and the sequence) between a caption and a closing text: the
+// table's name may go on to the next line, the dash, the sequence and what follows stay whole.
+std::vector<PortRun> OrderIdRuns(const QString& before, const QString& orderPID,
+                                 const QString& after = QString());
 // A name or a caption and its figure: one line where they fit, else the name goes on to the next
 // lines and the figure stands whole behind it.
 QStringList CaptionLines(const QString& caption, const QString& figure, int columns);
@@ -106,7 +110,7 @@ inline void RoundListHead(EscPosWriter& out, const QString& title, const QString
     out.emptyLine();
     out.line(QStringLiteral("  <") + title + QStringLiteral(">   "));
     out.emptyLine();
-    out.line(order);
+    out.lines(LayRuns(OrderIdRuns(QString(), order), out.columns()));
     out.put(EscWord::NormalSize);
     out.emptyLine();
     out.lineSpacing(85);

@@ -14,8 +14,9 @@ using namespace porttest;
 namespace {
 
 // A seeded spread of the port documents' data: item names of any length up to 60 characters
-// (the store files declare the names as text of no bound; the documents print 40 at most),
-// Chinese and Latin mixed, never a digit (so that every digit on the paper is a figure's);
+// (the store files declare the names as text of no bound; the documents print 40 at most) and
+// table names up to 10, Chinese and Latin mixed, never a digit (so that every digit on the paper
+// is a figure's);
 // quantities of the documents' domain; amounts from -999,999,999.99 to 999,999,999.99, whole
 // and with cents, their extremes included.
 class Spread {
@@ -27,13 +28,17 @@ class Spread {
 
     QString name() {
         static const int lengths[] = {1, 8, 15, 16, 20, 21, 30, 31, 40, 41, 60};
-        const int n = coin() ? lengths[below(int(std::size(lengths)))] : below(61);
+        return text(coin() ? lengths[below(int(std::size(lengths)))] : below(61), true);
+    }
+    // A table's or a customer's name of 1 to 10 characters.
+    QString tableName() { return text(1 + below(10), false); }
+    QString text(int n, bool blanks) {
         static const QString cjk =
             QStringLiteral("紅燒牛肉麵宮保雞丁麻婆豆腐清蒸鱸魚炒青菜酸辣湯白飯珍珠奶茶招牌套餐");
         static const QString latin = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
         QString out = QStringLiteral("");  // an empty name, never Null
         for (int i = 0; i < n; ++i) {
-            const int k = below(20);
+            const int k = below(blanks ? 20 : 19);
             out += k < 11 ? cjk[below(cjk.size())] : k < 19 ? latin[below(latin.size())] : QChar(' ');
         }
         return out;
@@ -191,9 +196,13 @@ class tst_portdocs : public QObject {
         QString shown, firstFaulty;
         auto& db = *env->db;
         db.code("PayType", "1", "信用卡").code("KPTYPE", "K1", "熱炒部");
+        QStringList tables;
         for (int k = 0; k < 60; ++k) {
-            const QString table = QStringLiteral("S%1").arg(k);
-            const QString pid = table + "-1";
+            QString table = spread.tableName();
+            while (tables.contains(table)) table = spread.tableName();
+            tables << table;
+            const int seq = 1 + spread.below(999);
+            const QString pid = table + "-" + QString::number(seq);
             const QString checkNo = QStringLiteral("250310%1").arg(k, 4, 10, QChar('0'));
             // the store's and the user's switches of this case
             const bool hideAmt = spread.coin(), grouped = spread.coin(), invoices = spread.coin();
@@ -210,7 +219,7 @@ class tst_portdocs : public QObject {
             // an order of one round, take-away so that the pack slip lists it whole, whose items
             // are also the check's
             QMap<QString, int> order, kitchen, list, pack, check;
-            db.header(pid, {{"AreaNo", "90"}, {"CheckNo", checkNo}});
+            db.header(pid, {{"AreaNo", "90"}, {"TblSeq", seq}, {"CheckNo", checkNo}});
             QStringList names;
             const int n = 1 + spread.below(6);
             for (int i = 0; i < n; ++i) {
@@ -224,7 +233,8 @@ class tst_portdocs : public QObject {
                 const bool market = spread.below(3) == 0;
                 static const char* types[] = {"S1", "S2", "A1", "T1"};
                 db.item(pid, "12:00:00", name,
-                        {{"Qty", qty},
+                        {{"TblSeq", seq},
+                         {"Qty", qty},
                          {"Amt", amt},
                          {"Price", price},
                          {"TypeNo", i + 1},
@@ -298,11 +308,11 @@ class tst_portdocs : public QObject {
                   [&](frmTM88II& f) { return f.TM_LPTKPort(pid, "12:00:00", "PK", "COM1", "Y", "Y"); });
             print("kitchen list", list, [&](frmTM88II& f) { return f.TM_LptKLIST(pid, "12:00:00", "COM1"); });
             print("pack slip", pack,
-                  [&](frmTM88II& f) { return f.TM_LPTpack(table, 1, "12:00:00", "COM1"); });
+                  [&](frmTM88II& f) { return f.TM_LPTpack(table, seq, "12:00:00", "COM1"); });
             print("check", check, [&](frmTM88II& f) { return f.TM_LPTCheck("COM1", checkNo); });
-            const int seq = spread.below(1000000);
-            print("number slip", {{QString::number(seq), 1}},
-                  [&](frmTM88II& f) { return f.TM_LPTtogo("外帶", seq, "12:00:00", "COM1"); });
+            const int number = spread.below(1000000);
+            print("number slip", {{QString::number(number), 1}},
+                  [&](frmTM88II& f) { return f.TM_LPTtogo(table, number, "12:00:00", "COM1"); });
         }
         if (testsupport::ShotsWanted()) {
             QFile f(testsupport::ShotFile("port_documents.txt"));
