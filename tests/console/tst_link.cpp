@@ -12,6 +12,7 @@
 #include "platform/TabStrip.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/StoreSim.h"
+#include "support/Shots.h"
 
 using namespace basSOCKET;
 using storesim::Faults;
@@ -538,6 +539,7 @@ class tst_link : public QObject {
         QCOMPARE(f->elaMsg->Caption(), store + why);
         QVERIFY(lampsAre(false, false, true));
         QVERIFY(!LinkBusy());
+        testsupport::SaveShot(f, QStringLiteral("link_password_refused_") + QTest::currentDataTag());
 
         f->elaMsg->setCaption("before");
         f->fvLoginPWD = password;
