@@ -11,8 +11,8 @@
 #include "platform/StatusPanel.h"
 #include "platform/TabStrip.h"
 #include "platform/doubles/ScriptedUi.h"
-#include "support/StoreSim.h"
 #include "support/Shots.h"
+#include "support/StoreSim.h"
 
 using namespace basSOCKET;
 using storesim::Faults;
