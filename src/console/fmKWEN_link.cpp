@@ -2,10 +2,12 @@
 // the store's close, cancel, the login wait, and the form's procedures nothing calls.
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
 
 #include "base/Guard.h"
+#include "base/UserText.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/StoreStatements.h"
@@ -37,16 +39,33 @@ QString storeNameAt(const fmKWEN& f, const QString& host) {
 
 // Points the socket at a store and starts the connection in the login state. Whatever the
 // previous connection left in the assembler is dropped. A failure of the link names the store
-// (name, else the store list's name for host) and its address.
-void startConnection(fmKWEN& f, const QVariant& host, const QString& name = QString()) {
+// (name, else the store list's name for host) and its address. A login password that the login
+// frame cannot carry (it would arrive as "?" or cut the frame) is refused before anything is
+// connected: the link shows closed, the status line names the store and why, and the text is
+// returned; empty when the connection started.
+QString startConnection(fmKWEN& f, const QVariant& host, const QString& name = QString()) {
     f.InitLink();
     f.Winsock1->RemoteHost = host.toString();
     f.Winsock1->RemotePort = f.fvPortNo.toString().trimmed().toInt();
     SetLinkPeer(name.isEmpty() ? storeNameAt(f, f.Winsock1->RemoteHost) : name,
                 f.Winsock1->RemoteHost + QLatin1Char(':') + QString::number(f.Winsock1->RemotePort));
+    if (const QString why = basBase::TextRefusal(QStringLiteral("連線密碼"), f.fvLoginPWD.toString(),
+                                                 basBase::TextUse::Frame);
+        !why.isEmpty()) {
+        const QString text = LinkFailureText(why + QStringLiteral(", 未連線"));
+        f.cmdClose_Click();
+        ShowLinkStatus(text);
+        return text;
+    }
     f.ShowLinkState(fmKWEN::LinkState::Login);
     ResetLink();
     f.Winsock1->Connect();
+    return QString();
+}
+
+// The failure line of a login wait that the user's own 斷線 ended.
+QString closedByUserText() {
+    return QStringLiteral("已按斷線, 連線中止");
 }
 
 }  // namespace
@@ -93,8 +112,8 @@ bool fmKWEN::cmdConnect_Click() {
             basBase::gvMsg = m_keyNote;
             if (elaMsg) elaMsg->setCaption(m_keyNote);
         }
-        startConnection(*this, fvHostIP, fvStoreName.toString());
-        started = true;
+        m_connectError = startConnection(*this, fvHostIP, fvStoreName.toString());
+        started = m_connectError.isEmpty();
     });
     return started;
 }
@@ -121,7 +140,13 @@ void fmKWEN::cmdConnect_Pressed() {
     gsReplyBody.clear();
     const int limit = LoginStepLimit(txtTrySec ? txtTrySec->text() : QString());
     int used = 0;
-    if (WaitLogin(limit, &used)) return;
+    // 斷線 pressed during the wait closes the link as a store's drop does: the line says who did.
+    bool closedByUser = false;
+    const QMetaObject::Connection closeSeen =
+        connect(cmdClose, &QPushButton::clicked, this, [&closedByUser] { closedByUser = true; });
+    const bool in = WaitLogin(limit, &used);
+    disconnect(closeSeen);
+    if (in) return;
     // The login failed: the closed state, and in the status panel the store, its address and
     // why (a socket error has put its own line there already). A wait that ended before its
     // limit without an answer found the link closed.
@@ -132,9 +157,10 @@ void fmKWEN::cmdConnect_Pressed() {
     // status line's text: the store, its address and why.
     QString text = m_connectError;
     if (text.isEmpty()) {
-        text = LinkFailureText(refused   ? LoginFailedText(m_keyNote)
-                               : dropped ? DroppedText()
-                                         : TimedOutText());
+        text = LinkFailureText(refused        ? LoginFailedText(m_keyNote)
+                               : closedByUser ? closedByUserText()
+                               : dropped      ? DroppedText()
+                                              : TimedOutText());
         basBase::WriteLog(text);
         ShowLinkStatus(text);
     }
@@ -257,7 +283,10 @@ bool fmKWEN::WaitLogin(int limit, int* used) {
 bool fmKWEN::ConnectAndWaitLogin(const QVariant& host, int limit, int* used) {
     gsReplyStatus.clear();
     gsReplyBody.clear();
-    startConnection(*this, host);
+    if (!startConnection(*this, host).isEmpty()) {
+        if (used) *used = 0;
+        return false;
+    }
     return WaitLogin(limit, used);
 }
 

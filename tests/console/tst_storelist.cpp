@@ -200,23 +200,40 @@ class tst_storelist : public QObject {
         QCOMPARE(f->fgIP->Col(), 0);
     }
 
-    // A refused save names the row, keeps the old file byte for byte and the old store picker.
+    // A refused save names the row and the column, keeps the old file byte for byte and the old
+    // store picker.
     void refusedSave_data() {
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("box");
+        const QString parted = "含有逗號、雙引號或控制字元(如 Tab、換行), 無法存檔";
         QTest::newRow("comma in a name") << 0 << "台中,西區"
-                                         << "第 1 列含有逗號、Tab、換行或雙引號, 無法存檔";
-        QTest::newRow("password that cannot be protected") << 2 << "密功"
-                                                           << "第 1 列的密碼含有無法加密的字元, 無法存檔";
+                                         << "第 1 列第 1 欄(店名)" + parted;
+        // A NUL would make the next start take the list for UTF-16 and refuse it.
+        QTest::newRow("NUL in a name") << 0 << QString("台中") + QChar(0) + "店"
+                                       << "第 1 列第 1 欄(店名)" + parted;
+        QTest::newRow("NUL in a note") << 4 << QString(QChar(0)) << "第 1 列第 5 欄(b)" + parted;
+        QTest::newRow("escape in an address") << 1 << "127.0.0.3\x1b"
+                                              << "第 1 列第 2 欄(IP)" + parted;
+        QTest::newRow("Tab in a password") << 2 << "pw\t2"
+                                           << "第 1 列第 3 欄(密碼)" + parted;
+        QTest::newRow("password that cannot be protected")
+            << 2 << "密功"
+            << "第 1 列第 3 欄(密碼)含有無法加密的字元, 無法存檔";
+        // The login frame is CP950: the store would get "?".
+        QTest::newRow("password outside Big5")
+            << 2 << "pw😀"
+            << "第 1 列第 3 欄(密碼)含有分店無法保存的字元(如表情符號或罕用字), 無法存檔";
+        QTest::newRow("end mark in a password")
+            << 2 << QString("pw") + QChar(3) << "第 1 列第 3 欄(密碼)含有不可使用的字元, 無法存檔";
         // The file is CP950: these would come back as "?".
         const QString unkept = "含有檔案無法保存的字元(如表情符號或罕用字), 無法存檔";
         QTest::newRow("emoji in a name") << 0 << "店😀"
-                                         << "第 1 列的店名" + unkept;
+                                         << "第 1 列第 1 欄(店名)" + unkept;
         QTest::newRow("CJK outside Big5 in a name") << 0 << "㐀記"
-                                                    << "第 1 列的店名" + unkept;
+                                                    << "第 1 列第 1 欄(店名)" + unkept;
         QTest::newRow("emoji in an address") << 1 << "127.0.0.3😀"
-                                             << "第 1 列" + unkept;
+                                             << "第 1 列第 2 欄(IP)" + unkept;
     }
     void refusedSave() {
         QFETCH(int, col);
