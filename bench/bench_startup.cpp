@@ -6,10 +6,15 @@
 // the bare window's.
 //
 // The finished picture: every drawing into the window is seen as it reaches the server (DAMAGE,
-// with its bounding box). A drawing over more than a fiftieth of the window changes the picture;
-// a smaller one (a clock, a caret) does not. The picture is finished at the last drawing that
+// with its bounding box). A drawing over more than a tenth of the window changes the picture; a
+// smaller one (the status line's clock, a caret: a line across the window is a fortieth of it)
+// does not. The picture is finished at the last drawing that
 // changes it, once none has come for a while; drawings that changed it before (a window filled
-// with its background before its controls are drawn) count as unfinished pictures shown.
+// with its background before its controls are drawn) count as unfinished pictures shown. A
+// drawing that leaves the picture as it was (the same picture put on the screen again, as after an
+// expose) does not change it: the window's picture is read as each drawing is seen and compared
+// with the one before, and trusted only when no later drawing into the window came before the
+// read.
 //
 // A drawing is timed by the server's clock, so a watcher that reads its events late does not
 // count its own delay. Beside the wall times, each run's CPU time up to the map and up to the
@@ -55,6 +60,7 @@ BENCHMARK(BM_StartUpToPicture)->Iterations(1);
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -181,7 +187,10 @@ class ScreenWatcher {
         xcb_flush(m_conn);
         m_ok = m_pidAtom != XCB_NONE;
     }
-    ~ScreenWatcher() { xcb_disconnect(m_conn); }
+    ~ScreenWatcher() {
+        for (xcb_generic_event_t* e : m_ahead) free(e);
+        xcb_disconnect(m_conn);
+    }
     bool ok() const { return m_ok; }
 
     // Follows the start of process pid until its picture is finished: its window mapped, drawn
@@ -193,8 +202,9 @@ class ScreenWatcher {
         Start s;
         s.cpu.emplace_back(spawned, 0.0);
         xcb_window_t window = XCB_NONE;
+        QByteArray shown;  // the window's picture at the last drawing that changed it
         for (;;) {
-            while (xcb_generic_event_t* e = xcb_poll_for_event(m_conn)) {
+            while (xcb_generic_event_t* e = nextEvent()) {
                 const uint8_t type = e->response_type & 0x7F;
                 if (type == XCB_CREATE_NOTIFY) {
                     // Followed from its creation, so that no drawing into it goes unseen.
@@ -215,13 +225,19 @@ class ScreenWatcher {
                     xcb_flush(m_conn);
                     const double area = double(d->area.width) * d->area.height;
                     const double whole = double(d->geometry.width) * d->geometry.height;
-                    if (d->drawable == window && area * 50 > whole) {
+                    if (d->drawable == window && area * 10 > whole) {
                         const Clock::time_point at = drawnAt(d->timestamp);
+                        const QByteArray picture = pictureOf(window, d->geometry);
+                        if (!picture.isEmpty() && picture == shown && !drawnSince(window)) {
+                            free(e);
+                            continue;
+                        }
+                        shown = picture;
                         if (s.pictures == 0) s.firstPicture = at;
                         // One paint put on the screen in pieces is one picture.
                         if (s.pictures == 0 || at - s.finished > kOnePaint) ++s.pictures;
                         s.finished = at;
-                        if (!frames.isEmpty()) saveFrame(window, d->geometry, frames, at - spawned);
+                        if (!frames.isEmpty()) saveFrame(picture, d->geometry, frames, at - spawned);
                     }
                 }
                 free(e);  // errors too: a window gone before its drawings could be followed
@@ -238,6 +254,38 @@ class ScreenWatcher {
     }
 
   private:
+    // The next event: one read ahead by drawnSince first, then the connection's.
+    xcb_generic_event_t* nextEvent() {
+        if (m_ahead.empty()) return xcb_poll_for_event(m_conn);
+        xcb_generic_event_t* e = m_ahead.front();
+        m_ahead.pop_front();
+        return e;
+    }
+
+    // Whether a drawing into window came after the one being handled: the events the server sent
+    // before the answer to the last request are all read by now (kept for nextEvent).
+    bool drawnSince(xcb_window_t window) {
+        while (xcb_generic_event_t* e = xcb_poll_for_queued_event(m_conn)) m_ahead.push_back(e);
+        return std::any_of(m_ahead.begin(), m_ahead.end(), [&](xcb_generic_event_t* e) {
+            return (e->response_type & 0x7F) == m_damageEvent &&
+                   reinterpret_cast<xcb_damage_notify_event_t*>(e)->drawable == window;
+        });
+    }
+
+    // The window's picture as the server holds it now (32-bit pixels, row by row); empty when it
+    // cannot be read.
+    QByteArray pictureOf(xcb_window_t window, const xcb_rectangle_t& g) {
+        xcb_get_image_reply_t* r = xcb_get_image_reply(
+            m_conn, xcb_get_image(m_conn, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, g.width, g.height, ~0u),
+            nullptr);
+        QByteArray picture;
+        if (r && r->depth == 24 && xcb_get_image_data_length(r) >= int(g.width) * g.height * 4)
+            picture =
+                QByteArray(reinterpret_cast<const char*>(xcb_get_image_data(r)), int(g.width) * g.height * 4);
+        free(r);
+        return picture;
+    }
+
     // The moment the server drew, from the event's server time: milliseconds of the monotonic
     // clock, as this program's clock counts them, so that a watcher that reads its events late
     // (a loaded machine) still notes when the picture came. A time not of that clock: now.
@@ -259,23 +307,20 @@ class ScreenWatcher {
         return pid;
     }
 
-    // The window's picture as the server holds it now, as FOLDER/<ms since exec>.png.
-    void saveFrame(xcb_window_t window, const xcb_rectangle_t& g, const QString& folder,
-                   Clock::duration since) {
-        xcb_get_image_reply_t* r = xcb_get_image_reply(
-            m_conn, xcb_get_image(m_conn, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, g.width, g.height, ~0u),
-            nullptr);
-        if (r && r->depth == 24 && xcb_get_image_data_length(r) >= int(g.width) * g.height * 4) {
-            const double ms = std::chrono::duration<double, std::milli>(since).count();
-            QImage(xcb_get_image_data(r), g.width, g.height, g.width * 4, QImage::Format_RGB32)
-                .save(QStringLiteral("%1/%2.png").arg(folder).arg(ms, 7, 'f', 1, QChar('0')));
-        }
-        free(r);
+    // A picture of the window as FOLDER/<ms since exec>.png.
+    static void saveFrame(const QByteArray& picture, const xcb_rectangle_t& g, const QString& folder,
+                          Clock::duration since) {
+        if (picture.isEmpty()) return;
+        const double ms = std::chrono::duration<double, std::milli>(since).count();
+        QImage(reinterpret_cast<const uchar*>(picture.constData()), g.width, g.height, g.width * 4,
+               QImage::Format_RGB32)
+            .save(QStringLiteral("%1/%2.png").arg(folder).arg(ms, 7, 'f', 1, QChar('0')));
     }
 
     xcb_connection_t* m_conn = nullptr;
     xcb_atom_t m_pidAtom = XCB_NONE;
     uint8_t m_damageEvent = 0;
+    std::deque<xcb_generic_event_t*> m_ahead;  // read by drawnSince, not handled yet
     bool m_ok = false;
 };
 
