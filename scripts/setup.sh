@@ -11,7 +11,7 @@ PACKAGES=(
   libbenchmark-dev
   python3
   fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming fonts-liberation fonts-wine
-  xvfb libxcb1-dev xdotool iputils-ping tigervnc-viewer poppler-utils
+  xvfb libxcb1-dev libxcb-damage0-dev xdotool iputils-ping tigervnc-viewer poppler-utils
   cups printer-driver-cups-pdf libcups2-dev
 )
 

@@ -132,7 +132,9 @@ void StoreAdmin::cmdSendMsg1_Click(const BroadcastView& v) {
                     QString::number(static_cast<long long>(basBase::Val(v.txtDisconnectCnt->text())) + 1));
             }
             if (*v.cancel) return;
-            list->AutoSize(0, list->Cols() - 1);
+            // Only this store's row has changed since the list was fitted: widening to it fits
+            // them all, at the cost of this row alone.
+            list->WidenToFit(i, 0, list->Cols() - 1);
             v.visits.close();
         }
 

@@ -7,10 +7,12 @@
 #include "invoice_reports/DetailedListService.h"
 #include "pages/OrderItems.h"
 #include "pages/StorePageLoads.h"
+#include "platform/FontMap.h"
 #include "platform/Memory.h"
 
 int main(int argc, char** argv) {
     platform::SetUpHeap();
+    platform::FontMap::prepare();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
@@ -18,20 +20,19 @@ int main(int argc, char** argv) {
     invoice_reports::DetailedListService invoiceList;
     return bmKWEN::Main(
         [&] {
-            auto* form = new fmKWEN(nullptr, fmKWEN::Build::WhenShown);
-            form->whenBuilt([form, &storeAdmin] { storeAdmin.Attach(*form); });
+            auto* form = new fmKWEN;
+            storeAdmin.Attach(*form);
             form->setDetailedInvoiceList(&invoiceList);
             return form;
         },
         // The order-item window and the loads of the store result pages serve pages that cannot
-        // be chosen before the window is up: they are built once it is, and the window is loaded
-        // hidden as the set-up would have loaded it.
+        // be chosen before the window is up: they are built once its first picture is on the
+        // screen, and the window is loaded hidden as the set-up would have loaded it.
         [](QWidget* shown) {
             auto* form = static_cast<fmKWEN*>(shown);
             auto* orderWindow = new pages::fmOrderI(form);
             form->setOrderWindow(orderWindow);
             pages::InstallStorePageLoads(*form, orderWindow);
             orderWindow->Load();
-        },
-        [](QWidget* shown) { static_cast<fmKWEN*>(shown)->LoadShown(); });
+        });
 }

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include "base/Guard.h"
 #include "base/basADODB.h"
@@ -14,17 +16,58 @@
 
 namespace bmKWEN {
 
-int Main(const std::function<QWidget*()>& createMainForm, const AfterShown& afterShown,
-         const AfterShown& loadShown) {
+namespace {
+
+// A window that is never drawn (one kept off the screen) runs the work this long after its show.
+constexpr int kUndrawnMs = 1000;
+
+// Runs work at the turn of the event loop after the first paint of a window, so that the window's
+// first picture, drawn and put on the screen in one pass, does not wait for it. Dropped with the
+// window.
+class AfterFirstPaint : public QObject {
+  public:
+    AfterFirstPaint(QWidget* window, std::function<void()> work)
+        : QObject(window), m_window(window), m_work(std::move(work)) {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(kUndrawnMs, this, [this] { run(); });
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->window() == m_window) {
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [this] { run(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    void run() {
+        if (m_ran) return;
+        m_ran = true;
+        qApp->removeEventFilter(this);
+        m_work();
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_window;
+    std::function<void()> m_work;
+    bool m_ran = false;
+};
+
+}  // namespace
+
+int Main(const std::function<QWidget*()>& createMainForm, const AfterShown& afterShown) {
     const QString program = QCoreApplication::applicationFilePath();
     platform::SingleInstance instance(program);
     if (!instance.acquire()) return 0;  // another copy runs: end at once, silently
-    if (!StartUp(program, createMainForm, afterShown, loadShown)) return 1;
+    if (!StartUp(program, createMainForm, afterShown)) return 1;
     return QApplication::exec();
 }
 
 bool StartUp(const QString& program, const std::function<QWidget*()>& createMainForm,
-             const AfterShown& afterShown, const AfterShown& loadShown) {
+             const AfterShown& afterShown) {
     basBase::Guard("sub_Main", [&] {
         const QFileInfo file(program);
         const QString folder = file.absolutePath();
@@ -38,22 +81,13 @@ bool StartUp(const QString& program, const std::function<QWidget*()>& createMain
     });
     QWidget* form = basBase::gfrmMain;
     if (!form || !form->isVisible()) return false;
-    // With its load held, the window goes on the screen now rather than when the event loop next
-    // waits, after the load.
-    if (loadShown) QGuiApplication::sync();
-    // Queued after the show, so that the form's load (which runs events once) cannot run it
-    // before the window is up; dropped with the form. A load held until the window is on the
-    // screen runs first. The local database and the message
-    // database ([PARAM] LocalDB, MsgDB): when they cannot be opened the lookups take their
-    // failure paths and the console goes on.
-    QMetaObject::invokeMethod(
-        form,
-        [form, afterShown, loadShown] {
-            if (loadShown) loadShown(form);
-            basADODB::OpenLocalDB();
-            if (afterShown) basBase::Guard("sub_Main", [&] { afterShown(form); });
-        },
-        Qt::QueuedConnection);
+    // The local database and the message database ([PARAM] LocalDB, MsgDB), then the work left
+    // for the shown form, once the window's first picture is on the screen. When the databases
+    // cannot be opened the lookups take their failure paths and the console goes on.
+    new AfterFirstPaint(form, [form, afterShown] {
+        basADODB::OpenLocalDB();
+        if (afterShown) basBase::Guard("sub_Main", [&] { afterShown(form); });
+    });
     return true;
 }
 

@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
@@ -112,7 +111,7 @@ Qt::CheckState checkValue(const QString& text) {
 
 // ---------------------------------------------------------------- frame
 
-fmKWEN::fmKWEN(QWidget* parent, Build build) : QMainWindow(parent) {
+fmKWEN::fmKWEN(QWidget* parent) : QMainWindow(parent) {
     setObjectName("fmKWEN");
     setWindowTitle("fmHXKW");
     setFont(platform::FontMap::font(QStringLiteral("新細明體"), 12, false));
@@ -120,14 +119,7 @@ fmKWEN::fmKWEN(QWidget* parent, Build build) : QMainWindow(parent) {
     // Maximised: the window manager maximises it; without one it still fills the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
-    if (build == Build::Now) buildFrame();
-}
-
-void fmKWEN::whenBuilt(const std::function<void()>& wire) {
-    if (m_built)
-        wire();
-    else
-        m_wiring.push_back(wire);
+    buildFrame();
 }
 
 fmKWEN::~fmKWEN() = default;
@@ -193,10 +185,6 @@ void fmKWEN::buildFrame() {
     Winsock1 = new platform::StoreSocket(this);
     Winsock1->setObjectName("Winsock1");
     InitLink();
-
-    m_built = true;
-    for (const auto& wire : m_wiring) wire();
-    m_wiring.clear();
 }
 
 void fmKWEN::buildSettingsPage() {
@@ -519,53 +507,9 @@ void fmKWEN::buildLiveMonitorPage() {
 
 // ---------------------------------------------------------------- load and set-up
 
-void fmKWEN::showEvent(QShowEvent* e) {
-    QMainWindow::showEvent(e);
-    if (!m_loaded && m_built) {
-        m_loaded = true;
-        Form_Load();
-    }
-}
-
-namespace {
-// While it lives, the widgets of one window take no paint and no input events; then the window is
-// painted whole. The events the load runs once must neither paint a form half set up nor let a
-// click reach it before its set-up.
-class LoadHold : public QObject {
-  public:
-    explicit LoadHold(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
-    ~LoadHold() override {
-        qApp->removeEventFilter(this);
-        if (m_window) m_window->update();
-    }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        switch (e->type()) {
-            case QEvent::Paint:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::Wheel:
-                return o->isWidgetType() && static_cast<QWidget*>(o)->window() == m_window;
-            default:
-                return false;
-        }
-    }
-
-  private:
-    QPointer<QWidget> m_window;
-};
-}  // namespace
-
-void fmKWEN::LoadShown() {
-    if (m_loaded) return;
-    const LoadHold hold(this);
-    if (!m_built) {
-        buildFrame();
-        centralWidget()->show();
-    }
-    Form_Load();
+void fmKWEN::setVisible(bool visible) {
+    if (visible && !m_loaded) Form_Load();
+    QMainWindow::setVisible(visible);
 }
 
 void fmKWEN::Form_Load() {
@@ -814,9 +758,8 @@ bool fmKWEN::Form_QueryUnload() {
 }
 
 void fmKWEN::closeEvent(QCloseEvent* e) {
-    // Closed through its exit button only: a window not built yet (its load waiting for the first
-    // turn of the event loop) has none and stays.
-    e->setAccepted(m_built && !Form_QueryUnload());
+    // Closed through its exit button only.
+    e->setAccepted(!Form_QueryUnload());
 }
 
 void fmKWEN::cmdExit_Click() {

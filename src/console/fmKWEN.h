@@ -43,11 +43,7 @@ class DetailedInvoiceList;
 class fmKWEN : public QMainWindow {
     Q_OBJECT
   public:
-    // How the form is made: whole at once, or (at the program's start) its window first and its
-    // controls with its load, at the first turn of the event loop after the window is on the
-    // screen (LoadShown).
-    enum class Build { Now, WhenShown };
-    explicit fmKWEN(QWidget* parent = nullptr, Build build = Build::Now);
+    explicit fmKWEN(QWidget* parent = nullptr);
     ~fmKWEN() override;
 
     // ---- public operations
@@ -67,13 +63,11 @@ class fmKWEN : public QMainWindow {
     void setDetailedInvoiceList(console::DetailedInvoiceList* l) { m_invoiceList = l; }
 
     // ---- load, set-up, closing (fmKWEN.cpp)
-    void Form_Load();  // runs once, when the form is first shown
-    // A form made WhenShown is built and loaded here, its wiring (whenBuilt) in between; the window
-    // paints nothing until then, so that its first picture is the loaded form.
-    void LoadShown();
-    // Work on the form's controls (the wiring of the folders above): at once when they are built,
-    // else as soon as they are.
-    void whenBuilt(const std::function<void()>& wire);
+    // Runs once, when the form is first shown, before its window and its controls are: the
+    // window's first picture is the loaded form, and only the controls of the page it shows are
+    // made ready for the screen.
+    void Form_Load();
+    void setVisible(bool visible) override;
     void InitForm();
     bool Form_QueryUnload();  // true: the close is refused
     void cmdExit_Click();
@@ -309,7 +303,6 @@ class fmKWEN : public QMainWindow {
     QLineEdit* txtOPDate = nullptr;
 
   protected:
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -350,8 +343,6 @@ class fmKWEN : public QMainWindow {
     void InitWatchedStores();
 
     bool m_loaded = false;
-    bool m_built = false;
-    std::vector<std::function<void()>> m_wiring;
     bool m_keyMessageShown = false;
     console::StorePageLoads* m_pageLoads = nullptr;
     console::OrderWindow* m_orderWindow = nullptr;

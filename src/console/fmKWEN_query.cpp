@@ -212,7 +212,10 @@ bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, dou
     } else if (takings) {
         basBase::AddAmt(settledSum, *takings);
     }
-    fgList->AutoSize(0, fgList->Cols() - 1);
+    // Every column wide enough for what it holds: the other rows are as they were at the last
+    // fit (of the list, or after the store before), so widening to this row fits them all, at
+    // the cost of this row alone.
+    fgList->WidenToFit(i, 0, fgList->Cols() - 1);
     cmdClose_Click();
     return true;
 }

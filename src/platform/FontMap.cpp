@@ -7,6 +7,9 @@
 #include <QRawFont>
 #include <QStringList>
 #include <QtEndian>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 namespace platform {
 namespace {
@@ -106,12 +109,38 @@ bool isChineseFamily(const QString& family) {
     return family.startsWith(QStringLiteral("AR PL ")) || family.contains(QStringLiteral("CJK"));
 }
 
+// The reading of the font configuration started by prepare(), waited for at the first family
+// asked for and at the program's end.
+class Preparation {
+  public:
+    ~Preparation() { wait(); }
+    void start() {
+        if (!m_thread.joinable()) m_thread = std::thread([] { FcInit(); });
+    }
+    void wait() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+  private:
+    std::thread m_thread;
+};
+
+Preparation& preparation() {
+    static Preparation p;
+    return p;
+}
+
 }  // namespace
+
+void FontMap::prepare() {
+    preparation().start();
+}
 
 QString FontMap::family(const QString& face) {
     static QHash<QString, QString> cache;
     auto it = cache.constFind(face);
     if (it != cache.constEnd()) return *it;
+    preparation().wait();
     const QStringList candidates = candidatesFor(face);
     const QStringList installed = QFontDatabase::families();
     QString chosen;

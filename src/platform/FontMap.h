@@ -18,6 +18,10 @@ class FontMap {
     static QString family(const QString& face);
     // A font for the face at a size in points (fractions kept).
     static QFont font(const QString& face, double pointSize, bool bold);
+    // At the program's start, before the toolkit: reads the machine's font configuration on a
+    // thread of its own while the toolkit connects to the display; the first family asked for
+    // waits until it is read. Without it the toolkit reads it when it first needs a font.
+    static void prepare();
 };
 
 }  // namespace platform

@@ -349,18 +349,22 @@ TextWidths& gridWidths(const QFont& font) {
     }
     return *it->second;
 }
+
+// The width in twips of a column whose widest text is px pixels wide.
+int fittedWidth(qreal px) {
+    return static_cast<int>(pxToTwips(static_cast<int>(std::ceil(px)) + 10));
+}
 }  // namespace
 
+// The widths of the widest texts of columns first..last in rows [rowBegin, rowEnd), in pixels.
 // Each character's advance is measured once per font; a text of other characters (combining
 // marks, scripts that join, surrogate pairs, controls) is measured whole, once per distinct text.
-void Grid::AutoSize(int col1, int col2) {
-    if (col2 < 0) col2 = col1;
+std::vector<qreal> Grid::widestTexts(int first, int last, int rowBegin, int rowEnd) const {
     TextWidths& widths = gridWidths(font());
-    const int first = std::max(0, col1), last = std::min(col2, m_cols - 1);
-    if (first > last) return;
-    // Row by row, so the texts are read in the order they lie in memory.
     std::vector<qreal> widest(static_cast<size_t>(last - first + 1), 0.0);
-    for (const QStringList& row : m_cells) {
+    // Row by row, so the texts are read in the order they lie in memory.
+    for (int r = rowBegin; r < rowEnd; ++r) {
+        const QStringList& row = m_cells[static_cast<size_t>(r)];
         const int end = std::min(last, static_cast<int>(row.size()) - 1);
         for (int c = first; c <= end; ++c) {
             const QString& t = row[c];
@@ -369,10 +373,40 @@ void Grid::AutoSize(int col1, int col2) {
             w = std::max(w, widths.width(t));
         }
     }
+    return widest;
+}
+
+// Columns first..last (last < 0: first alone) cut to the grid's; false when none is left.
+bool Grid::fitColumns(int& first, int& last) const {
+    if (last < 0) last = first;
+    first = std::max(0, first);
+    last = std::min(last, m_cols - 1);
+    return first <= last;
+}
+
+void Grid::AutoSize(int first, int last) {
+    if (!fitColumns(first, last)) return;
+    const std::vector<qreal> widest = widestTexts(first, last, 0, Rows());
     for (int c = first; c <= last; ++c)
-        colInfo(c).width = static_cast<int>(
-            pxToTwips(static_cast<int>(std::ceil(widest[static_cast<size_t>(c - first)])) + 10));
+        colInfo(c).width = fittedWidth(widest[static_cast<size_t>(c - first)]);
     changed();
+}
+
+// The width a column takes grows with its widest text, so the widest of the fitted widths is the
+// fitted width of the widest text: widening to one row after a fit of the others gives the fit of
+// them all, at the cost of that row alone.
+void Grid::WidenToFit(int row, int first, int last) {
+    checkRow(row);
+    if (!fitColumns(first, last)) return;
+    const std::vector<qreal> widest = widestTexts(first, last, row, row + 1);
+    bool widened = false;
+    for (int c = first; c <= last; ++c) {
+        const int w = fittedWidth(widest[static_cast<size_t>(c - first)]);
+        if (w <= ColWidth(c)) continue;
+        colInfo(c).width = w;
+        widened = true;
+    }
+    if (widened) changed();
 }
 
 double Grid::FontSize() const {

@@ -88,6 +88,10 @@ class Grid : public QWidget {
     void setColHidden(int col, bool hidden);
     // Fits the widths of columns col1..col2 to their contents (every row, headings included).
     void AutoSize(int col1, int col2 = -1);
+    // Widens columns col1..col2 where the cells of one row need more room; never narrows one.
+    // After an AutoSize of these columns, when only this row's cells have changed since and none
+    // of them has narrowed, the widths are those an AutoSize would give now.
+    void WidenToFit(int row, int col1, int col2 = -1);
     double FontSize() const;
     void setFontSize(double points);
     int ColAlignment(int col) const;
@@ -179,6 +183,8 @@ class Grid : public QWidget {
         bool selected = false;
     };
     int defaultRowHeight() const;
+    bool fitColumns(int& first, int& last) const;
+    std::vector<qreal> widestTexts(int first, int last, int rowBegin, int rowEnd) const;
     void checkRow(int row) const;
     void checkCol(int col) const;
     ColInfo& colInfo(int col);

@@ -4,6 +4,7 @@
 
 #include "AdminConsole.h"
 #include "platform/SettingsStore.h"
+#include "support/GridFit.h"
 
 using admintest::DialogScript;
 using admintest::kKey;
@@ -224,6 +225,8 @@ class tst_messages : public QObject, admintest::Ground {
         QCOMPARE(c.f->fgList->TextMatrix(1, 1), m_sim.address(Ok));
         QCOMPARE(c.f->fgList->TextMatrix(4, 2), QString("wrong"));  // each store its own password
         for (int col = 3; col <= 7; ++col) QCOMPARE(c.f->fgList->TextMatrix(1, col), QString());
+        // Every column as wide as its texts need, the states included.
+        QCOMPARE(testsupport::ColWidths(*c.f->fgList), testsupport::FittedWidths(*c.f->fgList));
         QCOMPARE(c.boxTexts(), QStringList());  // the console is busy: the parser shows no box
         QCOMPARE(m_sim.received(Ok),
                  (QList<QByteArray>{"HX60TCPCNT001234\x03", messageFrame("盤點\r\n提早")}));

@@ -45,31 +45,34 @@ class tst_StartUp : public QObject {
         QVERIFY(pf.ui.boxes.empty());
     }
 
-    // The window comes up first: the form's held load, then the local database is opened, and the
-    // work left for after the show runs with the shown form, at the next turn of the event loop.
-    void localDatabaseOnceShown() {
+    // The window's first picture comes first: the local database is opened, and the work left for
+    // after the show runs with the shown form, at the turn of the event loop after the window's
+    // first paint.
+    void localDatabaseAfterTheFirstPicture() {
         testsupport::ProgramFolder pf;
         pf.writeFile("HX60KW.INI", "[PARAM]\r\nScrambleKey=K3y!z9\r\n");
         basADODB::CloseLocalDB();
+        struct Window : QWidget {
+            int paints = 0;
+            void paintEvent(QPaintEvent*) override { ++paints; }
+        };
+        Window* made = nullptr;
         QWidget* after = nullptr;
+        int paintsWhenAfter = 0;
         bool openWhenAfter = false;
-        QStringList steps;
         QVERIFY(bmKWEN::StartUp(
-            pf.path("HX60KW"), [] { return new QWidget; },
+            pf.path("HX60KW"), [&] { return made = new Window; },
             [&](QWidget* shown) {
                 after = shown;
+                paintsWhenAfter = made->paints;
                 openWhenAfter = basADODB::gCNT.IsOpen();
-                steps << "after";
-            },
-            [&](QWidget* shown) {
-                steps << (shown->isVisible() && !basADODB::gCNT.IsOpen() ? "load" : "load too late");
             }));
-        QVERIFY(basBase::gfrmMain->isVisible());
-        QVERIFY(!basADODB::gCNT.IsOpen() && !after && steps.isEmpty());
+        QVERIFY(made->isVisible());
+        QVERIFY(!basADODB::gCNT.IsOpen() && !after);
         QTRY_VERIFY(after);
         QCOMPARE(after, basBase::gfrmMain);
+        QCOMPARE(paintsWhenAfter, 1);
         QVERIFY(openWhenAfter);
-        QCOMPARE(steps, QStringList({"load", "after"}));
         QVERIFY(QFile::exists(pf.path("HX60KW.db")));
         basADODB::CloseLocalDB();
     }

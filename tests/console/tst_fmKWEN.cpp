@@ -1,6 +1,7 @@
 // The main form: set-up from a program folder, the store list file, the management lock, the page
 // switch's refusals, the link lamps and the exit question.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "base/basBase.h"
+#include "base/bmKWEN.h"
 #include "console/StoreListFile.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
@@ -238,7 +240,7 @@ class tst_fmKWEN : public QObject {
     // Latin faces in their metric twins.
     void formsDrawTheDocumentsFaces() {
         program({}, threeStores());
-        fmKWEN f(nullptr, fmKWEN::Build::WhenShown);
+        fmKWEN f;
         const QString ming = platform::FontMap::family("新細明體");
         QCOMPARE(ming, QString("AR PL UMing TW"));
         QCOMPARE(QFontInfo(f.font()).family(), ming);
@@ -247,26 +249,34 @@ class tst_fmKWEN : public QObject {
                  platform::FontMap::family("Times New Roman"));
     }
 
-    // At the program's start the controls are built and loaded once the window is on the screen,
-    // the wiring in between, and the form is set up as a load at the show does, once.
-    void loadHeldUntilShown() {
+    // At the program's start the window's first picture is the loaded form (the live page current,
+    // the watched stores named): nothing is drawn of a form still being built or set up.
+    void firstPictureIsTheLoadedForm() {
         program({}, threeStores());
-        CountingOrderWindow order;
-        fmKWEN f(nullptr, fmKWEN::Build::WhenShown);
-        f.setOrderWindow(&order);
-        int wired = 0;
-        f.whenBuilt([&] { wired += f.cmdSendMsg != nullptr; });
-        f.show();
-        QVERIFY(!f.fgIP && !f.tabPage && wired == 0);
-        QCOMPARE(order.loads, 0);
-        f.LoadShown();
-        QCOMPARE(wired, 1);
-        QVERIFY(f.tabPage->isVisible() && f.elaStoreName[0]->isVisible());
-        QCOMPARE(f.fgIP->Rows(), 4);
-        QCOMPARE(f.tabPage->CurrTab(), int(fmKWEN::kLiveMonitorPage));
-        QCOMPARE(f.elaMsg->Caption(), QString("10秒後開始連線"));
-        f.LoadShown();
-        QCOMPARE(order.loads, 1);
+        struct FirstPaint : QObject {
+            fmKWEN* form = nullptr;
+            QStringList seen;  // at the first paint of a widget of the form
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (seen.isEmpty() && form && e->type() == QEvent::Paint && o->isWidgetType() &&
+                    static_cast<QWidget*>(o)->window() == form)
+                    seen = {QString::number(form->tabPage->CurrTab()), form->elaStoreName[0]->Caption(),
+                            form->elaMsg->Caption()};
+                return false;
+            }
+        } first;
+        qApp->installEventFilter(&first);
+        const QString cwd = QDir::currentPath();
+        bool afterRan = false;
+        QVERIFY(bmKWEN::StartUp(
+            m_pf->path("HX60KW"), [&] { return first.form = new fmKWEN; },
+            [&](QWidget*) { afterRan = true; }));
+        QTRY_VERIFY(afterRan);
+        qApp->removeEventFilter(&first);
+        QCOMPARE(first.seen,
+                 (QStringList{QString::number(fmKWEN::kLiveMonitorPage), "台北店", "10秒後開始連線"}));
+        delete basBase::gfrmMain;
+        basBase::gfrmMain = nullptr;
+        QDir::setCurrent(cwd);
         QVERIFY(m_ui->boxes.empty());
     }
 

@@ -18,6 +18,7 @@
 #include "platform/TabStrip.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
+#include "support/GridFit.h"
 #include "support/Shots.h"
 #include "support/SimConsole.h"
 #include "support/StoreSim.h"
@@ -366,6 +367,30 @@ class tst_query : public QObject {
         for (const QString& s : kCycleSql) want << selectFrame(s);
         QCOMPARE(m_sim.received(Open), want);
         QCOMPARE(m_sim.received(Refusing).size(), 1);  // the login only
+    }
+
+    // After each store the user sees every column of fgList as wide as its texts need: the widths
+    // equal those of a fit of the whole list, at every store's connect and after a cancel.
+    void everyColumnFitsAfterEachStore() {
+        QStringList unfit;
+        auto check = [&](const QString& when) {
+            if (testsupport::ColWidths(*f->fgList) != testsupport::FittedWidths(*f->fgList)) unfit << when;
+        };
+        auto c = connect(f->Winsock1, &platform::StoreSocket::ConnectEvent, this,
+                         [&] { check("at the connect of " + f->Winsock1->RemoteHost); });
+        f->cmdQry_Click();
+        check("after the cycle");
+        // Cancelled at the login of the store with open orders: the stores before it are fitted.
+        auto cancel = connect(f->Winsock1, &platform::StoreSocket::ConnectEvent, this, [this] {
+            if (f->Winsock1->RemoteHost == m_sim.address(Open))
+                QTimer::singleShot(0, f.get(), [this] { f->cmdCancel->click(); });
+        });
+        f->cmdQry_Click();
+        disconnect(cancel);
+        disconnect(c);
+        QCOMPARE(f->fgList->Rows(), kStores + 1);
+        check("after the cancel");
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
     void cycleFiguresWithoutValueStayEmpty() {

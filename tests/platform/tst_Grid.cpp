@@ -8,6 +8,7 @@
 #include "platform/ErrInfo.h"
 #include "platform/Grid.h"
 #include "platform/Twips.h"
+#include "support/GridFit.h"
 #include "support/Shots.h"
 
 using platform::Grid;
@@ -341,6 +342,59 @@ class tst_Grid : public QObject {
         // kept from the first.
         g.setFontSize(g.FontSize() * 2);
         fitsWhole();
+    }
+
+    // Widening to each row as it changes, after one fit at the start, gives at every step the widths
+    // a fit of the whole grid gives: rows listed with only their first cells and filled in one by
+    // one later (as the query cycle fills its stores' rows), rows added whole, rows left as they
+    // were; random texts (Latin, digits and grouped figures, Chinese, full-width forms, combining
+    // marks, surrogate pairs) under a few faces and sizes.
+    void widenToFitEqualsAutoSize_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<double>("points");
+        QTest::newRow("default 9") << QString() << 9.0;
+        QTest::newRow("Ming 14") << "AR PL UMing TW" << 14.0;
+        QTest::newRow("Liberation Sans 11.25") << "Liberation Sans" << 11.25;
+        QTest::newRow("Kai 20") << "AR PL UKai TW" << 20.0;
+    }
+    void widenToFitEqualsAutoSize() {
+        QFETCH(QString, family);
+        QFETCH(double, points);
+        const QStringList pieces = {
+            "a",        "W",  "1",  "9,999", "-250.5",  " ",          "店",        "總計",
+            "連線失敗", "Ａ", "｜", "é",     "e\u0301", "\U0002000B", "127.0.0.2", "栗霧小館 汐鈴店"};
+        for (quint32 seed = 1; seed <= 20; ++seed) {
+            QRandomGenerator rng(seed);
+            auto text = [&] {
+                QString t;
+                for (int n = rng.bounded(5); n > 0; --n) t += pieces[rng.bounded(pieces.size())];
+                return t;
+            };
+            Grid g;
+            if (!family.isEmpty()) g.setFont(QFont(family));
+            g.setFontSize(points);
+            g.setCols(1 + rng.bounded(9));
+            for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(0, c, text());
+            for (int n = rng.bounded(12); n > 0; --n) g.AddItemCells({text()});
+            g.AutoSize(0, g.Cols() - 1);
+            for (int step = 0; step < 40; ++step) {
+                int row;
+                if (g.Rows() == 1 || rng.bounded(4) == 0) {
+                    QStringList cells;
+                    for (int c = 0; c < g.Cols(); ++c) cells << text();
+                    g.AddItemCells(cells);
+                    row = g.Rows() - 1;
+                } else {
+                    // The empty cells of a row filled in; a row without any is left as it was.
+                    row = 1 + rng.bounded(g.Rows() - 1);
+                    for (int c = 0; c < g.Cols(); ++c)
+                        if (g.TextMatrix(row, c).isEmpty()) g.setTextMatrix(row, c, text());
+                }
+                g.WidenToFit(row, 0, g.Cols() - 1);
+                QVERIFY2(testsupport::ColWidths(g) == testsupport::FittedWidths(g),
+                         qPrintable(QString("seed %1, step %2").arg(seed).arg(step)));
+            }
+        }
     }
 
     void shownWithTwoFixedRows() {
