@@ -1,5 +1,7 @@
-// The query cycle over 200 simulated stores that answer at once (loopback): login, seven
-// one-value SELECTs and the close per store, the rows of fgList and the totals row.
+// The query cycle over simulated stores on loopback: login, seven one-value SELECTs, the quiet
+// wait after the last answer and the close per store, the rows of fgList and the totals row. The
+// stores answer at once, or take 10 ms a statement as a busy store's database may; and one store
+// answers a figure of 8 MiB of digits, the time it takes on the user-interface thread.
 #include <benchmark/benchmark.h>
 
 #include "StoreBench.h"
@@ -7,30 +9,40 @@
 
 namespace {
 
-constexpr int kStores = 200;
+QStringList storeSql(int i) {
+    return {
+        QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamValue) VALUES ('OPDate', '2025/03/10')"),
+        QStringLiteral("INSERT INTO ORDERH (OrderPID, OPDate, CheckNo, BillTime, CustTotal, OrderAmt) "
+                       "VALUES ('A1-1', NULL, '', '', 4, 1200)"),
+        QStringLiteral("INSERT INTO OCHECK (CheckNo, OPDate, BillTime, CheckAmt) VALUES "
+                       "('C1', NULL, '20:15:00', %1)")
+            .arg(10000 + i),
+        QStringLiteral(
+            "INSERT INTO ORDERI (OrderPID, OPDate, ItemName, Amt) VALUES ('支出-1', NULL, '支出', 100)"),
+        QStringLiteral("INSERT INTO M_Check (OPDate, OrderAmt) VALUES ('2025/03/05 00:00:00', 5000)"),
+    };
+}
 
+// Arguments: the number of stores, the milliseconds each statement takes at the store.
 void BM_QueryCycle(benchmark::State& state) {
+    const int stores = static_cast<int>(state.range(0));
+    const int msPerStatement = static_cast<int>(state.range(1));
     StoreBench bench;
     storesim::StoreSimulator sim;
-    for (int i = 0; i < kStores; ++i) {
+    for (int i = 0; i < stores; ++i) {
         storesim::StoreConfig c;
         c.name = QStringLiteral("store%1").arg(i + 1);
-        c.setupSql = {
-            QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamValue) VALUES ('OPDate', '2025/03/10')"),
-            QStringLiteral("INSERT INTO ORDERH (OrderPID, OPDate, CheckNo, BillTime, CustTotal, OrderAmt) "
-                           "VALUES ('A1-1', NULL, '', '', 4, 1200)"),
-            QStringLiteral("INSERT INTO OCHECK (CheckNo, OPDate, BillTime, CheckAmt) VALUES "
-                           "('C1', NULL, '20:15:00', %1)")
-                .arg(10000 + i),
-            QStringLiteral(
-                "INSERT INTO ORDERI (OrderPID, OPDate, ItemName, Amt) VALUES ('支出-1', NULL, '支出', 100)"),
-            QStringLiteral("INSERT INTO M_Check (OPDate, OrderAmt) VALUES ('2025/03/05 00:00:00', 5000)"),
-        };
+        c.setupSql = storeSql(i);
         sim.addStore(c);
     }
     if (!sim.start()) {
         state.SkipWithError(qPrintable(sim.lastError()));
         return;
+    }
+    for (int i = 0; i < stores; ++i) {
+        storesim::Faults f;
+        f.delayMs = msPerStatement;
+        sim.setFaults(i, f);
     }
     fmKWEN form;
     StoreBench::fillPicker(form, sim);
@@ -38,12 +50,48 @@ void BM_QueryCycle(benchmark::State& state) {
 
     int failures = 0;
     for (auto _ : state) {
-        bench.time(kStores, [&] { form.cmdQry_Click(); });
-        if (form.fgList->Rows() != kStores + 2 || form.txtDisconnectCnt->text() != QLatin1String("0"))
+        bench.time(stores, [&] { form.cmdQry_Click(); });
+        if (form.fgList->Rows() != stores + 2 || form.txtDisconnectCnt->text() != QLatin1String("0"))
             ++failures;
     }
     bench.report(state, 700.0, "vs_700ms_polling", failures);
+    // The quiet wait of the last store's visit.
+    state.counters["quiet_ms"] = basSOCKET::QuietWaitMs();
 }
-BENCHMARK(BM_QueryCycle)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_QueryCycle)
+    ->Args({10, 0})
+    ->Args({100, 0})
+    ->Args({200, 0})
+    ->Args({10, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// One store whose settled checks come as 8 MiB of nines: the whole cycle, the figure found to be
+// no number a double can hold.
+void BM_CycleWithAnOverflowFigure(benchmark::State& state) {
+    StoreBench bench;
+    storesim::StoreSimulator sim;
+    storesim::StoreConfig c;
+    c.name = QStringLiteral("store1");
+    c.setupSql = storeSql(0);
+    sim.addStore(c);
+    if (!sim.start()) {
+        state.SkipWithError(qPrintable(sim.lastError()));
+        return;
+    }
+    storesim::Faults f;
+    f.overflowValueOf = QStringLiteral("CheckAmt");
+    sim.setFaults(0, f);
+    fmKWEN form;
+    StoreBench::fillPicker(form, sim);
+    basSOCKET::giTimeout = 60;
+    int failures = 0;
+    for (auto _ : state) {
+        bench.time(1, [&] { form.cmdQry_Click(); });
+        if (form.fgList->TextMatrix(1, 8) != basSOCKET::FigureOverflowText()) ++failures;
+    }
+    bench.report(state, 1000.0, "vs_1s", failures);
+}
+BENCHMARK(BM_CycleWithAnOverflowFigure)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

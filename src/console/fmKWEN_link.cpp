@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/StoreStatements.h"
@@ -202,8 +203,10 @@ bool fmKWEN::ParseFrame(const QByteArray& frame) {
 
 void fmKWEN::Winsock1_Error(int number, const QString& description) {
     // The line names the store and its address: the user sees which store to look at.
-    basBase::gvMsg = LinkFailureText(QStringLiteral("WinsockERROR: ") + description + QStringLiteral(", (") +
-                                     QString::number(static_cast<qint16>(number)) + QStringLiteral(")"));
+    m_socketError = QStringLiteral("WinsockERROR: ") + description + QStringLiteral(", (") +
+                    QString::number(static_cast<qint16>(number)) + QStringLiteral(")");
+    m_socketErrorNumber = number;
+    basBase::gvMsg = LinkFailureText(m_socketError);
     basBase::WriteLog(basBase::gvMsg);
     // While the connection is still being made (no store logged in), the error ends it: the
     // closed state as 斷線 shows it, the error text in the status panel, and a wait in
@@ -252,8 +255,34 @@ bool fmKWEN::WaitLogin(int limit, int* used) {
 bool fmKWEN::ConnectAndWaitLogin(const QVariant& host, int limit, int* used) {
     gsReplyStatus.clear();
     gsReplyBody.clear();
+    m_socketError.clear();
+    m_socketErrorNumber = 0;
     startConnection(*this, host);
     return WaitLogin(limit, used);
+}
+
+bool fmKWEN::VisitLogin(const QVariant& host, int limit, const QString& logName, QString& failure) {
+    int used = 0;
+    if (ConnectAndWaitLogin(host, limit, &used)) return true;
+    failure = gsReplyBody.isEmpty() ? console::storeSql::kLoginFailed : gsReplyBody;
+    if (fvCancel && fvInCycle) return false;
+    // The record says why: the store's refusal (its status as the number), the socket's error, a
+    // connection the store ended before it answered, or no answer in time.
+    long number = kTimedOutNumber;
+    QString why = failure;
+    if (!gsReplyStatus.isEmpty()) {
+        number = static_cast<long>(basBase::Val(gsReplyStatus));
+    } else if (!m_socketError.isEmpty()) {
+        number = m_socketErrorNumber;
+        why += QStringLiteral(" (") + m_socketError + QStringLiteral(")");
+    } else if (used < limit) {
+        number = kDroppedNumber;
+        why += QStringLiteral(" (") + DroppedText() + QStringLiteral(")");
+    } else {
+        why += QStringLiteral(" (") + TimedOutText() + QStringLiteral(")");
+    }
+    RecordLinkFailure(logName, number, why);
+    return false;
 }
 
 bool fmKWEN::ConnectTCP(const QString& host, const QString& port) {
