@@ -4,10 +4,18 @@
 // answers a figure of 8 MiB of digits, the time it takes on the user-interface thread.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include "StoreBench.h"
 #include "console/basSOCKET.h"
 
 namespace {
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 QStringList storeSql(int i) {
     return {
@@ -55,8 +63,6 @@ void BM_QueryCycle(benchmark::State& state) {
             ++failures;
     }
     bench.report(state, 700.0, "vs_700ms_polling", failures);
-    // The quiet wait of the last store's visit.
-    state.counters["quiet_ms"] = basSOCKET::QuietWaitMs();
 }
 BENCHMARK(BM_QueryCycle)
     ->Args({10, 0})
@@ -86,11 +92,15 @@ void BM_CycleWithAnOverflowFigure(benchmark::State& state) {
     StoreBench::fillPicker(form, sim);
     basSOCKET::giTimeout = 60;
     int failures = 0;
+    double uiCpuMs = 0;  // the user-interface thread's own time, the simulator's thread aside
     for (auto _ : state) {
+        const double before = threadCpuMs();
         bench.time(1, [&] { form.cmdQry_Click(); });
+        uiCpuMs += threadCpuMs() - before;
         if (form.fgList->TextMatrix(1, 8) != basSOCKET::FigureOverflowText()) ++failures;
     }
     bench.report(state, 1000.0, "vs_1s", failures);
+    state.counters["ui_thread_cpu_ms"] = uiCpuMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CycleWithAnOverflowFigure)->Unit(benchmark::kMillisecond)->Iterations(5);
 
