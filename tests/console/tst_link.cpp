@@ -487,12 +487,12 @@ class tst_link : public QObject {
         QTest::addColumn<int>("delayMs");
         QTest::addColumn<int>("afterMs");
         QTest::addColumn<bool>("quiet");
-        QTest::newRow("nothing more") << "" << 0 << 5 << true;
-        QTest::newRow("another answer") << "answer" << 0 << 5 << false;
-        QTest::newRow("the start of a frame") << "part" << 0 << 5 << false;
+        QTest::newRow("nothing more") << "" << 0 << 1 << true;
+        QTest::newRow("another answer") << "answer" << 0 << 1 << false;
+        QTest::newRow("the start of a frame") << "part" << 0 << 1 << false;
         QTest::newRow("another answer after a slow one") << "answer" << 40 << 70 << false;
-        QTest::newRow("the store closes") << "close" << 0 << 5 << true;
-        QTest::newRow("a close notice") << "notice" << 0 << 5 << true;
+        QTest::newRow("the store closes") << "close" << 0 << 1 << true;
+        QTest::newRow("a close notice") << "notice" << 0 << 1 << true;
     }
     void quietWaitBeforeTheClose() {
         QFETCH(QString, then);
