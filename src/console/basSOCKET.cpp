@@ -40,6 +40,7 @@ QString g_lost;                  // why the last request lost its link
 long g_lostNumber = 0;           // the error number of that loss in the ERR file
 bool g_failureRecorded = false;  // the failure of this connection has its ERR record
 qint64 g_slowestAnswerMs = 0;    // the longest a request of this connection waited for its answer
+QDateTime g_lastSent;            // when the last request of this connection went out
 QString g_peer;                  // the store of the link, as a failure names it
 
 bool g_held = false;
@@ -130,6 +131,7 @@ void ResetLink() {
     g_pending = false;
     g_pendingCmd.clear();
     g_slowestAnswerMs = 0;
+    g_lastSent = QDateTime();
 }
 
 // ---- requests pending and replies taken
@@ -382,7 +384,9 @@ void RecordLinkFailure(const QString& logName, long number, const QString& text)
 }
 
 int QuietWaitMs() {
-    return static_cast<int>(std::clamp<qint64>(kQuietFactor * g_slowestAnswerMs, kQuietMinMs, kQuietMaxMs));
+    const qint64 since = g_lastSent.isValid() ? g_lastSent.msecsTo(platform::ui().now()) : 0;
+    return static_cast<int>(
+        std::clamp<qint64>(kQuietFactor * g_slowestAnswerMs - since, kQuietMinMs, kQuietMaxMs));
 }
 
 bool QuietBeforeClose(platform::StoreSocket* sock, const QString& logName) {
@@ -599,6 +603,7 @@ Reply Request(platform::StoreSocket* sock, const QString& prefix, const QString&
     gsReplyStatus.clear();
     gbReplyDone = false;
     const QDateTime sent = platform::ui().now();
+    g_lastSent = sent;
     reply.sent = SendRequest(sock, prefix, cmd, code, data);
     reply.answered = reply.sent && WaitReply(sock, limit);
     gbReplyDone = false;

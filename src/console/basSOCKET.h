@@ -222,14 +222,16 @@ void TooLarge(platform::StoreSocket* sock, const QString& logName);
 // out is taken for that request's answer, each later request takes the one before its own, and
 // the last real answer comes after the last request was answered. A visit that closes the link
 // after its last answer therefore first waits a short while for anything more: nothing may come.
-// The last real answer comes at most one answer's time after the last request went out: the
-// wait is kQuietFactor times the slowest answer of the connection's requests (measured on the
-// Ui's clock; the margin covers a last statement slower than the others), at least kQuietMinMs
+// The last real answer comes about one answer's time after the last request went out: the wait
+// lasts until kQuietFactor times the slowest answer of the connection's requests has passed since
+// then (measured on the Ui's clock; the margin covers a last statement slower than the others), so
+// after an answer as slow as the others it is about one answer's time. It is at least kQuietMinMs
 // (twice the clock's resolution; an answer on loopback takes under a millisecond) and at most
 // kQuietMaxMs (a store over a slow line; the login wait of the live pass is 500 ms in all).
 constexpr int kQuietFactor = 2;
 constexpr int kQuietMinMs = 2;
 constexpr int kQuietMaxMs = 500;
+// The quiet wait from now, in milliseconds.
 int QuietWaitMs();
 // Runs events for QuietWaitMs(), ending early at any arrival or when the link ends. False when the
 // link was given up meanwhile (a frame or the start of one arrived: out of step, under logName;

@@ -481,7 +481,7 @@ class tst_link : public QObject {
     // Before a visit closes the link it waits a short while after the last answer: anything more
     // from the store (an answer, the start of one) is out of step, as an answer no request waits
     // for is; a store that closes, or its close notice, is not. The wait grows with the store's
-    // slowest answer.
+    // slowest answer (after one of 45 ms it outlasts 30 ms, far past the least wait).
     void quietWaitBeforeTheClose_data() {
         QTest::addColumn<QString>("then");
         QTest::addColumn<int>("delayMs");
@@ -490,7 +490,7 @@ class tst_link : public QObject {
         QTest::newRow("nothing more") << "" << 0 << 1 << true;
         QTest::newRow("another answer") << "answer" << 0 << 1 << false;
         QTest::newRow("the start of a frame") << "part" << 0 << 1 << false;
-        QTest::newRow("another answer after a slow one") << "answer" << 40 << 70 << false;
+        QTest::newRow("another answer after a slow one") << "answer" << 40 << 30 << false;
         QTest::newRow("the store closes") << "close" << 0 << 1 << true;
         QTest::newRow("a close notice") << "notice" << 0 << 1 << true;
     }
