@@ -126,11 +126,6 @@ class fmKWEN : public QMainWindow {
     // The day's takings: the settled checks less the expenses; none when either figure is left
     // unanswered.
     std::optional<double> AskTakings();
-    // The login of one store's visit (the cycle, the live pass) to host within limit steps: true
-    // when the store accepted it; else failure is what its row or slot shows (the store's answer,
-    // or "連線失敗"), and the ERR file has one record of it under logName, unless the cycle was
-    // cancelled.
-    bool VisitLogin(const QVariant& host, int limit, const QString& logName, QString& failure);
     // The end of a visit that logged in, before its close: why its figures are not shown, or empty.
     // A visit without failure so far waits quietly for anything more from the store
     // (basSOCKET::QuietBeforeClose). A failure has one ERR record under logName, unless the cycle
@@ -194,6 +189,23 @@ class fmKWEN : public QMainWindow {
     // receives the steps the wait took.
     bool WaitLogin(int limit, int* used = nullptr);
     bool ConnectAndWaitLogin(const QVariant& host, int limit, int* used = nullptr);
+    // True when the password to send is empty for want of the key (no stored password can be read).
+    static bool StoredPasswordUnreadable(const QString& pwd);
+    // Why the last login failed: the store's text, else 連線失敗; keyNote after it when given.
+    static QString LoginFailedText(const QString& keyNote = QString());
+
+    // ---- the stores' visits of the live pass and the query cycle (fmKWEN_link.cpp)
+    // Starts the visits of an operation named by (as the status line names it): one link at a
+    // time, so a link the user left open (連線, a page) is closed, and the status line says so.
+    void BeginVisits(const QString& by);
+    // Logs in to host with fvLoginPWD within limit steps; false with the slot's or row's text in
+    // failure (the store's answer, or "連線失敗"), and the ERR file has one record of it under
+    // logName naming the store and its address, unless the cycle was cancelled. A stored password
+    // that cannot be read for want of the key brings up no refusal box: the failure says why, and
+    // EndVisits once more in the status line.
+    bool VisitLogin(const QVariant& host, int limit, const QString& logName, QString& failure);
+    // The status line at the end of the visits: the user's link they closed, the missing key.
+    void EndVisits();
 
     // ---- store list editing, address test, remote viewer, query-date pick (fmKWEN_setup.cpp)
     void InitSetupPage();  // connects the handlers below to their controls; the frame calls it once
@@ -318,10 +330,16 @@ class fmKWEN : public QMainWindow {
     // ---- reply parser (fmKWEN_link.cpp)
     // Takes one frame of the link; false when it put the link out of step (the link is closed).
     bool ParseFrame(const QByteArray& frame);
-    QString m_keyNote;                // 連線's note that the stored password could not be read, or empty
-    QString m_connectError;           // the socket error that ended the connection being made, or empty
-    QString m_socketError;            // the socket error of the connection being made ("WinsockERROR: ..."),
-    long m_socketErrorNumber = 0;     // and its number; both emptied when a connection starts
+    QString m_keyNote;  // 連線's note that the stored password could not be read, or empty
+    // The status line of what ended the connection being made (a socket error, a login password
+    // the frame cannot carry), or empty.
+    QString m_connectError;
+    long m_connectErrorNo = 0;  // its number
+    bool m_quietLogin = false;  // a refused login brings up no box (the visit shows why)
+    struct VisitNotes {
+        QString linkClosed;       // the user's link the visits closed, as the status line says it
+        bool keyMissing = false;  // a store refused a password that could not be read
+    } m_visitNotes;
     std::deque<QByteArray> m_frames;  // frames completed but not yet parsed
     bool m_parsing = false;
     bool m_linkReady = false;

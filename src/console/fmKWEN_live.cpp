@@ -58,6 +58,7 @@ void fmKWEN::GetDataFromStore() {
         const QDate today =
             platform::ui().now().date().isValid() ? platform::ui().now().date() : QDate::currentDate();
 
+        BeginVisits(QStringLiteral("線上監控"));
         // The watched stores in slot order.
         for (size_t i = 0; i < elaStoreName.size(); ++i) {
             const QString name = elaStoreName[i]->Caption();
@@ -101,6 +102,7 @@ void fmKWEN::GetDataFromStore() {
     });
     // The link never stays open after a store.
     if (!done && basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
+    EndVisits();
     fvInPass = false;
     // The pass timer's handler stops it again right after the pass.
     Timer2->start();

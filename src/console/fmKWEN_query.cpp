@@ -174,6 +174,7 @@ void fmKWEN::cmdQry_Click() {
     }
     fvInCycle = true;
     basBase::Guard(QStringLiteral("fmHX60KW_cmdQry_Click"), [&] {
+        BeginVisits(QStringLiteral("分店現況查詢"));
         // The month sum.
         const bool monthSum = chkdNotCalcMonthAmt->checkState() == Qt::Unchecked;
         fgList->setColHidden(kMonth, !monthSum);
@@ -203,6 +204,7 @@ void fmKWEN::cmdQry_Click() {
     });
     // Ending steps. The link never stays open after a store.
     if (basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
+    EndVisits();
     cmdCancel->hide();
     cmdQry->setEnabled(true);
     fvBusy = false;
