@@ -36,17 +36,23 @@ QByteArray answerOf(int n) {
                                     QStringLiteral("000000") + recs.join(';'));
 }
 
+// The user-interface thread's work for an answer: the frame assembled from 64 KiB reads,
+// decoded, parsed and loaded into grid.
+void loadAnswer(const QByteArray& frame, platform::Grid& grid) {
+    basSOCKET::ReplyAssembler a;
+    std::vector<QByteArray> frames;
+    for (qsizetype at = 0; at < frame.size(); at += 65536) a.feed(frame.mid(at, 65536), frames);
+    const basSOCKET::TcpReply r = basSOCKET::ParseReply(platform::AnsiCodec::decode(frames.front()));
+    basSOCKET::LoadSelectResult(r.body, &grid, false);
+}
+
 void BM_SelectAnswer(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const QByteArray frame = answerOf(n);
     platform::Grid grid;
     grid.setFormatString(QStringLiteral("a|b|c|d|e|f|g|h|i"));
     for (auto _ : state) {
-        basSOCKET::ReplyAssembler a;
-        std::vector<QByteArray> frames;
-        for (qsizetype at = 0; at < frame.size(); at += 65536) a.feed(frame.mid(at, 65536), frames);
-        const basSOCKET::TcpReply r = basSOCKET::ParseReply(platform::AnsiCodec::decode(frames.front()));
-        basSOCKET::LoadSelectResult(r.body, &grid, false);
+        loadAnswer(frame, grid);
         benchmark::DoNotOptimize(grid.Rows());
     }
     state.SetBytesProcessed(state.iterations() * frame.size());
@@ -73,11 +79,7 @@ void BM_OverflowFigureAnswer(benchmark::State& state) {
     grid.setFixedRows(0);
     int failures = 0;
     for (auto _ : state) {
-        basSOCKET::ReplyAssembler a;
-        std::vector<QByteArray> frames;
-        for (qsizetype at = 0; at < frame.size(); at += 65536) a.feed(frame.mid(at, 65536), frames);
-        const basSOCKET::TcpReply r = basSOCKET::ParseReply(platform::AnsiCodec::decode(frames.front()));
-        basSOCKET::LoadSelectResult(r.body, &grid, false);
+        loadAnswer(frame, grid);
         if (basBase::LeadingNumber(grid.TextMatrix(0, 0))) ++failures;
     }
     state.SetBytesProcessed(state.iterations() * frame.size());
