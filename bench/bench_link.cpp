@@ -1,11 +1,13 @@
-// The store link's costs: a large SELECT answer assembled, parsed and loaded into a grid; and a
-// login plus one SELECT round trip against the store simulator on loopback.
+// The store link's costs: a large SELECT answer assembled, parsed and loaded into a grid; an
+// answer with a figure of 8 MiB of digits; and a login plus one SELECT round trip against the
+// store simulator on loopback.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "base/NumText.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "platform/AnsiCodec.h"
@@ -34,17 +36,23 @@ QByteArray answerOf(int n) {
                                     QStringLiteral("000000") + recs.join(';'));
 }
 
+// The user-interface thread's work for an answer: the frame assembled from 64 KiB reads,
+// decoded, parsed and loaded into grid.
+void loadAnswer(const QByteArray& frame, platform::Grid& grid) {
+    basSOCKET::ReplyAssembler a;
+    std::vector<QByteArray> frames;
+    for (qsizetype at = 0; at < frame.size(); at += 65536) a.feed(frame.mid(at, 65536), frames);
+    const basSOCKET::TcpReply r = basSOCKET::ParseReply(platform::AnsiCodec::decode(frames.front()));
+    basSOCKET::LoadSelectResult(r.body, &grid, false);
+}
+
 void BM_SelectAnswer(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const QByteArray frame = answerOf(n);
     platform::Grid grid;
     grid.setFormatString(QStringLiteral("a|b|c|d|e|f|g|h|i"));
     for (auto _ : state) {
-        basSOCKET::ReplyAssembler a;
-        std::vector<QByteArray> frames;
-        for (qsizetype at = 0; at < frame.size(); at += 65536) a.feed(frame.mid(at, 65536), frames);
-        const basSOCKET::TcpReply r = basSOCKET::ParseReply(platform::AnsiCodec::decode(frames.front()));
-        basSOCKET::LoadSelectResult(r.body, &grid, false);
+        loadAnswer(frame, grid);
         benchmark::DoNotOptimize(grid.Rows());
     }
     state.SetBytesProcessed(state.iterations() * frame.size());
@@ -59,6 +67,34 @@ BENCHMARK(BM_SelectAnswer)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// The user-interface thread's work for an answer whose one figure is 8 MiB of nines, a number
+// past a double's range: the frame assembled from 64 KiB reads, decoded, parsed, loaded into the
+// scratch grid, and its figure read (none: beyond range), as the query cycle reads it.
+void BM_OverflowFigureAnswer(benchmark::State& state) {
+    const QByteArray frame = *basSOCKET::RequestFrame(
+        QStringLiteral("HX60"), QStringLiteral("SELECT"), QStringLiteral("00"),
+        QStringLiteral("000001SumAmt;") + QString(8 * 1024 * 1024 - 64, '9') + QStringLiteral(";RECORD_1"));
+    platform::Grid grid;  // as the scratch grid: no fixed rows
+    grid.setFixedRows(0);
+    int failures = 0;
+    for (auto _ : state) {
+        loadAnswer(frame, grid);
+        if (basBase::LeadingNumber(grid.TextMatrix(0, 0))) ++failures;
+    }
+    state.SetBytesProcessed(state.iterations() * frame.size());
+    state.counters["MB"] = frame.size() / 1e6;
+    state.counters["failures"] = failures;
+}
+BENCHMARK(BM_OverflowFigureAnswer)->Unit(benchmark::kMillisecond);
+
+// The reading of the figure alone: 8 MiB of nines.
+void BM_OverflowFigureRead(benchmark::State& state) {
+    const QString nines(8 * 1024 * 1024, '9');
+    for (auto _ : state) benchmark::DoNotOptimize(basBase::Val(nines));
+    state.SetBytesProcessed(state.iterations() * nines.size());
+}
+BENCHMARK(BM_OverflowFigureRead)->Unit(benchmark::kMillisecond);
 
 void BM_LoginSelectRoundTrip(benchmark::State& state) {
     storesim::StoreSimulator sim;

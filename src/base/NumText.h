@@ -1,10 +1,17 @@
 #pragma once
-// Numbers typed into boxes and settings: Val reads the leading number of a text (blanks skipped,
-// sign, digits, one decimal point, an exponent) and gives 0 when there is none; IsNumeric tells
-// whether the whole text, blanks aside, is one number; ValOf is Val of a value's text.
+// Numbers written as text. Val reads the leading number of a text (blanks skipped, sign, digits,
+// one decimal point, an exponent) and gives 0 when there is none; IsNumeric tells whether the
+// whole text, blanks aside, is one number; ValOf is Val of a value's text. A figure that a store
+// gave (its answer over the link, a value of its database) is read by FigureVal, and ValOf reads
+// it so: a number there beyond a double's range is the run-time error Overflow, never 0. Each
+// reads in time linear in the text's length.
 #include <QString>
 #include <QVariant>
 #include <cmath>
+#include <optional>
+
+#include "platform/DecimalText.h"
+#include "platform/ErrInfo.h"
 
 namespace basBase {
 
@@ -28,7 +35,9 @@ inline qsizetype numberPrefix(QStringView s, qsizetype i) {
     return i;
 }
 
-inline double Val(QStringView text) {
+// The value of the leading number of text (0 when it has none), or none when that number lies
+// beyond a double's range.
+inline std::optional<double> LeadingNumber(QStringView text) {
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -48,17 +57,30 @@ inline double Val(QStringView text) {
         if (j > first && j - first <= 15 && !more) return negative ? -double(whole) : double(whole);
     }
     const qsizetype end = numberPrefix(text, i);
-    if (end < 0) return 0;
-    const double v = text.mid(i, end - i).toDouble();
-    return std::isfinite(v) ? v : 0;  // a number too large to hold reads as none
+    if (end < 0) return 0.0;
+    return platform::DecimalValue(text.mid(i, end - i));
+}
+
+// Numbers typed into boxes and settings: a number too large to hold reads as none.
+inline double Val(QStringView text) {
+    return LeadingNumber(text).value_or(0.0);
+}
+
+// A figure a store gave: its leading number as Val reads it; one beyond a double's range cannot be
+// held and is the run-time error Overflow.
+inline double FigureVal(QStringView text) {
+    const std::optional<double> v = LeadingNumber(text);
+    if (!v) throw RunError(6, QStringLiteral("Overflow"));
+    return *v;
 }
 
 inline double Val(const QString& text) {
     return Val(QStringView(text));
 }
 
-// A value read as a number: the leading number of its text (Null, empty or no number: 0). A number
-// the database hands over as one is taken as it is, without making its text: the same value.
+// A value of a store's database read as a number: the leading number of its text (Null, empty or
+// no number: 0; beyond a double's range: Overflow, as FigureVal). A number the database hands over
+// as one is taken as it is, without making its text: the same value.
 inline double ValOf(const QVariant& v) {
     if (v.isNull()) return 0;
     switch (v.typeId()) {
@@ -80,7 +102,7 @@ inline double ValOf(const QVariant& v) {
         default:
             break;
     }
-    return Val(v.toString());
+    return FigureVal(v.toString());
 }
 
 inline bool IsNumeric(const QString& text) {

@@ -37,8 +37,12 @@ quint64 g_serial = 0;
 int g_stepMs = 100;
 std::function<void(platform::StoreSocket*)> g_closer;
 std::function<void(const QString&)> g_status;
-QString g_lost;  // why the last request lost its link
-QString g_peer;  // the store of the link, as a failure names it
+QString g_lost;                  // why the last request lost its link
+long g_lostNumber = 0;           // the error number of that loss in the ERR file
+bool g_failureRecorded = false;  // the failure of this connection has its ERR record
+qint64 g_slowestAnswerMs = 0;    // the longest a request of this connection waited for its answer
+QDateTime g_lastSent;            // when the last request of this connection went out
+QString g_peer;                  // the store of the link, as a failure names it
 
 bool g_held = false;
 QString g_holder;
@@ -54,6 +58,11 @@ qint32 roundToInt32(double v) {
 
 bool connected(platform::StoreSocket* sock) {
     return sock && sock->State() == platform::StoreSocket::sckConnected;
+}
+
+void setLost(long number, const QString& why) {
+    g_lostNumber = number;
+    g_lost = why;
 }
 
 }  // namespace
@@ -84,6 +93,7 @@ TcpReply ParseReply(const QString& frame) {
 }
 
 bool ReplyAssembler::feed(const QByteArray& bytes, std::vector<QByteArray>& frames) {
+    m_fed += static_cast<quint64>(bytes.size());
     qsizetype from = 0;
     for (;;) {
         const qsizetype end = bytes.indexOf(kETX, from);
@@ -121,6 +131,8 @@ void ResetLink() {
     Assembler().reset();
     g_pending = false;
     g_pendingCmd.clear();
+    g_slowestAnswerMs = 0;
+    g_lastSent = QDateTime();
 }
 
 // ---- requests pending and replies taken
@@ -252,18 +264,18 @@ bool WaitReply(platform::StoreSocket* sock, int limit) {
     SetRequestPending(false);
     if (connected(sock)) {
         basBase::WriteLog(LinkFailureText(QStringLiteral("TCP reply timed out; link closed")));
-        if (g_lost.isEmpty()) g_lost = TimedOutText();
+        if (g_lost.isEmpty()) setLost(kTimedOutNumber, TimedOutText());
         CloseLink(sock);
         ShowLinkFailure(g_lost);
     } else if (g_lost.isEmpty()) {
-        g_lost = DroppedText();
+        setLost(kDroppedNumber, DroppedText());
     }
     return false;
 }
 
 bool SendRequest(platform::StoreSocket* sock, const QString& prefix, const QString& cmd, const QString& code,
                  const QString& data) {
-    g_lost.clear();
+    setLost(0, QString());
     const std::optional<QByteArray> frame = RequestFrame(prefix, cmd, code, data);
     if (!frame) {
         // The payload is not written to the ERR file: it may hold a password.
@@ -275,7 +287,7 @@ bool SendRequest(platform::StoreSocket* sock, const QString& prefix, const QStri
     }
     if (!connected(sock)) {
         if (g_held) {
-            g_lost = DroppedText();
+            setLost(kDroppedNumber, DroppedText());
             return false;
         }
         throw RunError(
@@ -285,7 +297,7 @@ bool SendRequest(platform::StoreSocket* sock, const QString& prefix, const QStri
     SetRequestPending(true, cmd);
     if (!sock->SendData(*frame)) {
         SetRequestPending(false);
-        g_lost = DroppedText();
+        setLost(kDroppedNumber, DroppedText());
         if (g_held) return false;
         throw RunError(
             40006,
@@ -323,6 +335,7 @@ void ShowLinkStatus(const QString& text) {
 void SetLinkPeer(const QString& name, const QString& address) {
     const QString n = name.trimmed();
     g_peer = n.isEmpty() ? address : n + QLatin1Char(' ') + address;
+    g_failureRecorded = false;
 }
 
 QString LinkPeer() {
@@ -330,7 +343,10 @@ QString LinkPeer() {
 }
 
 QString LinkFailureText(const QString& text) {
-    return g_peer.isEmpty() ? text : g_peer + QStringLiteral("：") + text;
+    if (g_peer.isEmpty()) return text;
+    // A text that names the store already (a status line) is taken as it is.
+    const QString named = g_peer + QStringLiteral("：");
+    return text.startsWith(named) ? text : named + text;
 }
 
 void ShowLinkFailure(const QString& text) {
@@ -351,9 +367,44 @@ QString OutOfStepText() {
 QString TooLargeText() {
     return QStringLiteral("分店回覆資料過大, 已斷線");
 }
+QString FigureOverflowText() {
+    return QStringLiteral("分店回覆數值過大, 無法讀取");
+}
+QString RefusalText(const QString& body) {
+    return body.trimmed().isEmpty() ? QStringLiteral("無資料") : body;
+}
 
 QString LinkLostText() {
     return g_lost;
+}
+long LinkLostNumber() {
+    return g_lost.isEmpty() ? 0 : g_lostNumber;
+}
+
+void RecordLinkFailure(const QString& logName, long number, const QString& text) {
+    if (g_failureRecorded) return;
+    g_failureRecorded = true;
+    basBase::LogErrSilent(logName, ErrInfo{number, LinkFailureText(text)});
+}
+
+int QuietWaitMs() {
+    const qint64 since = g_lastSent.isValid() ? g_lastSent.msecsTo(platform::ui().now()) : 0;
+    return static_cast<int>(
+        std::clamp<qint64>(kQuietFactor * g_slowestAnswerMs - since, kQuietMinMs, kQuietMaxMs));
+}
+
+bool QuietBeforeClose(platform::StoreSocket* sock, const QString& logName) {
+    if (!connected(sock)) return g_lost.isEmpty();
+    const quint64 fed = Assembler().fedBytes();
+    const auto arrived = [&] { return Assembler().fedBytes() != fed || !connected(sock); };
+    // The wait, then one more run of the events for what its end brought in.
+    platform::ui().runEventsFor(QuietWaitMs(), arrived);
+    platform::ui().runEventsFor(0, arrived);
+    // A whole frame has put the link out of step already (or past the bound); the start of one
+    // says as much.
+    if (g_lost.isEmpty() && connected(sock) && Assembler().pendingBytes() > 0)
+        OutOfStep(sock, logName, QStringLiteral("part of a frame after the last answer"));
+    return g_lost.isEmpty();
 }
 
 namespace {
@@ -363,8 +414,8 @@ namespace {
 // the link closed.
 void GiveUpLink(platform::StoreSocket* sock, const QString& logName, long number, const QString& error,
                 const QString& why) {
-    basBase::LogErrSilent(logName, ErrInfo{number, LinkFailureText(error)});
-    g_lost = why;
+    RecordLinkFailure(logName, number, error);
+    setLost(number, why);
     SetRequestPending(false);
     CloseLink(sock);
     ShowLinkFailure(g_lost);
@@ -373,12 +424,13 @@ void GiveUpLink(platform::StoreSocket* sock, const QString& logName, long number
 }  // namespace
 
 void OutOfStep(platform::StoreSocket* sock, const QString& logName, const QString& detail) {
-    GiveUpLink(sock, logName, 40006, QStringLiteral("Answer out of step: ") + detail, OutOfStepText());
+    GiveUpLink(sock, logName, kOutOfStepNumber, QStringLiteral("Answer out of step: ") + detail,
+               OutOfStepText());
 }
 
 void TooLarge(platform::StoreSocket* sock, const QString& logName) {
-    GiveUpLink(sock, logName, 7, QStringLiteral("TCP reply exceeds %1 bytes: refused").arg(kMaxFrameBytes),
-               TooLargeText());
+    GiveUpLink(sock, logName, kTooLargeNumber,
+               QStringLiteral("TCP reply exceeds %1 bytes: refused").arg(kMaxFrameBytes), TooLargeText());
 }
 
 FrameTaken TakeFrame(platform::StoreSocket* sock, platform::StatusPanel* panel, const QByteArray& frame,
@@ -386,9 +438,10 @@ FrameTaken TakeFrame(platform::StoreSocket* sock, platform::StatusPanel* panel, 
     gsRecvBuf = platform::AnsiCodec::decode(frame);
     const TcpReply r = ParseReply(gsRecvBuf);
     const bool ok = r.status == QLatin1String("00");
+    // The box names the store that refused.
     const auto refusalBox = [&] {
-        const QString text = r.body.trimmed().isEmpty() ? QStringLiteral("無資料") : r.body;
-        platform::ui().msgBox(text, platform::vbOKOnly | platform::vbInformation, basBase::gsAppTitle);
+        platform::ui().msgBox(LinkFailureText(RefusalText(r.body)),
+                              platform::vbOKOnly | platform::vbInformation, basBase::gsAppTitle);
     };
     if (IsCloseNotice(r.cmd)) {
         // A notice, not an answer: the pending request keeps waiting for its own.
@@ -553,10 +606,13 @@ Reply Request(platform::StoreSocket* sock, const QString& prefix, const QString&
     gsReplyBody.clear();
     gsReplyStatus.clear();
     gbReplyDone = false;
+    const QDateTime sent = platform::ui().now();
+    g_lastSent = sent;
     reply.sent = SendRequest(sock, prefix, cmd, code, data);
     reply.answered = reply.sent && WaitReply(sock, limit);
     gbReplyDone = false;
     if (reply.answered) {
+        g_slowestAnswerMs = std::max(g_slowestAnswerMs, sent.msecsTo(platform::ui().now()));
         reply.status = gsReplyStatus;
         reply.body = gsReplyBody;
         reply.no = glReplyNo;

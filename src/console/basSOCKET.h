@@ -64,12 +64,15 @@ class ReplyAssembler {
     bool feed(const QByteArray& bytes, std::vector<QByteArray>& frames);
     void reset() { m_partial.clear(); }
     qsizetype pendingBytes() const { return m_partial.size(); }
+    // Every byte fed so far: a wait tells by it that something arrived.
+    quint64 fedBytes() const { return m_fed; }
     void setLimit(qsizetype bytes) { m_limit = bytes; }
 
   private:
     bool overflow();
     QByteArray m_partial;
     qsizetype m_limit = kMaxFrameBytes;
+    quint64 m_fed = 0;
 };
 
 // The link's own assembler, and its reset for a connection that starts or ends (the unfinished
@@ -173,11 +176,19 @@ void ShowLinkStatus(const QString& text);
 void SetLinkPeer(const QString& name, const QString& address);
 QString LinkPeer();
 // A failure of the link as the status line, the LOG and the ERR file give it: the store and its
-// address, then text.
+// address, then text (a text that starts so already is given as it is).
 QString LinkFailureText(const QString& text);
 void ShowLinkFailure(const QString& text);
 
 // ---- a link given up during a request
+// Error numbers of a failure in the ERR file: the socket control's for a time-out and for a
+// connection the store ended, the protocol's for an answer out of step, out of memory for a frame
+// past the bound, Overflow for a figure beyond a double's range.
+constexpr long kTimedOutNumber = 10060;
+constexpr long kDroppedNumber = 10054;
+constexpr long kOutOfStepNumber = 40006;
+constexpr long kTooLargeNumber = 7;
+constexpr long kOverflowNumber = 6;
 // Texts of a request that lost its link: the store gave no answer in time, the store closed or
 // reset the connection (or it was closed before the request), the store's answer is out of step.
 QString TimedOutText();
@@ -185,15 +196,49 @@ QString DroppedText();
 QString OutOfStepText();
 // A frame past kMaxFrameBytes: refused, the link closed.
 QString TooLargeText();
-// Why the last request sent lost its link (one of the three texts), or empty: it got its answer,
-// a refusal included. Each request starts it empty.
+// A figure of the store's answer that is a number beyond a double's range (FigureVal's Overflow).
+QString FigureOverflowText();
+// The text of a refusal (a reply whose status is not "00") as the console shows it: the store's
+// payload, or "無資料" when it is empty or only blanks.
+QString RefusalText(const QString& body);
+// Why the last request sent lost its link (one of the texts above), or empty: it got its answer,
+// a refusal included. Each request starts it empty. LinkLostNumber is the error number of its
+// ERR record (0 when none).
 QString LinkLostText();
+long LinkLostNumber();
+// The failure of the store being visited, as its row or slot shows it: one ERR record under
+// logName naming the store and its address (LinkFailureText) with text. A connection has at most
+// one: a link given up (OutOfStep, TooLarge) has written its own, and a later call adds nothing.
+// Each start of a connection (SetLinkPeer) allows one again.
+void RecordLinkFailure(const QString& logName, long number, const QString& text);
 // The store is out of step: the link is closed as after a time-out, the status line says so, and
 // detail goes to the ERR file under logName.
 void OutOfStep(platform::StoreSocket* sock, const QString& logName, const QString& detail);
 // The store sent a frame past the bound: the link is closed as for an answer out of step, with
 // TooLargeText().
 void TooLarge(platform::StoreSocket* sock, const QString& logName);
+
+// ---- the quiet wait before a visit closes the link
+// The frames carry no request number: a copy of an answer that comes after the next request went
+// out is taken for that request's answer, each later request takes the one before its own, and
+// the last real answer comes after the last request was answered. A visit that closes the link
+// after its last answer therefore first waits a short while for anything more: nothing may come.
+// The last real answer comes about one answer's time after the last request went out: the wait
+// lasts until kQuietFactor times the slowest answer of the connection's requests has passed since
+// then (measured on the Ui's clock; the margin covers a last statement slower than the others), so
+// after an answer as slow as the others it is about one answer's time. It is at least kQuietMinMs
+// (twice the clock's resolution; an answer on loopback takes under a millisecond) and at most
+// kQuietMaxMs (a store over a slow line; the login wait of the live pass is 500 ms in all).
+constexpr int kQuietFactor = 2;
+constexpr int kQuietMinMs = 2;
+constexpr int kQuietMaxMs = 500;
+// The quiet wait from now, in milliseconds.
+int QuietWaitMs();
+// Runs events for QuietWaitMs(), ending early at any arrival or when the link ends. False when the
+// link was given up meanwhile (a frame or the start of one arrived: out of step, under logName;
+// LinkLostText() says why) or had been lost before; true when nothing came (a store that closed
+// the connection after its last answer included).
+bool QuietBeforeClose(platform::StoreSocket* sock, const QString& logName);
 
 // The names of the columns a SELECT statement asks for, in order: a column's alias after AS, else
 // a plain column's name without its table ("t.Tblno" gives "Tblno"), brackets and quotes taken

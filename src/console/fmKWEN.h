@@ -102,18 +102,29 @@ class fmKWEN : public QMainWindow {
     // when asked): name, address and the login password (the common one, else the store's own).
     void ListStoresToVisit(bool onlySelected);
     // One one-value SELECT of sql through fgTmpBatch: true with the text of its first cell when
-    // the store answered with a record. Nothing is sent once a running cycle is cancelled or the
-    // link is no longer open. A request that finds or leaves the link lost sets fvLinkLost.
+    // the store answered with a record. Nothing is sent once a running cycle is cancelled, the
+    // visit has failed or the link is no longer open. A request that finds or leaves the link
+    // lost, and one the store refuses or answers without a record, fails the visit (fvVisitFailure).
     bool AskFigure(const QString& sql, QString& value);
-    // Why the store being visited lost its link after its login (no answer in time, the store
-    // closed or reset the connection, an answer out of step), or empty; each visit empties it
-    // once the store is logged in.
-    QString fvLinkLost;
+    // The figure of sql as a number (FigureVal's rule: no number reads 0); none when it has no
+    // value, and a number beyond a double's range fails the visit.
+    std::optional<double> AskNumber(const QString& sql);
+    // Why the store being visited cannot be read after its login (no answer in time, the store
+    // closed or reset the connection, an answer out of step or past the bound, a statement
+    // refused, a figure beyond a double's range), or empty, with the number of its ERR record;
+    // each visit empties it once the store is logged in.
+    QString fvVisitFailure;
+    long fvVisitFailureNumber = 0;
     // The store's business date (xxParam OPDate), or today when it gives no date.
     QDate AskBusinessDate(const QDate& today);
     // The day's takings: the settled checks less the expenses; none when either figure is left
     // unanswered.
     std::optional<double> AskTakings();
+    // The end of a visit that logged in, before its close: why its figures are not shown, or empty.
+    // A visit without failure so far waits quietly for anything more from the store
+    // (basSOCKET::QuietBeforeClose). A failure has one ERR record under logName, unless the cycle
+    // was cancelled.
+    QString VisitFailure(const QString& logName);
     int fvAutoQueryTicks = 0;  // TimerAutoQuery's own tick count
     bool fvInCycle = false;    // a query cycle runs (fvBusy is cleared by a cancel before it ends)
     bool fvInPass = false;     // the live pass runs
@@ -182,9 +193,11 @@ class fmKWEN : public QMainWindow {
     // time, so a link the user left open (連線, a page) is closed, and the status line says so.
     void BeginVisits(const QString& by);
     // Logs in to host with fvLoginPWD within limit steps; false with the slot's or row's text in
-    // failure. A stored password that cannot be read for want of the key brings up no refusal
-    // box: the failure says why, and EndVisits once more in the status line.
-    bool VisitLogin(const QVariant& host, int limit, QString& failure);
+    // failure (the store's answer, or "連線失敗"), and the ERR file has one record of it under
+    // logName naming the store and its address, unless the cycle was cancelled. A stored password
+    // that cannot be read for want of the key brings up no refusal box: the failure says why, and
+    // EndVisits once more in the status line.
+    bool VisitLogin(const QVariant& host, int limit, const QString& logName, QString& failure);
     // The status line at the end of the visits: the user's link they closed, the missing key.
     void EndVisits();
 
@@ -310,8 +323,10 @@ class fmKWEN : public QMainWindow {
     // ---- reply parser (fmKWEN_link.cpp)
     // Takes one frame of the link; false when it put the link out of step (the link is closed).
     bool ParseFrame(const QByteArray& frame);
-    QString m_keyNote;          // 連線's note that the stored password could not be read, or empty
-    QString m_connectError;     // the socket error that ended the connection being made, or empty
+    QString m_keyNote;  // 連線's note that the stored password could not be read, or empty
+    // The status line of what ended the connection being made (a socket error, a login password
+    // the frame cannot carry), or empty.
+    QString m_connectError;
     long m_connectErrorNo = 0;  // its number
     bool m_quietLogin = false;  // a refused login brings up no box (the visit shows why)
     struct VisitNotes {

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/UserText.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
@@ -164,8 +165,10 @@ void fmKWEN::cmdConnect_Pressed() {
         basBase::WriteLog(text);
         ShowLinkStatus(text);
     }
-    basBase::LogErrSilent(QStringLiteral("fmHXKW_cmdConnect_Click"),
-                          ErrInfo{m_connectError.isEmpty() ? 40006 : m_connectErrorNo, text});
+    // One record for the failure: a login answer given up as out of step or past the bound has
+    // written its own.
+    RecordLinkFailure(QStringLiteral("fmHXKW_cmdConnect_Click"),
+                      m_connectError.isEmpty() ? kOutOfStepNumber : m_connectErrorNo, text);
 }
 
 void fmKWEN::Winsock1_Connect() {
@@ -283,7 +286,10 @@ bool fmKWEN::WaitLogin(int limit, int* used) {
 bool fmKWEN::ConnectAndWaitLogin(const QVariant& host, int limit, int* used) {
     gsReplyStatus.clear();
     gsReplyBody.clear();
-    if (!startConnection(*this, host).isEmpty()) {
+    // A login password the frame cannot carry ends the visit before any connection.
+    m_connectError = startConnection(*this, host);
+    m_connectErrorNo = m_connectError.isEmpty() ? 0 : kOutOfStepNumber;  // the protocol's error
+    if (!m_connectError.isEmpty()) {
         if (used) *used = 0;
         return false;
     }
@@ -309,18 +315,37 @@ void fmKWEN::BeginVisits(const QString& by) {
     ShowLinkStatus(m_visitNotes.linkClosed);
 }
 
-bool fmKWEN::VisitLogin(const QVariant& host, int limit, QString& failure) {
+bool fmKWEN::VisitLogin(const QVariant& host, int limit, const QString& logName, QString& failure) {
     // Without the key the store is expected to refuse: no box for each store.
     const bool unreadable = StoredPasswordUnreadable(fvLoginPWD.toString());
     bool in = false;
+    int used = 0;
     {
         const QScopedValueRollback<bool> quiet(m_quietLogin, m_quietLogin || unreadable);
-        in = ConnectAndWaitLogin(host, limit);
+        in = ConnectAndWaitLogin(host, limit, &used);
     }
     if (in) return true;
     const bool keyMissing = unreadable && !gsReplyStatus.isEmpty();
     failure = LoginFailedText(keyMissing ? QStringLiteral("無密碼金鑰") : QString());
     if (keyMissing) m_visitNotes.keyMissing = true;
+    if (fvCancel && fvInCycle) return false;
+    // The record says why: the store's refusal (its status as the number), the status line of a
+    // socket error or of a password the frame cannot carry, a connection the store ended before
+    // it answered, or no answer in time.
+    long number = kTimedOutNumber;
+    QString why = failure;
+    if (!gsReplyStatus.isEmpty()) {
+        number = static_cast<long>(basBase::Val(gsReplyStatus));
+    } else if (!m_connectError.isEmpty()) {
+        number = m_connectErrorNo;
+        why = m_connectError;
+    } else if (used < limit) {
+        number = kDroppedNumber;
+        why += QStringLiteral(" (") + DroppedText() + QStringLiteral(")");
+    } else {
+        why += QStringLiteral(" (") + TimedOutText() + QStringLiteral(")");
+    }
+    RecordLinkFailure(logName, number, why);
     return false;
 }
 

@@ -5,7 +5,6 @@
 
 #include "base/FigureText.h"
 #include "base/Guard.h"
-#include "base/NumText.h"
 #include "base/basBase.h"
 #include "console/StoreStatements.h"
 #include "console/basSOCKET.h"
@@ -19,6 +18,7 @@ using namespace console::storeSql;
 
 // The login wait of one watched store: 5 steps of 0.1 second.
 constexpr int kPassLoginSteps = 5;
+const QString kPassLog = QStringLiteral("fmHX60KW_GetDataFromStore");
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void fmKWEN::GetDataFromStore() {
     basSOCKET::LinkHold hold(QStringLiteral("GetDataFromStore"));
     if (!hold) return;
     fvInPass = true;
-    const bool done = basBase::Guard(QStringLiteral("fmHX60KW_GetDataFromStore"), [&] {
+    const bool done = basBase::Guard(kPassLog, [&] {
         // The pass timer stays off while the pass runs; the common connection password.
         Timer2->stop();
         basSOCKET::RefreshLinkPWD(fvLinkPWD);
@@ -70,34 +70,31 @@ void fmKWEN::GetDataFromStore() {
                 const QString linkPwd = fvLinkPWD.toString();
                 fvLoginPWD = linkPwd.isEmpty() ? txtPWD[i]->text() : linkPwd;
                 // A store that cannot be read shows why in its message box.
-                auto failure = [&](const QString& text) {
-                    txtMessage[i]->setText(text);
-                    txtMessage[i]->show();
-                };
-                QString notIn;
-                if (VisitLogin(ip, kPassLoginSteps, notIn)) {
+                QString failure;
+                if (VisitLogin(ip, kPassLoginSteps, kPassLog, failure)) {
                     txtMessage[i]->hide();
-                    fvLinkLost.clear();
-                    // A refused or empty answer gives its figure no value: the slot shows 0.
-                    QString v;
+                    fvVisitFailure.clear();
+                    // An answer of the names alone gives its figure no value: the slot shows 0.
                     const QDate opDate = AskBusinessDate(today);
                     if (const std::optional<double> takings = AskTakings())
                         txtSalesAmt[i]->setText(basBase::GroupedNumber(*takings));
-                    if (AskFigure(sqlGuests(), v))
-                        txtCustTotal[i]->setText(basBase::PlainNumber(basBase::Val(v)));
-                    if (AskFigure(sqlMonthTakings(opDate), v))
-                        txtMonthAmt[i]->setText(basBase::GroupedNumber(basBase::Val(v)));
-                    // A store that dropped after its login is shown as one that could not be
-                    // read, never as a day of zeros, and without the figures it gave before:
-                    // once the link is out of step, an earlier answer may have been another
-                    // request's.
-                    if (!fvLinkLost.isEmpty()) {
+                    if (const std::optional<double> guests = AskNumber(sqlGuests()))
+                        txtCustTotal[i]->setText(basBase::PlainNumber(*guests));
+                    if (const std::optional<double> month = AskNumber(sqlMonthTakings(opDate)))
+                        txtMonthAmt[i]->setText(basBase::GroupedNumber(*month));
+                    // A store that failed after its login (its link lost or out of step, a
+                    // statement refused, a figure it cannot give) is shown as one that could
+                    // not be read, never as a day of zeros, and without the figures it gave
+                    // before: once the link is out of step, an earlier answer may have been
+                    // another request's.
+                    failure = VisitFailure(kPassLog);
+                    if (!failure.isEmpty())
                         for (QLineEdit* box : {txtSalesAmt[i], txtCustTotal[i], txtMonthAmt[i]})
                             box->setText(QStringLiteral("0"));
-                        failure(fvLinkLost);
-                    }
-                } else {
-                    failure(notIn);
+                }
+                if (!failure.isEmpty()) {
+                    txtMessage[i]->setText(failure);
+                    txtMessage[i]->show();
                 }
             }
             cmdClose_Click();

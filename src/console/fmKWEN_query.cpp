@@ -42,6 +42,7 @@ enum ListCol {
 
 const QString kTotalsName = QStringLiteral("總計");
 const QString kLoggedIn = QStringLiteral("連線成功");
+const QString kCycleLog = QStringLiteral("fmHX60KW_cmdQry_Click");
 
 // One more store in the count of those not reached.
 void countDisconnected(QLineEdit* count) {
@@ -72,33 +73,70 @@ QDate fmKWEN::AskBusinessDate(const QDate& today) {
 }
 
 std::optional<double> fmKWEN::AskTakings() {
-    QString v;
-    const bool hasExpenses = AskFigure(sqlExpenses(), v);
-    const double expenses = basBase::Val(v);
-    const bool hasSettled = AskFigure(sqlSettled(), v);
-    const double settled = basBase::Val(v);
-    // The takings need both figures; one left unanswered leaves them without a value.
-    if (!hasSettled || !hasExpenses) return std::nullopt;
-    return basBase::SumAmt(settled, -expenses);
+    const std::optional<double> expenses = AskNumber(sqlExpenses());
+    const std::optional<double> settled = AskNumber(sqlSettled());
+    // The takings need both figures; one left without a value leaves them without one.
+    if (!settled || !expenses) return std::nullopt;
+    return basBase::SumAmt(*settled, -*expenses);
 }
+
+namespace {
+
+// The first failure of a visit stands; a later one adds nothing.
+void failVisit(fmKWEN& f, long number, const QString& why) {
+    if (!f.fvVisitFailure.isEmpty() || why.isEmpty()) return;
+    f.fvVisitFailure = why;
+    f.fvVisitFailureNumber = number;
+}
+
+}  // namespace
 
 bool fmKWEN::AskFigure(const QString& sql, QString& value) {
     value.clear();
-    if ((fvInCycle && fvCancel) || !Winsock1) return false;
+    if ((fvInCycle && fvCancel) || !Winsock1 || !fvVisitFailure.isEmpty()) return false;
     if (Winsock1->State() != platform::StoreSocket::sckConnected) {
-        if (fvLinkLost.isEmpty()) fvLinkLost = basSOCKET::DroppedText();
+        failVisit(*this, basSOCKET::kDroppedNumber, basSOCKET::DroppedText());
         return false;
     }
     basSOCKET::gsReplyStatus.clear();
+    basSOCKET::gsReplyBody.clear();
     bool withHeader = false;
     const bool answered =
         basSOCKET::SelectData(fvAPID.toString(), sql, fgTmpBatch, Winsock1, withHeader, QStringLiteral("00"));
-    if (fvLinkLost.isEmpty()) fvLinkLost = basSOCKET::LinkLostText();
-    if (!answered) return false;
-    // A refused or empty answer leaves the grid without rows: the figure has no value.
-    if (fgTmpBatch->Rows() < 1 || fgTmpBatch->Cols() < 1) return false;
+    failVisit(*this, basSOCKET::LinkLostNumber(), basSOCKET::LinkLostText());
+    if (!answered) {
+        // A statement the store refused, or answered with nothing: the store's text (its status
+        // as the number), never a figure of 0.
+        if (fvVisitFailure.isEmpty() && !basSOCKET::gsReplyStatus.isEmpty())
+            failVisit(*this, static_cast<long>(basBase::Val(basSOCKET::gsReplyStatus)),
+                      basSOCKET::RefusalText(basSOCKET::gsReplyBody));
+        return false;
+    }
+    // An answer of the names alone has no figure either.
+    if (fgTmpBatch->Rows() < 1 || fgTmpBatch->Cols() < 1) {
+        failVisit(*this, 0, basSOCKET::RefusalText(QString()));
+        return false;
+    }
     value = fgTmpBatch->TextMatrix(0, 0);
     return true;
+}
+
+std::optional<double> fmKWEN::AskNumber(const QString& sql) {
+    QString v;
+    if (!AskFigure(sql, v)) return std::nullopt;
+    const std::optional<double> number = basBase::LeadingNumber(v);
+    if (!number) failVisit(*this, basSOCKET::kOverflowNumber, basSOCKET::FigureOverflowText());
+    return number;
+}
+
+QString fmKWEN::VisitFailure(const QString& logName) {
+    if (fvInCycle && fvCancel) return fvVisitFailure;
+    if (fvVisitFailure.isEmpty() && !basSOCKET::QuietBeforeClose(Winsock1, logName))
+        failVisit(*this, basSOCKET::LinkLostNumber(), basSOCKET::LinkLostText());
+    if (fvInCycle && fvCancel) return fvVisitFailure;
+    if (!fvVisitFailure.isEmpty())
+        basSOCKET::RecordLinkFailure(logName, fvVisitFailureNumber, fvVisitFailure);
+    return fvVisitFailure;
 }
 
 void fmKWEN::ListStoresToVisit(bool onlySelected) {
@@ -177,36 +215,36 @@ void fmKWEN::cmdQry_Click() {
 // was cancelled meanwhile.
 bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, double& settledSum) {
     fvLoginPWD = fgList->TextMatrix(i, kPWD);
-    QString notIn;
-    const bool in = VisitLogin(fgList->TextMatrix(i, kIP), limit, notIn);
+    QString failure;
+    const bool in = VisitLogin(fgList->TextMatrix(i, kIP), limit, kCycleLog, failure);
     if (fvCancel) return false;
     std::optional<double> takings;
     if (!in) {
-        fgList->setTextMatrix(i, kState, notIn);
+        fgList->setTextMatrix(i, kState, failure);
         countDisconnected(txtDisconnectCnt);
     } else {
         fgList->setTextMatrix(i, kState, kLoggedIn);
-        fvLinkLost.clear();
-        QString v;
+        fvVisitFailure.clear();
         const QDate opDate = AskBusinessDate(today);
-        if (AskFigure(sqlOpenGuests(), v))
-            fgList->setTextMatrix(i, kGuests, basBase::PlainNumber(basBase::Val(v)));
+        const auto put = [&](int col, const std::optional<double>& v) {
+            if (v) fgList->setTextMatrix(i, col, basBase::PlainNumber(*v));
+        };
+        put(kGuests, AskNumber(sqlOpenGuests()));
         takings = AskTakings();
         if (takings) fgList->setTextMatrix(i, kSettled, basBase::GroupedNumber(*takings));
-        if (AskFigure(sqlUnbilled(), v))
-            fgList->setTextMatrix(i, kUnbilled, basBase::PlainNumber(basBase::Val(v)));
-        if (monthSum && AskFigure(sqlMonthTakings(opDate), v))
-            fgList->setTextMatrix(i, kMonth, basBase::PlainNumber(basBase::Val(v)));
-        if (AskFigure(sqlExpenseItems(), v))
-            fgList->setTextMatrix(i, kExpenses, basBase::PlainNumber(basBase::Val(v)));
+        put(kUnbilled, AskNumber(sqlUnbilled()));
+        if (monthSum) put(kMonth, AskNumber(sqlMonthTakings(opDate)));
+        put(kExpenses, AskNumber(sqlExpenseItems()));
+        failure = VisitFailure(kCycleLog);
     }
     if (fvCancel) return false;
-    if (in && !fvLinkLost.isEmpty()) {
-        // The store dropped after its login: a failure like a refused login, so that its empty
-        // cells are never read as a day without takings. A figure it gave before is not shown
-        // either, nor counted in the totals: once the link is out of step, an earlier answer
-        // may have been another request's.
-        fgList->setTextMatrix(i, kState, fvLinkLost);
+    if (in && !failure.isEmpty()) {
+        // The store failed after its login (its link lost or out of step, a statement refused,
+        // a figure it cannot give): a failure like a refused login, so that its empty cells are
+        // never read as a day without takings. A figure it gave before is not shown either, nor
+        // counted in the totals: once the link is out of step, an earlier answer may have been
+        // another request's.
+        fgList->setTextMatrix(i, kState, failure);
         for (int c = kGuests; c < kState; ++c) fgList->setTextMatrix(i, c, QString());
         countDisconnected(txtDisconnectCnt);
     } else if (takings) {

@@ -147,7 +147,7 @@ void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e,
 
     const QString seps = vsp.tableSeparator();
     for (const auto& [code, dscp] : cards) {
-        const double rate = basBase::Val(dscp);
+        const double rate = basBase::FigureVal(dscp);
         CardFigures sum;
         down(vsp, 200);
         vsp.setFontSize(12);

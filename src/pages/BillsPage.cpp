@@ -68,8 +68,8 @@ void cmdCalcChecks_Click(const ChecksView& v) {
         if (rows.size() < 2) return;
         double total = 0, cash = 0;
         for (int r : rows) {
-            basBase::AddAmt(total, basBase::Val(CellOf(g, r, kSettledCol)));
-            basBase::AddAmt(cash, basBase::Val(CellOf(g, r, kCashCol)));
+            basBase::AddAmt(total, basBase::FigureVal(CellOf(g, r, kSettledCol)));
+            basBase::AddAmt(cash, basBase::FigureVal(CellOf(g, r, kCashCol)));
         }
         v.link.show(QStringLiteral("總金額:") + basBase::FormatAmt(total) + QStringLiteral(", 現收:") +
                     basBase::PlainNumber(cash));

@@ -50,7 +50,7 @@ DayReport BuildDayReport(const platform::Grid& fg1) {
     basBase::AmountTexts amt;
     r.rows.reserve(static_cast<size_t>(std::max(0, fg1.Rows() - 1)));
     for (int row = 1; row < fg1.Rows(); ++row) {
-        auto num = [&](int col) { return basBase::Val(CellOf(fg1, row, col)); };
+        auto num = [&](int col) { return basBase::FigureVal(CellOf(fg1, row, col)); };
         const double g = num(kGuests), o = num(kOrder), s = num(kService), d = num(kDiscount), t = num(kTax),
                      settled = num(kSettled), cash = num(kCash);
         const QString payType = CellOf(fg1, row, kPayType);

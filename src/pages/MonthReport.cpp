@@ -50,7 +50,7 @@ MonthReport BuildMonthReport(const platform::Grid& fg3) {
         for (int col : kPrinted) cells << basBase::CellText(CellOf(fg3, row, col), kSeps);
         r.rows.push_back(std::move(cells));
         for (size_t k = 0; k < sums.size(); ++k)
-            basBase::AddAmt(sums[k], basBase::Val(CellOf(fg3, row, kSummed[k])));
+            basBase::AddAmt(sums[k], basBase::FigureVal(CellOf(fg3, row, kSummed[k])));
     }
     r.totals << QStringLiteral("合計") << basBase::PlainNumber(sums[0]);
     for (size_t k = 1; k < sums.size(); ++k) r.totals << basBase::FormatNum(sums[k], QStringLiteral("#,##0"));

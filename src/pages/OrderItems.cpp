@@ -190,7 +190,7 @@ bool fmOrderI::ShowForm(const QVariant& /*pvOrderPID*/, const QVariant& pvOPDate
         Grid& g = *fgOrder;
         if (g.Cols() > 0) g.AutoSize(0, g.Cols() - 1);
         double sum = 0;
-        for (int r = 1; r < g.Rows(); ++r) basBase::AddAmt(sum, basBase::Val(CellOf(g, r, kAmtCol)));
+        for (int r = 1; r < g.Rows(); ++r) basBase::AddAmt(sum, basBase::FigureVal(CellOf(g, r, kAmtCol)));
         txtOrderAmt->setText(basBase::PlainNumber(sum));
         basBase::gvMsg = QStringLiteral("點單總項次數: ") + QString::number(std::max(0, g.Rows() - 1));
         elaMsg->setCaption(basBase::gvMsg);

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
+#include <vector>
 
 #include "base/FigureText.h"
 #include "base/Guard.h"
@@ -100,11 +101,11 @@ TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& l
     s.tblName = name;
     s.caption = name;
     s.fontSize = 11;
-    const double top = basBase::Val(cell(kDispTop));
-    const double left = basBase::Val(cell(kDispLeft));
-    const double count = basBase::Val(cell(kSeqCount));
-    const double guests = basBase::Val(cell(kCustTotal));
-    const double amount = basBase::Val(cell(kOrderAmt));
+    const double top = basBase::FigureVal(cell(kDispTop));
+    const double left = basBase::FigureVal(cell(kDispLeft));
+    const double count = basBase::FigureVal(cell(kSeqCount));
+    const double guests = basBase::FigureVal(cell(kCustTotal));
+    const double amount = basBase::FigureVal(cell(kOrderAmt));
     const QString remark = cell(kRemark);
 
     QString amountLine = QStringLiteral("$") + basBase::FormatNum(amount, QStringLiteral("#,##0"));
@@ -306,7 +307,12 @@ bool SeatingPage::DrawOnce() {
         const SeatingLook look = m_view.look();
         const int rows = g.Rows();
         const int drawn = std::min(rows, kButtons);
-        for (int k = 0; k < drawn; ++k) Apply(k, TableButton(g.rowCells(k), k, look));
+        // Every table's figures are read before a button changes: one the store gives beyond a
+        // double's range is the error Overflow, and no button shows half of a redraw.
+        std::vector<TableButtonState> states;
+        states.reserve(static_cast<size_t>(drawn));
+        for (int k = 0; k < drawn; ++k) states.push_back(TableButton(g.rowCells(k), k, look));
+        for (int k = 0; k < drawn; ++k) Apply(k, states[static_cast<size_t>(k)]);
         for (int k = drawn; k < kButtons; ++k) {
             m_view.cmdTBL[static_cast<size_t>(k)]->hide();
             fvTblName[static_cast<size_t>(k)] = QStringLiteral("X");

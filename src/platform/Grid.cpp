@@ -17,6 +17,7 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/CommaText.h"
+#include "platform/DecimalText.h"
 #include "platform/ErrInfo.h"
 #include "platform/TextWidths.h"
 #include "platform/Twips.h"
@@ -562,9 +563,10 @@ std::optional<double> Grid::CellNumber(const QString& text) {
         while (digit(i)) plain += t[i++], ++digits;
     }
     if (i != n || digits == 0) return std::nullopt;
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
+    // A number the cell holds that no double can: the run-time error Overflow, never a cell
+    // that adds nothing.
+    const std::optional<double> v = DecimalValue(plain);
+    if (!v) throw RunError(6, QStringLiteral("Overflow"));
     return v;
 }
 

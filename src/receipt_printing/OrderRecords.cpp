@@ -85,7 +85,7 @@ OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID) {
 
 QString GuestText(const QVariant& custTotal) {
     const QString text = custTotal.isNull() ? QString() : custTotal.toString();
-    return basBase::Val(text) == 0 ? QString() : text;
+    return basBase::FigureVal(text) == 0 ? QString() : text;
 }
 
 const JoinedTablesSql kPortJoinedTables{"SELECT TblName, OrderPID, OrderAmt  From OrderH ",

@@ -58,7 +58,7 @@ std::vector<QSqlRecord> ReadStationRound(const QString& orderPID, const QString&
 
 StationNumber DrawStationNumber(const QString& kport, const std::vector<QSqlRecord>& items) {
     const QString mark = ColText(items.front(), QStringLiteral("KPMark")).trimmed();
-    if (!mark.isEmpty()) return {basBase::Val(mark), kport + QStringLiteral("補印單-") + mark};
+    if (!mark.isEmpty()) return {basBase::FigureVal(mark), kport + QStringLiteral("補印單-") + mark};
     long number = 0;
     if (!basADODB::DrawNo(kport, fdHX6::settings().gvNoBy, number)) {
         // the service has reported its error; the tickets go out with number 0

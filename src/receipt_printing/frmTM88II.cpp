@@ -43,18 +43,6 @@ QString storeSwitch(const QString& paramID) {
     return basADODB::getParamValue(paramID, value) ? value.toUpper() : QStringLiteral("N");
 }
 
-// The leading number of a setting's text (0 when it has none); a number beyond the range of a
-// Double cannot be held and is the run-time error Overflow.
-double settingNumber(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    const qsizetype end = basBase::numberPrefix(text, i);
-    if (end < 0) return 0;
-    const double v = text.mid(i, end - i).toDouble();
-    if (!std::isfinite(v)) throw RunError(6, QStringLiteral("Overflow"));
-    return v;
-}
-
 }  // namespace
 
 frmTM88II::frmTM88II(QWidget* parent) : dialogs::ModalForm(parent) {
@@ -126,7 +114,7 @@ void frmTM88II::Form_Load() {
         QString leftX = platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("TM"),
                                                      QStringLiteral("TMXLT"));
         if (leftX.isEmpty()) leftX = QStringLiteral("90");
-        m_load.fvLeftX = settingNumber(leftX);
+        m_load.fvLeftX = basBase::FigureVal(leftX);
         if (m_load.fvLeftX > 300 || m_load.fvLeftX < 0) m_load.fvLeftX = 90;
 
         vsp->setSettingsSwitch(true);

@@ -71,7 +71,7 @@ void frmTM88II::NoteCheck(const receipt::CheckData& data) {
     m_obj.fvCheckNo = b.CheckNo;
     m_obj.fvCheckAmt = b.CheckAmt;
     m_obj.fvBillTime = b.BillTime;
-    m_obj.fvCustTotal = basBase::Val(b.CustTotal);
+    m_obj.fvCustTotal = basBase::FigureVal(b.CustTotal);
     m_obj.fvServID = b.ServID;
     m_obj.fvUserID = b.UserID;
     m_obj.fvPayCap = data.payCap;

@@ -124,6 +124,9 @@ class tst_messages : public QObject, admintest::Ground {
         c.f->txtSendMsg->setPlainText(QString("第一行\r\n第二行完"));
         c.f->cmdSendMsg->click();
         QCOMPARE(c.f->elaMsg->Caption(), status);
+        // The parser's box names the store that refused.
+        for (QString& b : boxes)
+            b = QString("%1 %2:%3：").arg(kNames[store], m_sim.address(store)).arg(m_sim.port()) + b;
         QCOMPARE(c.boxTexts(), boxes);
         QCOMPARE(m_sim.received(store).last(), messageFrame("第一行\r\n第二行完"));
     }

@@ -193,8 +193,15 @@ class tst_mgtlock : public QObject, admintest::Ground {
         QCOMPARE(m_sim.password(Ok), newPwd);
         QCOMPARE(m_sim.received(Silent), (QList<QByteArray>{login, login, change}));
         QCOMPARE(m_sim.received(WrongLogin), (QList<QByteArray>{login, login}));
-        // The parser's boxes for the refusals (the change does not mark the console busy).
-        QCOMPARE(c.boxTexts(), (QStringList{"連線密碼錯誤", "密碼變更失敗", "無資料", "連線密碼錯誤"}));
+        // The parser's boxes for the refusals (the change does not mark the console busy), each
+        // naming the store.
+        const auto named = [&](const char* name, Store s, const QString& text) {
+            return QString("%1 %2:%3：").arg(name, m_sim.address(s)).arg(m_sim.port()) + text;
+        };
+        QCOMPARE(c.boxTexts(),
+                 (QStringList{named("錯誤密碼店", WrongLogin, "連線密碼錯誤"),
+                              named("拒絕店", Refusing, "密碼變更失敗"), named("無言店", Mute, "無資料"),
+                              named("錯誤密碼店", WrongLogin, "連線密碼錯誤")}));
         // No password and no login or change payload in the LOG or ERR file.
         const QByteArray files = c.logAndErr();
         for (const QByteArray& secret : {platform::AnsiCodec::encode(newPwd), oldPwd.toLatin1(),

@@ -144,6 +144,86 @@ class tst_TextForms : public QObject {
         QCOMPARE(std::signbit(Val(text)), std::signbit(value));
     }
 
+    // A figure a store gave: its leading number, read in time linear in its length however long
+    // it is; one beyond a double's range is the run-time error Overflow (Val, for typed text,
+    // reads it as 0). A text without a number is 0, as ever.
+    void figureBeyondADoublesRange_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("overflow");
+        QTest::addColumn<double>("value");
+        const double max = std::numeric_limits<double>::max();
+        QTest::newRow("8 MiB of nines") << QString(8 * 1024 * 1024, '9') << true << 0.0;
+        QTest::newRow("8 MiB of nines, negative") << "-" + QString(8 * 1024 * 1024, '9') << true << 0.0;
+        QTest::newRow("1e999") << "1e999" << true << 0.0;
+        QTest::newRow("a 309-digit whole number") << "2" + QString(308, '0') << true << 0.0;
+        QTest::newRow("the largest double") << "1.7976931348623157e308" << false << max;
+        QTest::newRow("past its rounding") << "1.797693134862315808e308" << true << 0.0;
+        QTest::newRow("its digits, 8 MiB of zeros after the point")
+            << "179769313486231570" + QString(291, '0') + "." + QString(8 * 1024 * 1024, '0') << false << max;
+        QTest::newRow("leading zeros, 8 MiB") << QString(8 * 1024 * 1024, '0') + "25" << false << 25.0;
+        QTest::newRow("zeros after the point, 8 MiB")
+            << "0." + QString(8 * 1024 * 1024, '0') + "7" << false << 0.0;
+        QTest::newRow("an exponent of 8 MiB digits")
+            << "1e" + QString(8 * 1024 * 1024, '0') + "3" << false << 1000.0;
+        QTest::newRow("an exponent of 8 MiB digits, past range")
+            << "1e" + QString(8 * 1024 * 1024, '9') << true << 0.0;
+        QTest::newRow("below range") << "1e-999" << false << 0.0;
+        QTest::newRow("no number") << "abc" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+    }
+    void figureBeyondADoublesRange() {
+        QFETCH(QString, text);
+        QFETCH(bool, overflow);
+        QFETCH(double, value);
+        QCOMPARE(LeadingNumber(text).has_value(), !overflow);
+        QCOMPARE(Val(text), value);
+        for (const QVariant& v : {QVariant(text), QVariant(text.toLatin1())}) {
+            try {
+                QCOMPARE(ValOf(v), value);
+                QVERIFY(!overflow);
+            } catch (const RunError& e) {
+                QVERIFY(overflow);
+                QCOMPARE(e.number(), 6L);
+            }
+        }
+        if (!overflow) QCOMPARE(FigureVal(text), value);
+    }
+
+    // Over a seeded sweep of number texts (short and long digit runs, points, exponents to the
+    // edges of the range and beyond, signs, text after them) the leading number reads exactly as
+    // the general conversion reads it, and is none exactly where that gives no finite number.
+    void leadingNumberAsTheGeneralConversion() {
+        std::mt19937_64 rnd(20250312);
+        auto digits = [&](int n) {
+            QString d;
+            for (int i = 0; i < n; ++i) d += QChar('0' + int(rnd() % 10));
+            return d;
+        };
+        for (int i = 0; i < 40000; ++i) {
+            const int kind = int(rnd() % 4);
+            const int len = kind == 0   ? int(rnd() % 20) + 1
+                            : kind == 1 ? int(rnd() % 400) + 1
+                                        : int(rnd() % 40) + 1;
+            QString t = QString(rnd() % 3 == 0 ? "-" : "") + QString(int(rnd() % 4), '0') + digits(len);
+            if (rnd() % 2) t += "." + digits(int(rnd() % (kind == 3 ? 900 : 30)));
+            if (rnd() % 2)
+                t += QString(rnd() % 2 ? "e" : "E") + (rnd() % 2 ? "-" : "+") + QString::number(rnd() % 700);
+            bool ok = false;
+            const double want = t.toDouble(&ok);
+            const std::optional<double> got = LeadingNumber(t + (rnd() % 2 ? "元" : ""));
+            if (!std::isfinite(want)) {
+                QVERIFY2(!got, qPrintable(t));
+                continue;
+            }
+            // The general conversion reads a number below the range as not ok, and 0.
+            QVERIFY2(got, qPrintable(t));
+            QVERIFY2(
+                std::bit_cast<quint64>(*got) == std::bit_cast<quint64>(want) ||
+                    (!ok && *got == 0 && want == 0),
+                qPrintable(t + " " + QString::number(*got, 'g', 17) + " " + QString::number(want, 'g', 17)));
+        }
+    }
+
     // A number handed over as one reads exactly as its text would (sign of zero included), for
     // whole numbers, amounts, the edges of the double range and values of any bit pattern.
     void numbersReadAsTheirText() {

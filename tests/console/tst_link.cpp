@@ -206,7 +206,9 @@ class tst_link : public QObject {
         QCOMPARE(gsReplyBody, QString("連線密碼錯誤"));
         QVERIFY(lampsAre(true, false, false));  // stays at login until the caller closes
         QCOMPARE(int(m_ui.boxes.size()), 1);
-        QCOMPARE(m_ui.boxes[0].text, QString("連線密碼錯誤"));
+        // The box names the store that refused.
+        QCOMPARE(m_ui.boxes[0].text,
+                 QString("S0 %1:%2：連線密碼錯誤").arg(m_sim.address(Sql1)).arg(m_sim.port()));
         // While the cycle runs, no box.
         f->fvBusy = true;
         QVERIFY(!login(Sql1));
@@ -294,6 +296,21 @@ class tst_link : public QObject {
         QCOMPARE(int(m_ui.boxes.size()), 0);
     }
 
+    // A login answer the link gives up (another command word: out of step) has one ERR record
+    // naming the store, the link's own: 連線's give-up adds none.
+    void loginAnswerGivenUpHasOneRecord() {
+        m_sim.scriptRaw(Sql1, "TCPCNT", QString(),
+                        storesim::StoreSimulator::answerFrame("HX60", "SELECT", "00", "Name;嵐音歡唱"));
+        choose(Sql1);
+        QFile::remove(basBase::gsErrFile);
+        f->cmdConnect->click();
+        m_sim.clearScripts(Sql1);
+        QVERIFY(lampsAre(false, false, true));
+        const QString err = platform::AnsiCodec::decode(readAll(basBase::gsErrFile));
+        QCOMPARE(err.count("處理程序: ("), 1);
+        QVERIFY2(err.contains("Answer out of step") && err.contains(m_sim.address(Sql1)), qPrintable(err));
+    }
+
     // Without the key the stored password reads as empty: 連線 says so before the store refuses,
     // and the failure line after the store's refusal keeps the cause.
     void connectWithoutTheKeySaysThePasswordCannotBeRead() {
@@ -315,7 +332,8 @@ class tst_link : public QObject {
         QCOMPARE(atStart, fmKWEN::StoredPasswordUnreadableText());
         QVERIFY(atStart.contains("ScrambleKey"));
         QCOMPARE(int(m_ui.boxes.size()), 1);
-        QCOMPARE(m_ui.boxes[0].text, QString("連線密碼錯誤"));
+        QCOMPARE(m_ui.boxes[0].text,
+                 QString("拾栗九號店 %1:%2：連線密碼錯誤").arg(m_sim.address(Sql1)).arg(m_sim.port()));
         QCOMPARE(f->elaMsg->Caption(),
                  QString("拾栗九號店 %1:%2：連線密碼錯誤; ").arg(m_sim.address(Sql1)).arg(m_sim.port()) +
                      fmKWEN::StoredPasswordUnreadableText());
@@ -496,6 +514,59 @@ class tst_link : public QObject {
         QVERIFY2(err.contains(store), qPrintable(err));
     }
 
+    // Before a visit closes the link it waits a short while after the last answer: anything more
+    // from the store (an answer, the start of one) is out of step, as an answer no request waits
+    // for is; a store that closes, or its close notice, is not. The wait grows with the store's
+    // slowest answer (after one of 45 ms it outlasts 30 ms, far past the least wait).
+    void quietWaitBeforeTheClose_data() {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("nothing more") << "" << 0 << 1 << true;
+        QTest::newRow("another answer") << "answer" << 0 << 1 << false;
+        QTest::newRow("the start of a frame") << "part" << 0 << 1 << false;
+        QTest::newRow("another answer after a slow one") << "answer" << 40 << 30 << false;
+        QTest::newRow("the store closes") << "close" << 0 << 1 << true;
+        QTest::newRow("a close notice") << "notice" << 0 << 1 << true;
+    }
+    void quietWaitBeforeTheClose() {
+        QFETCH(QString, then);
+        QFETCH(int, delayMs);
+        QFETCH(int, afterMs);
+        QFETCH(bool, quiet);
+        QVERIFY(login(Sql1));
+        Faults slow;
+        slow.delayMs = delayMs;
+        m_sim.setFaults(Sql1, slow);
+        platform::Grid g;
+        QVERIFY(select(kBig5Sql, &g));
+        QFile::remove(basBase::gsErrFile);
+        m_ui.after(afterMs, [&] {
+            if (then == "answer")
+                m_sim.sendToClients(
+                    Sql1, storesim::StoreSimulator::answerFrame("HX60", "SELECT", "00", "Name;嵐音歡唱"));
+            if (then == "part") m_sim.sendToClients(Sql1, "HX60SELECT00");
+            if (then == "close") m_sim.closeClients(Sql1);
+            if (then == "notice") m_sim.sendCloseNotice(Sql1);
+        });
+        QCOMPARE(QuietBeforeClose(f->Winsock1, "test_Quiet"), quiet);
+        if (!quiet) {
+            QCOMPARE(LinkLostText(), OutOfStepText());
+            QCOMPARE(f->Winsock1->State(), int(platform::StoreSocket::sckClosed));
+            // Its record names the store (a whole frame is given up by the parser, the start of one
+            // by the wait).
+            const QString err = platform::AnsiCodec::decode(readAll(basBase::gsErrFile));
+            QVERIFY2(err.contains("Answer out of step") && err.contains(m_sim.address(Sql1)),
+                     qPrintable(err));
+            QCOMPARE(err.contains("test_Quiet"), then == "part");
+        } else {
+            QVERIFY(LinkLostText().isEmpty());
+            QCOMPARE(f->Winsock1->State() == platform::StoreSocket::sckConnected,
+                     then.isEmpty() || then == "notice");
+        }
+    }
+
     // A request whose text a frame cannot carry (the end mark, a NUL, a character CP950 lacks,
     // which would go as "?") is not sent: the status line says so, the caller is told, and the
     // link goes on. The text itself reaches no LOG or ERR file.
@@ -598,7 +669,8 @@ class tst_link : public QObject {
             QCOMPARE(int(m_ui.boxes.size()), 0);
         } else {
             QCOMPARE(int(m_ui.boxes.size()), 1);
-            QVERIFY2(m_ui.boxes[0].text.startsWith(boxText.left(1)), qPrintable(m_ui.boxes[0].text));
+            const QString store = QString("S0 %1:%2：").arg(m_sim.address(Sql1)).arg(m_sim.port());
+            QVERIFY2(m_ui.boxes[0].text.startsWith(store + boxText.left(1)), qPrintable(m_ui.boxes[0].text));
         }
     }
 

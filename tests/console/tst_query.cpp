@@ -121,6 +121,19 @@ class tst_query : public QObject {
     QString savedTrySec() const {
         return platform::SettingsStore::get("HX60", fmKWEN::ProgramName(), "TrySec", "none");
     }
+    // How a failure names a store: its name in the store list, its address and the port.
+    QString peer(int store) const {
+        return QString("%1 %2:%3：")
+            .arg(f->fgIP->TextMatrix(store + 1, 0), m_sim.address(store))
+            .arg(m_sim.port());
+    }
+    // The ERR file's records that name the store.
+    QStringList recordsOf(int store) const {
+        QStringList out;
+        for (const QString& r : m_pf->errText().split("**記錄時間", Qt::SkipEmptyParts))
+            if (r.contains(peer(store))) out << r;
+        return out;
+    }
 
   private slots:
     void initTestCase() {
@@ -216,8 +229,9 @@ class tst_query : public QObject {
         // Not a date as business date: today's month; guests of every open order.
         QCOMPARE(slot(3), (QStringList{"999,000", "6", "5,000", "-"}));
         QCOMPARE(slot(4), (QStringList{"0", "0", "0", "連線密碼錯誤"}));
-        // The refused login brings up the reply parser's box (the pass is not a busy cycle).
-        QCOMPARE(boxTexts(), QStringList{"連線密碼錯誤"});
+        // The refused login brings up the reply parser's box (the pass is not a busy cycle), which
+        // names the store.
+        QCOMPARE(boxTexts(), QStringList{peer(Refusing) + "連線密碼錯誤"});
 
         QList<QByteArray> want{QByteArray("HX60TCPCNT00") + kPwd.toLatin1() + '\x03'};
         for (const QString& s : kPassSql) want << selectFrame(s);
@@ -229,26 +243,18 @@ class tst_query : public QObject {
         QCOMPARE(f->elaTime->Caption(), QString("2025/03/12 10:00:42"));
     }
 
-    void liveSlotFiguresWithoutValueShowZeroAndThePassGoesOn() {
-        // The first store refuses its settled amount and answers its month sum emptily; the fourth
-        // answers figures that are not numbers or negative. The slots keep 0 for the figures
-        // without value and the later slots are still visited.
-        m_sim.scriptPayload(Bistro, "SELECT", kPassSql[2], "no such table", "01");
-        m_sim.scriptPayload(Bistro, "SELECT", kPassSql[4], "");
+    void liveSlotFiguresNotNumbersOrNegative() {
+        // The fourth store answers figures that are not numbers (they count 0) or negative.
         m_sim.scriptPayload(Open, "SELECT", kPassSql[3], "SumCustTotal;-3.5;RECORD_1");
         m_sim.scriptPayload(Open, "SELECT", kPassSql[1], "SumAmt;abc;RECORD_1");
         for (size_t i = 0; i < 5; ++i) f->txtSalesAmt[i]->setText("old");
         f->fvPassTicks = 1;
         f->Timer2_Timer();
-        QCOMPARE(f->txtSalesAmt[0]->text(), QString("0"));
-        QCOMPARE(f->txtCustTotal[0]->text(), QString("80"));
-        QCOMPARE(f->txtMonthAmt[0]->text(), QString("0"));
-        QCOMPARE(f->txtSalesAmt[1]->text(), QString("35,633"));
         QCOMPARE(f->txtCustTotal[3]->text(), QString("-3.5"));
         QCOMPARE(f->txtSalesAmt[3]->text(), QString("1,000,000"));  // "abc" expenses count 0
-        // The reply parser's refusal boxes (the pass is not a busy cycle); no run-time error box.
-        QCOMPARE(boxTexts(), (QStringList{"no such table", "連線密碼錯誤"}));
-        QVERIFY(m_pf->errText().isEmpty());
+        QVERIFY(f->txtMessage[3]->isHidden());
+        QCOMPARE(f->txtSalesAmt[1]->text(), QString("35,633"));
+        QCOMPARE(boxTexts(), QStringList{peer(Refusing) + "連線密碼錯誤"});
     }
 
     void livePassWaitsWhileTheLinkIsHeld() {
@@ -345,6 +351,8 @@ class tst_query : public QObject {
     // ---- the query cycle
 
     void cycleFillsRowsTotalsCountAndTime() {
+        QFile::remove(m_pf->path("HX60KW.ERR"));
+        QFile::remove(m_pf->path("HX60KW.LOG"));
         f->cmdQry_Click();
         QCOMPARE(f->fgList->Rows(), kStores + 2);
         QCOMPARE(row(1), (QStringList{"栗霧小館 汐鈴店", m_sim.address(Bistro), kPwd, "17", "17,848", "4295",
@@ -367,6 +375,17 @@ class tst_query : public QObject {
         for (const QString& s : kCycleSql) want << selectFrame(s);
         QCOMPARE(m_sim.received(Open), want);
         QCOMPARE(m_sim.received(Refusing).size(), 1);  // the login only
+
+        // Each store not reached has one ERR record naming it and its address, saying why; the
+        // socket's error of the one nothing listens for is in the LOG file too.
+        for (int s : {Refusing, Silent, Unreachable}) QCOMPARE(recordsOf(s).size(), 1);
+        for (int s : {Bistro, Ktv, Diner, Open}) QCOMPARE(recordsOf(s).size(), 0);
+        QVERIFY(recordsOf(Refusing)[0].contains("連線密碼錯誤"));
+        QVERIFY(recordsOf(Silent)[0].contains(basSOCKET::TimedOutText()));
+        QVERIFY(recordsOf(Unreachable)[0].contains("WinsockERROR"));
+        QVERIFY(platform::AnsiCodec::decode(m_pf->readFile("HX60KW.LOG"))
+                    .contains(peer(Unreachable) + "WinsockERROR"));
+        QVERIFY(!m_pf->errText().contains("wrong"));  // the refused store's password
     }
 
     // After each store the user sees every column of fgList as wide as its texts need: the widths
@@ -393,21 +412,71 @@ class tst_query : public QObject {
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
-    void cycleFiguresWithoutValueStayEmpty() {
-        // Refused, empty, not a number, negative: no box, the figure's cell stays empty or
-        // takes the number, and the visit goes on with the next statement.
-        m_sim.scriptPayload(Open, "SELECT", kCycleSql[0], "bad", "01");
+    void cycleFiguresNotNumbersOrNegative() {
+        // Not a number (counts 0), negative: the figure's cell takes the number.
+        QFile::remove(m_pf->path("HX60KW.ERR"));
         m_sim.scriptPayload(Open, "SELECT", kCycleSql[1], "SumCustTotal;abc;RECORD_1");
-        m_sim.scriptPayload(Open, "SELECT", kCycleSql[2], "denied", "01");
-        m_sim.scriptPayload(Open, "SELECT", kCycleSql[4], "");
         m_sim.scriptPayload(Open, "SELECT", kCycleSql[6], "SumAmt;-250.5;RECORD_1");
         selectOnly({Open + 1, Bistro + 1});
         f->cmdQry_Click();
         QCOMPARE(f->fgList->Rows(), 4);
-        QCOMPARE(row(2).mid(3), (QStringList{"0", "", "", "5,000", "-250.5", "連線成功"}));
-        QCOMPARE(row(3), (QStringList{"總計", "", "", "17", "17,848", "4295", "198,350", "-20.5", ""}));
+        QCOMPARE(row(2).mid(3), (QStringList{"0", "999,000", "2000", "5,000", "-250.5", "連線成功"}));
+        QCOMPARE(row(3), (QStringList{"總計", "", "", "17", "1,016,848", "6295", "198,350", "-20.5", ""}));
         QVERIFY(boxTexts().isEmpty());
         QVERIFY(m_pf->errText().isEmpty());
+    }
+
+    // A statement the store refuses, or answers without a figure, gives no figure of 0: the
+    // store's row says why (the store's own text), its figures stay out of the totals and it
+    // counts among the stores not reached, with one ERR record naming it; its live slot says the
+    // same, and the reply parser's box (the pass is not busy) names the store.
+    void storeGivesNoFigure_data() {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused with its text") << "no such table: OCHECK"
+                                               << "01"
+                                               << "no such table: OCHECK";
+        QTest::newRow("refused with blanks") << "   "
+                                             << "02"
+                                             << "無資料";
+        QTest::newRow("an empty payload") << ""
+                                          << "00"
+                                          << "無資料";
+        QTest::newRow("the names alone") << "SumAmt;RECORD_0"
+                                         << "00"
+                                         << "無資料";
+    }
+    void storeGivesNoFigure() {
+        QFETCH(QString, payload);
+        QFETCH(QString, status);
+        QFETCH(QString, text);
+        QFile::remove(m_pf->path("HX60KW.ERR"));
+        // The settled checks: the figures asked before it came in.
+        m_sim.scriptPayload(Open, "SELECT", kCycleSql[3], payload, status);
+        selectOnly({Open + 1, Bistro + 1});
+        f->cmdQry_Click();
+        QCOMPARE(row(2).mid(3), (QStringList{"", "", "", "", "", text}));
+        QCOMPARE(row(3), (QStringList{"總計", "", "", "17", "17,848", "4295", "193,350", "230", ""}));
+        QCOMPARE(f->txtDisconnectCnt->text(), QString("1"));
+        QCOMPARE(m_sim.received(Open).size(), 5);  // nothing more is asked of it
+        QVERIFY(boxTexts().isEmpty());
+        QCOMPARE(recordsOf(Open).size(), 1);
+        QVERIFY(recordsOf(Open)[0].contains("fmHX60KW_cmdQry_Click"));
+
+        m_sim.scriptPayload(Open, "SELECT", kPassSql[2], payload, status);
+        f->fvPassTicks = 1;
+        f->Timer2_Timer();
+        QCOMPARE(f->txtMessage[3]->text(), text);
+        QVERIFY(!f->txtMessage[3]->isHidden());
+        QCOMPARE(f->txtSalesAmt[3]->text(), QString("0"));
+        QCOMPARE(f->txtCustTotal[3]->text(), QString("0"));
+        QStringList boxes{peer(Refusing) + "連線密碼錯誤"};
+        if (status != "00") boxes.prepend(peer(Open) + text);
+        QCOMPARE(boxTexts(), boxes);
+        QCOMPARE(recordsOf(Open).size(), 2);
+        QVERIFY(recordsOf(Open)[1].contains("fmHX60KW_GetDataFromStore"));
+        QFile::remove(m_pf->path("HX60KW.ERR"));
     }
 
     void unansweredRequestClosesTheLinkAndTheCycleGoesOn() {
@@ -441,6 +510,13 @@ class tst_query : public QObject {
         QTest::newRow("repeats an answer") << "repeat" << basSOCKET::OutOfStepText();
         QTest::newRow("sends a Chr(3) inside a value") << "etx" << basSOCKET::OutOfStepText();
         QTest::newRow("sends an answer past the bound in two reads") << "huge" << basSOCKET::TooLargeText();
+        // The expenses' answer again, read alone after the settled checks were asked: each later
+        // request would take the answer before its own, and the last answer comes after it.
+        QTest::newRow("sends a copy read alone after the next request")
+            << "late" << basSOCKET::OutOfStepText();
+        QTest::newRow("refuses a statement") << "refused" << storesim::kRefusalText;
+        QTest::newRow("answers a number past a double's range")
+            << "overflow" << basSOCKET::FigureOverflowText();
     }
     void storeLostAfterItsLogin() {
         QFETCH(QString, fault);
@@ -451,12 +527,22 @@ class tst_query : public QObject {
         faults.answerTwice = fault == "twice";
         if (fault == "repeat") faults.repeatAnswerOf = "SumAmt";
         if (fault == "etx") faults.endMarkInValueOf = "SumAmt";
+        if (fault == "late") {
+            faults.lateCopyOf = "SumAmt";
+            faults.delayMs = 10;  // a store taking 10 ms a statement
+        }
         // The settled checks: the figures asked before it came in whole.
         if (fault == "huge") {
             faults.oversizeAnswerOf = "CheckAmt";
             basSOCKET::giTimeout = 3000;  // the refusal ends the wait, never the limit
         }
+        if (fault == "refused") faults.refuseStatementOf = "CheckAmt";
+        if (fault == "overflow") {
+            faults.overflowValueOf = "CheckAmt";
+            basSOCKET::giTimeout = 3000;  // 8 MiB: the answer ends the wait, never the limit
+        }
         m_sim.setFaults(Open, faults);
+        QFile::remove(m_pf->path("HX60KW.ERR"));
         if (fault == "stall") m_sim.scriptRaw(Open, "SELECT", QString(), QByteArray());
         if (fault == "word")
             m_sim.scriptRaw(Open, "SELECT", QString(),
@@ -468,6 +554,9 @@ class tst_query : public QObject {
         QCOMPARE(row(3), (QStringList{"總計", "", "", "17", "17,848", "4295", "193,350", "230", ""}));
         QCOMPARE(f->txtDisconnectCnt->text(), QString("1"));
         QVERIFY(boxTexts().isEmpty());
+        // One ERR record names the store and its address.
+        QCOMPARE(recordsOf(Open).size(), 1);
+        QCOMPARE(recordsOf(Bistro).size(), 0);
 
         // The live pass: the store's slot (the fourth) shows the failure; the others read as ever.
         f->fvPassTicks = 1;
@@ -478,9 +567,15 @@ class tst_query : public QObject {
         QVERIFY(f->txtMessage[0]->isHidden());
         QCOMPARE(f->txtSalesAmt[0]->text(), QString("17,848"));
         QCOMPARE(f->txtMessage[4]->text(), QString("連線密碼錯誤"));
-        // An answer out of step leaves its record in the ERR file, without a box.
+        // An answer out of step leaves its record in the ERR file, without a box; a refused
+        // statement shows the parser's box, naming the store.
         QCOMPARE(m_pf->errText().contains("Answer out of step"), text == basSOCKET::OutOfStepText());
         QCOMPARE(m_pf->errText().contains("TCP reply exceeds"), text == basSOCKET::TooLargeText());
+        QStringList boxes{peer(Refusing) + "連線密碼錯誤"};
+        if (fault == "refused") boxes.prepend(peer(Open) + text);
+        QCOMPARE(boxTexts(), boxes);
+        QCOMPARE(recordsOf(Open).size(), 2);
+        QCOMPARE(recordsOf(Refusing).size(), 1);
         QFile::remove(m_pf->path("HX60KW.ERR"));
     }
 
@@ -709,12 +804,19 @@ class tst_query : public QObject {
             s.silent = true;
             return s;
         }());
-        // A store that drops after its login, beside the one that never answers it.
-        m_sim.setFaults(Open, [] {
+        // A store that refuses a statement, one that answers a number past a double's range,
+        // beside the one that never answers its login.
+        m_sim.setFaults(Ktv, [] {
             Faults s;
-            s.resetAfterLogin = true;
+            s.refuseStatementOf = "CheckAmt";
             return s;
         }());
+        m_sim.setFaults(Open, [] {
+            Faults s;
+            s.overflowValueOf = "CheckAmt";
+            return s;
+        }());
+        basSOCKET::giTimeout = 3000;
         f->cmdQry_Click();
         f->fvPassTicks = 1;
         f->Timer2_Timer();

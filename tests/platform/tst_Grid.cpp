@@ -268,6 +268,25 @@ class tst_Grid : public QObject {
         QVERIFY_THROWS_EXCEPTION(RunError, g.ColSum(1, 1, 4));
     }
 
+    // A cell holding a number no double can hold is the run-time error Overflow, never a cell
+    // that adds nothing.
+    void colSumOfANumberBeyondRange() {
+        Grid g;
+        g.setCols(1);
+        g.AddItem("10");
+        g.AddItem("1" + QString(400, '0'));
+        g.AddItem(QString(8 * 1024 * 1024, '9'));
+        QCOMPARE(g.ColSum(0, 1, 1), 10.0);
+        for (int r : {2, 3}) {
+            try {
+                g.ColSum(0, 1, r);
+                QFAIL("no error");
+            } catch (const RunError& e) {
+                QCOMPARE(e.number(), 6L);
+            }
+        }
+    }
+
     void selectedRowsInGridOrder() {
         Grid g;
         g.setCols(1);

@@ -28,7 +28,10 @@ const char* kUsage =
     "                      (writes each answer once more, in front of the next); or, for each\n"
     "                      statement that asks a SumAmt: repeat (writes its answer once more, in\n"
     "                      front of the next), etx (a Chr(3) inside its value), huge (its value\n"
-    "                      led by zeros past 8 MiB, in two writes); may be repeated\n"
+    "                      led by zeros past 8 MiB, in two writes), refused (refuses it), overflow\n"
+    "                      (its value a number of nines past a double's range, just inside 8 MiB);\n"
+    "                      or late (takes 10 ms a statement, and writes the first SumAmt answer\n"
+    "                      once more, on its own, when the next request arrives); may be repeated\n"
     "  --help              this text\n"
     "\n"
     "The default stores answer logins as SQL_1 (store1), SQL (store2) and JET_1 (store3).\n"
@@ -85,9 +88,11 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--fault")) {
             const QString v = value();
             const QString kind = v.section('=', 1);
-            if (!v.contains('=') ||
-                !QStringList{"stall", "close", "reset", "twice", "repeat", "etx", "huge"}.contains(kind)) {
-                err << "storesim: --fault needs NAME=stall, close, reset, twice, repeat, etx or huge\n";
+            if (!v.contains('=') || !QStringList{"stall", "close", "reset", "twice", "repeat", "etx", "huge",
+                                                 "refused", "overflow", "late"}
+                                         .contains(kind)) {
+                err << "storesim: --fault needs NAME=stall, close, reset, twice, repeat, etx, huge, refused, "
+                       "overflow or late\n";
                 return 2;
             }
             faults.append({v.section('=', 0, 0), kind});
@@ -132,6 +137,12 @@ int main(int argc, char** argv) {
         if (kind == QLatin1String("repeat")) f.repeatAnswerOf = sumAmt;
         if (kind == QLatin1String("etx")) f.endMarkInValueOf = sumAmt;
         if (kind == QLatin1String("huge")) f.oversizeAnswerOf = sumAmt;
+        if (kind == QLatin1String("refused")) f.refuseStatementOf = sumAmt;
+        if (kind == QLatin1String("overflow")) f.overflowValueOf = sumAmt;
+        if (kind == QLatin1String("late")) {
+            f.lateCopyOf = sumAmt;
+            f.delayMs = 10;
+        }
         sim.setFaults(store, f);
         if (kind == QLatin1String("stall"))
             sim.scriptRaw(store, QStringLiteral("SELECT"), QString(), QByteArray());

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "base/basADODB.h"
 #include "platform/AnsiCodec.h"
@@ -471,15 +472,17 @@ class SimWorker : public QObject {
         int store;
         QPointer<QTcpSocket> sock;
         QByteArray buf;
-        QByteArray lastAnswer;  // what answerTwice writes again in front of the next answer
-        QByteArray repeated;    // what repeatAnswerOf writes again in front of the next answer
+        QByteArray lastAnswer;    // what answerTwice writes again in front of the next answer
+        QByteArray repeated;      // what repeatAnswerOf writes again in front of the next answer
+        QByteArray lateCopy;      // what lateCopyOf writes again when the next request arrives
+        bool lateCopied = false;  // lateCopyOf has copied the answer of this connection
     };
 
     void accepted(int store, QTcpSocket* c) {
         // Each write goes out as it is made: pieces stay pieces, and nothing waits for the
         // console's acknowledgement of the one before.
         c->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        m_clients.push_back({store, c, {}, {}, {}});
+        m_clients.push_back({store, c, {}, {}, {}, {}, false});
         {
             QMutexLocker l(&m_sim->m_mutex);
             ++m_sim->m_state[store].connections;
@@ -551,6 +554,11 @@ class SimWorker : public QObject {
             return;
         }
         if (f.silent) return;
+        if (!cl.lateCopy.isEmpty()) {
+            // The copy goes out at once and alone: the answer to this request comes after it.
+            Faults now;
+            write(c, std::exchange(cl.lateCopy, QByteArray()), now);
+        }
         QByteArray out;
         if (scripted && script.raw) {
             out = script.bytes;
@@ -561,6 +569,9 @@ class SimWorker : public QObject {
             if (scripted) {
                 status = script.status;
                 body = platform::AnsiCodec::encode(script.payload);
+            } else if (holds(data, f.refuseStatementOf)) {
+                status = QStringLiteral("01");
+                body = platform::AnsiCodec::encode(kRefusalText);
             } else {
                 answer(store, cmd, code, data, status, body, no);
             }
@@ -573,9 +584,20 @@ class SimWorker : public QObject {
                 body.insert(value, QByteArray(kOversize, '0'));
                 f.pieces = std::max(f.pieces, 2);
             }
+            if (holds(data, f.overflowValueOf) && value > 0) {
+                qsizetype end = value;
+                while (end < body.size() && body[end] != ';' && body[end] != '\t') ++end;
+                // The frame's 18 characters of head, then the body: 64 bytes inside the bound.
+                const qsizetype nines = kLinkBound - 64 - 18 - (body.size() - (end - value));
+                body.replace(value, end - value, QByteArray(nines, '9'));
+            }
             out = frameOf(prefix, f.lowerCaseCmd ? cmd.toLower() : cmd, status, body, no);
         }
         out += f.trailer;
+        if (!login && !cl.lateCopied && holds(data, f.lateCopyOf)) {
+            cl.lateCopied = true;
+            cl.lateCopy = out;
+        }
         if (!cl.repeated.isEmpty() || holds(data, f.repeatAnswerOf)) {
             const QByteArray own = out;
             out.prepend(cl.repeated);
@@ -593,8 +615,10 @@ class SimWorker : public QObject {
     static bool holds(const QString& data, const QString& text) {
         return !text.isEmpty() && data.contains(text);
     }
-    // Zeros in front of an oversize answer's first value: past the link's bound of 8 MiB.
-    static constexpr qsizetype kOversize = 8 * 1024 * 1024 + 4096;
+    // The link's bound on a frame, and the zeros in front of an oversize answer's first value
+    // that take it past.
+    static constexpr qsizetype kLinkBound = 8 * 1024 * 1024;
+    static constexpr qsizetype kOversize = kLinkBound + 4096;
 
     // The answer's body in CP950, its status and its count.
     void answer(int store, const QString& cmd, const QString& /*code*/, const QString& data, QString& status,

@@ -55,7 +55,17 @@ struct Faults {
         endMarkInValueOf;  // ... carries a Chr(3) inside its first value, after the value's first character
     QString
         oversizeAnswerOf;  // ... has its first value led by zeros past the link's 8 MiB bound, in two pieces
+    QString refuseStatementOf;  // ... is refused: status "01" with the store's text (kRefusalText)
+    QString overflowValueOf;    // ... has its first value made nines, a number past a double's range,
+                                // as many as keep the frame just inside the link's 8 MiB bound
+    // The first answer of a connection to a request whose text holds this (empty: none) is written
+    // once more, in a write of its own, as soon as the next request arrives; with delayMs that
+    // request's own answer follows the copy, so the copy is read alone, after the request went out.
+    QString lateCopyOf;
 };
+
+// The text with which refuseStatementOf refuses.
+inline const QString kRefusalText = QStringLiteral("權限不足, 拒絕執行");
 
 class SimWorker;
 

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -65,8 +67,17 @@ void ScriptedUi::moveClock(int ms) {
 
 bool ScriptedUi::runEventsFor(int ms, const std::function<bool()>& done) {
     if (!linkQuiet) {
+        if (realTimeScale <= 0) {
+            const bool ok = runEventsReal(0, done);
+            moveClock(ms);
+            return ok;
+        }
+        // Real waits: the clock moves as far as the wait really went (scaled back), so a time
+        // the program measures on it is the time the events took.
+        QElapsedTimer real;
+        real.start();
         const bool ok = runEventsReal(static_cast<int>(ms * realTimeScale), done);
-        moveClock(ms);
+        moveClock(static_cast<int>(std::min<qint64>(ms, std::llround(real.elapsed() / realTimeScale))));
         return ok;
     }
     // The step ends when done() holds, or when the link has been found quiet after three passes

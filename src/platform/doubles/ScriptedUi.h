@@ -31,7 +31,9 @@ class ScriptedUi : public Ui {
     bool waitCursor = false;
     int quitCode = -1;
     QDateTime clock;
-    // Real milliseconds run per requested millisecond in runEventsFor (0: events run once).
+    // Real milliseconds run per requested millisecond in runEventsFor (0: events run once, and the
+    // clock moves the whole step). With real waits the clock moves by the time the step really
+    // took, scaled back, up to the step.
     double realTimeScale = 0.0;
     // Set by the tests whose waits face the store simulator (StoreSimulator::followClock): true
     // while nothing is on its way between the console and the simulator. A step of runEventsFor
