@@ -2,7 +2,9 @@
 // busy store's month (tests/support/BusyStore.h: ten voids a day, a month of 99,999,999): each
 // report through the form's operation or button as the user runs it, on A4 or the bill printer's
 // roll, then the paper check (no figure split, nothing cut, past the printable area or crossed by
-// a line). With HX_SHOTS set to a folder each document is written there as a PDF.
+// a line). With HX_SHOTS set to a folder each document is written there as a PDF. The same
+// documents, and those of the number-range page, come out the same from the month kept with the
+// trailing blanks of CHAR columns.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -22,6 +24,7 @@
 #include "support/ModalPreview.h"
 #include "support/PaperCheck.h"
 #include "support/PreviewTexts.h"
+#include "support/StoreBlanks.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -49,22 +52,25 @@ class tst_BusyStore : public QObject {
 
     QStringList m_faults;
 
+    // One laid-out document, handed on under its name.
+    using Take = std::function<void(const platform::PrintControl&, const QString&)>;
+
     // The paper check of one document; its faults are kept under its name.
     void check(const platform::PrintControl& vsp, const QString& name) {
         QVERIFY(testsupport::SavePaperShot(vsp, name));
         QVERIFY2(vsp.pageCount() > 0, qPrintable(name));
         for (const QString& f : testsupport::PaperFaults(vsp.document())) m_faults << name + ": " + f;
     }
-    // The document of the preview a modeless report left open, checked, then the preview closed.
+    // The document of the preview a modeless report left open, handed on, then the preview closed.
     template <class Form>
-    void checkShown(const QString& name) {
+    void takeShown(const Take& take, const QString& name) {
         const QList<Form*> open = testsupport::OpenPreviews<Form>();
         QVERIFY2(open.size() == 1, qPrintable(name + ": no preview"));
-        check(*open.first()->vsp, name);
+        take(*open.first()->vsp, name);
         delete open.first();
     }
-    void checkModal(QPushButton* button, const QString& name) {
-        QVERIFY2(testsupport::PressForModalPreview(button, [&](frmVSPBlank& p) { check(*p.vsp, name); }),
+    void takeModal(const Take& take, QPushButton* button, const QString& name) {
+        QVERIFY2(testsupport::PressForModalPreview(button, [&](frmVSPBlank& p) { take(*p.vsp, name); }),
                  qPrintable(name + ": no preview"));
     }
     fmHX0214& form() {
@@ -73,6 +79,97 @@ class tst_BusyStore : public QObject {
         f.txtDateB->setText(busy::kFirst);
         f.txtDateE->setText(busy::kLast);
         return f;
+    }
+
+    // The lists of one day: the detailed list (with and without bill numbers), the card-paid,
+    // the KTV and the entertainment-tax list; and the detailed list of the whole month.
+    void dailyDocuments(const Take& take) {
+        fmHX0214& f = form();
+        fdHX6::settings().gvKTVMode = "Y";
+        for (bool withCheckNo : {true, false}) {
+            f.chkWithCheckNo->setChecked(withCheckNo);
+            const QString tail = withCheckNo ? "-checkno" : "";
+            f.PrintINVDetail(kDay);
+            takeShown<frmPrint>(take, "busy-detail" + tail);
+            f.PrintInvList(kDay);
+            takeShown<frmPrint>(take, "busy-card-paid" + tail);
+            f.PrintKTVdetail(kDay);
+            takeShown<frmPrint>(take, "busy-ktv" + tail);
+            f.cmdInvListA_Click();
+            takeShown<frmPrint>(take, "busy-entertainment-tax" + tail);
+        }
+        f.PrintINVDetail(busy::kFirst, busy::kLast);
+        takeShown<frmPrint>(take, "busy-detail-month");
+    }
+
+    // The monthly reports: the filing statement, the monthly list and its KTV form, the
+    // entertainment-tax form, the list on the bill printer, the void list, the card-type
+    // summary, the three-part summary by register and the bill and invoice check.
+    void periodDocuments(const Take& take) {
+        fmHX0214& f = form();
+        f.txtUnUseNoB->setText("XY10001241");
+        f.txtUnUseNoE->setText("XY10001250");
+        f.PrintMonthRPT(QDate(2024, 5, 1), QDate(2024, 5, 31));
+        takeShown<frmVSPBlank>(take, "busy-filing-statement");
+        f.PrintMonthList(QDate(2024, 5, 1), QDate(2024, 5, 31));
+        takeShown<frmPrint>(take, "busy-month-list");
+        f.PrintKTVMonthList(QDate(2024, 5, 1), QDate(2024, 5, 31));
+        takeShown<frmPrint>(take, "busy-ktv-month-list");
+        takeModal(take, f.cmdMonthRpt2, "busy-entertainment-tax-form");
+        takeModal(take, f.cmdTM88MonthRpt, "busy-bill-month-list");
+        takeModal(take, f.cmdVoidList, "busy-void-list");
+        f.PrintCardTypeSum(QDate(2024, 5, 1), QDate(2024, 5, 31));
+        takeShown<frmPrint>(take, "busy-card-type-sum");
+        f.cmdSumList3->click();
+        takeShown<frmPrint>(take, "busy-three-part-summary");
+        for (const QString printer : {"A4", "Bill"}) {
+            frmVSPBlank inv;
+            inv.vsp->setDevice(printer);
+            LayOutInvCheck(*inv.vsp, busy::kFirst, busy::kLast,
+                           ReadBills(QDate(2024, 5, 1), QDate(2024, 5, 31)));
+            take(*inv.vsp, "busy-inv-check-" + QString(printer).toLower());
+        }
+    }
+
+    // The number-range page on the month's first roll of WS01 (found by 下一卷號碼): the lists
+    // on the bill printer, the tax-return list and the range summary.
+    void rangeDocuments(const Take& take) {
+        fmHX0214& f = form();
+        f.txtInvNoB->clear();
+        f.txtInvNoE->clear();
+        f.cmdNextBatch->click();
+        QCOMPARE(f.txtInvNoB->text() + "-" + f.txtInvNoE->text(), "XY10000000-XY10000249");
+        takeModal(take, f.cmdSumInv, "busy-range-detail");
+        f.chkInv3Lmonth->setChecked(false);
+        takeModal(take, f.cmdSumInv3, "busy-range-fifty-rows");
+        f.chkInv3Lmonth->setChecked(true);
+        takeModal(take, f.cmdSumInv3, "busy-range-old-format");
+        f.chkInv3Lmonth->setChecked(false);
+        takeModal(take, f.cmdSumInv4, "busy-range-tax-return");
+        takeModal(take, f.cmdSumInv2, "busy-range-summary");
+    }
+
+    // Every text of every document, with its page, place, size and weight, by document; and the
+    // procedures the ERR file names, under "ERR".
+    QMap<QString, QStringList> laidOut() {
+        QMap<QString, QStringList> docs;
+        const Take take = [&](const platform::PrintControl& vsp, const QString& name) {
+            QStringList& texts = docs[name];
+            for (const testsupport::LaidText& t : testsupport::LaidTexts(vsp))
+                texts << QString("%1|%2|%3|%4|%5|%6")
+                             .arg(t.page)
+                             .arg(t.x)
+                             .arg(t.y)
+                             .arg(t.size)
+                             .arg(t.bold)
+                             .arg(t.text);
+        };
+        dailyDocuments(take);
+        periodDocuments(take);
+        rangeDocuments(take);
+        for (const QString& line : m_case.errText().split("\r\n"))
+            if (!line.startsWith("**")) docs["ERR"] << line;
+        return docs;
     }
 
   private slots:
@@ -84,56 +181,47 @@ class tst_BusyStore : public QObject {
     void init() { m_faults.clear(); }
     void cleanup() { m_case.reset(); }
 
-    // The lists of one day: the detailed list (with and without bill numbers), the card-paid,
-    // the KTV and the entertainment-tax list; and the detailed list of the whole month.
     void dailyLists() {
-        fmHX0214& f = form();
-        fdHX6::settings().gvKTVMode = "Y";
-        for (bool withCheckNo : {true, false}) {
-            f.chkWithCheckNo->setChecked(withCheckNo);
-            const QString tail = withCheckNo ? "-checkno" : "";
-            f.PrintINVDetail(kDay);
-            checkShown<frmPrint>("busy-detail" + tail);
-            f.PrintInvList(kDay);
-            checkShown<frmPrint>("busy-card-paid" + tail);
-            f.PrintKTVdetail(kDay);
-            checkShown<frmPrint>("busy-ktv" + tail);
-            f.cmdInvListA_Click();
-            checkShown<frmPrint>("busy-entertainment-tax" + tail);
-        }
-        f.PrintINVDetail(busy::kFirst, busy::kLast);
-        checkShown<frmPrint>("busy-detail-month");
+        dailyDocuments([this](const platform::PrintControl& vsp, const QString& name) { check(vsp, name); });
         QVERIFY2(m_faults.isEmpty(), qPrintable(testsupport::PaperFaultText(m_faults)));
     }
 
-    // The monthly reports: the filing statement, the monthly list and its KTV form, the
-    // entertainment-tax form, the list on the bill printer, the void list, the card-type
-    // summary, the three-part summary by register and the bill and invoice check.
     void periodReports() {
-        fmHX0214& f = form();
-        f.txtUnUseNoB->setText("XY10001241");
-        f.txtUnUseNoE->setText("XY10001250");
-        f.PrintMonthRPT(QDate(2024, 5, 1), QDate(2024, 5, 31));
-        checkShown<frmVSPBlank>("busy-filing-statement");
-        f.PrintMonthList(QDate(2024, 5, 1), QDate(2024, 5, 31));
-        checkShown<frmPrint>("busy-month-list");
-        f.PrintKTVMonthList(QDate(2024, 5, 1), QDate(2024, 5, 31));
-        checkShown<frmPrint>("busy-ktv-month-list");
-        checkModal(f.cmdMonthRpt2, "busy-entertainment-tax-form");
-        checkModal(f.cmdTM88MonthRpt, "busy-bill-month-list");
-        checkModal(f.cmdVoidList, "busy-void-list");
-        f.PrintCardTypeSum(QDate(2024, 5, 1), QDate(2024, 5, 31));
-        checkShown<frmPrint>("busy-card-type-sum");
-        f.cmdSumList3->click();
-        checkShown<frmPrint>("busy-three-part-summary");
-        for (const QString printer : {"A4", "Bill"}) {
-            frmVSPBlank inv;
-            inv.vsp->setDevice(printer);
-            LayOutInvCheck(*inv.vsp, busy::kFirst, busy::kLast,
-                           ReadBills(QDate(2024, 5, 1), QDate(2024, 5, 31)));
-            check(*inv.vsp, "busy-inv-check-" + QString(printer).toLower());
-        }
+        periodDocuments([this](const platform::PrintControl& vsp, const QString& name) { check(vsp, name); });
         QVERIFY2(m_faults.isEmpty(), qPrintable(testsupport::PaperFaultText(m_faults)));
+    }
+
+    // The month kept by a store file with CHAR columns: every text (bill, invoice and order
+    // numbers, registers, marks, pay types, codes, item types, parameters) padded with trailing
+    // blanks to its column's width, each column's width drawn from the seed. The store's server
+    // ignores them in every comparison, so every document of the daily, period and number-range
+    // pages lays out the same texts at the same places as on the month without them: the same
+    // invoices, voids, tax-free sums, card notes, three-part invoices and registers.
+    void paddedTextsGiveTheSameDocuments_data() {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 1") << 1u;
+        QTest::newRow("seed 2") << 2u;
+    }
+    void paddedTextsGiveTheSameDocuments() {
+        QFETCH(quint32, seed);
+        const QMap<QString, QStringList> plain = laidOut();
+        QVERIFY(plain.size() > 20);
+        m_case.reset();
+        m_case.db();
+        QVERIFY(testsupport::PadStoreTexts(seed) > 50);
+        const QMap<QString, QStringList> padded = laidOut();
+        QCOMPARE(padded.keys(), plain.keys());
+        for (const QString& name : plain.keys()) {
+            const QStringList& a = plain[name];
+            const QStringList& b = padded[name];
+            qsizetype i = 0;
+            while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+            QVERIFY2(a.size() == b.size() && i == a.size(),
+                     qPrintable(QString("%1, text %2: %3 | padded: %4")
+                                    .arg(name)
+                                    .arg(i)
+                                    .arg(a.value(i, "(none)"), b.value(i, "(none)"))));
+        }
     }
 };
 
