@@ -1,11 +1,12 @@
 #pragma once
 // Shared pieces of the fuzz targets: the run's default flags, a scratch folder for the targets
-// that read files, and a Ui that stops the run at a message box.
+// that read files, and a Ui that takes the program's messages and stops the run at an error trap.
 #include <unistd.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,18 +72,29 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     }
 }
 
-// Stops the run with the box's text: a parser of outside input takes every input without
-// reaching an error trap. A target that expects a box (a refused save) sets `allowed`.
-class StopUi : public platform::Ui {
+// The message boxes of a run. A message the program gives by design (a file in a form it does not
+// read, a refused save) is answered as a user would and kept: boxes counts them, texts holds them
+// for the target's own checks. The box of an error trap (the loggers' report, which begins with
+// the procedure's name) stops the run: a parser of outside input takes every input without
+// reaching an error trap. Every target installs it (installUi), so no box can wait for a click.
+class FuzzUi : public platform::Ui {
   public:
-    bool allowed = false;
     int boxes = 0;
+    QStringList texts;
+    void clear() {
+        boxes = 0;
+        texts.clear();
+    }
     int msgBox(const QString& text, int, const QString&) override {
-        ++boxes;
-        if (!allowed) {
-            std::fprintf(stderr, "message box: %s\n", text.toUtf8().constData());
+        // The loggers' report, cut at the procedure's name.
+        static const QString trapHead =
+            basBase::ErrReportText(QStringLiteral("\x01"), ErrInfo{}).section(QChar(1), 0, 0);
+        if (text.startsWith(trapHead)) {
+            std::fprintf(stderr, "error trap: %s\n", text.toUtf8().constData());
             std::abort();
         }
+        ++boxes;
+        texts << text;
         return platform::vbOK;
     }
     void beep() override {}
@@ -94,15 +106,22 @@ class StopUi : public platform::Ui {
     void quit(int) override {}
 };
 
+// The target's Ui, installed.
+inline FuzzUi& installUi() {
+    static FuzzUi ui;
+    platform::setUi(&ui);
+    return ui;
+}
+
 // The program folder of a target that reads files: its scratch folder, with the ERR file there
 // (an error trap writes its record before the box stops the run), no LOG file (written at every
-// unreadable password: nothing the run keeps) and the Ui installed.
-inline QString programFolder(const char* target, StopUi& ui) {
+// unreadable password: nothing the run keeps). The Ui is installed.
+inline QString programFolder(const char* target) {
     const QString dir = scratch(target);
     basBase::gsIniFile = dir + QStringLiteral("/HX60KW.INI");
     basBase::gsErrFile = dir + QStringLiteral("/HX60KW.ERR");
     basBase::gsLogFile.clear();
-    platform::setUi(&ui);
+    installUi();
     return dir;
 }
 

@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // A grid or store-list file: a few dozen lines of a few fields.
     hxfuzz::defaultFlags(argc, argv, {"-max_len=4096", "-dict=" HX_FUZZ_DIR "/dict/comma.dict"});
+    hxfuzz::installUi();  // a box the program gives never waits for a click
     return 0;
 }
 

@@ -9,7 +9,6 @@
 #include "base/basBase.h"
 
 namespace {
-hxfuzz::StopUi g_ui;
 const std::array<const char*, 7> kCalendars = {"CC/MM/DD", "CCMMDD",  "YYYY/MM/DD", "YY/MM/DD",
                                                "YYMMDD",   "YYYY/MM", "DD.MM.YYYY"};
 const std::array<const char*, 3> kSeps = {"/", "-", "."};
@@ -27,7 +26,7 @@ bool showsYear(const QString& cal, const QString& sep, int year) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // A typed or stored date with its time is under 30 characters.
     hxfuzz::defaultFlags(argc, argv, {"-max_len=64", "-dict=" HX_FUZZ_DIR "/dict/dates.dict"});
-    hxfuzz::programFolder("dates", g_ui);
+    hxfuzz::programFolder("dates");
     return 0;
 }
 

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     hxfuzz::defaultFlags(argc, argv, {"-max_len=8192", "-dict=" HX_FUZZ_DIR "/dict/reply.dict"});
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);
+    hxfuzz::installUi();  // a box the program gives never waits for a click
     g_grid = new platform::Grid;
     return 0;
 }

@@ -80,6 +80,7 @@ const char* const kFrames[][2] = {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // The program's statements are under two thousand characters.
     hxfuzz::defaultFlags(argc, argv, {"-max_len=2048", "-dict=" HX_FUZZ_DIR "/dict/sql.dict"});
+    hxfuzz::installUi();  // a box the program gives never waits for a click
     if (sqlite3_open(":memory:", &g_db) != SQLITE_OK) std::abort();
     for (const char* name : {"left", "right", "isnull", "hx_left", "hx_right", "hx_isnull"})
         sqlite3_create_function_v2(g_db, name, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullFunction,

@@ -1,7 +1,8 @@
 // Fuzz target: the store list ip.txt through the loader the console uses (comma file into the
 // grid, "@PWD:" fields back to plain passwords). The first byte says whether the scrambler key
-// is set; the rest is the file. A list that loads and saves must load again the same: every cell
-// as it was, a password as the scrambler gives it back.
+// is set; the rest is the file. The list loads exactly when the program's text reader reads the
+// file; one it refuses says so and is never saved over. A list that loads and saves must load
+// again the same: every cell as it was, a password as the scrambler gives it back.
 #include <QApplication>
 #include <QString>
 #include <cstdint>
@@ -11,9 +12,10 @@
 #include "base/basBase.h"
 #include "console/StoreListFile.h"
 #include "platform/Grid.h"
+#include "platform/TextFileForm.h"
 
 namespace {
-hxfuzz::StopUi g_ui;
+hxfuzz::FuzzUi* g_ui = nullptr;
 platform::Grid* g_grid = nullptr;  // one hidden grid, never shown: no view is ever made
 const QString kKey = QStringLiteral("Qz7#k!");
 
@@ -29,7 +31,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     hxfuzz::defaultFlags(argc, argv, {"-max_len=4096", "-dict=" HX_FUZZ_DIR "/dict/storelist.dict"});
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);  // the grid is a widget
-    hxfuzz::programFolder("storelist", g_ui);
+    hxfuzz::programFolder("storelist");
+    g_ui = &hxfuzz::installUi();
     g_grid = new platform::Grid;
     g_grid->setCols(6);
     return 0;
@@ -38,25 +41,33 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     basBase::gsScrambleKey = (data[0] & 1) ? kKey : QString();
-    hxfuzz::writeFile(StoreListFile::WritePath(),
-                      QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
-    g_ui.allowed = false;
-    HX_FUZZ_CHECK(StoreListFile::LoadStoreList(g_grid), "the list loads");
+    const QByteArray file(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    hxfuzz::writeFile(StoreListFile::WritePath(), file);
+    const platform::TextFileText read = platform::TextFileForm::read(file);
+    g_ui->clear();
+    const bool loaded = StoreListFile::LoadStoreList(g_grid);
+    HX_FUZZ_CHECK(loaded == read.read(), "the list loads exactly when its form is read");
+    HX_FUZZ_CHECK(loaded == (g_ui->boxes == 0), "a list that is not read says why, and only then");
     HX_FUZZ_CHECK(g_grid->Rows() >= 1 && g_grid->FixedRows() == 1, "the heading row is there");
-    std::vector<QStringList> loaded = cells(*g_grid);
+    std::vector<QStringList> loaded0 = cells(*g_grid);
 
-    // A list the saver refuses (a comma or a quote in a cell, no key) says so in a box.
-    g_ui.allowed = true;
-    g_ui.boxes = 0;
+    // A list the saver refuses (a file not read or read with characters lost, a cell it cannot
+    // keep, no key) says so in a box, and the file stays as it was.
+    g_ui->clear();
     const bool saved = StoreListFile::SaveStoreList(g_grid);
-    HX_FUZZ_CHECK(saved || g_ui.boxes > 0, "a refused save says why");
-    if (!saved) return 0;
-    g_ui.allowed = false;
-    HX_FUZZ_CHECK(StoreListFile::LoadStoreList(g_grid), "the saved list loads");
-    for (size_t r = 1; r < loaded.size(); ++r) {
-        QString& pwd = loaded[r][StoreListFile::kPwdCol];
+    HX_FUZZ_CHECK(saved || g_ui->boxes > 0, "a refused save says why");
+    HX_FUZZ_CHECK(!(saved && (!read.read() || read.gaps)), "a file not read whole is never saved over");
+    if (!saved) {
+        QFile f(StoreListFile::WritePath());
+        HX_FUZZ_CHECK(f.open(QIODevice::ReadOnly) && f.readAll() == file, "a refused save writes nothing");
+        return 0;
+    }
+    g_ui->clear();
+    HX_FUZZ_CHECK(StoreListFile::LoadStoreList(g_grid) && g_ui->boxes == 0, "the saved list loads");
+    for (size_t r = 1; r < loaded0.size(); ++r) {
+        QString& pwd = loaded0[r][StoreListFile::kPwdCol];
         pwd = *basBase::Encrypt(*basBase::Encrypt(pwd, kKey), kKey);
     }
-    HX_FUZZ_CHECK(cells(*g_grid) == loaded, "the saved list loads the same");
+    HX_FUZZ_CHECK(cells(*g_grid) == loaded0, "the saved list loads the same");
     return 0;
 }

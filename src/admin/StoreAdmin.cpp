@@ -8,10 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "base/UserText.h"
 #include "base/basBase.h"
 #include "console/fmKWEN.h"
-#include "dialogs/fmUser.h"
-#include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
 
 namespace admin {
@@ -165,8 +164,7 @@ QString MessagePayload(const QString& text) {
 }
 
 QString UnsendableMessageText(const QString& text) {
-    if (!text.contains(QChar(3)) && platform::AnsiCodec::holds(text)) return QString();
-    return dialogs::unsendableUserMessage(QStringLiteral("訊息"), text);
+    return basBase::TextRefusal(QStringLiteral("訊息"), text, basBase::TextUse::Frame);
 }
 
 QString WithCrLf(const QString& text) {

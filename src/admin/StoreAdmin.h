@@ -80,9 +80,8 @@ KeptPassword OperatorPasswordHex(const QString& plain);
 
 // The payload of the message request: the text without any end mark.
 QString MessagePayload(const QString& text);
-// The refusal of a message text the store cannot take as it is: one holding the end mark Chr(3)
-// (it would end the request) or a character CP950 lacks (it would arrive as "?"). Empty when
-// the text can be sent.
+// The refusal of a message text a frame cannot carry (basBase::TextUse::Frame: a NUL, the end mark
+// Chr(3), a character CP950 lacks). Empty when the text can be sent.
 QString UnsendableMessageText(const QString& text);
 // The text of a message box with CR LF line ends, whatever line ends it holds.
 QString WithCrLf(const QString& text);

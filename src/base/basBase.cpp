@@ -9,6 +9,9 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/ProfileFile.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextFileForm.h"
+#include "platform/Ui.h"
 #include "platform/WholeFile.h"
 
 using platform::AnsiCodec;
@@ -110,8 +113,15 @@ void InitGlobal(const QString& fileName, const QString& folder) {
     gsErrFile = folder + "/" + progName + ".ERR";
     TrimLogFile(100);
     TrimErrFile(100);
-    // A change of the settings stopped between its temporary copy and the rename left the copy.
+    // A change of the settings stopped between its temporary copy and the rename left the copy;
+    // so may a change of the per-user settings.
     platform::WholeFile::removeLeftovers(gsIniFile);
+    platform::SettingsStore::removeLeftovers();
+    // A settings file in a form the reader does not read has no keys, and is never written: the
+    // start says so, with the file and its form.
+    if (const QString form = platform::ProfileFile::unreadForm(gsIniFile); !form.isEmpty())
+        platform::ui().msgBox(platform::TextFileForm::unreadText(gsIniFile, form),
+                              platform::vbOKOnly | platform::vbExclamation, gsAppTitle);
 
     // A setting missing or empty takes its default.
     auto read = [](const char* key, const QString& def = QString()) {

@@ -19,7 +19,4 @@ namespace basHXKW {
 bool LoadCSV2FG(const QString& fileName, platform::Grid& fg, int fixedRows,
                 platform::TextFileText* form = nullptr);
 
-// The box's text for a comma file in a form that is not read.
-QString UnreadFileText(const QString& fileName, const QString& likelyForm);
-
 }  // namespace basHXKW

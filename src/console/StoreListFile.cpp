@@ -1,9 +1,9 @@
 #include "console/StoreListFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "base/Guard.h"
+#include "base/UserText.h"
 #include "base/basBase.h"
 #include "base/basHXKW.h"
 #include "console/fmKWEN.h"
@@ -78,14 +78,7 @@ bool LoadStoreList(platform::Grid* grid) {
     const QString path = ReadPath();
     platform::TextFileText how;
     const bool loaded = basHXKW::LoadCSV2FG(path, *grid, 1, &how);
-    g_listFile = {path, how.form, QString()};
-    const QString name = QDir::toNativeSeparators(path);
-    if (!how.read())
-        g_listFile.unsaveable =
-            QStringLiteral("%1 無法讀取(看來是 %2), 存檔會蓋掉它, 無法存檔").arg(name, how.likelyForm);
-    else if (how.gaps)
-        g_listFile.unsaveable =
-            QStringLiteral("%1 含有無法辨識的字元(如造字), 存檔會失去這些字元, 無法存檔").arg(name);
+    g_listFile = {path, how.form, platform::TextFileForm::unsaveableText(path, how)};
     if (!loaded) return false;
     return basBase::GuardValue("LoadStoreList", false, [&] {
         // A line of nothing but blanks is no store: it would take a place among the stores.
@@ -107,15 +100,25 @@ bool LoadStoreList(platform::Grid* grid) {
 }
 
 namespace {
-bool cellRefused(const QString& s) {
-    for (QChar c : s)
-        if (c == ',' || c == '\t' || c == '\r' || c == '\n' || c == '"') return true;
-    return false;
+// The cell as a message names it: its row, its column and the column's heading.
+QString cellName(const platform::Grid& grid, int r, int c) {
+    const QString heading = grid.TextMatrix(0, c).trimmed();
+    return (r == 0 ? QStringLiteral("標題列") : QStringLiteral("第 %1 列").arg(r)) +
+           QStringLiteral("第 %1 欄").arg(c + 1) +
+           (heading.isEmpty() || r == 0 ? QString() : "(" + heading + ")");
 }
 
-// The row as a message names it.
-QString rowName(int r) {
-    return r == 0 ? QStringLiteral("標題列") : QStringLiteral("第 %1 列").arg(r);
+// Why the cell cannot be saved as typed, or empty. Every cell is a cell of the comma file; the
+// password also goes in the login frame as it is (the file keeps it in its protected form).
+QString cellRefusal(const platform::Grid& grid, int r, int c, platform::TextForm form) {
+    const QString cell = grid.TextMatrix(r, c);
+    const QString name = cellName(grid, r, c);
+    if (r > 0 && c == kPwdCol) {
+        if (QString why = basBase::TextRefusal(name, cell, basBase::TextUse::Frame); !why.isEmpty())
+            return why;
+        form = platform::TextForm::Utf8Mark;  // the protected form holds any character
+    }
+    return basBase::TextRefusal(name, cell, basBase::TextUse::CommaCell, form);
 }
 
 // Shows a refusal of the save; nothing is written.
@@ -134,16 +137,9 @@ bool SaveStoreList(platform::Grid* grid) {
         if (grid->Rows() < 1) return false;
         const platform::TextForm form = read.form;
         for (int r = 0; r < grid->Rows(); ++r)
-            for (int c = 0; c < grid->Cols(); ++c) {
-                const QString cell = grid->TextMatrix(r, c);
-                if (cellRefused(cell))
-                    return refuse(rowName(r) + QStringLiteral("含有逗號、Tab、換行或雙引號, 無法存檔"));
-                // A CP950 file cannot hold every character: one it lacks would come back as "?"
-                // (the password has its own check, on its protected form, below).
-                if ((r == 0 || c != kPwdCol) && !platform::TextFileForm::holds(cell, form))
-                    return refuse(rowName(r) + (r > 0 && c == 0 ? QStringLiteral("的店名") : QString()) +
-                                  QStringLiteral("含有檔案無法保存的字元(如表情符號或罕用字), 無法存檔"));
-            }
+            for (int c = 0; c < grid->Cols(); ++c)
+                if (const QString why = cellRefusal(*grid, r, c, form); !why.isEmpty())
+                    return refuse(why + QStringLiteral(", 無法存檔"));
         QString text;
         for (int r = 0; r < grid->Rows(); ++r) {
             QStringList fields = grid->rowCells(r);
@@ -151,7 +147,8 @@ bool SaveStoreList(platform::Grid* grid) {
             if (r > 0 && fields.size() > kPwdCol) {
                 std::optional<QString> prot = ProtectPWD(fields[kPwdCol]);
                 if (!prot)  // the key is there (checked above): the scrambled form would not read back
-                    return refuse(rowName(r) + QStringLiteral("的密碼含有無法加密的字元, 無法存檔"));
+                    return refuse(cellName(*grid, r, kPwdCol) +
+                                  QStringLiteral("含有無法加密的字元, 無法存檔"));
                 fields[kPwdCol] = *prot;
             }
             text += fields.mid(0, grid->Cols()).join(',') + QStringLiteral("\r\n");

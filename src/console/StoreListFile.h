@@ -28,11 +28,13 @@ QString WritePath();
 bool LoadStoreList(platform::Grid* grid);
 
 // Saves grid as the store list, passwords protected, whole or not at all (WholeFile). A cell that
-// holds a comma, a Tab, a line break or a double quote, a cell with a character CP950 cannot hold
-// (it would come back as "?"), a password that cannot be protected, or a missing scrambler key,
-// refuses the save with a message box naming the row; nothing is written then. So does a file that
-// the last load could not read, or read with characters it lacks ("?"): the save would lose them. A file that
-// cannot be replaced (a full disk, read-only) is reported as an error and keeps its old content.
+// holds a comma, a double quote or a control character (a NUL, a Tab, a line break: the next load
+// would refuse the file or split the row), a cell with a character the file's form cannot hold (it
+// would come back as "?"), a password a login frame cannot carry (basBase::TextUse::Frame) or that
+// cannot be protected, or a missing scrambler key, refuses the save with a message box naming the
+// row and column; nothing is written then. So does a file that the last load could not read, or
+// read with characters it lacks ("?"): the save would lose them. A file that cannot be replaced (a
+// full disk, read-only) is reported as an error and keeps its old content.
 bool SaveStoreList(platform::Grid* grid);
 
 // The protected form of a password; nullopt without a valid scrambler key, or for a password the

@@ -8,6 +8,7 @@
 
 #include "base/Guard.h"
 #include "base/NumText.h"
+#include "base/UserText.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
@@ -62,14 +63,14 @@ bool connected(platform::StoreSocket* sock) {
 std::optional<QByteArray> RequestFrame(const QString& prefix, const QString& cmd, const QString& code,
                                        const QString& data) {
     const QString text = prefix + cmd + code + data;
-    if (text.contains(QChar(kETX))) return std::nullopt;
+    if (!basBase::TextUsable(text, basBase::TextUse::Frame)) return std::nullopt;
     QByteArray frame = platform::AnsiCodec::encode(text);
     frame.append(kETX);
     return frame;
 }
 
 QString EndMarkText() {
-    return QStringLiteral("傳送資料含有結束字元 Chr(3), 未送出");
+    return QStringLiteral("傳送資料含有無法傳送的字元(結束字元 Chr(3)、NUL 或 Big5 沒有的字), 未送出");
 }
 
 TcpReply ParseReply(const QString& frame) {

@@ -35,11 +35,12 @@ constexpr qsizetype kMaxFrameBytes = 8 * 1024 * 1024;
 
 // ---- frames
 // One request frame: prefix (4), command word (6), code (2), payload, end mark; CP950 bytes. None
-// when any of its text holds the end mark: the store would end the frame there and read the rest
-// as a request of its own.
+// when its text is one a frame cannot carry (basBase::TextUse::Frame): the end mark (the store
+// would end the frame there and read the rest as a request of its own), a NUL, or a character
+// CP950 lacks (it would arrive as "?": a password that can never match, a changed statement).
 std::optional<QByteArray> RequestFrame(const QString& prefix, const QString& cmd, const QString& code,
                                        const QString& data);
-// The status line of a request that was not sent because its text holds the end mark.
+// The status line of a request that was not sent because a frame cannot carry its text.
 QString EndMarkText();
 
 // The fields of one reply frame (its text without the end mark), by character position.

@@ -178,6 +178,21 @@ class fmKWEN : public QMainWindow {
     // receives the steps the wait took.
     bool WaitLogin(int limit, int* used = nullptr);
     bool ConnectAndWaitLogin(const QVariant& host, int limit, int* used = nullptr);
+    // True when the password to send is empty for want of the key (no stored password can be read).
+    static bool StoredPasswordUnreadable(const QString& pwd);
+    // Why the last login failed: the store's text, else 連線失敗; keyNote after it when given.
+    static QString LoginFailedText(const QString& keyNote = QString());
+
+    // ---- the stores' visits of the live pass and the query cycle (fmKWEN_link.cpp)
+    // Starts the visits of an operation named by (as the status line names it): one link at a
+    // time, so a link the user left open (連線, a page) is closed, and the status line says so.
+    void BeginVisits(const QString& by);
+    // Logs in to host with fvLoginPWD within limit steps; false with the slot's or row's text in
+    // failure. A stored password that cannot be read for want of the key brings up no refusal
+    // box: the failure says why, and EndVisits once more in the status line.
+    bool VisitLogin(const QVariant& host, int limit, QString& failure);
+    // The status line at the end of the visits: the user's link they closed, the missing key.
+    void EndVisits();
 
     // ---- store list editing, address test, remote viewer, query-date pick (fmKWEN_setup.cpp)
     void InitSetupPage();  // connects the handlers below to their controls; the frame calls it once
@@ -302,8 +317,14 @@ class fmKWEN : public QMainWindow {
     // ---- reply parser (fmKWEN_link.cpp)
     // Takes one frame of the link; false when it put the link out of step (the link is closed).
     bool ParseFrame(const QByteArray& frame);
-    QString m_keyNote;                // 連線's note that the stored password could not be read, or empty
-    QString m_connectError;           // the socket error that ended the connection being made, or empty
+    QString m_keyNote;          // 連線's note that the stored password could not be read, or empty
+    QString m_connectError;     // the socket error that ended the connection being made, or empty
+    long m_connectErrorNo = 0;  // its number
+    bool m_quietLogin = false;  // a refused login brings up no box (the visit shows why)
+    struct VisitNotes {
+        QString linkClosed;       // the user's link the visits closed, as the status line says it
+        bool keyMissing = false;  // a store refused a password that could not be read
+    } m_visitNotes;
     std::deque<QByteArray> m_frames;  // frames completed but not yet parsed
     bool m_parsing = false;
     bool m_linkReady = false;

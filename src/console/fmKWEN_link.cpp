@@ -2,9 +2,12 @@
 // the store's close, cancel, the login wait, and the form's procedures nothing calls.
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include "base/Guard.h"
+#include "base/UserText.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "console/StoreStatements.h"
@@ -36,16 +39,33 @@ QString storeNameAt(const fmKWEN& f, const QString& host) {
 
 // Points the socket at a store and starts the connection in the login state. Whatever the
 // previous connection left in the assembler is dropped. A failure of the link names the store
-// (name, else the store list's name for host) and its address.
-void startConnection(fmKWEN& f, const QVariant& host, const QString& name = QString()) {
+// (name, else the store list's name for host) and its address. A login password that the login
+// frame cannot carry (it would arrive as "?" or cut the frame) is refused before anything is
+// connected: the link shows closed, the status line names the store and why, and the text is
+// returned; empty when the connection started.
+QString startConnection(fmKWEN& f, const QVariant& host, const QString& name = QString()) {
     f.InitLink();
     f.Winsock1->RemoteHost = host.toString();
     f.Winsock1->RemotePort = f.fvPortNo.toString().trimmed().toInt();
     SetLinkPeer(name.isEmpty() ? storeNameAt(f, f.Winsock1->RemoteHost) : name,
                 f.Winsock1->RemoteHost + QLatin1Char(':') + QString::number(f.Winsock1->RemotePort));
+    if (const QString why = basBase::TextRefusal(QStringLiteral("連線密碼"), f.fvLoginPWD.toString(),
+                                                 basBase::TextUse::Frame);
+        !why.isEmpty()) {
+        const QString text = LinkFailureText(why + QStringLiteral(", 未連線"));
+        f.cmdClose_Click();
+        ShowLinkStatus(text);
+        return text;
+    }
     f.ShowLinkState(fmKWEN::LinkState::Login);
     ResetLink();
     f.Winsock1->Connect();
+    return QString();
+}
+
+// The failure line of a login wait that the user's own 斷線 ended.
+QString closedByUserText() {
+    return QStringLiteral("已按斷線, 連線中止");
 }
 
 }  // namespace
@@ -87,13 +107,13 @@ bool fmKWEN::cmdConnect_Click() {
         fvLoginPWD = fvLinkPWD.toString().isEmpty() ? QVariant(fgIP->TextMatrix(r, 2)) : fvLinkPWD;
         // Without the key a stored password (the common one, a store's own) reads as empty:
         // the store will refuse the login, and the status line says why before it does.
-        if (!basBase::ScrambleKeyReady() && fvLoginPWD.toString().isEmpty()) {
+        if (StoredPasswordUnreadable(fvLoginPWD.toString())) {
             m_keyNote = StoredPasswordUnreadableText();
             basBase::gvMsg = m_keyNote;
             if (elaMsg) elaMsg->setCaption(m_keyNote);
         }
-        startConnection(*this, fvHostIP, fvStoreName.toString());
-        started = true;
+        m_connectError = startConnection(*this, fvHostIP, fvStoreName.toString());
+        started = m_connectError.isEmpty();
     });
     return started;
 }
@@ -120,22 +140,32 @@ void fmKWEN::cmdConnect_Pressed() {
     gsReplyBody.clear();
     const int limit = LoginStepLimit(txtTrySec ? txtTrySec->text() : QString());
     int used = 0;
-    if (WaitLogin(limit, &used)) return;
+    // 斷線 pressed during the wait closes the link as a store's drop does: the line says who did.
+    bool closedByUser = false;
+    const QMetaObject::Connection closeSeen =
+        connect(cmdClose, &QPushButton::clicked, this, [&closedByUser] { closedByUser = true; });
+    const bool in = WaitLogin(limit, &used);
+    disconnect(closeSeen);
+    if (in) return;
     // The login failed: the closed state, and in the status panel the store, its address and
     // why (a socket error has put its own line there already). A wait that ended before its
     // limit without an answer found the link closed.
     const bool refused = !gsReplyStatus.isEmpty();
     const bool dropped = !refused && used < limit;
     if (!shpError || shpError->isHidden()) cmdClose_Click();
-    if (!m_connectError.isEmpty()) return;
-    QString text;
-    if (refused) {
-        text = gsReplyBody.trimmed().isEmpty() ? console::storeSql::kLoginFailed : gsReplyBody;
-        if (!m_keyNote.isEmpty()) text += QStringLiteral("; ") + m_keyNote;
-    } else {
-        text = dropped ? DroppedText() : TimedOutText();
+    // The LOG (where the socket error has not put its line already) and the ERR file get the
+    // status line's text: the store, its address and why.
+    QString text = m_connectError;
+    if (text.isEmpty()) {
+        text = LinkFailureText(refused        ? LoginFailedText(m_keyNote)
+                               : closedByUser ? closedByUserText()
+                               : dropped      ? DroppedText()
+                                              : TimedOutText());
+        basBase::WriteLog(text);
+        ShowLinkStatus(text);
     }
-    ShowLinkFailure(text);
+    basBase::LogErrSilent(QStringLiteral("fmHXKW_cmdConnect_Click"),
+                          ErrInfo{m_connectError.isEmpty() ? 40006 : m_connectErrorNo, text});
 }
 
 void fmKWEN::Winsock1_Connect() {
@@ -186,8 +216,8 @@ void fmKWEN::Winsock1_DataArrival(qint64 /*bytesTotal*/) {
 }
 
 bool fmKWEN::ParseFrame(const QByteArray& frame) {
-    const FrameTaken taken =
-        TakeFrame(Winsock1, elaMsg, frame, fvBusy, QStringLiteral("fmHXKW_Winsock1_DataArrival"));
+    const FrameTaken taken = TakeFrame(Winsock1, elaMsg, frame, fvBusy || m_quietLogin,
+                                       QStringLiteral("fmHXKW_Winsock1_DataArrival"));
     if (taken == FrameTaken::Login) {
         const LoginAnswer a = ParseLoginAnswer(gsReplyBody);
         fvDBType = a.dbType;
@@ -211,6 +241,7 @@ void fmKWEN::Winsock1_Error(int number, const QString& description) {
     if (shpGo && shpGo->isHidden()) {
         const QString text = basBase::gvMsg;
         m_connectError = text;
+        m_connectErrorNo = number;
         cmdClose_Click();
         elaMsg->setCaption(text);
     }
@@ -252,8 +283,57 @@ bool fmKWEN::WaitLogin(int limit, int* used) {
 bool fmKWEN::ConnectAndWaitLogin(const QVariant& host, int limit, int* used) {
     gsReplyStatus.clear();
     gsReplyBody.clear();
-    startConnection(*this, host);
+    if (!startConnection(*this, host).isEmpty()) {
+        if (used) *used = 0;
+        return false;
+    }
     return WaitLogin(limit, used);
+}
+
+bool fmKWEN::StoredPasswordUnreadable(const QString& pwd) {
+    return !basBase::ScrambleKeyReady() && pwd.isEmpty();
+}
+
+QString fmKWEN::LoginFailedText(const QString& keyNote) {
+    const QString text = gsReplyBody.trimmed().isEmpty() ? console::storeSql::kLoginFailed : gsReplyBody;
+    return keyNote.isEmpty() ? text : text + QStringLiteral("; ") + keyNote;
+}
+
+// ---------------------------------------------------------------- the stores' visits
+
+void fmKWEN::BeginVisits(const QString& by) {
+    m_visitNotes = VisitNotes{};
+    if (!LinkOpen(Winsock1)) return;
+    m_visitNotes.linkClosed = by + QStringLiteral("已關閉與 ") + LinkPeer() + QStringLiteral(" 的連線");
+    cmdClose_Click();
+    ShowLinkStatus(m_visitNotes.linkClosed);
+}
+
+bool fmKWEN::VisitLogin(const QVariant& host, int limit, QString& failure) {
+    // Without the key the store is expected to refuse: no box for each store.
+    const bool unreadable = StoredPasswordUnreadable(fvLoginPWD.toString());
+    bool in = false;
+    {
+        const QScopedValueRollback<bool> quiet(m_quietLogin, m_quietLogin || unreadable);
+        in = ConnectAndWaitLogin(host, limit);
+    }
+    if (in) return true;
+    const bool keyMissing = unreadable && !gsReplyStatus.isEmpty();
+    failure = LoginFailedText(keyMissing ? QStringLiteral("無密碼金鑰") : QString());
+    if (keyMissing) m_visitNotes.keyMissing = true;
+    return false;
+}
+
+void fmKWEN::EndVisits() {
+    QStringList notes;
+    if (!m_visitNotes.linkClosed.isEmpty()) notes << m_visitNotes.linkClosed;
+    // Short enough for the status line beside the other note: what the key's own message says.
+    if (m_visitNotes.keyMissing) {
+        const QString why = basBase::ScrambleKeyMessage();
+        notes << QStringLiteral("無法讀取存放的連線密碼: ") +
+                     (why.isEmpty() ? QStringLiteral("須有密碼金鑰 (設定檔 [PARAM] 的 ScrambleKey)") : why);
+    }
+    if (!notes.isEmpty()) ShowLinkStatus(notes.join(QStringLiteral("; ")));
 }
 
 bool fmKWEN::ConnectTCP(const QString& host, const QString& port) {

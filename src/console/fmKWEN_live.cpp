@@ -58,6 +58,7 @@ void fmKWEN::GetDataFromStore() {
         const QDate today =
             platform::ui().now().date().isValid() ? platform::ui().now().date() : QDate::currentDate();
 
+        BeginVisits(QStringLiteral("線上監控"));
         // The watched stores in slot order.
         for (size_t i = 0; i < elaStoreName.size(); ++i) {
             const QString name = elaStoreName[i]->Caption();
@@ -73,7 +74,8 @@ void fmKWEN::GetDataFromStore() {
                     txtMessage[i]->setText(text);
                     txtMessage[i]->show();
                 };
-                if (ConnectAndWaitLogin(ip, kPassLoginSteps)) {
+                QString notIn;
+                if (VisitLogin(ip, kPassLoginSteps, notIn)) {
                     txtMessage[i]->hide();
                     fvLinkLost.clear();
                     // A refused or empty answer gives its figure no value: the slot shows 0.
@@ -95,7 +97,7 @@ void fmKWEN::GetDataFromStore() {
                         failure(fvLinkLost);
                     }
                 } else {
-                    failure(basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed : basSOCKET::gsReplyBody);
+                    failure(notIn);
                 }
             }
             cmdClose_Click();
@@ -103,6 +105,7 @@ void fmKWEN::GetDataFromStore() {
     });
     // The link never stays open after a store.
     if (!done && basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
+    EndVisits();
     fvInPass = false;
     // The pass timer's handler stops it again right after the pass.
     Timer2->start();

@@ -136,6 +136,7 @@ void fmKWEN::cmdQry_Click() {
     }
     fvInCycle = true;
     basBase::Guard(QStringLiteral("fmHX60KW_cmdQry_Click"), [&] {
+        BeginVisits(QStringLiteral("分店現況查詢"));
         // The month sum.
         const bool monthSum = chkdNotCalcMonthAmt->checkState() == Qt::Unchecked;
         fgList->setColHidden(kMonth, !monthSum);
@@ -165,6 +166,7 @@ void fmKWEN::cmdQry_Click() {
     });
     // Ending steps. The link never stays open after a store.
     if (basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
+    EndVisits();
     cmdCancel->hide();
     cmdQry->setEnabled(true);
     fvBusy = false;
@@ -175,12 +177,12 @@ void fmKWEN::cmdQry_Click() {
 // was cancelled meanwhile.
 bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, double& settledSum) {
     fvLoginPWD = fgList->TextMatrix(i, kPWD);
-    const bool in = ConnectAndWaitLogin(fgList->TextMatrix(i, kIP), limit);
+    QString notIn;
+    const bool in = VisitLogin(fgList->TextMatrix(i, kIP), limit, notIn);
     if (fvCancel) return false;
     std::optional<double> takings;
     if (!in) {
-        fgList->setTextMatrix(i, kState,
-                              basSOCKET::gsReplyBody.isEmpty() ? kLoginFailed : basSOCKET::gsReplyBody);
+        fgList->setTextMatrix(i, kState, notIn);
         countDisconnected(txtDisconnectCnt);
     } else {
         fgList->setTextMatrix(i, kState, kLoggedIn);

@@ -123,6 +123,30 @@ QString promptWindow(const QString& exe, qint64 pid, const QString& title) {
     return found ? firstWindow(*found) : QString();
 }
 
+// The keys of a text, one a character, as keysym names ("U" and its code point in hex).
+QStringList textKeys(const QString& text) {
+    QStringList keys;
+    for (char32_t c : text.toUcs4())
+        keys << QStringLiteral("U%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    return keys;
+}
+
+// Sends keys (keysym names) to window through xdotool, each pressed and released before the
+// next. The press goes to the window (through the display's keyboard while the window has the
+// focus); the release follows at once through the display's keyboard, which takes it only for a
+// key its press left down, and so reaches the window, or the one that has the focus after a press
+// that closed it; then the window is given the release itself (for a press sent to it while it
+// had not the focus). A window that closed on a press ends the run there: no later key goes
+// anywhere, and no key of the console stays down, whatever the window did.
+void sendKeys(const QString& exe, const QString& window, const QStringList& keys) {
+    QStringList args;
+    for (const QString& k : keys)
+        args << QStringLiteral("keydown") << QStringLiteral("--window") << window << k
+             << QStringLiteral("keyup") << k << QStringLiteral("keyup") << QStringLiteral("--window")
+             << window << k;
+    xdotool(exe, args);
+}
+
 // Types text and Enter into the viewer's password prompt: a window of the process pid titled as
 // the prompt, waited for up to kPromptWaitMs and given the keyboard focus first; never into
 // another window, such as the viewer's question whether to connect again. False when no prompt
@@ -139,11 +163,8 @@ bool typeIntoPrompt(qint64 pid, const QString& title, const QString& text) {
     xdotool(exe, {QStringLiteral("windowfocus"), window});
     const std::optional<QByteArray> focused = xdotool(exe, {QStringLiteral("getwindowfocus")});
     if (!focused || firstWindow(*focused) != window) return false;
-    if (!xdotool(exe,
-                 {QStringLiteral("type"), QStringLiteral("--window"), window, QStringLiteral("--"), text}))
-        return false;
-    // Enter closes the prompt, so the tool may fail on the key's release: the text is typed.
-    xdotool(exe, {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Return")});
+    // Enter closes the prompt on its press.
+    sendKeys(exe, window, textKeys(text) << QStringLiteral("Return"));
     return true;
 }
 

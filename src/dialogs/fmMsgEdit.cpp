@@ -1,14 +1,13 @@
 #include "dialogs/fmMsgEdit.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "base/Guard.h"
+#include "base/UserText.h"
 #include "base/basBase.h"
-#include "platform/AnsiCodec.h"
 #include "platform/SaveDialog.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFileForm.h"
@@ -21,15 +20,10 @@ namespace dialogs {
 namespace {
 constexpr int kStoredChars = 512;
 
-// Message files are ANSI text; a file that says by its byte-order mark that it is Unicode is read
-// as such rather than turned into question marks.
-QString decodeFile(const QByteArray& bytes) {
-    if (bytes.startsWith(platform::kUtf8Mark))
-        return QString::fromUtf8(bytes.mid(platform::kUtf8Mark.size()));
-    if (bytes.startsWith("\xFF\xFE") && bytes.size() % 2 == 0)
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                  (bytes.size() - 2) / 2);
-    return platform::AnsiCodec::decode(bytes);
+// A refusal of the file's form or content, in a box.
+void refuseFile(const QString& text) {
+    basBase::gvMsg = text;
+    platform::ui().msgBox(text, platform::vbOKOnly | platform::vbExclamation, basBase::gsAppTitle);
 }
 
 std::optional<QString> askFile(bool save, const QString& title, const QString& filter, const QString& last) {
@@ -137,9 +131,13 @@ void fmMsgEdit::Form_TitleBarClose() {
 bool fmMsgEdit::LoadText(const QString& pvTextFile, QString& pvText) {
     if (!basBase::IsFile(pvTextFile)) return false;
     return basBase::GuardValue("fmMsgEdit_LoadText", false, [&] {
-        QFile f(pvTextFile);
-        if (!f.open(QIODevice::ReadOnly)) throw RunError(75, QStringLiteral("Path/File access error"));
-        const QString content = decodeFile(f.readAll());
+        const std::optional<platform::TextFileText> file = platform::TextFileForm::readFile(pvTextFile);
+        if (!file) throw RunError(75, QStringLiteral("Path/File access error"));
+        if (!file->read()) {
+            refuseFile(platform::TextFileForm::unreadText(pvTextFile, file->likelyForm));
+            return false;
+        }
+        const QString& content = file->text;
         QString out;
         out.reserve(content.size() + content.size() / 16);
         for (qsizetype i = 0; i < content.size(); ++i) {
@@ -157,17 +155,24 @@ bool fmMsgEdit::LoadText(const QString& pvTextFile, QString& pvText) {
     });
 }
 
-QString fmMsgEdit::UnkeepableMessageText() {
-    return QStringLiteral("訊息含有檔案無法保存的字元(如表情符號或罕用字), 無法存檔");
-}
-
 bool fmMsgEdit::SaveText(const QString& pvTextFile, const QString& pvText) {
     if (pvTextFile.isEmpty() || pvText.isEmpty()) return false;
-    // The file is CP950: a text with a character it lacks is not written, as it would not read back.
-    if (!platform::AnsiCodec::holds(pvText)) return false;
+    // The file holds a message for the stores, in CP950: a text no message frame can carry is not
+    // written (a NUL would not even read back).
+    if (!basBase::TextUsable(pvText, basBase::TextUse::Frame)) return false;
     return basBase::GuardValue("fmMsgEdit_SaveText", false, [&] {
+        // A file whose text was not read, or read with characters lost, is never saved over.
+        if (basBase::IsFile(pvTextFile))
+            if (const std::optional<platform::TextFileText> old =
+                    platform::TextFileForm::readFile(pvTextFile))
+                if (const QString why = platform::TextFileForm::unsaveableText(pvTextFile, *old);
+                    !why.isEmpty()) {
+                    refuseFile(why);
+                    return false;
+                }
         const platform::FileWrite written = platform::WholeFile::write(
-            pvTextFile, platform::AnsiCodec::encode(pvText + QStringLiteral("\r\n")));
+            pvTextFile,
+            platform::TextFileForm::bytes(pvText + QStringLiteral("\r\n"), platform::TextForm::Ansi));
         if (!written) throw RunError(75, QStringLiteral("Path/File access error: ") + written.error);
         return true;
     });
@@ -200,8 +205,10 @@ void fmMsgEdit::cmdSave_Click() {
             return;
         }
         m_lastFile = *name;
-        if (!platform::AnsiCodec::holds(text())) {
-            platform::ui().msgBox(UnkeepableMessageText(), platform::vbCritical, basBase::gsAppTitle);
+        if (const QString why = basBase::TextRefusal(QStringLiteral("訊息"), text(), basBase::TextUse::Frame);
+            !why.isEmpty()) {
+            platform::ui().msgBox(why + QStringLiteral(", 無法存檔"), platform::vbCritical,
+                                  basBase::gsAppTitle);
             return;
         }
         if (!SaveText(*name, text()))

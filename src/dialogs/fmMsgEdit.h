@@ -23,14 +23,16 @@ class fmMsgEdit : public ModalForm {
     bool ShowForm(QString& pvMsg);
     // Reads a message file (CR LF or lone CR line ends; LF kept inside a line) into pvText; the
     // file's last line end is not part of the text, so what SaveText wrote reads back unchanged.
-    // False, pvText untouched, when the file does not exist or cannot be read.
+    // The file goes through the program's one text reader (platform::TextFileForm): ANSI, or UTF-8
+    // after the byte-order mark; a file in another form (UTF-8 without the mark, UTF-16, bytes
+    // that are no text) is refused with a box naming it and its form. False, pvText untouched,
+    // when the file does not exist, cannot be read or is refused.
     static bool LoadText(const QString& pvTextFile, QString& pvText);
     // Writes pvText and one CR LF as ANSI text, replacing the file; false for an empty name or
-    // text, or a text with a character the ANSI code page lacks (no file touched), or a failed
-    // write.
+    // text, a text a message frame cannot carry (basBase::TextUse::Frame; no file touched), or a
+    // failed write. A file the reader refuses, or reads with characters lost, is not replaced: a
+    // box says so.
     static bool SaveText(const QString& pvTextFile, const QString& pvText);
-    // The refusal that 存檔 shows for a text with a character the ANSI code page lacks.
-    static QString UnkeepableMessageText();
 
     // The file dialog: save or open, title, filter ("desc|pattern"), the name chosen last; returns
     // the chosen name, or nothing when cancelled. Tests replace it.

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "base/Guard.h"
+#include "base/UserText.h"
 #include "base/basBase.h"
-#include "platform/AnsiCodec.h"
 #include "platform/Ui.h"
 #include "platform/VbKeys.h"
 
@@ -26,16 +26,11 @@ bool fitsUserText(const QString& text) {
 }
 
 bool sendableUserText(const QString& text) {
-    for (QChar c : text)
-        if (c.unicode() == 0 || c.unicode() == 3 || c == QLatin1Char(';') || c == QLatin1Char('\t'))
-            return false;
-    return platform::AnsiCodec::holds(text);
+    return basBase::TextUsable(text, basBase::TextUse::StoreField);
 }
 
 QString unsendableUserMessage(const QString& field, const QString& text) {
-    return field + (platform::AnsiCodec::holds(text)
-                        ? QStringLiteral("含有不可使用的字元")
-                        : QStringLiteral("含有分店無法保存的字元(如表情符號或罕用字)"));
+    return basBase::TextRefusal(field, text, basBase::TextUse::StoreField);
 }
 
 fmUser& fmUser::instance() {

@@ -22,12 +22,10 @@ struct UserMode {
 UserMode userMode(const QString& pvType);
 // The code and name boxes take at most 20 characters (characters, not bytes); a blank text passes.
 bool fitsUserText(const QString& text);
-// A code or name goes to the store inside a frame of the store link, and the store keeps it in
-// CP950. Refused: a character CP950 lacks (it would arrive as "?"), a NUL (a statement cannot
-// carry it), Chr(3) (it ends the frame), ";" and Tab (they part the records and fields of the
-// store's answers, so a listing would split the text).
+// A code or name goes to the store inside a frame of the store link, and the store lists it back:
+// the rule of basBase::TextUse::StoreField (no character CP950 lacks, no NUL, Chr(3), ";" or Tab).
 bool sendableUserText(const QString& text);
-// The refusal of text for the field named (作業人員代碼, 作業人員姓名, 組別).
+// The refusal of text for the field named (作業人員代碼, 作業人員姓名, 組別), or empty.
 QString unsendableUserMessage(const QString& field, const QString& text);
 inline const QString kUserCodeField = QStringLiteral("作業人員代碼");
 inline const QString kUserNameField = QStringLiteral("作業人員姓名");

@@ -126,7 +126,10 @@ void frmFgDate::DoCalendar(const QDate& date) {
                      gridW = platform::pxToTwips(fgCal->width());
         const int rowH = calendar::wholeTwipsDiv(gridH - fgCal->RowHeight(0), m.weekRows);
         const int colW = calendar::wholeTwipsDiv(gridW, 7);
-        for (int r = 1; r <= 6; ++r) fgCal->setRowHeight(r, rowH);
+        // A sixth week row that the month does not need takes no room: at the height of the
+        // others it would run past the grid's foot, and the scroll bars it brings would cover
+        // the last week and 週六.
+        for (int r = 1; r <= 6; ++r) fgCal->setRowHeight(r, r <= m.weekRows ? rowH : 0);
         for (int c = 0; c < 7; ++c) fgCal->setColWidth(c, colW);
         fgCal->Select(m.selRow, m.selCol);
     });

@@ -981,6 +981,12 @@ void PrintControl::layoutFile(const QString& path) {
     const QByteArray format = QImageReader::imageFormat(path);
     QImage picture;
     if (!format.isEmpty()) picture.load(path);
+    // A text file goes through the program's one text reader; one it refuses starts no document.
+    TextFileText read;
+    if (picture.isNull()) {
+        read = TextFileForm::read(f.readAll());
+        if (!read.read()) throw RunError(75, TextFileForm::unreadText(path, read.likelyForm));
+    }
     startDoc();
     if (!picture.isNull()) {
         const double l = colLeft(), t = m_margin[1];
@@ -989,9 +995,7 @@ void PrintControl::layoutFile(const QString& path) {
         if (s.width() > w || s.height() > h) s.scale(w, h, Qt::KeepAspectRatio);
         drawPicture(picture, l, t, l + s.width(), t + s.height());
     } else {
-        const QByteArray bytes = f.readAll();
-        QString text = bytes.startsWith(kUtf8Mark) ? QString::fromUtf8(bytes.mid(kUtf8Mark.size()))
-                                                   : AnsiCodec::decode(bytes);
+        QString text = read.text;
         if (text.endsWith('\n')) text.chop(text.endsWith("\r\n") ? 2 : 1);
         for (QString l : splitLines(text)) {
             // Tabs stop every 8 characters.

@@ -10,11 +10,17 @@
 namespace platform {
 namespace {
 
-// The form of one settings file: CP950, or UTF-8 after a byte-order mark. The structure of the
-// lines ([, ], =, ;, CR, LF) is ASCII in both, so lines are found on the bytes.
+// The form of one settings file as the program's one text reader finds it: CP950, or UTF-8 after a
+// byte-order mark; or a form that is not read (UTF-8 without the mark, UTF-16, bytes that are no
+// text), which nothing reads from or writes into. The structure of the lines ([, ], =, ;, CR, LF)
+// is ASCII in both forms that are read, so lines are found on the bytes.
 struct FileForm {
     bool utf8 = false;
-    static FileForm of(const QByteArray& data) { return {data.startsWith(kUtf8Mark)}; }
+    QString unread;  // the form a file that is not read seems to be in
+    static FileForm of(const QByteArray& data) {
+        const TextFileText read = TextFileForm::read(data);
+        return {read.form == TextForm::Utf8Mark, read.likelyForm};
+    }
     QByteArray body(const QByteArray& data) const { return utf8 ? data.mid(kUtf8Mark.size()) : data; }
     QString text(const QByteArray& b) const { return utf8 ? QString::fromUtf8(b) : AnsiCodec::decode(b); }
     QByteArray bytes(const QString& s) const { return utf8 ? s.toUtf8() : AnsiCodec::encode(s); }
@@ -113,6 +119,7 @@ std::optional<QByteArray> ProfileFile::readRaw(const QString& path, const QStrin
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray all = file.readAll();
     const FileForm form = FileForm::of(all);
+    if (!form.unread.isEmpty()) return std::nullopt;
     const QByteArray data = form.body(all);
     const std::vector<Line> lines = splitLines(data);
     Found f = find(form, data, lines, section, key);
@@ -121,6 +128,11 @@ std::optional<QByteArray> ProfileFile::readRaw(const QString& path, const QStrin
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return form.toAnsi(v);
+}
+
+QString ProfileFile::unreadForm(const QString& path) {
+    const std::optional<TextFileText> read = TextFileForm::readFile(path);
+    return read ? read->likelyForm : QString();
 }
 
 bool ProfileFile::writeRaw(const QString& path, const QString& section, const QString& key,
@@ -134,6 +146,7 @@ bool ProfileFile::writeRaw(const QString& path, const QString& section, const QS
         }
     }
     const FileForm form = FileForm::of(all);
+    if (!form.unread.isEmpty()) return false;  // a file whose text was not read is never saved over
     const QByteArray data = form.body(all);
     const std::vector<Line> lines = splitLines(data);
     Found f = find(form, data, lines, section, key);

@@ -4,6 +4,8 @@
 // lines (comments, invalid bytes, unknown keys) kept byte for byte on write. No escapes.
 // A file that begins with the UTF-8 byte-order mark (as common editors save it) is read as UTF-8
 // and written back as UTF-8 with the mark; values cross this interface as CP950 bytes either way.
+// The form is found by the program's one text reader (TextFileForm): a file in a form it does not
+// read (UTF-8 without the mark, UTF-16, bytes that are no text) has no keys and is never written.
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -17,9 +19,13 @@ class ProfileFile {
     static std::optional<QByteArray> readRaw(const QString& path, const QString& section, const QString& key);
     // Writes key=value (value in CP950 bytes), creating the file, section or key when missing; the
     // file keeps its form (CP950, or UTF-8 with the mark). The file is replaced whole or not at
-    // all (WholeFile). Returns false when it could not be read or replaced; it is then unchanged.
+    // all (WholeFile). Returns false when it could not be read, is in a form that is not read, or
+    // could not be replaced; it is then unchanged.
     static bool writeRaw(const QString& path, const QString& section, const QString& key,
                          const QByteArray& value);
+    // The form the file at path seems to be in when the reader does not read it; empty for a file
+    // that reads, or none.
+    static QString unreadForm(const QString& path);
 };
 
 }  // namespace platform

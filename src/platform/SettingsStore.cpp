@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <optional>
 
@@ -43,9 +43,11 @@ void markChanged(const QString& file, qint64 sizeBefore, const QDateTime& timeBe
 // Sets (or, without a value, removes) one key of an application's settings file, whole or not at
 // all. QSettings replaces its file through a rename of its own but does not see a flush that
 // fails (a full disk), and would put an empty file in place of every setting. So it makes the
-// change on a scratch copy beside the file; the copy is read back under a second name (QSettings
-// keeps what it wrote in a cache by file name, which would hide a cut file) and only when it holds
-// every setting as it should is it put in place through WholeFile.
+// change on a scratch copy in a folder of its own among the system's temporary files (QSettings
+// leaves files of its own beside the file it writes: a lock and its own temporary copy); the copy
+// is read back under a second name (QSettings keeps what it wrote in a cache by file name, which
+// would hide a cut file) and only when it holds every setting as it should is it put in place
+// through WholeFile, so the only file ever made beside the settings is WholeFile's copy.
 bool change(const QString& app, const QString& key, const std::optional<QString>& value) {
     const QString file = fileOf(app);
     QByteArray old;
@@ -62,12 +64,16 @@ bool change(const QString& app, const QString& key, const std::optional<QString>
     else
         expected.remove(key);
 
-    QTemporaryFile scratch(file + QStringLiteral(".XXXXXX")), readBack(file + QStringLiteral(".XXXXXX"));
-    if (!scratch.open() || !readBack.open()) return false;
-    const QString scratchName = scratch.fileName(), readBackName = readBack.fileName();
-    // The scratch copy needs no sync: only the file put in place at the end must last.
-    if (scratch.write(old) != old.size() || !scratch.flush()) return false;
-    scratch.close();
+    const QTemporaryDir scratchDir;
+    if (!scratchDir.isValid()) return false;
+    const QString scratchName = scratchDir.filePath(QStringLiteral("scratch.conf"));
+    const QString readBackName = scratchDir.filePath(QStringLiteral("readback.conf"));
+    {
+        // The scratch copy needs no sync: only the file put in place at the end must last.
+        QFile scratch(scratchName);
+        if (!scratch.open(QIODevice::WriteOnly) || scratch.write(old) != old.size() || !scratch.flush())
+            return false;
+    }
     {
         QSettings s(scratchName, QSettings::IniFormat);
         if (value)
@@ -88,6 +94,10 @@ bool change(const QString& app, const QString& key, const std::optional<QString>
     return true;
 }
 }  // namespace
+
+int SettingsStore::removeLeftovers() {
+    return WholeFile::removeLeftoversIn(root());
+}
 
 void SettingsStore::setRoot(const QString& folder) {
     g_root = folder;

@@ -12,6 +12,9 @@ class SettingsStore {
     // stored (a full disk, a read-only file); the file then keeps every setting it had.
     static bool save(const QString& app, const QString& section, const QString& key, const QString& value);
     static bool remove(const QString& app, const QString& section, const QString& key);
+    // Removes the temporary copies a change stopped before its rename left in the store's folder
+    // (WholeFile's form alone); returns how many.
+    static int removeLeftovers();
     // Folder of the store; tests point it at a temporary folder. Empty: the user's config folder.
     static void setRoot(const QString& folder);
     static QString root();

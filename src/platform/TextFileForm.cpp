@@ -1,5 +1,7 @@
 #include "platform/TextFileForm.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringDecoder>
 
 #include "platform/AnsiCodec.h"
@@ -49,11 +51,38 @@ TextFileText TextFileForm::read(const QByteArray& bytes) {
     return r;
 }
 
+std::optional<TextFileText> TextFileForm::readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return read(f.readAll());
+}
+
+QString TextFileForm::unreadText(const QString& fileName, const QString& likelyForm) {
+    return QStringLiteral("%1 不是 Big5 文字檔(看來是 %2), 無法讀取; 請另存為 Big5 或含 BOM 的 UTF-8")
+        .arg(QDir::toNativeSeparators(fileName), likelyForm);
+}
+
+QString TextFileForm::unsaveableText(const QString& fileName, const TextFileText& read) {
+    const QString name = QDir::toNativeSeparators(fileName);
+    if (!read.read())
+        return QStringLiteral("%1 無法讀取(看來是 %2), 存檔會蓋掉它, 無法存檔").arg(name, read.likelyForm);
+    if (read.gaps)
+        return QStringLiteral("%1 含有無法辨識的字元(如造字), 存檔會失去這些字元, 無法存檔").arg(name);
+    return QString();
+}
+
 QByteArray TextFileForm::bytes(const QString& text, TextForm form) {
-    return form == TextForm::Utf8Mark ? kUtf8Mark + text.toUtf8() : AnsiCodec::encode(text);
+    if (form == TextForm::Ansi) {
+        QByteArray ansi = AnsiCodec::encode(text);
+        // CP950 bytes that begin as the mark does (嚜 and a character whose first byte is 0xBF)
+        // would be read as UTF-8: such a text is written in the one form it reads back in.
+        if (!ansi.startsWith(kUtf8Mark)) return ansi;
+    }
+    return kUtf8Mark + text.toUtf8();
 }
 
 bool TextFileForm::holds(const QString& text, TextForm form) {
+    if (text.contains(QChar(0))) return false;
     if (form == TextForm::Utf8Mark) return QString::fromUtf8(text.toUtf8()) == text;
     return AnsiCodec::holds(text);
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The forms in which a text file of the program is read and written: the system's CP950, or
-// UTF-8 after the byte-order mark, as common editors save text. A file in any other form (UTF-8
-// without the mark, UTF-16) is not read as CP950, where it would come out garbled, but refused
-// with the form it seems to be in.
+// The one reader of the program's text files (the store list, the settings file, message files,
+// the text files the print control lays out) and the forms it reads and writes: the system's
+// CP950, or UTF-8 after the byte-order mark, as common editors save text. A file in any other
+// form (UTF-8 without the mark, UTF-16, bytes that are no text) is not read as CP950, where it
+// would come out garbled, but refused with the form it seems to be in; such a file, or one read
+// with characters lost, is never saved over.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -28,9 +31,19 @@ struct TextFileText {
 class TextFileForm {
   public:
     static TextFileText read(const QByteArray& bytes);
-    // The bytes of text in form (with the mark for UTF-8).
+    // The file at path through read(); nullopt when it cannot be opened (missing, a folder, no
+    // right to read).
+    static std::optional<TextFileText> readFile(const QString& path);
+    // The refusal of a file that was not read: names the file and the form it seems to be in.
+    static QString unreadText(const QString& fileName, const QString& likelyForm);
+    // Why a save must not replace the file fileName, read as given: its text was not read, or was
+    // read with characters lost ("?"), and would be lost. Empty when it may be replaced.
+    static QString unsaveableText(const QString& fileName, const TextFileText& read);
+    // The bytes of text in form (with the mark for UTF-8). A CP950 text whose bytes would begin
+    // with the mark is given in UTF-8 with the mark, the form read() reads it back in.
     static QByteArray bytes(const QString& text, TextForm form);
-    // True when text comes back unchanged from its bytes in form.
+    // True when text comes back unchanged from its bytes in form through read(): every character
+    // is in the form, and no NUL (read() takes a file that holds one for UTF-16).
     static bool holds(const QString& text, TextForm form);
 };
 

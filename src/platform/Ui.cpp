@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/FontMap.h"
+
 namespace platform {
 namespace {
 QtUi& qtUi() {
@@ -28,6 +30,9 @@ void setUi(Ui* u) {
 
 int QtUi::msgBox(const QString& text, int style, const QString& title) {
     QMessageBox box;
+    // the boxes draw in the face of the forms (新細明體 as the face mapping has it), not in the
+    // application's default font, whose Chinese falls back to whatever face has the glyphs
+    box.setFont(FontMap::font(QStringLiteral("新細明體"), 12, false));
     box.setWindowTitle(title);
     box.setText(text);
     switch (style & 0x70) {

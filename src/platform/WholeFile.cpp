@@ -1,99 +1,173 @@
 #include "platform/WholeFile.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 namespace {
+
+// A temporary copy takes the name of its file, this mark, six random letters or digits and this
+// end ("ip.txt.~hx-Ab12Cd.tmp"): a form of the program's own that no person gives a copy, so the
+// start can remove every leftover copy and nothing else.
+const QString kTempMark = QStringLiteral(".~hx-");
+const QString kTempEnd = QStringLiteral(".tmp");
+constexpr int kTempRandom = 6;
+
+bool randomChar(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+QString temporaryName(const QString& fileName) {
+    static const char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    QString name = fileName + kTempMark;
+    for (int i = 0; i < kTempRandom; ++i)
+        name += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)]);
+    return name + kTempEnd;
+}
+
+// The name of the file whose temporary copy name is, or nothing for a name of any other form.
+std::optional<QString> copyOf(const QString& name) {
+    const qsizetype tail = kTempMark.size() + kTempRandom + kTempEnd.size();
+    if (name.size() <= tail || !name.endsWith(kTempEnd)) return std::nullopt;
+    const qsizetype mark = name.size() - tail;
+    if (QStringView(name).mid(mark, kTempMark.size()) != kTempMark) return std::nullopt;
+    for (QChar c : QStringView(name).mid(mark + kTempMark.size(), kTempRandom))
+        if (!randomChar(c)) return std::nullopt;
+    return name.left(mark);
+}
 
 FileWrite failed(const QString& path, const QString& reason) {
     return {false, QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason};
 }
 
-// Writes all bytes into the open temporary file and makes sure they reached the disk. The flush
-// is checked here: a text smaller than the device's buffer is only written by the flush, and a
-// full disk shows only there.
-bool putBytes(QFileDevice& f, const QByteArray& bytes) {
-    if (f.write(bytes) != bytes.size()) return false;
-    if (!f.flush()) return false;
-    return ::fsync(f.handle()) == 0;
+QString systemReason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // The device's own reason, or the system's for a failure outside the device (sync, permissions).
 QString reasonOf(const QFileDevice& f) {
-    return f.error() != QFileDevice::NoError ? f.errorString() : QString::fromLocal8Bit(std::strerror(errno));
+    return f.error() != QFileDevice::NoError ? f.errorString() : systemReason();
+}
+
+// Opens a new temporary copy beside target for writing, readable by its owner alone until it is
+// complete. A name that happens to be taken is passed over; any other failure is the caller's.
+bool openCopy(QFile& f, const QString& target) {
+    const QFileInfo t(target);
+    for (int tries = 0; tries < 100; ++tries) {
+        f.setFileName(t.absolutePath() + QLatin1Char('/') + temporaryName(t.fileName()));
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return true;
+        if (!QFileInfo(f.fileName()).isSymLink() && !QFileInfo::exists(f.fileName())) return false;
+    }
+    return false;
+}
+
+// Writes all bytes into the open copy, gives it its permissions and makes sure it reached the
+// disk. The flush is checked here: a text smaller than the device's buffer is only written by the
+// flush, and a full disk shows only there.
+bool putBytes(QFile& f, const QByteArray& bytes, mode_t mode) {
+    if (f.write(bytes) != bytes.size()) return false;
+    if (!f.flush()) return false;
+    return ::fchmod(f.handle(), mode) == 0 && ::fsync(f.handle()) == 0;
+}
+
+// The permissions a new file of the user gets.
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes bytes into a new copy beside target and hands the complete copy to place, which puts it
+// at target; the copy is gone again after any failure.
+template <class Place>
+FileWrite viaCopy(const QString& path, const QString& target, const QByteArray& bytes, mode_t mode,
+                  Place place) {
+    QFile f;
+    if (!openCopy(f, target)) return failed(path, reasonOf(f));
+    if (!putBytes(f, bytes, mode)) {
+        const QString reason = reasonOf(f);
+        f.close();
+        f.remove();
+        return failed(path, reason);
+    }
+    f.close();
+    const QByteArray copy = QFile::encodeName(f.fileName());
+    if (!place(copy, QFile::encodeName(target))) {
+        const QString reason = systemReason();
+        ::unlink(copy.constData());
+        return failed(path, reason);
+    }
+    return {true, {}};
 }
 
 }  // namespace
 
 FileWrite WholeFile::write(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    // Never written in place: a failure half way would leave a cut file.
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) return failed(path, f.errorString());
-    if (!putBytes(f, bytes)) {
-        const QString reason = reasonOf(f);
-        f.cancelWriting();
-        return failed(path, reason);
+    // A symbolic link stays: the file it names is the one replaced.
+    const QFileInfo link(path);
+    const QString target = link.isSymLink() && !link.symLinkTarget().isEmpty() ? link.symLinkTarget() : path;
+    struct stat st {};
+    mode_t mode = newFileMode();
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+        // A file that may not be written is not replaced either, though its folder would allow it.
+        if (!QFileInfo(target).isWritable()) return failed(path, QStringLiteral("Permission denied"));
+        mode = st.st_mode & 07777;
     }
-    if (!f.commit()) return failed(path, f.errorString());
-    return {true, {}};
+    return viaCopy(path, target, bytes, mode, [](const QByteArray& copy, const QByteArray& to) {
+        return ::rename(copy.constData(), to.constData()) == 0;
+    });
 }
 
 FileWrite WholeFile::create(const QString& path, const QByteArray& bytes) {
     const QFileInfo target(path);
     if (target.exists() || target.isSymLink()) return failed(path, QStringLiteral("File already exists"));
-    QTemporaryFile f(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                     QStringLiteral(".XXXXXX"));
-    if (!f.open()) return failed(path, f.errorString());
-    // A new file gets the permissions any new file of the user gets (the temporary one is private).
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (!putBytes(f, bytes) || ::fchmod(f.handle(), 0666 & ~mask) != 0) return failed(path, reasonOf(f));
-    // The rename never replaces: a file of that name that appeared meanwhile makes it fail.
-    if (!f.rename(path)) return failed(path, f.errorString());
-    f.setAutoRemove(false);
-    return {true, {}};
+    // The copy never replaces: a file of that name that appeared meanwhile makes it fail.
+    return viaCopy(
+        path, target.absoluteFilePath(), bytes, newFileMode(),
+        [](const QByteArray& copy, const QByteArray& to) {
+            if (::renameat2(AT_FDCWD, copy.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+                return true;
+            if (errno != EINVAL && errno != ENOSYS) return false;
+            // A filesystem without the no-replace rename: a new link fails when the name is taken.
+            if (::link(copy.constData(), to.constData()) != 0) return false;
+            ::unlink(copy.constData());
+            return true;
+        });
 }
 
 namespace {
-// The six letters after the file's name and "." that a write's temporary copy gets: random
-// letters of both cases (letters and digits are taken, so a change of the alphabet still counts).
-// A word in one case, or capitalised, is a person's name for a copy, never removed.
-bool leftoverTail(const QString& tail) {
-    if (tail.size() != 6) return false;
-    bool lower = false, upper = false, upperAfterFirst = false;
-    for (qsizetype i = 0; i < tail.size(); ++i) {
-        const char16_t c = tail[i].unicode();
-        const bool isUpper = c >= u'A' && c <= u'Z', isLower = c >= u'a' && c <= u'z';
-        if (!isUpper && !isLower && !(c >= u'0' && c <= u'9')) return false;
-        lower |= isLower;
-        upper |= isUpper;
-        if (i > 0) upperAfterFirst |= isUpper;
-    }
-    // Both cases, and a capital after the first place.
-    return lower && upper && upperAfterFirst;
+// Removes the regular files in folder named as a temporary copy of a file that keep accepts.
+template <class Keep>
+int removeCopies(QDir folder, Keep accept) {
+    int removed = 0;
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names)
+        if (const std::optional<QString> of = copyOf(name); of && accept(*of) && folder.remove(name))
+            ++removed;
+    return removed;
 }
 }  // namespace
 
 int WholeFile::removeLeftovers(const QString& path) {
     const QFileInfo target(path);
-    const QString prefix = target.fileName() + QLatin1Char('.');
-    QDir folder = target.absoluteDir();
-    int removed = 0;
-    const QStringList names = folder.entryList({prefix + QStringLiteral("*")},
-                                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        if (!name.startsWith(prefix) || !leftoverTail(name.mid(prefix.size()))) continue;
-        if (folder.remove(name)) ++removed;
-    }
-    return removed;
+    const QString fileName = target.fileName();
+    return removeCopies(target.absoluteDir(), [&](const QString& of) { return of == fileName; });
+}
+
+int WholeFile::removeLeftoversIn(const QString& folder) {
+    return removeCopies(QDir(folder), [](const QString&) { return true; });
 }
 
 }  // namespace platform

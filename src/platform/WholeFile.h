@@ -1,9 +1,13 @@
 #pragma once
-// Files written whole or not at all. The bytes go to a temporary file beside the target, are
+// Files written whole or not at all. The bytes go to a temporary copy beside the target, are
 // flushed and synced and checked, and only then take the target's name; on any failure (a full
-// disk, a read-only file or folder, a device error) the temporary file is dropped and the target
-// stays byte for byte as it was. Every writer of the program that puts a file in place goes
-// through here, so none can leave an empty or cut file behind while reporting success.
+// disk, a read-only file or folder, a device error) the copy is dropped and the target stays byte
+// for byte as it was. Every writer of the program that puts a file in place goes through here, so
+// none can leave an empty or cut file behind while reporting success.
+//
+// The copy is named here, in a form of the program's own that no person gives a file: the
+// target's name, ".~hx-", six random letters or digits, ".tmp" (ip.txt.~hx-Ab12Cd.tmp). A copy
+// left by a program stopped between its completion and its rename is found by that form alone.
 #include <QByteArray>
 #include <QString>
 
@@ -23,12 +27,12 @@ class WholeFile {
     // Creates the file at path with bytes; refuses when a file of that name exists, also one
     // that appears while the bytes are written (the new file never replaces another).
     static FileWrite create(const QString& path, const QByteArray& bytes);
-    // Removes the temporary copies that writes of the file at path left beside it when the
-    // program was stopped between a copy's completion and its rename: regular files named path,
-    // ".", and six random letters. Names a person would give (all lower-case, all upper-case, or
-    // capitalised, as "ip.txt.backup") are left alone, so a few leftovers may stay. Returns how
-    // many were removed.
+    // Removes the temporary copies of the file at path that writes left beside it when the
+    // program was stopped before their rename: regular files named in the copies' form for this
+    // file, and no other. Returns how many were removed.
     static int removeLeftovers(const QString& path);
+    // The same for every file of a folder the program alone writes (the per-user settings).
+    static int removeLeftoversIn(const QString& folder);
 };
 
 }  // namespace platform

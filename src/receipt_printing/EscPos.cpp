@@ -51,6 +51,31 @@ std::vector<QByteArray> EscCommands(EscWord word, const std::vector<int>& args) 
 
 void EscPosWriter::put(EscWord word, const std::vector<int>& args) {
     for (const QByteArray& command : EscCommands(word, args)) m_sink.write(command);
+    switch (word) {
+        case EscWord::Initialise:
+            m_doubleWidth = false;
+            m_rightSpacing = 0;
+            break;
+        case EscWord::DoubleSize:
+        case EscWord::DoubleWidth:
+            m_doubleWidth = true;
+            break;
+        case EscWord::NormalSize:
+        case EscWord::NormalSizeSingle:
+            m_doubleWidth = false;
+            break;
+        case EscWord::RightSpacing:
+            m_rightSpacing = args.front();
+            break;
+        default:
+            break;
+    }
+}
+
+int EscPosWriter::columns() const {
+    constexpr int kLineDots = 512;
+    constexpr int kCharDots = 12;
+    return kLineDots / ((kCharDots + m_rightSpacing) * (m_doubleWidth ? 2 : 1));
 }
 
 void EscPosWriter::put(const std::vector<EscStep>& steps) {

@@ -4,9 +4,12 @@
 // commands, each command one write; a word with arguments puts them behind its last command.
 // Size words come in pairs, the single-byte half first; the check alone writes the single-byte
 // half of normal size by itself. Text goes out in the ANSI code page (a character it lacks is
-// "?"), lines end with CR LF, or with LF alone where the check says so.
+// "?"), lines end with CR LF, or with LF alone where the check says so. The writer keeps the
+// modes its words set, so that a document lays its lines into the columns the printer has at
+// that point (PortText.h).
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "platform/ByteSink.h"
@@ -58,9 +61,22 @@ class EscPosWriter {
     void emptyLine() { text(QString(), "\r\n"); }
     // A line of n dashes.
     void rule(int n) { line(QString(n, QLatin1Char('-'))); }
+    // Lines, each with its end, one write each.
+    void lines(const QStringList& texts, const QByteArray& end = "\r\n") {
+        for (const QString& t : texts) text(t, end);
+    }
+
+    // The printer's columns at the modes written so far. The print line of the 80 mm roll is 512
+    // dots; a single-byte character of the printer's font takes 12 dots and the right-side spacing
+    // behind it, both twice as wide in double width; a double-byte character takes two columns
+    // (the Chinese spacing that the order slip and the check set goes with the right-side
+    // spacing). So 42 columns, 21 in double width or size; 39 and 19 with the spacing of 1.
+    int columns() const;
 
   private:
     platform::ByteSink& m_sink;
+    bool m_doubleWidth = false;  // the single-byte half of the size words
+    int m_rightSpacing = 0;
 };
 
 }  // namespace receipt

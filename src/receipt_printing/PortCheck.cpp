@@ -6,9 +6,9 @@
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
-#include "platform/AnsiCodec.h"
 #include "platform/Ui.h"
 #include "receipt_printing/OrderRecords.h"
+#include "receipt_printing/PortText.h"
 
 using basBase::PadLeftB;
 using basBase::PadLeftNum;
@@ -27,38 +27,20 @@ QString Grouped(double v) {
     return basBase::FormatNum(v, QStringLiteral("#,##0"));
 }
 
-// A long line of a name and its figures in two parts: the name shortened so that the text holds at
-// most `most` characters, then the first `first` characters and the rest. A first part that would
-// end inside a figure (between two characters neither of which is a blank) ends before it.
-QStringList SplitKeepingFigures(const QString& name, const QString& figures, qsizetype first,
-                                qsizetype most) {
-    const QString text = name.left(std::max<qsizetype>(0, most - figures.size())) + figures;
-    const qsizetype figuresAt = text.size() - figures.size();
-    qsizetype cut = std::min(first, text.size());
-    while (cut > figuresAt && cut < text.size() && text[cut - 1] != ' ' && text[cut] != ' ') --cut;
-    QStringList parts{text.left(cut)};
-    if (cut < text.size()) parts << text.mid(cut);
-    return parts;
-}
+// An item line: text below 30 bytes on one line, else its first 15 characters and the rest up to
+// the 30th on a second line. A complimentary line: 32 bytes or less on one line, else 16
+// characters and the rest up to the 31st.
+const PortItemRule kItemRule{.field = 30, .longFrom = 30, .firstChars = 15, .mostChars = 30};
+const PortItemRule kTreatRule{.field = 32, .longFrom = 33, .firstChars = 16, .mostChars = 31};
 
 }  // namespace
 
-QStringList PortCheckItemLines(const QString& name, const QString& figures, double amt) {
-    const QString amount = " " + PadLeftNum(PlainNumber(amt), 7);
-    const QString text = name + figures;
-    if (platform::AnsiCodec::byteWidth(text) < 30) return {PadRightB(text, 30) + amount};
-    QStringList lines = SplitKeepingFigures(name, figures, 15, 30);
-    lines[0] = PadRightB(lines[0], 30) + amount;
-    return lines;
+QStringList PortCheckItemLines(const QString& name, const QString& figures, double amt, int columns) {
+    return PortItemLines({name, figures, " " + PadLeftNum(PlainNumber(amt), 7)}, kItemRule, columns);
 }
 
-QStringList PortCheckTreatLines(const QString& name, const QString& figures) {
-    const QString column = " " + PadLeftB(QStringLiteral("招待"), 5);
-    const QString text = name + figures;
-    if (platform::AnsiCodec::byteWidth(text) <= 32) return {PadRightB(text, 32) + column};
-    QStringList lines = SplitKeepingFigures(name, figures, 16, 31);
-    lines[0] = PadRightB(lines[0], 32) + column;
-    return lines;
+QStringList PortCheckTreatLines(const QString& name, const QString& figures, int columns) {
+    return PortItemLines({name, figures, " " + PadLeftB(QStringLiteral("招待"), 5)}, kTreatRule, columns);
 }
 
 void PortCheckWriter::Write() {
@@ -79,20 +61,24 @@ void PortCheckWriter::Head() {
     m_out.put(EscWord::RightSpacing, {1});
     m_out.put(EscWord::ReverseOn);
     if (m_set.noSeqNo)
-        m_out.line("[單號" + m_checkNo.mid(7) + "] " + m_data.titleTblName);
+        m_out.lines(LayRuns({FigureRun("[單號" + m_checkNo.mid(7) + "]"), TextRun(" " + m_data.titleTblName)},
+                            m_out.columns()));
     else
-        m_out.line("[帳單] " + m_data.titleTblName + "-" + m_data.titleTblSeq);
+        m_out.lines(CaptionLines("[帳單] " + m_data.titleTblName, "-" + m_data.titleTblSeq, m_out.columns()));
     m_out.put(EscWord::ReverseOff);
     m_out.put(EscWord::NormalSize);
     m_out.emptyLine();
     m_out.lineSpacing(85);
 
-    if (m_set.hideTimeMark)
+    if (m_set.hideTimeMark) {
         m_out.emptyLine();
-    else if (b.BillTime.isEmpty())
-        m_out.line("帳單號: " + m_checkNo);
-    else
-        m_out.line("帳單號: " + m_checkNo + " " + m_data.payCap);
+    } else {
+        // the pay label with its card types breaks only between them
+        std::vector<PortRun> runs{TextRun("帳單號: "), FigureRun(m_checkNo)};
+        if (!b.BillTime.isEmpty())
+            for (const PortRun& r : ListRuns(" " + m_data.payCap, '/')) runs.push_back(r);
+        m_out.lines(LayRuns(runs, m_out.columns()));
+    }
 
     if (m_set.showWaiter)
         m_out.line("服務員: " + PadRightB(b.ServID, 6) + "      收款: " + PadRightB(b.UserID, 6));
@@ -112,7 +98,11 @@ void PortCheckWriter::Head() {
         m_out.lfLine(name ? "會員: " + *name + "(" + b.VIPNo + ")" : "會員編號: " + b.VIPNo);
     }
 
-    if (m_set.checkInvNo && !b.BillTime.isEmpty()) m_out.line("發票號碼: " + m_data.invoices);
+    if (m_set.checkInvNo && !b.BillTime.isEmpty()) {
+        std::vector<PortRun> runs = ListRuns(m_data.invoices, '/');
+        runs.insert(runs.begin(), TextRun("發票號碼: "));
+        m_out.lines(LayRuns(runs, m_out.columns()));
+    }
 
     m_out.put(EscWord::NormalSizeSingle);
     m_out.lineSpacing(20);
@@ -162,7 +152,7 @@ void PortCheckWriter::ItemLine(const QSqlRecord& row, const ItemColumns& col) {
         name += "-" + priceCap;
     figures += " x" + PlainNumber(ColNum(row, col.qty));
 
-    for (const QString& line : PortCheckItemLines(name, figures, ColNum(row, col.amt))) m_out.line(line);
+    m_out.lines(PortCheckItemLines(name, figures, ColNum(row, col.amt), m_out.columns()));
 }
 
 void PortCheckWriter::Treats() {
@@ -173,7 +163,7 @@ void PortCheckWriter::Treats() {
         const QString priceCap = ColText(row, "PriceCap");
         if (!priceCap.isEmpty()) name += "-" + priceCap;
         const QString figures = " x" + PlainNumber(qty) + "(" + PlainNumber(ColNum(row, "Price") * qty) + ")";
-        for (const QString& line : PortCheckTreatLines(name, figures)) m_out.line(line);
+        m_out.lines(PortCheckTreatLines(name, figures, m_out.columns()));
     }
 }
 
@@ -184,22 +174,30 @@ void PortCheckWriter::Totals() {
     m_out.rule(39);
     m_out.lineSpacing(70);
     const double consumption = basBase::SumAmt(b.OrderAmt, -m_deduction);
-    m_out.line("消費額: " + Right8(basBase::FormatAmt(consumption)) + "元");
-    if (b.Service > 0) m_out.lfLine("服務費: " + Right8(Grouped(b.Service)) + "元 ");
+    const int columns = m_out.columns();
+    m_out.lines(CaptionLines("消費額: ", Right8(basBase::FormatAmt(consumption)) + "元", columns));
+    if (b.Service > 0)
+        m_out.lines(CaptionLines("服務費: ", Right8(Grouped(b.Service)) + "元 ", columns), "\n");
     if (m_set.printSalesTotal) {
         m_out.put(EscWord::DoubleWidth);
-        m_out.line("應收金額: " + basBase::FormatAmt(basBase::SumAmt(consumption, b.Service)) + "元");
+        m_out.lines(
+            CaptionLines("應收金額: ", basBase::FormatAmt(basBase::SumAmt(consumption, b.Service)) + "元",
+                         m_out.columns()));
         m_out.put(EscWord::NormalSize);
         m_out.rule(37);
     }
-    if (m_deduction != 0) m_out.line("抵扣額: " + Right8(basBase::FormatAmt(m_deduction)) + "元");
+    if (m_deduction != 0)
+        m_out.lines(CaptionLines("抵扣額: ", Right8(basBase::FormatAmt(m_deduction)) + "元", columns));
     if (b.Discount > 0) {
-        QString line = "折扣額: " + Right8("-" + Grouped(b.Discount)) + "元 ";
-        if (!m_set.noDiscountNote) line += " <" + b.Remark + ">";
-        m_out.lfLine(line);
+        std::vector<PortRun> runs{TextRun("折扣額: "), FigureRun(Right8("-" + Grouped(b.Discount)) + "元 ")};
+        if (!m_set.noDiscountNote) runs.push_back(TextRun(" <" + b.Remark + ">"));
+        m_out.lines(LayRuns(runs, columns), "\n");
     }
-    if (b.Tax > 0) m_out.lfLine(m_set.taxCap + ":" + Right8(Grouped(b.Tax)) + "元 ");
-    if (b.DeductAmt != 0) m_out.lfLine(m_set.deductLabel + ": " + Right8(Grouped(b.DeductAmt)) + "元 ");
+    if (b.Tax > 0)
+        m_out.lines(CaptionLines(m_set.taxCap + ":", Right8(Grouped(b.Tax)) + "元 ", columns), "\n");
+    if (b.DeductAmt != 0)
+        m_out.lines(CaptionLines(m_set.deductLabel + ": ", Right8(Grouped(b.DeductAmt)) + "元 ", columns),
+                    "\n");
     m_out.feed(1);
 }
 
@@ -216,11 +214,16 @@ void PortCheckWriter::SideDishFoot() {
 void PortCheckWriter::RegularFoot() {
     const CheckBill& b = m_data.bill;
     m_out.put(EscWord::DoubleSize);
-    m_out.line(PadLeftNum("[總金額: " + basBase::FormatAmt(b.CheckAmt) + "元]", 19));
+    m_out.lines(RightAlignedLines("[總金額: ", basBase::FormatAmt(b.CheckAmt) + "元]", 19, m_out.columns()));
     m_out.put(EscWord::NormalSize);
     m_out.emptyLine();
 
-    if (const std::optional<QString> parts = PaymentParts(b)) m_out.line("  (" + *parts + ")");
+    if (const std::optional<QString> parts = PaymentParts(b)) {
+        // one line where it fits, else broken between the parts
+        std::vector<PortRun> runs = ListRuns(*parts + ")", ' ');
+        runs.insert(runs.begin(), TextRun("  ("));
+        m_out.lines(LayRuns(runs, m_out.columns()));
+    }
     m_out.emptyLine();
 
     if (AsksSignature(b, m_data.payCap)) m_out.line(" SIGN:[" + b.CustNo + "] ");

@@ -32,16 +32,17 @@ struct PortCheckSettings {
     bool noDiscountNote = false;
 };
 
-// The lines of an item: its name followed by its figures (" x" & Qty, the market price before it),
-// in 30 bytes and the amount column (the amount whole, right-aligned in 7 bytes). A text of 30
-// bytes or more prints its first 15 characters, and the rest, up to the 30th, on a second line.
-// The name is cut, never a figure: a longer text loses the end of its name, and a first line
-// that would end inside a figure ends before it.
-QStringList PortCheckItemLines(const QString& name, const QString& figures, double amt);
+// The lines of an item at the printer's columns: its name followed by its figures (" x" & Qty,
+// the market price before it), in 30 bytes and the amount column (the amount whole, right-aligned
+// in 7 bytes). A text of 30 bytes or more prints its first 15 characters, and the rest, up to the
+// 30th, on a second line. The name is cut, never a figure: a longer text loses the end of its
+// name, a figure that does not fit the first line goes whole to the second, and a wide amount
+// takes its room from the name.
+QStringList PortCheckItemLines(const QString& name, const QString& figures, double amt, int columns);
 // A complimentary line of 32 bytes and the column " 招待": a longer text prints its first 16
 // characters, and the rest, up to the 31st, on a second line; the name is cut, never a figure
 // (" x" & Qty & "(" & value & ")").
-QStringList PortCheckTreatLines(const QString& name, const QString& figures);
+QStringList PortCheckTreatLines(const QString& name, const QString& figures, int columns);
 
 class PortCheckWriter {
   public:

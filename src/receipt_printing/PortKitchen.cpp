@@ -28,14 +28,16 @@ QString TicketText(const QSqlRecord& row) {
 
 }  // namespace
 
-QString KitchenItemLine(const QString& itemText, const QVariant& qty) {
+QStringList KitchenItemLines(const QString& itemText, const QVariant& qty, int columns) {
+    // one line of 20 characters filled to 40 bytes, or the lines of a longer text; 40 characters
+    // at most
+    static const PortItemRule rule{.firstChars = 20, .mostChars = 40, .fill = 40};
     const QString qtyText = qty.isNull() ? QString() : basBase::PlainNumber(basBase::ValOf(qty));
-    const bool returned = !qty.isNull() && basBase::ValOf(qty) < 0;
-    const QString before = returned ? QStringLiteral("[退] ") : QString();
-    const QString after =
-        returned ? QStringLiteral(" ") + qtyText + QStringLiteral("份!") : QStringLiteral(" x") + qtyText;
-    const qsizetype room = 40 - before.size() - after.size();
-    return before + (itemText.size() > room ? itemText.left(std::max<qsizetype>(room, 0)) : itemText) + after;
+    if (!qty.isNull() && basBase::ValOf(qty) < 0)
+        return PortItemLines({QStringLiteral("[退] ") + itemText,
+                              QStringLiteral(" ") + qtyText + QStringLiteral("份!"), QString()},
+                             rule, columns);
+    return PortItemLines({itemText, QStringLiteral(" x") + qtyText, QString()}, rule, columns);
 }
 
 QString StationItemCaption(const QSqlRecord& item, int count) {
@@ -77,7 +79,8 @@ void WriteStationList(EscPosWriter& out, const StationTickets& tickets, const st
     out.lineSpacing(70);
     out.line(QStringLiteral(" <<") + tickets.title + QStringLiteral(">>"));
     out.put(EscWord::DoubleSize);
-    out.line(QStringLiteral("桌次: [") + tickets.orderPID + QStringLiteral("]"));
+    out.lines(LayRuns(OrderIdRuns(QStringLiteral("桌次: ["), tickets.orderPID, QStringLiteral("]")),
+                      out.columns()));
     out.put(EscWord::NormalSize);
     out.lineSpacing(70);
     out.line(QStringLiteral(" "));
@@ -89,7 +92,7 @@ void WriteStationList(EscPosWriter& out, const StationTickets& tickets, const st
     out.lineSpacing(80);
     out.put(EscWord::DoubleWidth);
     for (const QSqlRecord& row : items) {
-        out.line(TicketText(row) + QStringLiteral(" x") + ColPlain(row, "Qty"));
+        out.lines(CaptionLines(TicketText(row), QStringLiteral(" x") + ColPlain(row, "Qty"), out.columns()));
         const QString remark = ColText(row, QStringLiteral("Remark"));
         if (!remark.isEmpty()) out.line(QStringLiteral("  ->") + remark);
     }
@@ -105,7 +108,9 @@ void WriteStationList(EscPosWriter& out, const StationTickets& tickets, const st
 void WriteStationItem(EscPosWriter& out, const StationTickets& tickets, const QSqlRecord& item, int k,
                       const std::vector<EscStep>& end) {
     out.put(EscWord::DoubleSize);
-    out.line(QStringLiteral("     [") + ColText(item, QStringLiteral("OrderPID")) + QStringLiteral("]"));
+    out.lines(LayRuns(
+        OrderIdRuns(QStringLiteral("     ["), ColText(item, QStringLiteral("OrderPID")), QStringLiteral("]")),
+        out.columns()));
     out.put(EscWord::NormalSize);
     out.emptyLine();
     out.lineSpacing(70);
@@ -116,9 +121,7 @@ void WriteStationItem(EscPosWriter& out, const StationTickets& tickets, const QS
              QStringLiteral("項"));
     out.rule(42);
     out.put(EscWord::DoubleSize);
-    const QString line = KitchenItemLine(TicketText(item), item.value(QStringLiteral("Qty")));
-    out.line(basBase::PadRightB(line.left(20), 40));
-    if (line.size() > 20) out.line(line.mid(20, 20));
+    out.lines(KitchenItemLines(TicketText(item), item.value(QStringLiteral("Qty")), out.columns()));
     const QString remark = ColText(item, QStringLiteral("Remark"));
     if (!remark.isEmpty()) out.line(QStringLiteral(" <") + remark + QStringLiteral(">"));
     out.put(EscWord::NormalSize);
@@ -154,7 +157,8 @@ void WriteKitchenList(EscPosWriter& out, const QString& orderPID, const QString&
     int n = 0;
     double total = 0;
     for (const QSqlRecord& row : items) {
-        out.line(ItemLineName(row, kRollNames) + QStringLiteral(" X ") + ColPlain(row, "Qty"));
+        out.lines(CaptionLines(ItemLineName(row, kRollNames), QStringLiteral(" X ") + ColPlain(row, "Qty"),
+                               out.columns()));
         const QString remark = ColText(row, QStringLiteral("Remark"));
         if (!remark.isEmpty()) out.line(QStringLiteral(" >") + remark);
         ++n;

@@ -6,6 +6,7 @@
 // the document.
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -45,6 +46,11 @@ void WriteStationList(EscPosWriter& out, const StationTickets& tickets, const st
 // The ticket of the k-th item, stamped with the clock's time as its lines reach it, and its end.
 void WriteStationItem(EscPosWriter& out, const StationTickets& tickets, const QSqlRecord& item, int k,
                       const std::vector<EscStep>& end);
+// The item lines of an item ticket at the printer's columns: "[退] " & text, a blank, Qty and "份!"
+// for a returned item, else text, " x" and Qty (a Null Qty prints none). A text of up to 20
+// characters that fits one line is filled with blanks to 40 bytes; a longer one goes on to the
+// next lines. At most 40 characters are printed: the item text loses its end, never the quantity.
+QStringList KitchenItemLines(const QString& itemText, const QVariant& qty, int columns);
 // The status caption of an item ticket: "項次[" ListNo "/" count "]:" and the item's name.
 QString StationItemCaption(const QSqlRecord& item, int count);
 

@@ -1,12 +1,9 @@
 #include "receipt_printing/PortOrder.h"
 
-#include <algorithm>
-
 #include "base/Amounts.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
-#include "platform/AnsiCodec.h"
 #include "platform/Ui.h"
 #include "receipt_printing/PortText.h"
 
@@ -19,23 +16,10 @@ namespace {
 const QStringList kNoServiceTypes{"NS", "NI", "SN", "SX", "AN", "TN"};
 
 // An item line of the slip: the name and its quantity in 30 bytes and the amount column behind
-// it. A longer text is split at the last whole character within 30 bytes; the first part is filled
-// to 30 bytes so the amount stays in its column, the rest goes on the next line with no indent and
-// no column. The split falls in the name: where it would fall inside "  x " and the quantity, the
-// name ends the first line and the quantity goes whole to the next.
-void ItemLine(EscPosWriter& out, const QString& name, const QString& quantity, const QString& amountColumn) {
-    const QByteArray nameBytes = platform::AnsiCodec::encode(name);
-    const QByteArray bytes = nameBytes + platform::AnsiCodec::encode(quantity);
-    if (bytes.size() <= 30) {
-        out.line(basBase::PadRightB(name + quantity, 30) + amountColumn);
-        return;
-    }
-    const qsizetype cut =
-        platform::AnsiCodec::boundaryAtOrBefore(nameBytes, std::min<qsizetype>(30, nameBytes.size()));
-    const QString first = platform::AnsiCodec::decode(bytes.left(cut));
-    out.line(basBase::PadRightB(first, 30) + amountColumn);
-    out.line(platform::AnsiCodec::decode(bytes.mid(cut)));
-}
+// it. A longer text is split in its name at the last whole character within 30 bytes, the amount
+// staying on the first line; the rest of the name and the quantity follow with no indent and no
+// column, the quantity whole.
+const PortItemRule kItemRule{.field = 30, .longFrom = 31};
 
 }  // namespace
 
@@ -95,9 +79,10 @@ void PortOrderWriter::Head() {
     const QString server = ColText(m_data.items.front(), QStringLiteral("OrderUserID"));
     m_out.put(EscWord::DoubleSize);
     QString title = QStringLiteral("點單> ") + ColText(head, QStringLiteral("TblName"));
-    if (!m_set.noSeqNo) title += QStringLiteral(" - ") + ColText(head, QStringLiteral("TblSeq"));
     if (m_set.orderTime.isEmpty()) title = QStringLiteral("[補印]") + title;
-    m_out.line(title);
+    const QString seq =
+        m_set.noSeqNo ? QString() : QStringLiteral(" - ") + ColText(head, QStringLiteral("TblSeq"));
+    m_out.lines(CaptionLines(title, seq, m_out.columns()));
     m_out.put(EscWord::NormalSize);
     m_out.emptyLine();
     m_out.put(EscWord::CjkSpacing, {1, 1});
@@ -145,7 +130,7 @@ void PortOrderWriter::Items() {
         const QString amountColumn =
             m_set.hideAmt ? QString()
                           : QStringLiteral(" ") + basBase::PadLeftNum(basBase::PlainNumber(amt), 7);
-        ItemLine(m_out, text, quantity, amountColumn);
+        m_out.lines(PortItemLines({text, quantity, amountColumn}, kItemRule, m_out.columns()));
         if (!remark.isEmpty()) m_out.line(QStringLiteral("  -> ") + remark);
         basBase::AddAmt(m_total, amt);
         ++listed;
@@ -163,11 +148,14 @@ void PortOrderWriter::Totals() {
     }
     // 10 % of the exact charged sum, halves up
     const double service = basBase::IntFloor(basBase::SumAmt(m_total, -m_exempt) * 10 / 100 + 0.5);
-    m_out.line(QStringLiteral("金額小計: ") + basBase::FormatAmt(m_total) + QStringLiteral("元"));
-    m_out.line(QStringLiteral("  服務費: ") + basBase::FormatAmt(service) + QStringLiteral("元 "));
+    m_out.lines(CaptionLines(QStringLiteral("金額小計: "), basBase::FormatAmt(m_total) + QStringLiteral("元"),
+                             m_out.columns()));
+    m_out.lines(CaptionLines(QStringLiteral("  服務費: "),
+                             basBase::FormatAmt(service) + QStringLiteral("元 "), m_out.columns()));
     m_out.put(EscWord::DoubleSize);
-    m_out.line(QStringLiteral("    合計: ") + basBase::FormatAmt(basBase::SumAmt(m_total, service)) +
-               QStringLiteral("元"));
+    m_out.lines(CaptionLines(QStringLiteral("    合計: "),
+                             basBase::FormatAmt(basBase::SumAmt(m_total, service)) + QStringLiteral("元"),
+                             m_out.columns()));
     m_out.put(EscWord::NormalSize);
 }
 

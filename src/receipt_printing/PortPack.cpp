@@ -22,6 +22,10 @@ double NotNullNumber(const QSqlRecord& row, const QString& column) {
     return basBase::ValOf(v);
 }
 
+// An item line: the first 8 characters of the item text in 16 bytes and the quantity
+// right-aligned in 4, the rest of the text on the next lines.
+const PortItemRule kItemRule{.field = 16, .firstChars = 8};
+
 }  // namespace
 
 QString PortPackReader::roundCondition(const PortPackData& data) const {
@@ -99,8 +103,8 @@ void PortPackWriter::Items() {
         const QString itemType = ColText(row, QStringLiteral("ItemType"));
         if (AddsPortion(itemType, kPortPackPortions)) m_portions += ColNum(row, QStringLiteral("Qty"));
         const QString text = ItemLineName(row, kRollNames);
-        m_out.line(basBase::PadRightB(text.left(8), 16) + basBase::PadLeftNum(ColPlain(row, "Qty"), 4));
-        if (text.size() > 8) m_out.line(text.mid(8));
+        m_out.lines(PortItemLines({text, QString(), basBase::PadLeftNum(ColPlain(row, "Qty"), 4)}, kItemRule,
+                                  m_out.columns()));
         const QString remark = ColText(row, QStringLiteral("Remark"));
         if (!remark.isEmpty()) m_out.line(QStringLiteral(" >") + remark);
         basBase::AddAmt(m_total, ColNum(row, QStringLiteral("Amt")));
@@ -116,12 +120,15 @@ void PortPackWriter::Summary() {
     if (m_set.sumByKitchenType) {
         for (const QSqlRecord& g : m_reader.KitchenTypeSums(m_data)) {
             const QString name = m_reader.KitchenTypeName(ColText(g, QStringLiteral("RefKPTYPE")));
-            m_out.line(QStringLiteral("  ") + name + QStringLiteral(" : ") +
-                       PlainNumber(ColNum(g, QStringLiteral("SumQty"))) + QStringLiteral("份"));
+            m_out.lines(CaptionLines(QStringLiteral("  ") + name + QStringLiteral(" : "),
+                                     PlainNumber(ColNum(g, QStringLiteral("SumQty"))) + QStringLiteral("份"),
+                                     m_out.columns()));
         }
     } else {
-        m_out.line(QStringLiteral("  <共計") + PlainNumber(m_lines) + QStringLiteral("項, ") +
-                   PlainNumber(m_portions) + QStringLiteral("份>"));
+        m_out.lines(LayRuns(
+            {TextRun(QStringLiteral("  <共計")), FigureRun(PlainNumber(m_lines) + QStringLiteral("項, ")),
+             FigureRun(PlainNumber(m_portions) + QStringLiteral("份>"))},
+            m_out.columns()));
     }
     m_out.put(EscWord::NormalSize);
 }

@@ -1,9 +1,13 @@
 #pragma once
-// Small pieces the order port documents (order slip, kitchen tickets, kitchen list, pack slip)
-// share: the open head's statement, the plain number of a column, the 19-byte subtotal, the head
-// and end of the kitchen list and the pack slip, and the item line of a kitchen item ticket.
+// What the port documents share: the one way every line of a name or a caption and its figures
+// is laid into the printer's columns (an item line, a total, a list of numbers), and the small
+// pieces of the order documents (order slip, kitchen tickets, kitchen list, pack slip): the open
+// head's statement, the plain number of a column, the 19-byte subtotal, the head and end of the
+// kitchen list and the pack slip.
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "base/FigureText.h"
 #include "base/TextForms.h"
@@ -13,6 +17,66 @@
 #include "receipt_printing/OrderRecords.h"
 
 namespace receipt {
+
+// ---- lines laid into the printer's columns
+//
+// Columns are bytes of the ANSI code page: a Chinese character takes two. A figure (a quantity,
+// an amount with its unit, a number of a list with its separator) is printed whole on one line:
+// it is never cut, and the printer never wraps it, because no line is longer than the columns.
+// What gives way is the name or the caption: it goes on to the next line, or loses its end where
+// the document prints only so many characters.
+
+// A piece of a line: a text that may break at any character, or a figure kept whole.
+struct PortRun {
+    QString text;
+    bool whole = false;
+};
+inline PortRun TextRun(const QString& text) {
+    return {text, false};
+}
+inline PortRun FigureRun(const QString& text) {
+    return {text, true};
+}
+// The entries of a list joined by sep ("/" between invoice numbers), each a figure that keeps the
+// separator behind it, so that the list breaks only between its entries.
+std::vector<PortRun> ListRuns(const QString& list, QChar sep);
+
+// The runs in lines of `columns`: a text fills a line and goes on at a character's boundary; a
+// figure that does not fit behind what a line holds begins the next one (a figure wider than a
+// whole line stands alone on its line). The first line holds at most firstColumns columns and
+// firstChars characters where they are given (above 0).
+QStringList LayRuns(const std::vector<PortRun>& runs, int columns, int firstColumns = 0, int firstChars = 0);
+// An order's id (the table's name, "-" and the sequence) between a caption and a closing text: the
+// table's name may go on to the next line, the dash, the sequence and what follows stay whole.
+std::vector<PortRun> OrderIdRuns(const QString& before, const QString& orderPID,
+                                 const QString& after = QString());
+// A name or a caption and its figure: one line where they fit, else the name goes on to the next
+// lines and the figure stands whole behind it.
+QStringList CaptionLines(const QString& caption, const QString& figure, int columns);
+// The same right-aligned in n columns where the two fit there.
+QStringList RightAlignedLines(const QString& caption, const QString& figure, int n, int columns);
+
+// How a document lays its item lines out: the item's name, its figures behind it and, on the
+// first line, a column (the amount).
+struct PortItemRule {
+    int field = 0;       // columns of the name and figures before the column, filled with blanks;
+                         // 0: the first line is not filled and has the whole width
+    int longFrom = 0;    // a text of this many columns or more takes the long layout; 0: every one
+    int firstChars = 0;  // characters of the first line in the long layout (0: no bound)
+    int mostChars = 0;   // characters of the name and figures printed at most (0: no bound): the
+                         // name loses its end, never a figure
+    int fill = 0;        // a text that takes one line is filled with blanks to this many columns
+};
+struct PortItem {
+    QString name;
+    QString figures;  // behind the name: " x2", "  x 0.5", "(1880) x2"
+    QString column;   // behind the field on the first line; a figure wider than its usual width
+                      // takes its room from the field
+};
+// The lines of an item at `columns`. Short layout: the name and figures on one line. Long layout:
+// the first line holds as much of the name as fits (firstChars, the field), the rest of the name
+// and the figures follow on the next lines, no line longer than the columns.
+QStringList PortItemLines(const PortItem& item, const PortItemRule& rule, int columns);
 
 // The statement of an order's open head.
 inline QString OpenHeadSQL(const QString& orderPID) {
@@ -26,17 +90,14 @@ inline QString ColPlain(const QSqlRecord& row, const char* column) {
     return basBase::PlainNumber(ColNum(row, QString::fromLatin1(column)));
 }
 
-// "小計:" and the whole part of the total in the amount format and "元", right-aligned in 19
-// bytes; a longer line is written whole.
-inline QString SubtotalLine(double total) {
-    return basBase::PadLeftNum(
-        QStringLiteral("小計:") + basBase::FormatAmt(basBase::IntFloor(total)) + QStringLiteral("元"), 19);
-}
-
-// The subtotal in double size.
+// The subtotal in double size: "小計:" and the whole part of the total in the amount format and
+// "元", right-aligned in 19 bytes; where the printer's line cannot hold it, the amount whole on a
+// line of its own.
 inline void SubtotalBlock(EscPosWriter& out, double total) {
     out.put(EscWord::DoubleSize);
-    out.line(SubtotalLine(total));
+    out.lines(RightAlignedLines(QStringLiteral("小計:"),
+                                basBase::FormatAmt(basBase::IntFloor(total)) + QStringLiteral("元"), 19,
+                                out.columns()));
     out.put(EscWord::NormalSize);
 }
 
@@ -50,7 +111,7 @@ inline void RoundListHead(EscPosWriter& out, const QString& title, const QString
     out.emptyLine();
     out.line(QStringLiteral("  <") + title + QStringLiteral(">   "));
     out.emptyLine();
-    out.line(order);
+    out.lines(LayRuns(OrderIdRuns(QString(), order), out.columns()));
     out.put(EscWord::NormalSize);
     out.emptyLine();
     out.lineSpacing(85);
@@ -69,10 +130,5 @@ inline void RoundListEnd(EscPosWriter& out, double total, bool withSubtotal) {
     if (withSubtotal) SubtotalBlock(out, total);
     out.emptyLine();
 }
-
-// The item line of a kitchen item ticket: "[退] " & text & " " & Qty & "份!" for a returned item,
-// else text & " x" & Qty (a Null Qty prints none). A line longer than 40 characters keeps its
-// quantity: the item text is shortened until the line is 40 characters.
-QString KitchenItemLine(const QString& itemText, const QVariant& qty);
 
 }  // namespace receipt

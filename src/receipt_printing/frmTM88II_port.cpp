@@ -6,6 +6,7 @@
 #include "base/fdHX6.h"
 #include "platform/PortSink.h"
 #include "platform/Ui.h"
+#include "receipt_printing/PortText.h"
 #include "receipt_printing/frmTM88II.h"
 
 using receipt::EscPosWriter;
@@ -116,14 +117,15 @@ bool frmTM88II::TM_LPTtogo(const QString& pvTblName, const QVariant& pvTblSeq, c
         PortRuleOf(QStringLiteral("TM_LPTtogo")), pvLPTport, [] { return true; },
         [&](EscPosWriter& out) {
             out.put(EscWord::DoubleSize);
-            out.line("  <號碼單> " + pvTblName);
+            out.lines(receipt::LayRuns({receipt::TextRun("  <號碼單> " + pvTblName)}, out.columns()));
             out.put(EscWord::NormalSize);
             out.emptyLine();
             out.line("  點單時間:" + pvOrderTime);
             out.emptyLine();
             out.emptyLine();
             out.put(EscWord::DoubleSize);
-            out.line("        序號: " + (pvTblSeq.isNull() ? QString() : pvTblSeq.toString()));
+            out.lines(receipt::CaptionLines(
+                "        序號: ", pvTblSeq.isNull() ? QString() : pvTblSeq.toString(), out.columns()));
             out.put(EscWord::NormalSize);
             out.line(QString(13, QLatin1Char(' ')) + QString(20, QLatin1Char('-')));
             out.emptyLine();

@@ -134,6 +134,8 @@ class tst_messages : public QObject, admintest::Ground {
         QTest::addColumn<QString>("status");
         QTest::newRow("end mark") << QString("第二行") + QChar(3) + "完"
                                   << "訊息含有不可使用的字元";
+        QTest::newRow("NUL") << QString("第二行") + QChar(0) + "完"
+                             << "訊息含有不可使用的字元";
         QTest::newRow("emoji") << QString("今日公休😀") << "訊息含有分店無法保存的字元(如表情符號或罕用字)";
         QTest::newRow("outside Big5")
             << QString("㐀記開幕") << "訊息含有分店無法保存的字元(如表情符號或罕用字)";

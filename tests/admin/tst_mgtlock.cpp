@@ -261,7 +261,15 @@ class tst_mgtlock : public QObject, admintest::Ground {
         QTest::newRow("Big5 that reads back") << "中中"
                                               << "";
         QTest::newRow("Big5 that does not") << "一二三" << admin::UnkeepablePasswordText();
-        QTest::newRow("a character Big5 lacks") << "한" << admin::UnkeepablePasswordText();
+        // No login or change frame could carry these: once written, no store would let the
+        // console in again.
+        QTest::newRow("the end mark") << QString("ab") + QChar(3) + "c"
+                                      << "連線密碼含有不可使用的字元";
+        QTest::newRow("a NUL") << QString("ab") + QChar(0) << "連線密碼含有不可使用的字元";
+        QTest::newRow("a character Big5 lacks") << "한"
+                                                << "連線密碼含有分店無法保存的字元(如表情符號或罕用字)";
+        QTest::newRow("an emoji") << "pw😀"
+                                  << "連線密碼含有分店無法保存的字元(如表情符號或罕用字)";
         QTest::newRow("prompt left") << QString() << "";
     }
     void newPasswords() {

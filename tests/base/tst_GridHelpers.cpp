@@ -293,7 +293,8 @@ class tst_GridHelpers : public QObject {
         QCOMPARE(how.likelyForm, QString("Big5 以外的編碼"));
         QCOMPARE(g.Rows(), 2);
         QCOMPARE(pf->ui.boxes.size(), size_t(1));
-        QCOMPARE(pf->ui.boxes[0].text, basHXKW::UnreadFileText(pf->path("broken.txt"), how.likelyForm));
+        QCOMPARE(pf->ui.boxes[0].text,
+                 platform::TextFileForm::unreadText(pf->path("broken.txt"), how.likelyForm));
     }
 
     void loadMissingFile_data() {

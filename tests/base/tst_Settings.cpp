@@ -78,8 +78,11 @@ class tst_Settings : public QObject {
         QTest::newRow("cap cuts at a whole character")
             << QByteArray("[PARAM]\r\nA=x" + QByteArray("\xA4\xA4").repeated(70) + "\r\n") << "A"
             << "x" + QString::fromUtf8("中").repeated(63);
-        QTest::newRow("invalid big5 becomes ?") << QByteArray("[PARAM]\r\nA=\xA4\x20z\r\n") << "A"
-                                                << "? z";
+        QTest::newRow("a user-defined character becomes ?") << QByteArray("[PARAM]\r\nA=\x81\x40z\r\n") << "A"
+                                                            << "?@z";
+        QTest::newRow("bytes that are no text: the file is not read")
+            << QByteArray("[PARAM]\r\nA=\xA4\x20z\r\n") << "A"
+            << "";
         QTest::newRow("10 KB line before")
             << QByteArray("[PARAM]\r\nJ=" + QByteArray(10240, 'j') + "\r\nA=ok\r\n") << "A"
             << "ok";
@@ -143,6 +146,37 @@ class tst_Settings : public QObject {
                  mark + QByteArray(rest).replace("許記餐廳", "功夫小館").append("TCP_VNC_PWD=@HEX:0000\r\n"));
         QCOMPARE(ReadINI(gsIniFile, "param", "CustName"), QString::fromUtf8("功夫小館"));
         QCOMPARE(ReadINI(gsIniFile, "PARAM", "TCP_VNC_PWD"), QString(2, QChar(0)));
+    }
+
+    // A settings file in a form the program's text reader does not read (saved as UTF-8 without
+    // the mark or as UTF-16, or with bytes that are no text) has no keys and is never written: the
+    // start says so in a box with the file and its form, and a write fails, leaving it byte for
+    // byte (a write would have put CP950 lines into it).
+    void unreadForms_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("likelyForm");
+        const QString text = "[PARAM]\r\nScrambleKey=K3y!z9\r\nCustName=許記餐廳\r\n";
+        QByteArray utf16("\xFF\xFE");
+        utf16 += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        QTest::newRow("UTF-8 without the mark") << text.toUtf8() << "UTF-8 (無 BOM)";
+        QTest::newRow("UTF-16") << utf16 << "UTF-16";
+        QTest::newRow("a NUL") << QByteArray("[PARAM]\r\nScrambleKey=K3y!z9\r\nA=\0\r\n", 34) << "UTF-16";
+        QTest::newRow("bytes that are no text")
+            << QByteArray("[PARAM]\r\nScrambleKey=K3y!z9\r\nA=\xA4\x20\r\n") << "Big5 以外的編碼";
+    }
+    void unreadForms() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, likelyForm);
+        testsupport::ProgramFolder pf;
+        pf.init(bytes);
+        QCOMPARE(pf.ui.boxes.size(), size_t(1));
+        QCOMPARE(pf.ui.boxes[0].text, QDir::toNativeSeparators(gsIniFile) + " 不是 Big5 文字檔(看來是 " +
+                                          likelyForm + "), 無法讀取; 請另存為 Big5 或含 BOM 的 UTF-8");
+        QVERIFY(!ScrambleKeyReady());
+        QCOMPARE(ReadINI(gsIniFile, "PARAM", "ScrambleKey"), QString());
+        QVERIFY(!WriteINI(gsIniFile, "PARAM", "CustName", "x"));
+        QCOMPARE(pf.readFile("HX60KW.INI"), bytes);
+        QVERIFY(pf.errText().contains("(WriteINI)"));
     }
 
     void utf8MarkAlone() {

@@ -11,6 +11,7 @@
 #include "platform/StatusPanel.h"
 #include "platform/TabStrip.h"
 #include "platform/doubles/ScriptedUi.h"
+#include "support/Shots.h"
 #include "support/StoreSim.h"
 
 using namespace basSOCKET;
@@ -48,6 +49,16 @@ class tst_link : public QObject {
     bool lampsAre(bool wait, bool go, bool error) {
         return !f->shpWait->isHidden() == wait && !f->shpGo->isHidden() == go &&
                !f->shpError->isHidden() == error;
+    }
+
+    // 連線 gave up on a login: the status line's text (the store, its address and why) is a LOG
+    // line and the text of one ERR record under the button's log name.
+    void verifyGiveUpRecorded(const QString& caption) {
+        const QString log = platform::AnsiCodec::decode(readAll(basBase::gsLogFile));
+        QCOMPARE(log.count(" => " + caption + "\r\n"), 1);
+        const QString err = platform::AnsiCodec::decode(readAll(basBase::gsErrFile));
+        QCOMPARE(err.count("處理程序: (fmHXKW_cmdConnect_Click)"), 1);
+        QCOMPARE(err.count("\r\n     " + caption + "\r\n"), 1);
     }
 
   private slots:
@@ -222,7 +233,7 @@ class tst_link : public QObject {
     // 連線 as the button runs it, to a store that cannot be reached, drops the login or never
     // answers it: the login wait ends (at once on an error or a drop, after the seconds box's
     // limit for a silent store) in the closed state, with the store, its address and why in the
-    // status panel; the LOG line of an error is that line.
+    // status panel, the LOG and the ERR file.
     void failedConnectShowsClosed_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("kind");
@@ -236,14 +247,17 @@ class tst_link : public QObject {
                                                                      << "drop";
         QTest::newRow("store accepts and never answers") << "silent"
                                                          << "silent";
+        QTest::newRow("斷線 pressed during the wait") << "user"
+                                                      << "user";
     }
     void failedConnectShowsClosed() {
         QFETCH(QString, address);
         QFETCH(QString, kind);
         Faults fault;
         fault.closeOnRequest = kind == "drop";
-        fault.silent = kind == "silent";
+        fault.silent = kind == "silent" || kind == "user";
         m_sim.setFaults(Sql1, fault);
+        if (kind == "user") m_ui.after(3 * StepMs(), [&] { f->cmdClose->click(); });
         if (kind != "error") address = m_sim.address(Sql1);
         f->fgIP->AddItem(QStringList{"拾栗九號店", address, kPwd, "", "", ""}.join('\t'));
         const int row = f->fgIP->Rows() - 1;
@@ -251,6 +265,7 @@ class tst_link : public QObject {
         f->elaMsg->setCaption("before");
         f->txtTrySec->setText("1");  // 10 steps
         QFile::remove(basBase::gsLogFile);
+        QFile::remove(basBase::gsErrFile);
         const QDateTime start = m_ui.clock;
         f->cmdConnect->click();
         const qint64 took = start.msecsTo(m_ui.clock);
@@ -270,9 +285,12 @@ class tst_link : public QObject {
             QCOMPARE(log.count("WinsockERROR: "), 1);
             QVERIFY(log.contains(" => " + caption + "\r\n"));
         } else {
-            QCOMPARE(caption, store + (kind == "drop" ? DroppedText() : TimedOutText()));
+            QCOMPARE(caption, store + (kind == "drop"   ? DroppedText()
+                                       : kind == "user" ? QString("已按斷線, 連線中止")
+                                                        : TimedOutText()));
             QVERIFY(!log.contains("WinsockERROR"));
         }
+        verifyGiveUpRecorded(caption);
         QCOMPARE(int(m_ui.boxes.size()), 0);
     }
 
@@ -285,6 +303,8 @@ class tst_link : public QObject {
         const int row = f->fgIP->Rows() - 1;
         f->fgIP->setRow(row);
         f->txtTrySec->setText("1");
+        QFile::remove(basBase::gsLogFile);
+        QFile::remove(basBase::gsErrFile);
         QString atStart;
         auto c = connect(f->Winsock1, &platform::StoreSocket::ConnectEvent, this,
                          [&] { atStart = f->elaMsg->Caption(); });
@@ -299,6 +319,7 @@ class tst_link : public QObject {
         QCOMPARE(f->elaMsg->Caption(),
                  QString("拾栗九號店 %1:%2：連線密碼錯誤; ").arg(m_sim.address(Sql1)).arg(m_sim.port()) +
                      fmKWEN::StoredPasswordUnreadableText());
+        verifyGiveUpRecorded(f->elaMsg->Caption());
         QVERIFY(lampsAre(false, false, true));
     }
 
@@ -475,9 +496,10 @@ class tst_link : public QObject {
         QVERIFY2(err.contains(store), qPrintable(err));
     }
 
-    // A request whose text holds the end mark is not sent, a login neither: the status line says
-    // so, the caller is told, and the link goes on. The text itself reaches no LOG or ERR file.
-    void requestHoldingTheEndMarkIsNotSent() {
+    // A request whose text a frame cannot carry (the end mark, a NUL, a character CP950 lacks,
+    // which would go as "?") is not sent: the status line says so, the caller is told, and the
+    // link goes on. The text itself reaches no LOG or ERR file.
+    void requestAFrameCannotCarryIsNotSent() {
         const QString etx(QChar(3));
         QVERIFY(login(Sql1));
         m_sim.clearReceived(Sql1);
@@ -488,25 +510,65 @@ class tst_link : public QObject {
         QCOMPARE(f->elaMsg->Caption(), EndMarkText());
         QCOMPARE(basBase::gvMsg, EndMarkText());
         platform::Grid g;
-        QVERIFY(!select("SELECT ID FROM T WHERE Name = '" + etx + "'", &g));
+        for (const QString& unsent : {etx, QString(QChar(0)), QString("店😀")}) {
+            f->elaMsg->setCaption("before");
+            QVERIFY(!select("SELECT ID FROM T WHERE Name = '" + unsent + "'", &g));
+            QCOMPARE(f->elaMsg->Caption(), EndMarkText());
+        }
         QVERIFY(lampsAre(false, true, false));
         QVERIFY(select(kBig5Sql, &g));
         QCOMPARE(m_sim.received(Sql1), QList<QByteArray>{QByteArray("HX60SELECT00") +
                                                          platform::AnsiCodec::encode(kBig5Sql) + '\x03'});
         QCOMPARE(int(m_ui.boxes.size()), 0);
-
-        f->cmdClose_Click();
-        m_sim.clearReceived(Sql1);
-        f->fgIP->setTextMatrix(Sql1 + 1, 2, "pw" + etx + "x");
-        const bool in = login(Sql1);
-        f->fgIP->setTextMatrix(Sql1 + 1, 2, kPwd);
-        QVERIFY(!in);
-        QCOMPARE(m_sim.received(Sql1).size(), 0);
-        QCOMPARE(f->elaMsg->Caption(), EndMarkText());
-        for (const QString& file : {basBase::gsLogFile, basBase::gsErrFile}) {
+        for (const QString& file : {basBase::gsLogFile, basBase::gsErrFile})
             QVERIFY(!readAll(file).contains("DELETE FROM T"));
-            QVERIFY(!readAll(file).contains("pw\x03"));
-        }
+    }
+
+    // A store's own password that the login frame cannot carry is refused at 連線 before anything
+    // is connected, with the store named; a visit's login (the query cycle, the live page, the
+    // broadcast, the password change) is refused the same way at once, without a wait.
+    void loginPasswordAFrameCannotCarry_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("why");
+        const QString unusable = "連線密碼含有不可使用的字元, 未連線";
+        const QString unkept = "連線密碼含有分店無法保存的字元(如表情符號或罕用字), 未連線";
+        QTest::newRow("the end mark") << QString("pw") + QChar(3) + "x" << unusable;
+        QTest::newRow("a NUL") << QString("pw") + QChar(0) << unusable;
+        QTest::newRow("a character Big5 lacks") << QString("pw한") << unkept;
+        QTest::newRow("an emoji") << QString("pw😀") << unkept;
+    }
+    void loginPasswordAFrameCannotCarry() {
+        QFETCH(QString, password);
+        QFETCH(QString, why);
+        m_sim.clearReceived(Sql1);
+        int connects = 0;
+        auto seen = connect(f->Winsock1, &platform::StoreSocket::ConnectEvent, this, [&] { ++connects; });
+        f->fgIP->setTextMatrix(Sql1 + 1, 2, password);
+        choose(Sql1);
+        const QDateTime start = m_ui.clock;
+        f->cmdConnect->click();
+        f->fgIP->setTextMatrix(Sql1 + 1, 2, kPwd);
+        const QString store = QString("%1 %2:%3：")
+                                  .arg(f->fgIP->TextMatrix(Sql1 + 1, 0), m_sim.address(Sql1))
+                                  .arg(m_sim.port());
+        QCOMPARE(f->elaMsg->Caption(), store + why);
+        QVERIFY(lampsAre(false, false, true));
+        QVERIFY(!LinkBusy());
+        testsupport::SaveShot(f, QStringLiteral("link_password_refused_") + QTest::currentDataTag());
+
+        f->elaMsg->setCaption("before");
+        f->fvLoginPWD = password;
+        QVERIFY(!f->ConnectAndWaitLogin(m_sim.address(Sql1), 70));
+        QCOMPARE(f->elaMsg->Caption(), store + why);
+        QCOMPARE(start, m_ui.clock);
+        QCoreApplication::processEvents();
+        disconnect(seen);
+        QCOMPARE(connects, 0);
+        QCOMPARE(f->Winsock1->State(), int(platform::StoreSocket::sckClosed));
+        QCOMPARE(m_sim.received(Sql1).size(), 0);
+        QCOMPARE(int(m_ui.boxes.size()), 0);
+        for (const QString& file : {basBase::gsLogFile, basBase::gsErrFile})
+            QVERIFY(!platform::AnsiCodec::decode(readAll(file)).contains(password));
     }
 
     void refusalsAndShortFrames_data() {

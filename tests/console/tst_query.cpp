@@ -264,6 +264,83 @@ class tst_query : public QObject {
         QVERIFY(framesSent() > 0);
     }
 
+    // The live pass and a query cycle started by its timer visit the stores on the one link: a
+    // link the user opened with 連線 is closed, and the status line says which of them closed it
+    // and which store's link it was, also after the visits' own answers.
+    void visitsCloseTheUsersLinkAndSaySo_data() {
+        QTest::addColumn<bool>("pass");
+        QTest::addColumn<QString>("by");
+        QTest::newRow("live pass") << true << "線上監控";
+        QTest::newRow("query cycle") << false << "分店現況查詢";
+    }
+    void visitsCloseTheUsersLinkAndSaySo() {
+        QFETCH(bool, pass);
+        QFETCH(QString, by);
+        f->fgIP->setRow(Ktv + 1);
+        f->cmdConnect->click();
+        QVERIFY(!f->shpGo->isHidden());
+        QVERIFY(!basSOCKET::LinkBusy());
+        const QString closed =
+            by + QString("已關閉與 嵐音歡唱 禾嵐館 %1:%2 的連線").arg(m_sim.address(Ktv)).arg(m_sim.port());
+        QString atFirstVisit;
+        auto c = connect(f->Winsock1, &platform::StoreSocket::ConnectEvent, this, [&] {
+            if (atFirstVisit.isNull()) atFirstVisit = f->elaMsg->Caption();
+        });
+        if (pass) {
+            f->fvPassTicks = 1;
+            f->Timer2_Timer();
+        } else {
+            selectOnly({Bistro + 1, Refusing + 1});
+            f->TimerAutoQuery_Timer();
+        }
+        disconnect(c);
+        QCOMPARE(atFirstVisit, closed);
+        QCOMPARE(f->elaMsg->Caption(), closed);
+        QCOMPARE(f->lblMode->text(), QString("DisConnect."));
+    }
+
+    // Without the key no stored password can be read: the stores refuse the empty one. No box for
+    // each store; each slot or row says the key is missing, the status line once why.
+    void withoutTheKeyEachStoreSaysSoWithoutABox_data() {
+        QTest::addColumn<bool>("pass");
+        QTest::newRow("live pass") << true;
+        QTest::newRow("query cycle") << false;
+    }
+    void withoutTheKeyEachStoreSaysSoWithoutABox() {
+        QFETCH(bool, pass);
+        const QString key = basBase::gsScrambleKey;
+        basBase::gsScrambleKey.clear();
+        QStringList kept;
+        for (int r = 1; r < f->fgStore->Rows(); ++r) {
+            kept << f->fgStore->TextMatrix(r, 2);
+            f->fgStore->setTextMatrix(r, 2, QString());
+        }
+        for (size_t i = 0; i < 5; ++i) f->txtPWD[i]->clear();
+        const QString noKey = "連線密碼錯誤; 無密碼金鑰";
+        if (pass) {
+            f->fvPassTicks = 1;
+            f->Timer2_Timer();
+        } else {
+            f->cmdQry_Click();
+        }
+        basBase::gsScrambleKey = key;
+        for (int r = 1; r < f->fgStore->Rows(); ++r) f->fgStore->setTextMatrix(r, 2, kept[r - 1]);
+        for (size_t i = 0; i < 5; ++i) f->txtPWD[i]->setText(i == Refusing ? "wrong" : kPwd);
+
+        QCOMPARE(boxTexts(), QStringList());
+        QCOMPARE(f->elaMsg->Caption(),
+                 QString("無法讀取存放的連線密碼: 須有密碼金鑰 (設定檔 [PARAM] 的 ScrambleKey)"));
+        if (pass) {
+            for (size_t i = 0; i < 5; ++i) {
+                QVERIFY(!f->txtMessage[i]->isHidden());
+                QCOMPARE(f->txtMessage[i]->text(), noKey);
+            }
+        } else {
+            for (int s = Bistro; s < kStores; ++s)
+                QCOMPARE(cell(s + 1, 8), s == Silent || s == Unreachable ? QString("連線失敗") : noKey);
+        }
+    }
+
     // ---- the query cycle
 
     void cycleFillsRowsTotalsCountAndTime() {

@@ -2,7 +2,12 @@
 // the program folder by scripts/run.sh when missing), read and written through the console's own
 // readers and writers: Big5 text with CR LF line ends, every key read as its comment says, no key
 // hidden in a comment, the six store list headings kept through a save.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <memory>
@@ -12,6 +17,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
+#include "platform/WholeFile.h"
 #include "support/BaseFixture.h"
 
 namespace {
@@ -139,23 +145,59 @@ class tst_startfiles : public QObject {
         QCOMPARE(f->fgStore->TextMatrix(1, 2), QString("1234"));
     }
 
-    // A save stopped between its temporary copy and the rename leaves the copy beside the file
-    // (the file's name, "." and six random letters): the start removes those of the settings file
-    // and the store list, and no other file, nor a copy a person named.
+    // A save stopped before its rename leaves its temporary copy beside the file: the start
+    // removes those of the settings file, the store list and the per-user settings, and nothing
+    // else, however a person named a copy (the copies of an earlier version included, which no
+    // name can tell from a person's).
     void leftoversRemovedAtStart() {
         install();
         basBase::WriteINI(ini(), "PARAM", "ScrambleKey", "k3Y#9z");
-        const QStringList removed = {"ip.txt.aBcDeF", "HX60KW.INI.QwErTy", "ip.txt.xYzzYx"};
-        const QStringList kept = {"ip.txt.backup",  "ip.txt.Backup", "HX60KW.INI.BACKUP", "ip.txt.aBcDe",
-                                  "ip.txt.aBcDeFg", "ip.txt.aB-DeF", "other.txt.aBcDeF",  "IP.TXT.aBcDeF"};
-        for (const QString& name : removed + kept) m_pf->writeFile(name, "x");
+        const QByteArray iniBefore = m_pf->readFile("HX60KW.INI");
+        const QString settings = m_pf->path("settings/HX60.conf");
+        QDir().mkpath(m_pf->path("settings"));
+        m_pf->writeFile("settings/HX60.conf", "[HX60KW]\nTrySec=7\n");
+        const QStringList kept = {"ip.txt.BackUp",
+                                  "ip.txt.myCopy",
+                                  "ip.txt.Ab12Cd",
+                                  "HX60KW.INI.OldOne",
+                                  "HX60KW.INI.aBcDeF",
+                                  "ip.txt.backup",
+                                  "ip.txt.aBcDeF",
+                                  "ip.txt.tmp",
+                                  "ip.txt.~hx-Ab12C.tmp",
+                                  "ip.txt.~hx-Ab12Cd",
+                                  "ip.txt.~hx-Ab-2Cd.tmp",
+                                  "other.txt.~hx-Ab12Cd.tmp",
+                                  "settings/HX60.conf.Ab12Cd"};
+        for (const QString& name : kept) m_pf->writeFile(name, "x");
+        // Real copies: a writer stopped half way through each file (the file-size limit kills it).
+        QStringList copies;
+        for (const QString& file : {m_pf->path("ip.txt"), ini(), settings}) {
+            const QStringList before = QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const rlimit limit{4096, 4096};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                ::signal(SIGXFSZ, SIG_DFL);
+                platform::WholeFile::write(file, QByteArray(1 << 20, 'x'));
+                ::_exit(0);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(pid, &status, 0), pid);
+            QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+            QStringList added = QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files);
+            for (const QString& name : before) added.removeOne(name);
+            QCOMPARE(added.size(), 1);
+            copies << QFileInfo(file).absolutePath() + "/" + added[0];
+        }
         m_pf->init();
         auto f = std::make_unique<fmKWEN>();
         f->show();
-        for (const QString& name : removed) QVERIFY2(!QFile::exists(m_pf->path(name)), qPrintable(name));
+        for (const QString& copy : copies) QVERIFY2(!QFile::exists(copy), qPrintable(copy));
         for (const QString& name : kept) QVERIFY2(QFile::exists(m_pf->path(name)), qPrintable(name));
         QCOMPARE(m_pf->readFile("ip.txt"), shipped("ip.txt"));
-        QVERIFY(QFile::exists(ini()));
+        QCOMPARE(m_pf->readFile("HX60KW.INI"), iniBefore);
+        QCOMPARE(m_pf->readFile("settings/HX60.conf"), QByteArray("[HX60KW]\nTrySec=7\n"));
     }
 };
 

@@ -46,11 +46,14 @@ QByteArray listFile(const QStringList& stores) {
 const QStringList kThreeStores = {"台北店,127.0.0.2,pw1,,,", "台中店,127.0.0.3,pw2,,,",
                                   "高雄店,127.0.0.4,pw3,,,"};
 
-// An X server of the test's own (Xvfb); it picks a free display and says which.
+// An X server of the test's own (Xvfb); it picks a free display and says which. A key held down
+// repeats after kRepeatDelayMs.
+constexpr int kRepeatDelayMs = 200;
 class Xvfb {
   public:
     Xvfb() {
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                                "-ardelay", QString::number(kRepeatDelayMs), "-arinterval", "20"});
         if (!m_server.waitForStarted(30000)) return;
         while (!m_server.canReadLine() && m_server.waitForReadyRead(30000)) {
         }
@@ -197,23 +200,40 @@ class tst_storelist : public QObject {
         QCOMPARE(f->fgIP->Col(), 0);
     }
 
-    // A refused save names the row, keeps the old file byte for byte and the old store picker.
+    // A refused save names the row and the column, keeps the old file byte for byte and the old
+    // store picker.
     void refusedSave_data() {
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("box");
+        const QString parted = "含有逗號、雙引號或控制字元(如 Tab、換行), 無法存檔";
         QTest::newRow("comma in a name") << 0 << "台中,西區"
-                                         << "第 1 列含有逗號、Tab、換行或雙引號, 無法存檔";
-        QTest::newRow("password that cannot be protected") << 2 << "密功"
-                                                           << "第 1 列的密碼含有無法加密的字元, 無法存檔";
+                                         << "第 1 列第 1 欄(店名)" + parted;
+        // A NUL would make the next start take the list for UTF-16 and refuse it.
+        QTest::newRow("NUL in a name") << 0 << QString("台中") + QChar(0) + "店"
+                                       << "第 1 列第 1 欄(店名)" + parted;
+        QTest::newRow("NUL in a note") << 4 << QString(QChar(0)) << "第 1 列第 5 欄(b)" + parted;
+        QTest::newRow("escape in an address") << 1 << "127.0.0.3\x1b"
+                                              << "第 1 列第 2 欄(IP)" + parted;
+        QTest::newRow("Tab in a password") << 2 << "pw\t2"
+                                           << "第 1 列第 3 欄(密碼)" + parted;
+        QTest::newRow("password that cannot be protected")
+            << 2 << "密功"
+            << "第 1 列第 3 欄(密碼)含有無法加密的字元, 無法存檔";
+        // The login frame is CP950: the store would get "?".
+        QTest::newRow("password outside Big5")
+            << 2 << "pw😀"
+            << "第 1 列第 3 欄(密碼)含有分店無法保存的字元(如表情符號或罕用字), 無法存檔";
+        QTest::newRow("end mark in a password")
+            << 2 << QString("pw") + QChar(3) << "第 1 列第 3 欄(密碼)含有不可使用的字元, 無法存檔";
         // The file is CP950: these would come back as "?".
         const QString unkept = "含有檔案無法保存的字元(如表情符號或罕用字), 無法存檔";
         QTest::newRow("emoji in a name") << 0 << "店😀"
-                                         << "第 1 列的店名" + unkept;
+                                         << "第 1 列第 1 欄(店名)" + unkept;
         QTest::newRow("CJK outside Big5 in a name") << 0 << "㐀記"
-                                                    << "第 1 列的店名" + unkept;
+                                                    << "第 1 列第 1 欄(店名)" + unkept;
         QTest::newRow("emoji in an address") << 1 << "127.0.0.3😀"
-                                             << "第 1 列" + unkept;
+                                             << "第 1 列第 2 欄(IP)" + unkept;
     }
     void refusedSave() {
         QFETCH(int, col);
@@ -465,7 +485,7 @@ class tst_storelist : public QObject {
                        windows +
                        "'; fi\n"
                        // Enter closes the viewer's prompt: the tool then fails on the key's release.
-                       "if [ \"$1\" = key ]; then exit 1; fi\n");
+                       "case \"$*\" in *Return*) exit 1;; esac\n");
         pathFirst(true);
         f->chkInputVNCPwd->setChecked(askPwd);
         f->fgIP->setRow(2);
@@ -486,9 +506,12 @@ class tst_storelist : public QObject {
         const QString log = readBin("xdotool.log");
         const QString search = "search|--all|--onlyvisible|--pid|" + pid + "|--name|^VNC authentication|\n";
         if (typed) {
-            QCOMPARE(log, search +
-                              "windowfocus|4242|\ngetwindowfocus|\n"
-                              "type|--window|4242|--|5901|\nkey|--window|4242|Return|\n");
+            // Each key pressed to the prompt, released at once through the display's keyboard
+            // and then to the prompt.
+            QString keys;
+            for (QString k : {"U0035", "U0039", "U0030", "U0031", "Return"})
+                keys += QString("keydown|--window|4242|%1|keyup|%1|keyup|--window|4242|%1|").arg(k);
+            QCOMPARE(log, search + "windowfocus|4242|\ngetwindowfocus|\n" + keys + "\n");
             QVERIFY(ui().sleptMs - slept < 2000);  // the prompt was there at once
             QCOMPARE(f->elaMsg->Caption(), QString("-"));
         } else if (askPwd) {
@@ -506,7 +529,8 @@ class tst_storelist : public QObject {
     // On a real X display, with the real xdotool and a stand-in viewer that makes its own window
     // the active one: the port and Enter go into the password prompt only, which is given the focus
     // first; a viewer that asks whether to connect again instead gets no key, and the status line
-    // says the prompt did not come.
+    // says the prompt did not come. The prompt closes on the press of Enter, as the viewer's does:
+    // afterwards no key is held down on the display and no Return reaches the viewer's window.
     void viewerPromptOnADisplay_data() {
         QTest::addColumn<QString>("mode");
         QTest::newRow("password prompt") << "prompt";
@@ -553,8 +577,16 @@ class tst_storelist : public QObject {
             QCOMPARE(f->elaMsg->Caption(),
                      QString("遠端監控未出現密碼視窗, 請在遠端監控視窗輸入 5901 後按 Enter"));
         }
+        if (mode == "prompt") QTRY_VERIFY_WITH_TIMEOUT(readReport().contains("\nactive\n"), 30000);
+        QProcess keys;
+        keys.start(HX_BIN_DIR "/viewer_standin", {"--keys-down"});
+        QVERIFY(keys.waitForFinished(30000));
+        QCOMPARE(keys.exitCode(), 0);
+        QCOMPARE(QString::fromLatin1(keys.readAllStandardOutput()), QString());  // no key held down
+        // A key left down would have repeated by now.
+        QTest::qWait(2 * kRepeatDelayMs);
         QVERIFY2(!readReport().contains(" - viewer:"),
-                 qPrintable(readReport()));  // the active window got no key
+                 qPrintable(readReport()));  // the viewer's window got no key
         QVERIFY2(!readReport().contains("Connection failed:"), qPrintable(readReport()));
         QProcess::execute("kill", {ready.section(' ', 1)});
         if (display.isNull())

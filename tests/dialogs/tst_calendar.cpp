@@ -1,5 +1,7 @@
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -8,6 +10,7 @@
 #include "dialogs/frmFgDate.h"
 #include "platform/Grid.h"
 #include "platform/doubles/ScriptedUi.h"
+#include "support/Shots.h"
 
 using dialogs::frmFgDate;
 namespace cal = dialogs::calendar;
@@ -82,12 +85,50 @@ class TestCalendar : public QObject {
         QCOMPARE(f.fgCal->TextMatrix(0, 0), QStringLiteral("週日"));
         QCOMPARE(f.fgCal->TextMatrix(lr, lc), QStringLiteral(" %1").arg(m.days));
         QCOMPARE(f.fgCal->Tag, dateText.left(7));
-        // Heights for the week rows in whole twips: (4455 - heading row) \ rows; row 6 gets it even unused.
+        // Heights for the week rows in whole twips: (4455 - heading row) \ rows; a sixth row the
+        // month does not need takes none.
         const int heading = f.fgCal->RowHeight(0);
         QVERIFY(heading >= 300);
         QCOMPARE(f.fgCal->RowHeight(1), (4455 - heading) / weekRows);
-        QCOMPARE(f.fgCal->RowHeight(6), (4455 - heading) / weekRows);
+        QCOMPARE(f.fgCal->RowHeight(6), weekRows == 6 ? (4455 - heading) / weekRows : 0);
         QCOMPARE(f.fgCal->ColWidth(3), 6975 / 7);
+    }
+
+    // At the form's size the whole month and its heading show: no scroll bar, every heading cell
+    // and every cell of the month's weeks inside the grid's viewport, for months of four, five and
+    // six weeks. With HX_SHOTS set the dialog is saved as a picture.
+    void wholeMonthWithoutScrollBars_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("February 2015, four weeks") << QDate(2015, 2, 1);
+        QTest::newRow("February 2024, five weeks") << QDate(2024, 2, 10);
+        QTest::newRow("March 2024, six weeks") << QDate(2024, 3, 5);
+    }
+    void wholeMonthWithoutScrollBars() {
+        QFETCH(QDate, date);
+        frmFgDate& f = frmFgDate::instance();
+        QStringList faults;
+        dlgtest::whenShown(&f, [&] {
+            const int weekRows = cal::layoutMonth(date).weekRows;
+            dlgtest::drain();  // the grid's views laid out as they are when first painted
+            for (bool heading : {true, false}) {
+                QTableView* v = dlgtest::gridView(f.fgCal, heading);
+                if (v->verticalScrollBar()->isVisible() || v->horizontalScrollBar()->isVisible())
+                    faults << QStringLiteral("scroll bar on the %1").arg(heading ? "heading" : "weeks");
+                const QRect room = v->viewport()->rect();
+                for (int r = 0; r < (heading ? 1 : weekRows); ++r)
+                    for (int c = 0; c < 7; ++c) {
+                        const QRect cell = v->visualRect(v->model()->index(r, c));
+                        if (!room.contains(cell))
+                            faults << QStringLiteral("cell %1,%2 outside the grid")
+                                          .arg(heading ? 0 : r + 1)
+                                          .arg(c);
+                    }
+            }
+            testsupport::SaveShot(&f, QStringLiteral("calendar_") + date.toString("yyyy_MM"));
+            f.cmdExit->click();
+        });
+        QVERIFY(!f.PickDate(date));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
 
     void wholeTwips() {

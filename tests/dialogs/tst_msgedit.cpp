@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,7 +74,7 @@ class TestMsgEdit : public QObject {
         QTest::newRow("Big5") << platform::AnsiCodec::encode("訊息\r\n") << "訊息";
         QTest::newRow("UTF-8 with mark")
             << QByteArray("\xEF\xBB\xBF") + QString("訊息\r\n").toUtf8() << "訊息";
-        QTest::newRow("bytes that are no Big5") << QByteArray("A\xFF\xFF") << "A??";
+        QTest::newRow("a user-defined character") << QByteArray("A\x81\x40") << "A?@";
         QTest::newRow("empty file") << QByteArray() << "";
     }
     void loadForms() {
@@ -83,6 +84,58 @@ class TestMsgEdit : public QObject {
         QString t = "old";
         QVERIFY(fmMsgEdit::LoadText(path("in.txt"), t));
         QCOMPARE(t, text);
+    }
+
+    // A file in a form the program's text reader does not read is refused with its name and form,
+    // not shown garbled; 存檔 never writes over it, nor over a file read with characters lost.
+    void refusedFiles_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("likelyForm");  // empty: read, with a character lost
+        QByteArray utf16("\xFF\xFE");
+        const QString text = QStringLiteral("今晚包廂全滿\r\n");
+        utf16 += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        QTest::newRow("UTF-8 without the mark") << text.toUtf8() << "UTF-8 (無 BOM)";
+        QTest::newRow("UTF-16") << utf16 << "UTF-16";
+        QTest::newRow("a NUL") << QByteArray("ab\0cd\r\n", 7) << "UTF-16";
+        QTest::newRow("bytes that are no Big5") << QByteArray("A\xFF\xFF") << "Big5 以外的編碼";
+        QTest::newRow("a user-defined character") << QByteArray("A\x81\x40\r\n") << "";
+    }
+    void refusedFiles() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, likelyForm);
+        fmMsgEdit& f = fmMsgEdit::instance();
+        writeBytes("in.txt", bytes);
+        const QString name = QDir::toNativeSeparators(path("in.txt"));
+        QStringList texts;
+        QString shown;
+        dlgtest::whenShown(&f, [&] {
+            const size_t boxes = ui.boxes.size();
+            f.setText(QStringLiteral("原來的訊息"));
+            fileAnswers = {path("in.txt"), path("in.txt")};
+            f.cmdLoad->click();
+            shown = f.text();
+            f.cmdSave->click();
+            for (size_t i = boxes; i < ui.boxes.size(); ++i) texts << ui.boxes[i].text;
+            f.cmdCancel->click();
+        });
+        QString msg;
+        QVERIFY(!f.ShowForm(msg));
+        QStringList expected;
+        if (!likelyForm.isEmpty()) {
+            QCOMPARE(shown, QStringLiteral("原來的訊息"));
+            expected << name + " 不是 Big5 文字檔(看來是 " + likelyForm +
+                            "), 無法讀取; 請另存為 Big5 或含 BOM 的 UTF-8"
+                     << "無法開啟SQL指令檔";
+            expected << name + " 無法讀取(看來是 " + likelyForm + "), 存檔會蓋掉它, 無法存檔";
+        } else {
+            QCOMPARE(shown, QStringLiteral("A?@"));
+            expected << name + " 含有無法辨識的字元(如造字), 存檔會失去這些字元, 無法存檔";
+        }
+        expected << "SQL指令存檔失敗";
+        QCOMPARE(texts, expected);
+        QFile in(path("in.txt"));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), bytes);
     }
 
     void loadSaveRefusals() {
@@ -160,6 +213,9 @@ class TestMsgEdit : public QObject {
             f.setText(QStringLiteral("開店😀"));
             fileAnswers = {path("emoji.txt")};
             f.cmdSave->click();  // a character the ANSI file cannot hold: refused, no file
+            f.setText(QString("開店") + QChar(0));
+            fileAnswers = {path("nul.txt")};
+            f.cmdSave->click();  // a NUL: the file would not read back
             f.cmdCancel->click();
         });
         QVERIFY(!f.ShowForm(msg));
@@ -171,9 +227,11 @@ class TestMsgEdit : public QObject {
             QCOMPARE(ui.boxes[i].style, int(platform::vbCritical));
         }
         QCOMPARE(texts, (QStringList{"未指定檔名", "無法開啟SQL指令檔", "未指定檔名", "SQL指令存檔失敗",
-                                     "訊息含有檔案無法保存的字元(如表情符號或罕用字), 無法存檔"}));
+                                     "訊息含有分店無法保存的字元(如表情符號或罕用字), 無法存檔",
+                                     "訊息含有不可使用的字元, 無法存檔"}));
         QVERIFY(!QFile::exists(path("out.txt")));
         QVERIFY(!QFile::exists(path("emoji.txt")));
+        QVERIFY(!QFile::exists(path("nul.txt")));
     }
 };
 

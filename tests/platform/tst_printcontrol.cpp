@@ -11,6 +11,7 @@
 #include "platform/PrintRender.h"
 #include "platform/PrinterCatalog.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextFileForm.h"
 #include "platform/doubles/ListPrinterCatalog.h"
 
 using namespace platform;
@@ -730,6 +731,32 @@ class tst_PrintControl : public QObject {
         QCOMPARE(texts(), QStringList({"1:1000:1000:中文", "1:1000:1240:A       B"}));
         QVERIFY(!vsp->inDoc());
         QVERIFY_THROWS_EXCEPTION(RunError, vsp->layoutFile(m_dir.filePath("missing.txt")));
+        // The file goes through the program's one text reader: UTF-8 after the mark is read, a
+        // form it does not read is refused with the file and its form, and no document starts.
+        const QString text = QStringLiteral("中文\r\nA\tB\r\n");
+        QByteArray utf16("\xFF\xFE");
+        utf16 += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        for (const auto& [bytes, likelyForm] : std::initializer_list<std::pair<QByteArray, QString>>{
+                 {"\xEF\xBB\xBF" + text.toUtf8(), QString()},
+                 {text.toUtf8(), "UTF-8 (無 BOM)"},
+                 {utf16, "UTF-16"}}) {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+            f.close();
+            if (likelyForm.isEmpty()) {
+                vsp->layoutFile(path);
+                QCOMPARE(texts(), QStringList({"1:1000:1000:中文", "1:1000:1240:A       B"}));
+                continue;
+            }
+            try {
+                vsp->layoutFile(path);
+                QFAIL(qPrintable("read: " + likelyForm));
+            } catch (const RunError& e) {
+                QCOMPARE(e.description(), TextFileForm::unreadText(path, likelyForm));
+                QVERIFY(e.description().contains(likelyForm));
+            }
+            QVERIFY(!vsp->inDoc());
+        }
     }
 
     void unknownFontStillMeasures() {

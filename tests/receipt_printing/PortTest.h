@@ -1,6 +1,7 @@
 #pragma once
 // Common ground of the port documents' tests: the receipt-printer form's test environment, the
-// ports mapped to devices in the test's folder, the golden files and a pseudo-terminal pair.
+// ports mapped to devices in the test's folder, the golden files, a pseudo-terminal pair and the
+// roll printer's reading of a document's bytes into printed rows.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <cstring>
+#include <stdexcept>
+#include <vector>
 
 #include "SlipTest.h"
 #include "base/fdHX6.h"
@@ -104,6 +107,146 @@ struct Pty {
                ::cfgetospeed(&now) == ::cfgetospeed(&settings);
     }
 };
+
+// ---- what the roll printer prints
+
+// A row of text on the paper, and the written line (ended by LF) it belongs to; wrapped: begun by
+// the printer because the line did not fit the row before.
+struct PrintedRow {
+    QString text;
+    int line = 0;
+    bool wrapped = false;
+};
+
+// The rows a roll printer of the port documents prints from their bytes. Its print line is 512
+// dots; a single-byte character of its font is 12 dots and the right-side spacing (ESC SP) behind
+// it, a double-byte character 24 dots and the Chinese spacing (FS S) on its two sides; each twice
+// as wide in double width (ESC ! 20h for single-byte characters, FS ! 04h for double-byte ones).
+// A character that does not fit the row begins the next one. The commands are those of the
+// documents' vocabulary: any other escape fails the reading.
+inline std::vector<PrintedRow> PrintedRows(const QByteArray& b) {
+    constexpr int kLineDots = 512;
+    std::vector<PrintedRow> rows;
+    bool wideSingle = false, wideDouble = false;
+    int right = 0, cjkLeft = 0, cjkRight = 0, dots = 0, line = 0;
+    PrintedRow row;
+    const auto endRow = [&](bool lineEnd) {
+        rows.push_back(row);
+        if (lineEnd) ++line;
+        row = PrintedRow{QString(), line, !lineEnd};
+        dots = 0;
+    };
+    const auto put = [&](const QString& c, int w) {
+        if (dots + w > kLineDots) endRow(false);
+        row.text += c;
+        dots += w;
+    };
+    const auto at = [&](qsizetype i) {
+        if (i >= b.size()) throw std::runtime_error("a command cut short");
+        return static_cast<unsigned char>(b[i]);
+    };
+    for (qsizetype i = 0; i < b.size();) {
+        const unsigned char c = at(i);
+        if (c == 0x1B) {
+            switch (at(i + 1)) {
+                case '@':
+                    wideSingle = wideDouble = false;
+                    right = cjkLeft = cjkRight = 0;
+                    i += 2;
+                    break;
+                case 'i':  // the cut; the 01 behind it is no text
+                    i += 2;
+                    break;
+                case '!':
+                    wideSingle = at(i + 2) & 0x20;
+                    i += 3;
+                    break;
+                case ' ':
+                    right = at(i + 2);
+                    i += 3;
+                    break;
+                case 'd':  // print and feed
+                    if (!row.text.isEmpty()) endRow(true);
+                    i += 3;
+                    break;
+                case 'a':
+                case '3':
+                    i += 3;
+                    break;
+                default:
+                    throw std::runtime_error("an escape outside the vocabulary");
+            }
+        } else if (c == 0x1C) {
+            if (at(i + 1) == '!') {
+                wideDouble = at(i + 2) & 0x04;
+                i += 3;
+            } else if (at(i + 1) == 'S') {
+                cjkLeft = at(i + 2);
+                cjkRight = at(i + 3);
+                i += 4;
+            } else {
+                throw std::runtime_error("an escape outside the vocabulary");
+            }
+        } else if (c == 0x1D) {
+            if (at(i + 1) != 'B') throw std::runtime_error("an escape outside the vocabulary");
+            i += 3;
+        } else if (c == 0x0A) {
+            endRow(true);
+            ++i;
+        } else if (c < 0x20) {
+            ++i;  // CR
+        } else if (platform::AnsiCodec::isLeadByte(c) && i + 1 < b.size()) {
+            put(platform::AnsiCodec::decode(b.mid(i, 2)), (cjkLeft + 24 + cjkRight) * (wideDouble ? 2 : 1));
+            i += 2;
+        } else {
+            put(QString(QChar(c)), (12 + right) * (wideSingle ? 2 : 1));
+            ++i;
+        }
+    }
+    if (!row.text.isEmpty()) rows.push_back(row);
+    return rows;
+}
+
+// How often a figure stands whole in the rows: not as a part of a longer figure (no digit, point,
+// comma or minus sign before it, no digit, point or comma behind it, nor a letter beside a
+// figure that begins or ends with one).
+inline int WholeCount(const std::vector<PrintedRow>& rows, const QString& figure) {
+    const auto figureChar = [](QChar c, bool letters) {
+        return c.isDigit() || c == '.' || c == ',' || (letters && c.isLetter() && c.unicode() < 0x80);
+    };
+    int n = 0;
+    for (const PrintedRow& r : rows)
+        for (qsizetype at = r.text.indexOf(figure); at >= 0; at = r.text.indexOf(figure, at + 1)) {
+            const QChar before = at > 0 ? r.text[at - 1] : QChar(' ');
+            const qsizetype end = at + figure.size();
+            const QChar after = end < r.text.size() ? r.text[end] : QChar(' ');
+            if (figureChar(before, figure[0].isLetter()) || before == '-') continue;
+            if (figureChar(after, figure.back().isLetter())) continue;
+            ++n;
+        }
+    return n;
+}
+
+// Faults of the rows of a document: a row that the printer wrapped with text on it (a line longer
+// than the paper's), and a figure broken over two rows (a row that ends in a digit or in the "x"
+// of a quantity and a next row that goes on with a digit, a point, a comma or "元").
+inline QStringList RowFaults(const std::vector<PrintedRow>& rows) {
+    QStringList faults;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QString text = rows[i].text;
+        if (rows[i].wrapped && !text.trimmed().isEmpty())
+            faults << QStringLiteral("line passes the paper: \"%1\" goes on as \"%2\"")
+                          .arg(rows[i - 1].text, text);
+        if (i == 0 || text.isEmpty()) continue;
+        const QString before = rows[i - 1].text;
+        const QChar last = before.isEmpty() ? QChar(' ') : before.back();
+        const QChar first = text.front();
+        if ((last.isDigit() || last == 'x' || last == 'X') &&
+            (first.isDigit() || first == '.' || first == ',' || first == QChar(0x5143)))
+            faults << QStringLiteral("figure broken: \"%1\" / \"%2\"").arg(before, text);
+    }
+    return faults;
+}
 
 }  // namespace porttest
 

@@ -64,6 +64,27 @@ class tst_EscPos : public QObject {
                                               QByteArray("\r\n"), QByteArray("---\r\n")};
         QCOMPARE(sink.writes, want);
     }
+
+    // The printer's columns follow the size and spacing words written: 42 at normal size, 21 in
+    // double width or size, 39 and 19 with the right-side spacing of 1 that the order slip and the
+    // check set; the single-byte half of normal size and the initialise go back to them.
+    void columnsFollowTheModes() {
+        testsupport::MemorySink sink;
+        EscPosWriter out(sink);
+        QList<int> got{out.columns()};
+        for (EscWord w :
+             {EscWord::DoubleSize, EscWord::NormalSize, EscWord::DoubleWidth, EscWord::NormalSizeSingle}) {
+            out.put(w);
+            got << out.columns();
+        }
+        out.put(EscWord::RightSpacing, {1});
+        got << out.columns();
+        out.put(EscWord::DoubleSize);
+        got << out.columns();
+        out.put(EscWord::Initialise);
+        got << out.columns();
+        QCOMPARE(got, (QList<int>{42, 21, 42, 21, 42, 39, 19, 42}));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_EscPos)

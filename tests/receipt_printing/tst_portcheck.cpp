@@ -351,7 +351,7 @@ class tst_portcheck : public QObject {
             << " x12" << 100.0
             << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(11, 'b') + " x12"};
         QTest::newRow("quantity across the 15th character: whole on the second line")
-            << zh15.left(13) << " x123" << 100.0 << QStringList{zh15.left(13) + "    " + amt, "x123"};
+            << zh15.left(13) << " x123" << 100.0 << QStringList{zh15.left(13) + "    " + amt, " x123"};
         QTest::newRow("market price across the 15th character")
             << zh15.left(12) << "(1880) x2" << 100.0
             << QStringList{zh15.left(12) + "      " + amt, "(1880) x2"};
@@ -373,16 +373,28 @@ class tst_portcheck : public QObject {
         QFETCH(QString, figures);
         QFETCH(double, amt);
         QFETCH(QStringList, lines);
-        QCOMPARE(receipt::PortCheckItemLines(name, figures, amt), lines);
+        QCOMPARE(receipt::PortCheckItemLines(name, figures, amt, 39), lines);
     }
     void treatLines() {
         const QString col = QString::fromUtf8("  招待");
-        QCOMPARE(receipt::PortCheckTreatLines(QString(26, 'a'), " x1(5)"),
+        QCOMPARE(receipt::PortCheckTreatLines(QString(26, 'a'), " x1(5)", 39),
                  QStringList{QString(26, 'a') + " x1(5)" + col});
-        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b') + "cd", ""),
+        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b') + "cd", "", 39),
                  (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(15, 'b')}));
-        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b'), " x2(60)"),
+        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b'), " x2(60)", 39),
                  (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(8, 'b') + " x2(60)"}));
+    }
+
+    // The invoice numbers of a paid check in the printer's 39 columns: the list breaks only
+    // between numbers, each number whole behind its "/" (before: one line of 64 bytes that the
+    // printer broke inside the fifth number).
+    void invoiceListBreaksBetweenNumbers() {
+        sliptest::Env::kp("chkCheckInvNo", "Y");
+        env->db->check("I1", {{"BillTime", "20:00:00"}, {"CheckAmt", 500}});
+        for (int i = 1; i <= 5; ++i) invoice("I1", QStringLiteral("AB0000000%1").arg(i), "VX");
+        const QString check = platform::AnsiCodec::decode(print("I1"));
+        QVERIFY2(check.contains("發票號碼: AB00000001/AB00000002/\r\nAB00000003/AB00000004/AB00000005\r\n"),
+                 qPrintable(check));
     }
 
     // A device or database that fails while the check is written: the error in the box under

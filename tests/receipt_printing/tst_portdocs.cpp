@@ -1,9 +1,91 @@
 // The frame of the port documents, seen through the number slip: the bytes through a plain file
 // and a pseudo-terminal, the port test with its box, the pause, failing devices, and what is left
-// behind (no file created, nothing left open, the line settings of the port untouched).
+// behind (no file created, nothing left open, the line settings of the port untouched). And every
+// port document over the domain of its figures, read as the roll printer prints it.
+#include <QRandomGenerator>
+
 #include "PortTest.h"
+#include "base/FigureText.h"
+#include "base/basBase.h"
+#include "support/Shots.h"
 
 using namespace porttest;
+
+namespace {
+
+// A seeded spread of the port documents' data: item names of any length up to 60 characters
+// (the store files declare the names as text of no bound; the documents print 40 at most) and
+// table names up to 10, Chinese and Latin mixed, never a digit (so that every digit on the paper
+// is a figure's);
+// quantities of the documents' domain; amounts from -999,999,999.99 to 999,999,999.99, whole
+// and with cents, their extremes included.
+class Spread {
+  public:
+    explicit Spread(quint32 seed) : m_rng(seed) {}
+
+    int below(int n) { return static_cast<int>(m_rng.bounded(n)); }
+    bool coin() { return below(2) == 1; }
+
+    QString name() {
+        static const int lengths[] = {1, 8, 15, 16, 20, 21, 30, 31, 40, 41, 60};
+        return text(coin() ? lengths[below(int(std::size(lengths)))] : below(61), true);
+    }
+    // A table's or a customer's name of 1 to 10 characters.
+    QString tableName() { return text(1 + below(10), false); }
+    QString text(int n, bool blanks) {
+        static const QString cjk =
+            QStringLiteral("紅燒牛肉麵宮保雞丁麻婆豆腐清蒸鱸魚炒青菜酸辣湯白飯珍珠奶茶招牌套餐");
+        static const QString latin = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        QString out = QStringLiteral("");  // an empty name, never Null
+        for (int i = 0; i < n; ++i) {
+            const int k = below(blanks ? 20 : 19);
+            out += k < 11 ? cjk[below(cjk.size())] : k < 19 ? latin[below(latin.size())] : QChar(' ');
+        }
+        return out;
+    }
+    double quantity() {
+        static const double qty[] = {0.5, 12.5, -1.5, 999, 1000, 9999};
+        return qty[below(int(std::size(qty)))];
+    }
+    double amount() {
+        const double sign = coin() ? -1 : 1;
+        switch (below(5)) {
+            case 0:
+                return sign * 999999999.99;
+            case 1:
+                return sign * 999999999;
+            default: {
+                double whole = 0;
+                for (int d = below(9) + 1; d > 0; --d) whole = whole * 10 + below(10);
+                const double v = coin() ? whole : whole + below(100) / 100.0;
+                return v == 0 ? sign : sign * v;  // never 0: an item of no amount is a treat
+            }
+        }
+    }
+    double positive() { return std::abs(amount()); }
+
+  private:
+    QRandomGenerator m_rng;
+};
+
+// Faults of one document: its rows as RowFaults finds them, and each figure of its data that does
+// not stand whole in the rows as often as the document prints it.
+QStringList DocumentFaults(const QByteArray& bytes, const QMap<QString, int>& figures) {
+    const std::vector<PrintedRow> rows = PrintedRows(bytes);
+    QStringList faults = RowFaults(rows);
+    for (auto it = figures.cbegin(); it != figures.cend(); ++it)
+        if (WholeCount(rows, it.key()) < it.value())
+            faults << QStringLiteral("figure %1 not whole %2 times").arg(it.key()).arg(it.value());
+    return faults;
+}
+
+QString RowsText(const QByteArray& bytes) {
+    QString out;
+    for (const PrintedRow& r : PrintedRows(bytes)) out += r.text + QLatin1Char('\n');
+    return out;
+}
+
+}  // namespace
 
 class tst_portdocs : public QObject {
     Q_OBJECT
@@ -103,6 +185,142 @@ class tst_portdocs : public QObject {
         QVERIFY(env->folder.errText().contains("57"));
         QCOMPARE(env->folder.ui.sleptMs, 0);  // the initialise before the pause failed
         QCOMPARE(openFds(), fds);
+    }
+
+    // Every port document of a seeded spread of orders and checks, read as the roll printer
+    // prints it: no line passes the paper, no quantity and no amount is cut or broken over two
+    // lines (the item lines, the totals, the invoice numbers of a check, one to twenty of them).
+    void everyDocumentKeepsItsFiguresWhole() {
+        Spread spread(20260050);
+        QStringList faults;
+        QString shown, firstFaulty;
+        auto& db = *env->db;
+        db.code("PayType", "1", "信用卡").code("KPTYPE", "K1", "熱炒部");
+        QStringList tables;
+        for (int k = 0; k < 60; ++k) {
+            QString table = spread.tableName();
+            while (tables.contains(table)) table = spread.tableName();
+            tables << table;
+            const int seq = 1 + spread.below(999);
+            const QString pid = table + "-" + QString::number(seq);
+            const QString checkNo = QStringLiteral("250310%1").arg(k, 4, 10, QChar('0'));
+            // the store's and the user's switches of this case
+            const bool hideAmt = spread.coin(), grouped = spread.coin(), invoices = spread.coin();
+            fdHX6::settings().gvHideOrderAmt = hideAmt ? "Y" : "";
+            fdHX6::settings().gvGroupCheckItems = grouped ? "Y" : "";
+            fdHX6::settings().gvUseCardType = spread.coin() ? "Y" : "";
+            for (const char* key :
+                 {"chkPrintOrderListAll", "chkPrintOrderTotal", "chkNoSeqNo", "chkPrintSalesTotal"})
+                sliptest::Env::kp(key, spread.coin() ? "Y" : "");
+            sliptest::Env::kp("chkCheckInvNo", invoices ? "Y" : "");
+            db.exec("DELETE FROM xxPARAM WHERE ParamID = 'PackSumKPTYPE'");
+            db.param("PackSumKPTYPE", spread.coin() ? "Y" : "N");
+
+            // an order of one round, take-away so that the pack slip lists it whole, whose items
+            // are also the check's
+            QMap<QString, int> order, kitchen, list, pack, check;
+            db.header(pid, {{"AreaNo", "90"}, {"TblSeq", seq}, {"CheckNo", checkNo}});
+            QStringList names;
+            const int n = 1 + spread.below(6);
+            for (int i = 0; i < n; ++i) {
+                QString name = spread.name();
+                while (names.contains(name)) name = spread.name();
+                names << name;
+                const double qty = spread.quantity();
+                const bool treat = grouped && spread.below(4) == 0;
+                const double amt = treat ? 0 : spread.amount();
+                const double price = spread.positive();
+                const bool market = spread.below(3) == 0;
+                static const char* types[] = {"S1", "S2", "A1", "T1"};
+                db.item(pid, "12:00:00", name,
+                        {{"TblSeq", seq},
+                         {"Qty", qty},
+                         {"Amt", amt},
+                         {"Price", price},
+                         {"TypeNo", i + 1},
+                         {"ItemType", types[spread.below(4)]},
+                         {"PriceCap", market          ? "時價"
+                                      : spread.coin() ? "大"
+                                                      : ""},
+                         {"RefKPType", "K1"},
+                         {"RefCheckNo", checkNo}});
+                const QString q = basBase::PlainNumber(qty);
+                order[q] += 1;
+                if (!hideAmt) order[basBase::PlainNumber(amt)] += 1;
+                kitchen[q] += 2;  // the list ticket and the item's own
+                list[q] += 1;
+                pack[q] += 1;
+                check[q] += 1;
+                if (treat) {
+                    check[basBase::PlainNumber(price * qty)] += 1;
+                } else {
+                    check[basBase::PlainNumber(amt)] += 1;
+                    if (market) check[basBase::PlainNumber(price)] += 1;
+                }
+            }
+
+            // the check's bill: every amount of its domain, paid in parts, with its invoices
+            const auto grouped0 = [](double v) { return basBase::FormatNum(v, QStringLiteral("#,##0")); };
+            QVariantMap bill{{"BillTime", "20:00:00"}, {"PayType", spread.coin() ? "X" : "1"}};
+            for (const char* col : {"OrderAmt", "CheckAmt", "Service", "Tax", "Discount", "DeductAmt",
+                                    "CashAmt", "PayAmt1", "PayAmt2", "PayAmt3", "PayAmt4"})
+                bill.insert(col, spread.coin() ? spread.amount() : spread.positive());
+            db.check(checkNo, bill);
+            const auto amt = [&](const char* col) { return bill.value(col).toDouble(); };
+            check[basBase::FormatAmt(amt("OrderAmt"))] += 1;
+            check[basBase::FormatAmt(amt("CheckAmt"))] += 1;
+            if (amt("Service") > 0) check[grouped0(amt("Service"))] += 1;
+            if (amt("Tax") > 0) check[grouped0(amt("Tax"))] += 1;
+            if (amt("Discount") > 0) check["-" + grouped0(amt("Discount"))] += 1;
+            if (amt("DeductAmt") != 0) check[grouped0(amt("DeductAmt"))] += 1;
+            if (bill.value("PayType") == "X" || amt("CashAmt") > 0)
+                for (const char* col : {"CashAmt", "PayAmt1", "PayAmt2", "PayAmt3", "PayAmt4"})
+                    if (amt(col) > 0) check[grouped0(amt(col))] += 1;
+            const int invoiceCount = 1 + spread.below(20);
+            for (int i = 0; i < invoiceCount; ++i) {
+                const QString invNo = QStringLiteral("AB%1").arg(10000000 + k * 100 + i);
+                db.row("INVOICE", {{"CheckNo", checkNo},
+                                   {"InvNo", invNo},
+                                   {"CardType", i % 2 ? "VISA" : "銀聯卡"},
+                                   {"DelMark", ""}});
+                if (invoices) check[invNo] += 1;
+            }
+
+            const auto print = [&](const QString& what, const QMap<QString, int>& figures,
+                                   const std::function<bool(frmTM88II&)>& doc) {
+                env->sink.writes.clear();
+                frmTM88II form;
+                env->toMemory(form);
+                if (!doc(form)) {
+                    faults << QStringLiteral("case %1, %2: not printed").arg(k).arg(what);
+                    return;
+                }
+                const QStringList found = DocumentFaults(env->sink.bytes(), figures);
+                for (const QString& f : found)
+                    faults << QStringLiteral("case %1, %2: %3").arg(k).arg(what, f);
+                // the first three cases and the first faulty document, as printed
+                if (k < 3 || (!found.isEmpty() && firstFaulty.isEmpty()))
+                    (k < 3 ? shown : firstFaulty) +=
+                        QStringLiteral("==== case %1, %2\n").arg(k).arg(what) + RowsText(env->sink.bytes());
+            };
+            print("order slip", order, [&](frmTM88II& f) { return f.TM_LPTorder(pid, "12:00:00", "COM1"); });
+            print("kitchen tickets", kitchen,
+                  [&](frmTM88II& f) { return f.TM_LPTKPort(pid, "12:00:00", "PK", "COM1", "Y", "Y"); });
+            print("kitchen list", list, [&](frmTM88II& f) { return f.TM_LptKLIST(pid, "12:00:00", "COM1"); });
+            print("pack slip", pack,
+                  [&](frmTM88II& f) { return f.TM_LPTpack(table, seq, "12:00:00", "COM1"); });
+            print("check", check, [&](frmTM88II& f) { return f.TM_LPTCheck("COM1", checkNo); });
+            const int number = spread.below(1000000);
+            print("number slip", {{QString::number(number), 1}},
+                  [&](frmTM88II& f) { return f.TM_LPTtogo(table, number, "12:00:00", "COM1"); });
+        }
+        if (testsupport::ShotsWanted()) {
+            QFile f(testsupport::ShotFile("port_documents.txt"));
+            if (f.open(QIODevice::WriteOnly)) f.write(shown.toUtf8());
+        }
+        for (const QString& f : faults.mid(0, 40)) qWarning("%s", qPrintable(f));
+        if (!faults.isEmpty()) qWarning("%s", qPrintable(firstFaulty));
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults"));
     }
 };
 

@@ -7,7 +7,7 @@
 #include "PortTest.h"
 #include "base/basADODB.h"
 #include "platform/StatusPanel.h"
-#include "receipt_printing/PortText.h"
+#include "receipt_printing/PortKitchen.h"
 
 using namespace porttest;
 
@@ -229,26 +229,40 @@ class tst_portkitchen : public QObject {
         QVERIFY(got.endsWith(third));
     }
 
-    void kitchenItemLine_data() {
+    // The item lines of an item ticket in double size (21 columns): a text of up to 20 characters
+    // on one line filled to 40 bytes; a longer one on lines of the printer's width, the name
+    // going on and the quantity whole behind it; 40 characters at most, the name giving way.
+    void kitchenItemLines_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariant>("qty");
-        QTest::addColumn<QString>("line");
-        const QString c37 = QString("一二三四五六七八九十").repeated(3) + "ABCDEFG";
-        QTest::newRow("plain") << "牛肉麵" << QVariant(2) << "牛肉麵 x2";
-        QTest::newRow("half") << "湯" << QVariant(0.5) << "湯 x0.5";
-        QTest::newRow("Null quantity") << "綠茶" << QVariant() << "綠茶 x";
-        QTest::newRow("returned") << "可樂" << QVariant(-1) << "[退] 可樂 -1份!";
-        QTest::newRow("40 characters") << c37 << QVariant(2) << c37 + " x2";
-        QTest::newRow("41 characters") << c37 + "H" << QVariant(2) << c37 + " x2";
-        QTest::newRow("45 characters, x12") << c37 + "HIJKLMNO" << QVariant(12) << c37.left(36) + " x12";
-        QTest::newRow("returned, long") << c37 << QVariant(-1) << "[退] " + c37.left(31) + " -1份!";
+        QTest::addColumn<QStringList>("lines");
+        const QString ten = "一二三四五六七八九十";
+        const QString c37 = ten.repeated(3) + "ABCDEFG";
+        const auto filled = [](const QString& t) { return QStringList{basBase::PadRightB(t, 40)}; };
+        QTest::newRow("plain") << "牛肉麵" << QVariant(2) << filled("牛肉麵 x2");
+        QTest::newRow("half") << "湯" << QVariant(0.5) << filled("湯 x0.5");
+        QTest::newRow("Null quantity") << "綠茶" << QVariant() << filled("綠茶 x");
+        QTest::newRow("returned") << "可樂" << QVariant(-1) << filled("[退] 可樂 -1份!");
+        QTest::newRow("17 characters, x12")
+            << ten + "一二三四五六七" << QVariant(12) << QStringList{ten, "一二三四五六七 x12"};
+        QTest::newRow("17 letters, x12")
+            << "ABCDEFGHIJKLMNOPQ" << QVariant(12) << QStringList{"ABCDEFGHIJKLMNOPQ", " x12"};
+        QTest::newRow("16 letters, x1000")
+            << "ABCDEFGHIJKLMNOP" << QVariant(1000) << QStringList{"ABCDEFGHIJKLMNOP", " x1000"};
+        QTest::newRow("40 characters") << c37 << QVariant(2) << QStringList{ten, ten, ten + "A", "BCDEFG x2"};
+        QTest::newRow("41 characters")
+            << c37 + "H" << QVariant(2) << QStringList{ten, ten, ten + "A", "BCDEFG x2"};
+        QTest::newRow("45 characters, x12")
+            << c37 + "HIJKLMNO" << QVariant(12) << QStringList{ten, ten, ten + "A", "BCDEF x12"};
+        QTest::newRow("returned, long") << c37 << QVariant(-1)
+                                        << QStringList{"[退] 一二三四五六七八", "九十一二三四五六七八",
+                                                       "九十一二三四五六七八", "九十A -1份!"};
     }
-    void kitchenItemLine() {
+    void kitchenItemLines() {
         QFETCH(QString, text);
         QFETCH(QVariant, qty);
-        QFETCH(QString, line);
-        QCOMPARE(receipt::KitchenItemLine(text, qty), line);
-        QVERIFY(line.size() <= 40);
+        QFETCH(QStringList, lines);
+        QCOMPARE(receipt::KitchenItemLines(text, qty, 21), lines);
     }
 
     // ---- kitchen list

@@ -1,0 +1,34 @@
+#include "base/UserText.h"
+
+#include "platform/AnsiCodec.h"
+
+namespace basBase {
+
+namespace {
+// A character the use cannot carry whatever the code page.
+bool refused(QChar c, TextUse use) {
+    switch (use) {
+        case TextUse::Frame:
+            return c.unicode() == 0 || c.unicode() == 3;
+        case TextUse::StoreField:
+            return c.unicode() == 0 || c.unicode() == 3 || c == QLatin1Char(';') || c == QLatin1Char('\t');
+        case TextUse::CommaCell:
+            return c.category() == QChar::Other_Control || c == QLatin1Char(',') || c == QLatin1Char('"');
+    }
+    return false;
+}
+}  // namespace
+
+QString TextRefusal(const QString& field, const QString& text, TextUse use, platform::TextForm form) {
+    const bool file = use == TextUse::CommaCell;
+    for (QChar c : text)
+        if (refused(c, use))
+            return field + (file ? QStringLiteral("含有逗號、雙引號或控制字元(如 Tab、換行)")
+                                 : QStringLiteral("含有不可使用的字元"));
+    if (file ? !platform::TextFileForm::holds(text, form) : !platform::AnsiCodec::holds(text))
+        return field + (file ? QStringLiteral("含有檔案無法保存的字元(如表情符號或罕用字)")
+                             : QStringLiteral("含有分店無法保存的字元(如表情符號或罕用字)"));
+    return QString();
+}
+
+}  // namespace basBase
