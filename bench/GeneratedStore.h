@@ -36,8 +36,10 @@ class GeneratedStore {
         const QString db = m_dir.filePath("store.db");
         const int rc = QProcess::execute(
             "python3", QStringList{HX_FIXTURES_DIR "/make_store.py", "--sqlite", db} + makeStoreOptions);
-        if (rc != 0 || !basADODB::OpenLocalDB(db, QString(), m_dir.path())) qFatal("no generated store");
+        if (rc != 0 || !Open()) qFatal("no generated store");
     }
+    // Opens gCNT on the store (again, where a benchmark of another store had it).
+    bool Open() { return basADODB::OpenLocalDB(m_dir.filePath("store.db"), QString(), m_dir.path()); }
     ~GeneratedStore() {
         basADODB::CloseLocalDB();
         platform::setPrinterCatalog(nullptr);

@@ -82,7 +82,10 @@ EditRecordset::FieldKind kindOf(const QSqlField& field, const QStringList& dates
 }
 
 // The typed text as the field's type takes it: nullopt when it cannot. An emptied cell of a
-// number or date field is NULL; numbers may carry thousands separators ("1,050").
+// number or date field is NULL; numbers may carry thousands separators ("1,050"). A whole number
+// is taken exactly, as a 64-bit whole number (12345678901234567 stays itself, in a whole-number
+// column and in a decimal one); a whole number only a double can hold, from 2^53 on, where a
+// double no longer holds every whole number, is refused in a whole-number column.
 std::optional<QVariant> typedValue(EditRecordset::FieldKind kind, const QString& text, const Connection& cn) {
     using Kind = EditRecordset::FieldKind;
     if (kind == Kind::Text) return QVariant(text);
@@ -94,11 +97,22 @@ std::optional<QVariant> typedValue(EditRecordset::FieldKind kind, const QString&
         return DateValue(cn, *d);
     }
     bool ok = false;
+    const qlonglong whole = QLocale::c().toLongLong(t, &ok);
+    if (ok) return QVariant(whole);
     const double v = QLocale::c().toDouble(t, &ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
     if (kind == Kind::Number) return QVariant(v);
-    if (v != std::trunc(v) || std::fabs(v) > 9.2e18) return std::nullopt;
+    constexpr double kExactWholes = 9007199254740992.0;  // 2^53
+    if (v != std::trunc(v) || std::fabs(v) >= kExactWholes) return std::nullopt;
     return QVariant(static_cast<qlonglong>(v));
+}
+}  // namespace
+
+namespace {
+// Two values of one field read by the same driver: both NULL, or equal values.
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    return a == b;
 }
 }  // namespace
 
@@ -158,18 +172,31 @@ std::optional<QString> EditRecordset::Write(int record, int field, const QString
         sql += QStringLiteral(", ") + m_q.stamp + QStringLiteral(" = ?");
         values << NowValue(m_cn);
     }
-    sql += QStringLiteral(" WHERE ") + m_q.key + QStringLiteral(" = ?");
+    const QString byKey = QStringLiteral(" WHERE ") + m_q.key + QStringLiteral(" = ?");
     values << asRead[m_keyField];
-    if (asRead[field].isNull()) {
-        sql += QStringLiteral(" AND ") + name + QStringLiteral(" IS NULL");
-    } else {
-        sql += QStringLiteral(" AND ") + name + QStringLiteral(" = ?");
-        values << asRead[field];
-    }
     std::optional<QString> refused;
     try {
-        const QSqlQuery q = Exec(m_cn.Database(), sql, values);
-        if (q.numRowsAffected() == 0) refused = QString::fromLatin1(kConflict);
+        // The row is located by its key, and the field's value as it stands now is compared with
+        // the value read, both as the driver hands them over: a date a driver reads as a date
+        // value (never equal to the stored text it would bind back) is the same date. Inside one
+        // transaction, so that no other writer comes between the two.
+        const QSqlDatabase db = m_cn.Database();
+        Transaction tr(db);
+        QSqlQuery now =
+            Exec(db, QStringLiteral("SELECT ") + name + QStringLiteral(" FROM ") + m_q.table + byKey,
+                 {asRead[m_keyField]});
+        const bool found = now.next();
+        const QVariant standing = found ? now.value(0) : QVariant();
+        now.finish();
+        if (!found || !sameValue(standing, asRead[field])) {
+            refused = QString::fromLatin1(kConflict);
+        } else {
+            const QSqlQuery q = Exec(db, sql + byKey, values);
+            if (q.numRowsAffected() == 0)
+                refused = QString::fromLatin1(kConflict);
+            else
+                tr.commit();
+        }
     } catch (const RunError& e) {
         refused = e.description();
     }

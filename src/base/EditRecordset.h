@@ -1,12 +1,14 @@
 #pragma once
 // An updatable result on a local connection for a grid in bound mode: the rows of one table read
 // once, each cell the user edits written back at once with the row's change stamp, the row found
-// by its key as read and the field's value as read (a row another writer changed in between is
-// not found: a conflict, nothing written), and the row read back from the database afterwards (by
-// its new key when the key itself was written).
+// by its key as read once its field still holds the value read, as the driver reads both (a row
+// another writer changed in between is a conflict, nothing written; a date is the same date
+// whatever form the driver gives it), and the row read back from the database afterwards (by its
+// new key when the key itself was written).
 //
 // A field takes the typed text as its column's type does: a number column takes a number (an
-// emptied cell is NULL), a date column a date (stored as the database keeps dates: the local form
+// emptied cell is NULL; a whole number exactly, one beyond 2^53 that only a double could hold
+// refused in a whole-number column), a date column a date (stored as the database keeps dates: the local form
 // "YYYY/MM/DD hh:mm:ss" on SQLite, a date value elsewhere; an emptied cell is NULL), any other
 // column the text as typed. A text the column cannot take is refused before anything is written.
 // On an SQLite file the type is the column's declared one by SQLite's affinity rules (SMALLINT a

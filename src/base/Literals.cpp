@@ -79,6 +79,15 @@ QString QuotStoreText(const QVariant& value) {
     return '\'' + literalBody(value) + '\'';
 }
 
+QString StoreText(const QVariant& value) {
+    if (value.isNull()) return QString();
+    QString t = value.toString();
+    qsizetype z = t.size();
+    while (z > 0 && t[z - 1] == ' ') --z;
+    t.truncate(z);
+    return t;
+}
+
 QVariant QuotStrVar(const QVariant& value) {
     return QVariant(QuotStr(value));
 }

@@ -101,6 +101,10 @@ CREATE INDEX IF NOT EXISTS IX_ORDERI_1 ON ORDERI (RefCheckNo);
 CREATE INDEX IF NOT EXISTS IX_ORDERI_2 ON ORDERI (OPDate, OrderPID);
 CREATE INDEX IF NOT EXISTS IX_ORDERI_3 ON ORDERI (OrderDate, OrderPID);
 CREATE INDEX IF NOT EXISTS IX_ORDERI_4 ON ORDERI (ItemType);
+-- The period reports' tax-free sum reads one day's items of one type (few or none) and their
+-- order heads; without this index SQLite reads every item of that type of any day, or every
+-- order of the day.
+CREATE INDEX IF NOT EXISTS IX_ORDERI_5 ON ORDERI (OPDate, ItemType);
 -- Checks (bills): one row per check; a check covers one order or a group of joined orders.
 CREATE TABLE IF NOT EXISTS OCHECK (
   CheckNo TEXT DEFAULT '',  -- check number: yymmdd of the business date, register digit, four-digit sequence
@@ -191,15 +195,20 @@ CREATE INDEX IF NOT EXISTS IX_INVOICE_6 ON INVOICE (POSID, InvDate);
 CREATE INDEX IF NOT EXISTS IX_INVOICE_7 ON INVOICE (OPDate, InvNo);
 CREATE INDEX IF NOT EXISTS IX_INVOICE_8 ON INVOICE (POSID, OPDate, InvNo);
 -- Read-only view over the checks: the caption of the check's pay type (信用卡 marks a card-paid
--- check) and the check's CustNo (the card number of a card-paid check).
+-- check) and the check's CustNo (the card number of a card-paid check). Pay types and codes are
+-- compared as the store's server compares texts, trailing blanks ignored (a pay type "1 " is
+-- pay type 1): in the form basADODB::SameText gives an equality on SQLite, which keeps the code
+-- table's key in use. A file whose view differs from this one gets this one at the next start.
 CREATE VIEW IF NOT EXISTS VIEWOCHECK AS
 SELECT o.CheckNo, o.OPDate, o.CheckDate, o.POSID, o.PayType,
-       CASE WHEN o.PayType = '' THEN '現金'
-            WHEN o.PayType = 'X' THEN '複式'
+       CASE WHEN o.PayType = '' COLLATE RTRIM THEN '現金'
+            WHEN o.PayType = 'X' COLLATE RTRIM THEN '複式'
             ELSE COALESCE(c.Dscp, '') END AS Dscp,
        o.CustNo, o.CheckAmt, o.BillTime
   FROM OCHECK o
-  LEFT JOIN xxCODE c ON c.CodeType = 'PayType' AND c.Code = o.PayType;
+  LEFT JOIN xxCODE c
+    ON (c.CodeType >= 'PayType' AND c.CodeType < 'PayType!' AND c.CodeType = 'PayType' COLLATE RTRIM)
+   AND (c.Code >= rtrim(o.PayType) AND c.Code < rtrim(o.PayType) || '!' AND c.Code = o.PayType COLLATE RTRIM);
 
 -- Customers: members and the delivery customers of take-away orders.
 CREATE TABLE IF NOT EXISTS CUST (

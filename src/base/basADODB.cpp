@@ -42,6 +42,8 @@ constexpr long kErrClosed = 3704;
 constexpr long kErrProvider = -2147217900;
 const QString kLocalName = QStringLiteral("gCNT");
 const QString kMsgName = QStringLiteral("gMsgDB");
+// the marks of gMsgCmd's statement, each bound to the message key
+int gMsgMarks = 0;
 
 [[noreturn]] void throwClosed() {
     throw RunError(kErrClosed, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -404,20 +406,46 @@ QSqlDatabase openOdbc(const QString& connectionName, const QString& text, int bu
 
 // ---- opening
 
-// One setting of LocalDB or MsgDB opened under a connection name. Throws RunError when it fails.
+// The SQL of the database a setting of LocalDB or MsgDB leads to, as far as the setting tells it
+// before it is opened: an SQLite file, or the SQLite ODBC driver, is SQLite.
+SqlKind settingSql(const QString& setting) {
+    const QString spec = setting.trimmed();
+    if (!spec.startsWith(QLatin1String("ODBC:"), Qt::CaseInsensitive)) return SqlKind::SQLite;
+    return reachesSqliteOdbc(spec.mid(5)) ? SqlKind::SQLite : SqlKind::Server;
+}
+
+// An SQLite file must be one that SQLite can read: its schema is read at once, so that a file that
+// is no database, or one another program holds locked past the busy time-out, fails the open.
+void readSchema(const QSqlDatabase& db) {
+    QSqlQuery q = Exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    q.next();
+}
+
+// The error of an open, with where the setting leads (never the whole connection text, which may
+// hold a password).
+[[noreturn]] void throwOpenError(const QString& connectionName, QSqlDatabase& db, const QString& why,
+                                 const QString& where) {
+    if (db.isOpen()) db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+    throw RunError(kErrProvider, why + QStringLiteral(": ") + where);
+}
+
+// One setting of LocalDB or MsgDB opened under a connection name. Throws RunError when it fails,
+// naming the file or the data source.
 void openSetting(Connection& cn, const QString& connectionName, const QString& setting, const QString& folder,
                  bool isLocalDefault, int busyTimeoutMs) {
     const QString spec = setting.trimmed();
     if (spec.startsWith(QLatin1String("ODBC:"), Qt::CaseInsensitive)) {
         const QString text = spec.mid(5);
         QSqlDatabase db = openOdbc(connectionName, text, busyTimeoutMs);
-        if (!db.isOpen()) {
-            // The connection text may hold a password: only the driver's message and where the
-            // text leads are reported.
-            const QString why = dbErrorText(db.lastError());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName);
-            throw RunError(kErrProvider, why + QStringLiteral(": ") + odbcTarget(text));
+        if (!db.isOpen()) throwOpenError(connectionName, db, dbErrorText(db.lastError()), odbcTarget(text));
+        if (SqlKindOf(db) == SqlKind::SQLite) {
+            try {
+                readSchema(db);
+            } catch (const RunError& e) {
+                throwOpenError(connectionName, db, e.description(), odbcTarget(text));
+            }
         }
         cn.Attach(connectionName, DbKind::Odbc);
         return;
@@ -430,60 +458,34 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
         if (!basBase::IsFile(path)) throw RunError(53, QStringLiteral("File not found: ") + path);
     }
     QSqlDatabase db = OpenSQLite(connectionName, path, busyTimeoutMs);
-    if (!db.isOpen()) {
-        const QString why = dbErrorText(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-        throw RunError(kErrProvider, why + QStringLiteral(": ") + path);
+    if (!db.isOpen()) throwOpenError(connectionName, db, dbErrorText(db.lastError()), path);
+    try {
+        if (isLocalDefault)
+            ApplyLocalSchema(db);
+        else
+            readSchema(db);
+    } catch (const RunError& e) {
+        throwOpenError(connectionName, db, e.description(), path);
     }
-    if (isLocalDefault) ApplyLocalSchema(db);
     cn.Attach(connectionName, DbKind::SQLite);
 }
 
+// Prepares the message command on the message database. Throws RunError naming the database when
+// it cannot be prepared (no Msg table, a lock held past the busy time-out).
 void prepareMsgCmd() {
-    if (!gMsgDB.IsOpen()) return;
+    gMsgDB.Need();
     auto* q = new QSqlQuery(gMsgDB.Database());
     q->setForwardOnly(true);
-    QString sql = QStringLiteral("SELECT * FROM Msg WHERE MsgID = ?");
+    const QString sql =
+        QStringLiteral("SELECT * FROM Msg WHERE ") + SameText(QStringLiteral("MsgID"), "?", gMsgDB);
     if (!q->prepare(statementFor(gMsgDB.Database(), sql))) {
         const QString why = dbErrorText(q->lastError());
         delete q;
-        throw RunError(kErrProvider, why);
+        throw RunError(kErrProvider, why + QStringLiteral(": ") + gMsgDB.DataSource());
     }
     gMsgCmd = q;
+    gMsgMarks = static_cast<int>(sql.count('?'));
 }
-
-// The running-number draw inside a transaction; SQLite's own driver takes its write lock at the
-// start, so two programs on one file can never draw the same number (through ODBC the draw's
-// update finds the number it read or changes nothing).
-struct Transaction {
-    QSqlDatabase db;
-    bool native;
-    bool open = false;
-    explicit Transaction(const QSqlDatabase& d) : db(d), native(sqliteHandle(d) != nullptr) {
-        if (native)
-            Exec(db, QStringLiteral("BEGIN IMMEDIATE"));
-        else if (!db.transaction())
-            throw RunError(kErrProvider, dbErrorText(db.lastError()));
-        open = true;
-    }
-    void commit() {
-        if (native)
-            Exec(db, QStringLiteral("COMMIT"));
-        else if (!db.commit())
-            throw RunError(kErrProvider, dbErrorText(db.lastError()));
-        open = false;
-    }
-    ~Transaction() {
-        if (!open) return;
-        if (native) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("ROLLBACK"));
-        } else {
-            db.rollback();
-        }
-    }
-};
 
 QString msgLookup(const char* logName, const QString& msgID, const std::optional<QString>& p1,
                   const std::optional<QString>& p2, const std::optional<QString>& p3) {
@@ -494,10 +496,14 @@ QString msgLookup(const char* logName, const QString& msgID, const std::optional
     const bool found = basBase::GuardUndo(
         logName, finish,
         [&] {
-            if (!gMsgCmd || !gMsgDB.IsOpen())
+            // prepared at the first look-up that finds the message database open (its open, or the
+            // preparation, may have failed at start)
+            if (!gMsgCmd) prepareMsgCmd();
+            if (!gMsgDB.IsOpen())
                 throw RunError(3709,
                                QStringLiteral("The connection cannot be used to perform this operation."));
-            gMsgCmd->bindValue(0, msgID);
+            // the key goes to every mark of the comparison
+            for (int i = 0; i < gMsgMarks; ++i) gMsgCmd->bindValue(i, msgID);
             if (!gMsgCmd->exec()) throw RunError(kErrProvider, dbErrorText(gMsgCmd->lastError()));
             gMsgRS = QSqlRecord();
             if (!gMsgCmd->next()) {
@@ -524,11 +530,72 @@ QString msgLookup(const char* logName, const QString& msgID, const std::optional
 }
 }  // namespace
 
+// ---- Transaction
+
+Transaction::Transaction(const QSqlDatabase& db) : m_db(db), m_native(sqliteHandle(db) != nullptr) {
+    if (m_native)
+        Exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    else if (!m_db.transaction())
+        throw RunError(kErrProvider, dbErrorText(m_db.lastError()));
+    m_open = true;
+}
+
+void Transaction::commit() {
+    if (m_native)
+        Exec(m_db, QStringLiteral("COMMIT"));
+    else if (!m_db.commit())
+        throw RunError(kErrProvider, dbErrorText(m_db.lastError()));
+    m_open = false;
+}
+
+Transaction::~Transaction() {
+    if (!m_open) return;
+    if (m_native) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        m_db.rollback();
+    }
+}
+
 // ---- Connection
 
-bool Connection::IsOpen() const {
+bool Connection::isOpenNow() const {
     return m_kind != DbKind::Closed && QSqlDatabase::contains(m_name) &&
            QSqlDatabase::database(m_name, false).isOpen();
+}
+
+void Connection::tryOpen() const {
+    if (!m_open || isOpenNow()) return;
+    // the connection's own state, changed only by its own open
+    Connection& self = const_cast<Connection&>(*this);
+    try {
+        self.m_open(self);
+        m_failure.reset();
+    } catch (const RunError& e) {
+        m_failure = e;
+    }
+}
+
+bool Connection::IsOpen() const {
+    tryOpen();
+    return isOpenNow();
+}
+
+void Connection::Need() const {
+    tryOpen();
+    if (isOpenNow()) return;
+    if (m_open && m_failure) throw *m_failure;
+    throwClosed();
+}
+
+void Connection::OpenBy(std::function<void(Connection&)> open, SqlKind expected, bool now) {
+    Close();
+    m_open = std::move(open);
+    m_expected = expected;
+    if (!now) return;
+    tryOpen();
+    if (m_failure) throw *m_failure;
 }
 
 QSqlDatabase Connection::Database() const {
@@ -537,7 +604,8 @@ QSqlDatabase Connection::Database() const {
 }
 
 SqlKind Connection::Sql() const {
-    return IsOpen() ? SqlKindOf(Database()) : SqlKind::Server;
+    if (isOpenNow()) return SqlKindOf(Database());
+    return m_open ? m_expected : SqlKind::Server;
 }
 
 SqlKind SqlKindOf(const QSqlDatabase& db) {
@@ -594,6 +662,8 @@ void Connection::Close() {
     m_name.clear();
     m_kind = DbKind::Closed;
     m_owned = false;
+    m_open = nullptr;
+    m_failure.reset();
 }
 
 // ---- opening
@@ -828,6 +898,7 @@ class SqliteRewrite {
 // One statement of the local schema and what it adds when it runs.
 struct SchemaStep {
     QString sql;
+    QString body;  // the statement without the comments before it
     // an object: its type ("table", "index", "view") and name; a seed row: its table, key
     // column and key literal
     QString type, name, column, key;
@@ -849,7 +920,7 @@ SchemaStep schemaStep(const QString& sql) {
     static const QRegularExpression comments(QStringLiteral("^(?:\\s+|--[^\\n]*|/\\*.*?\\*/)*"),
                                              QRegularExpression::DotMatchesEverythingOption);
     const QString body = sql.mid(comments.match(sql).capturedLength());
-    SchemaStep step{sql, {}, {}, {}, {}};
+    SchemaStep step{sql, body, {}, {}, {}, {}};
     if (const QRegularExpressionMatch m = create.match(body); m.hasMatch()) {
         step.type = m.captured(1).toLower();
         step.name = m.captured(2);
@@ -861,15 +932,33 @@ SchemaStep schemaStep(const QString& sql) {
     return step;
 }
 
+// A view's text as SQLite keeps it: without "IF NOT EXISTS" and the closing ";", blanks simplified.
+QString viewText(QString sql) {
+    static const QRegularExpression ifNotExists(QStringLiteral("\\s+IF\\s+NOT\\s+EXISTS\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    sql.remove(ifNotExists);
+    sql = sql.simplified();
+    while (sql.endsWith(';')) sql = sql.chopped(1).trimmed();
+    return sql;
+}
+
+// The stored text of the file's object of that type and name; nullopt when it has none.
+std::optional<QString> storedObject(const QSqlDatabase& db, const SchemaStep& step) {
+    QSqlQuery q =
+        Exec(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"),
+             {step.type, step.name});
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toString();
+}
+
 // True when the statement has something to add to the file: its object or its seed row is not
-// there (a read; no lock beyond the reader's).
+// there, or the file's view of that name is not the schema's (a read; no lock beyond the
+// reader's).
 bool schemaStepMissing(const QSqlDatabase& db, const SchemaStep& step) {
     if (!step.type.isEmpty()) {
-        QSqlQuery q = Exec(
-            db,
-            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"),
-            {step.type, step.name});
-        return !q.next() || q.value(0).toInt() == 0;
+        const std::optional<QString> stored = storedObject(db, step);
+        if (!stored) return true;
+        return step.type == QLatin1String("view") && viewText(*stored) != viewText(step.body);
     }
     if (!step.column.isEmpty()) {
         QSqlQuery q =
@@ -926,6 +1015,9 @@ void ApplyLocalSchema(const QSqlDatabase& db) {
             }
             if (!writing) run("BEGIN IMMEDIATE");
             writing = true;
+            // a view of an earlier schema is made again (a view holds no rows)
+            if (step.type == QLatin1String("view"))
+                run((QStringLiteral("DROP VIEW IF EXISTS ") + step.name).toUtf8());
             run(step.sql.toUtf8());
         }
         if (writing) run("COMMIT");
@@ -956,18 +1048,34 @@ bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& fo
         closeAtExit = true;
     }
     CloseLocalDB();
-    basBase::GuardSilent("basADODB_OpenLocalDB", [&] {
-        openSetting(gCNT, kLocalName, localDB, folder, localDB.trimmed().isEmpty(), busyTimeoutMs);
+    // Each open that fails here (a lock another program holds as the console starts, a server not
+    // answering) is tried again when its connection is next needed, and so is the message
+    // command's preparation.
+    const bool opened = basBase::GuardSilent("basADODB_OpenLocalDB", [&] {
+        gCNT.OpenBy(
+            [=](Connection& cn) {
+                openSetting(cn, kLocalName, localDB, folder, localDB.trimmed().isEmpty(), busyTimeoutMs);
+            },
+            settingSql(localDB));
     });
     basBase::GuardSilent("basADODB_OpenMsgDB", [&] {
         if (msgDB.trimmed().isEmpty()) {
-            if (gCNT.IsOpen()) gMsgDB.Attach(kLocalName, gCNT.Kind(), false);
+            // gCNT's own database: open when gCNT is (whose failure is reported above)
+            gMsgDB.OpenBy(
+                [](Connection& cn) {
+                    gCNT.Need();
+                    cn.Attach(kLocalName, gCNT.Kind(), false);
+                },
+                gCNT.Sql(), opened);
+            if (!opened) return;
         } else {
-            openSetting(gMsgDB, kMsgName, msgDB, folder, false, busyTimeoutMs);
+            gMsgDB.OpenBy(
+                [=](Connection& cn) { openSetting(cn, kMsgName, msgDB, folder, false, busyTimeoutMs); },
+                settingSql(msgDB));
         }
         prepareMsgCmd();
     });
-    return gCNT.IsOpen();
+    return opened;
 }
 
 void CloseLocalDB() {
@@ -1057,7 +1165,7 @@ QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& v
 }
 
 QSqlQuery Exec(const QString& sql, const QVariantList& values) {
-    if (!gCNT.IsOpen()) throwClosed();
+    gCNT.Need();
     return Exec(gCNT.Database(), sql, values);
 }
 
@@ -1089,35 +1197,118 @@ QString NoText(const QString& prefix, long number) {
 bool getParamValue(const QString& paramID, QString& value) {
     bool ok = false;
     const bool ran = basBase::GuardSilent("getParamValue", [&] {
-        QSqlQuery rs = RunSQL(QStringLiteral("Select * ") + QStringLiteral(" from xxPARAM") +
-                              QStringLiteral(" WHERE ParamID = ") + QuotStr(paramID));
+        QSqlQuery rs =
+            RunSQL(QStringLiteral("Select * ") + QStringLiteral(" from xxPARAM") + QStringLiteral(" WHERE ") +
+                   SameText(QStringLiteral("ParamID"), QuotStr(paramID)));
         if (rs.next()) {
-            value = rs.value(QStringLiteral("ParamValue")).toString();
+            value = basBase::StoreText(rs.value(QStringLiteral("ParamValue")));
             ok = !value.isEmpty();
         }
     });
     return ran && ok;
 }
 
-QString SameText(const QString& column, const QString& literal) {
-    if (gCNT.Sql() != SqlKind::SQLite || literal.size() < 2) return column + QStringLiteral(" = ") + literal;
-    // 'text  ' -> 'text': every text from 'text' up to (not including) 'text!' begins with it,
-    // and a text that is 'text' followed by blanks only is among them (a blank sorts before "!").
-    QString bare = literal.chopped(1);
-    while (bare.size() > 1 && bare.endsWith(' ')) bare.chop(1);
-    return QStringLiteral("(") + column + QStringLiteral(" >= ") + bare + QStringLiteral("' AND ") + column +
-           QStringLiteral(" < ") + bare + QStringLiteral("!' AND ") + column + QStringLiteral(" = ") +
-           literal + QStringLiteral(" COLLATE RTRIM)");
+namespace {
+
+// A quoted text literal, as QuotStr makes it: quotes at both ends, every one inside doubled.
+bool isTextLiteral(const QString& s) {
+    if (s.size() < 2 || s.front() != '\'' || s.back() != '\'') return false;
+    for (qsizetype i = 1; i + 1 < s.size(); ++i) {
+        if (s[i] != '\'') continue;
+        if (i + 2 >= s.size() || s[i + 1] != '\'') return false;
+        ++i;
+    }
+    return true;
+}
+
+// A column, with or without its table's name: what an index can serve.
+bool isColumn(const QString& s) {
+    static const QRegularExpression column(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return column.match(s).hasMatch();
+}
+
+// An operand as it stands inside a comparison: a column, a literal or "?" as it is, any other
+// expression in brackets.
+QString operand(const QString& s) {
+    return isTextLiteral(s) || isColumn(s) || s == QLatin1String("?")
+               ? s
+               : QLatin1Char('(') + s + QLatin1Char(')');
+}
+
+// The text of b without its trailing blanks, and the first text after every text that begins
+// with it (the same and "!": a blank sorts before "!"), as SQL.
+std::pair<QString, QString> bareAndAfter(const QString& b) {
+    if (isTextLiteral(b)) {
+        QString bare = b.chopped(1);
+        while (bare.size() > 1 && bare.endsWith(' ')) bare.chop(1);
+        return {bare + QLatin1Char('\''), bare + QStringLiteral("!'")};
+    }
+    const QString bare = QStringLiteral("rtrim(") + b + QLatin1Char(')');
+    return {bare, bare + QStringLiteral(" || '!'")};
+}
+
+// "column >= from AND column < to AND " for a column ("" for any other expression): a range an
+// index on the column finds.
+QString indexRange(const QString& column, const QString& from, const QString& to) {
+    if (!isColumn(column)) return QString();
+    return column + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + column + QStringLiteral(" < ") +
+           to + QStringLiteral(" AND ");
+}
+
+// The range of the texts that begin with b's text without its trailing blanks, among them every
+// text equal to it but for trailing blanks.
+QString rangeOf(const QString& column, const QString& b) {
+    const auto [bare, after] = bareAndAfter(b);
+    return indexRange(column, bare, after);
+}
+
+}  // namespace
+
+QString SameText(const QString& a, const QString& b, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
+    // a literal stands on the right, so that the column on the left takes the range
+    if (isTextLiteral(a) && !isTextLiteral(b)) return SameText(b, a, cn);
+    const QString x = operand(a), y = operand(b);
+    QString ranges = rangeOf(x, y);
+    if (!isTextLiteral(y)) ranges += rangeOf(y, x);
+    return QLatin1Char('(') + ranges + x + QStringLiteral(" = ") + y + QStringLiteral(" COLLATE RTRIM)");
+}
+
+QString OtherText(const QString& a, const QString& b, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" <> ") + b;
+    return operand(a) + QStringLiteral(" <> ") + operand(b) + QStringLiteral(" COLLATE RTRIM");
+}
+
+QString TextIn(const QString& a, const QStringList& b, const Connection& cn) {
+    const QString list = QStringLiteral(" IN (") + b.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (cn.Sql() != SqlKind::SQLite) return a + list;
+    return operand(a) + QStringLiteral(" COLLATE RTRIM") + list;
+}
+
+QString TextBetween(const QString& a, const QString& from, const QString& to, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite)
+        return a + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + a + QStringLiteral(" <= ") + to;
+    const QString x = operand(a);
+    return QLatin1Char('(') + indexRange(x, bareAndAfter(from).first, bareAndAfter(to).second) + x +
+           QStringLiteral(" >= ") + from + QStringLiteral(" COLLATE RTRIM AND ") + x +
+           QStringLiteral(" <= ") + to + QStringLiteral(" COLLATE RTRIM)");
+}
+
+QString TextKey(const QString& column, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite) return column;
+    return operand(column) + QStringLiteral(" COLLATE RTRIM");
 }
 
 bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp) {
     bool ok = false;
     const bool ran = basBase::Guard("getCodeDscp", [&] {
-        QSqlQuery rs = RunSQL(QStringLiteral("Select * ") + QStringLiteral(" from xxCODE ") +
-                              QStringLiteral(" WHERE CodeType = ") + QuotStr(codeType) +
-                              QStringLiteral("   AND ") + SameText(QStringLiteral("Code"), QuotStr(code)));
+        QSqlQuery rs =
+            RunSQL(QStringLiteral("Select * ") + QStringLiteral(" from xxCODE ") + QStringLiteral(" WHERE ") +
+                   SameText(QStringLiteral("CodeType"), QuotStr(codeType)) + QStringLiteral("   AND ") +
+                   SameText(QStringLiteral("Code"), QuotStr(code)));
         if (rs.next()) {
-            dscp = rs.value(QStringLiteral("Dscp")).toString();
+            dscp = basBase::StoreText(rs.value(QStringLiteral("Dscp")));
             ok = true;
         }
     });
@@ -1126,10 +1317,11 @@ bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp) {
 
 bool getNoMDB(const QVariant& noCode, const QVariant& noBy, long& number, QString* noText) {
     return basBase::GuardValue("getNoMDB", false, [&] {
-        if (!gCNT.IsOpen()) throwClosed();
-        gvSQL = QStringLiteral("Select * From xxNO") + QStringLiteral(" Where NoCode = ") +
-                basBase::QuotStrVar(noCode).toString() + QStringLiteral("   And NoBy = ") +
-                basBase::QuotStrVar(noBy).toString();
+        gCNT.Need();
+        gvSQL = QStringLiteral("Select * From xxNO") + QStringLiteral(" Where ") +
+                SameText(QStringLiteral("NoCode"), basBase::QuotStrVar(noCode).toString()) +
+                QStringLiteral("   And ") +
+                SameText(QStringLiteral("NoBy"), basBase::QuotStrVar(noBy).toString());
         QSqlDatabase db = gCNT.Database();
         Transaction tr(db);
         QSqlQuery rs = Exec(db, gvSQL);
@@ -1171,7 +1363,7 @@ bool getNoMDB(const QVariant& noCode, const QVariant& noBy, long& number, QStrin
 
 bool getNoNext(const QVariant& noCode, const QVariant& noBy, QString& noText, long* number) {
     return basBase::GuardValue("getNoNext", false, [&] {
-        if (!gCNT.IsOpen()) throwClosed();
+        gCNT.Need();
         if (gCNT.Sql() != SqlKind::Server)
             throw RunError(kErrProvider, QStringLiteral("Could not find stored procedure 'getNoNext'."));
         // The store procedure's two outputs are read by their names; series and prefix go to its
@@ -1191,7 +1383,7 @@ bool getNoNext(const QVariant& noCode, const QVariant& noBy, QString& noText, lo
 }
 
 bool DrawNo(const QVariant& noCode, const QVariant& noBy, long& number, QString* noText) {
-    if (gCNT.IsOpen() && gCNT.Sql() == SqlKind::Server) {
+    if (gCNT.Sql() == SqlKind::Server && gCNT.IsOpen()) {
         QString text;
         long no = number;
         if (!getNoNext(noCode, noBy, text, &no)) return false;

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 #include "base/basBase.h"
@@ -38,11 +39,20 @@ enum class SqlKind { SQLite, Server };
 SqlKind SqlKindOf(const QSqlDatabase& db);
 
 // One named Qt Sql connection and its kind.
+//
+// A connection opened by OpenBy keeps how it is opened: when that fails (another program's lock
+// on the file at start, a server that does not answer, a file that is no database), the open is
+// tried again whenever the connection is next needed (IsOpen, Need), until Close.
 class Connection {
   public:
+    // Open now, or opened again now where an open is waiting to be tried again.
     bool IsOpen() const;
+    // The same, but a connection that cannot be opened is a run-time error: the reason its open
+    // failed (naming the file or data source), or that the connection is closed.
+    void Need() const;
     DbKind Kind() const { return IsOpen() ? m_kind : DbKind::Closed; }
-    // The SQL its database takes (SqlKindOf); Server while closed.
+    // The SQL its database takes (SqlKindOf); while an open waits to be tried again, the SQL of the
+    // database it leads to as far as the setting tells; Server while closed.
     SqlKind Sql() const;
     const QString& ConnectionName() const { return m_name; }
     // The Qt connection; not valid while closed.
@@ -56,12 +66,24 @@ class Connection {
     QString DataSource() const;
     // Takes over an opened Qt connection (owned: closed and removed by Close).
     void Attach(const QString& connectionName, DbKind kind, bool owned = true);
+    // Opens the connection by open (which Attaches it, or throws RunError saying why and where):
+    // now (unless now is false; a failure is thrown) and, while it is not open, again whenever the
+    // connection is needed. expected is the SQL of the database it leads to while it is not open.
+    void OpenBy(std::function<void(Connection&)> open, SqlKind expected, bool now = true);
+    // Closes it; an open that failed is not tried again.
     void Close();
 
   private:
+    bool isOpenNow() const;
+    void tryOpen() const;
+
     QString m_name;
     DbKind m_kind = DbKind::Closed;
     bool m_owned = false;
+    // the open tried again while the connection is closed, and why it failed last
+    std::function<void(Connection&)> m_open;
+    SqlKind m_expected = SqlKind::Server;
+    mutable std::optional<RunError> m_failure;
 };
 
 // The data source named by an ODBC connection text: its DSN, else its server (SERVER or Data
@@ -118,6 +140,23 @@ void ApplyLocalSchema(const QSqlDatabase& db);
 QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // The same on gCNT.
 QSqlQuery Exec(const QString& sql, const QVariantList& values = {});
+// A transaction on a database: begun at once (on SQLite's own driver with its write lock, so that
+// no other program writes between a read and the write that depends on it; through ODBC the
+// driver's transaction), committed by commit(), rolled back when it ends without. Throws RunError
+// when it cannot begin or commit.
+class Transaction {
+  public:
+    explicit Transaction(const QSqlDatabase& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+  private:
+    QSqlDatabase m_db;
+    bool m_native;
+    bool m_open = false;
+};
 // How the program runs a statement it built: into the statement buffer gvSQL first (it stays
 // there as the last statement run), then on gCNT.
 QSqlQuery RunSQL(const QString& sql);
@@ -127,19 +166,35 @@ QVariant DateValue(const Connection& cn, const QDateTime& when);
 // The time a row is stamped with on this connection, as a value to bind.
 QVariant NowValue(const Connection& cn);
 
+// ---- texts the store stored
+// Every comparison of a text the store stored ignores trailing blanks, as the store's server
+// compares texts ("=", "<>", IN, joins and GROUP BY alike): in SQL the functions below build each
+// kind of comparison for a connection, and the program reads every such text through
+// basBase::StoreText, which drops them. On a store server the SQL is as written, its comparisons
+// ignoring trailing blanks themselves. SQLite's compare every character, so on SQLite (its own
+// driver or ODBC) each comparison takes SQLite's RTRIM collation; an equality is moreover bounded
+// to the range of texts that begin with the other side's text without its blanks (a blank sorts
+// before "!", the range's end), where an index on a column still finds the rows, also in a join.
+// A side is a column, a quoted literal (QuotStr, QuotStoreText), "?" or any other expression.
+
+// a = b.
+QString SameText(const QString& a, const QString& b, const Connection& cn = gCNT);
+// a <> b.
+QString OtherText(const QString& a, const QString& b, const Connection& cn = gCNT);
+// a IN (b, ...): b are quoted literals.
+QString TextIn(const QString& a, const QStringList& b, const Connection& cn = gCNT);
+// from <= a AND a <= to: from and to are quoted literals.
+QString TextBetween(const QString& a, const QString& from, const QString& to, const Connection& cn = gCNT);
+// A key of a GROUP BY, and of the ORDER BY of the groups: its rows grouped, and the groups
+// ordered, as the comparisons compare them (a group's own text is any of its rows').
+QString TextKey(const QString& column, const Connection& cn = gCNT);
+
 // ---- lookups
 // Running-number text: the prefix and the number as "-000" up to 999, "0000" above.
 QString NoText(const QString& prefix, long number);
+// The parameter's value as a store text (StoreText); the name is compared as SameText compares.
 bool getParamValue(const QString& paramID, QString& value);
-// The condition "column = literal" on gCNT for a text the store stored, compared as the store's
-// server compares texts: trailing blanks ignored on both sides, so a bill's pay type "2 " finds
-// the code table's "2" and "2 " alike. A store server's "=" does so itself and takes the condition
-// as it stands; SQLite's "=" compares every character, so on SQLite (its own driver or ODBC) the
-// comparison takes SQLite's RTRIM collation, within the range of texts that begin with the
-// literal's text, where an index on the column still finds the rows. literal is a quoted text
-// (QuotStr, QuotStoreText).
-QString SameText(const QString& column, const QString& literal);
-// The description of a code of a code type; the code is compared as SameText compares.
+// The description of a code of a code type; type and code are compared as SameText compares.
 bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp);
 bool getNoMDB(const QVariant& noCode, const QVariant& noBy, long& number, QString* noText = nullptr);
 bool getNoNext(const QVariant& noCode, const QVariant& noBy, QString& noText, long* number = nullptr);

@@ -66,6 +66,12 @@ QVariant QuotStrVar(const QVariant& value);
 // stored SQLite finds exactly the rows its GROUP BY put together, and SQL Server, which ignores
 // trailing blanks in "=" and in GROUP BY alike, finds the same rows as before.
 QString QuotStoreText(const QVariant& value);
+// A text the store stored, as the program reads it to compare, print or look up by it: NULL as
+// "", its trailing blanks dropped. The store's server ignores trailing blanks in every comparison
+// of texts (a CHAR column keeps its texts padded to the column's width), so a pay type "1 " is the
+// pay type "1", a mark " " no mark and a bill number "25030910001 " the bill 25030910001; the
+// program takes them so by reading them through this one function (leading blanks are kept).
+QString StoreText(const QVariant& value);
 // The SQL dialect of one database: the quote of its date literals and its current-time function.
 struct SqlDialect {
     QString dateQuote;

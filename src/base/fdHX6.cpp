@@ -16,13 +16,16 @@ bool getMainPayType(QString& name1, QString& name2, QString& name3, QString* nam
     name3.clear();
     QString fourth;
     const bool read = basBase::Guard("fdHX6_getMainPayType", [&] {
-        QSqlQuery rs = basADODB::RunSQL(QStringLiteral("SELECT Code, Dscp") + QStringLiteral(" From XXCODE") +
-                                        QStringLiteral(" WHERE CodeType = 'PayType'") +
-                                        QStringLiteral("   AND Code in ('1', '2', '3', '4')") +
-                                        QStringLiteral(" ORDER BY Code"));
+        // type and codes compared as the store's server compares them: a code "1 " is code 1
+        QSqlQuery rs = basADODB::RunSQL(
+            QStringLiteral("SELECT Code, Dscp") + QStringLiteral(" From XXCODE") + QStringLiteral(" WHERE ") +
+            basADODB::SameText(QStringLiteral("CodeType"), QStringLiteral("'PayType'")) +
+            QStringLiteral("   AND ") +
+            basADODB::TextIn(QStringLiteral("Code"), {"'1'", "'2'", "'3'", "'4'"}) +
+            QStringLiteral(" ORDER BY Code"));
         while (rs.next()) {
-            const QString code = rs.value(0).toString();
-            const QString dscp = rs.value(1).toString();
+            const QString code = basBase::StoreText(rs.value(0));
+            const QString dscp = basBase::StoreText(rs.value(1));
             if (code == QLatin1String("1"))
                 name1 = dscp;
             else if (code == QLatin1String("2"))

@@ -1,5 +1,6 @@
 #include "console/PayTypes.h"
 
+#include "base/basBase.h"
 #include "platform/Grid.h"
 
 namespace console {
@@ -13,9 +14,10 @@ void TakePayTypeCaptions(const platform::Grid& grid, int firstRow, PayTypeCaptio
     for (int r = std::max(0, firstRow); r < grid.Rows(); ++r) {
         const QStringList& cells = grid.rowCells(r);
         if (cells.size() < 2) return;  // an answer without descriptions names nothing
-        const QString& code = cells[0];
+        // a store text: a code "1 " (a CHAR column) is code 1
+        const QString code = basBase::StoreText(cells[0]);
         if (code.size() != 1 || code[0] < '1' || code[0] > '4') continue;
-        captions[static_cast<size_t>(code[0].unicode() - '1')] = cells[1];
+        captions[static_cast<size_t>(code[0].unicode() - '1')] = basBase::StoreText(cells[1]);
     }
 }
 

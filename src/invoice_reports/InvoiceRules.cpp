@@ -22,7 +22,7 @@ QString DateLiteral(const QVariant& d) {
 }
 
 QString RowText(const QVariant& value) {
-    return value.isNull() ? QString() : value.toString();
+    return basBase::StoreText(value);
 }
 
 QString RowText(const QSqlQuery& rs, const QString& column) {
@@ -34,19 +34,19 @@ double RowAmount(const QSqlQuery& rs, const QString& column) {
 }
 
 QString ValidByEmptyMark(const QString& column) {
-    return column + QStringLiteral(" = ''");
+    return basADODB::SameText(column, QStringLiteral("''"));
 }
 
 QString ValidByNoX(const QString& column) {
-    return column + QStringLiteral(" <> 'X'");
+    return basADODB::OtherText(column, QStringLiteral("'X'"));
 }
 
 QString VoidByX(const QString& column) {
-    return column + QStringLiteral(" = 'X'");
+    return basADODB::SameText(column, QStringLiteral("'X'"));
 }
 
 QString VoidByAnyMark(const QString& column) {
-    return column + QStringLiteral(" <> ''");
+    return basADODB::OtherText(column, QStringLiteral("''"));
 }
 
 bool IsVoid(const QVariant& delMark) {

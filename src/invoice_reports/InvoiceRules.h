@@ -11,14 +11,16 @@ class QSqlQuery;
 
 namespace invoice_reports {
 
-// ---- values of a row: read as text, a NULL reading as ""; amounts as the number the text
-// begins with (0 when it begins with none)
+// ---- values of a row: read as store texts (basBase::StoreText: a NULL reading as "", trailing
+// blanks dropped, as the store's server compares texts); amounts as the number the text begins
+// with (0 when it begins with none)
 QString RowText(const QVariant& value);
 QString RowText(const QSqlQuery& rs, const QString& column);
 double RowAmount(const QSqlQuery& rs, const QString& column);
 
-// ---- void rule: "X" marks a void invoice, "" a valid one. The SQL forms below are the ones the
-// reports use; a NULL mark satisfies none of them.
+// ---- void rule: "X" marks a void invoice, "" a valid one, trailing blanks aside (a mark " " is
+// no mark). The SQL forms below are the ones the reports use, built by basADODB's comparisons of
+// store texts; a NULL mark satisfies none of them.
 QString ValidByEmptyMark(const QString& column = QStringLiteral("DelMark"));  // DelMark = ''
 QString ValidByNoX(const QString& column = QStringLiteral("DelMark"));        // DelMark <> 'X'
 QString VoidByX(const QString& column = QStringLiteral("DelMark"));           // DelMark = 'X'
@@ -36,8 +38,8 @@ QString BusinessDateSql(const QString& d, const QString& column = QStringLiteral
 // The rows of a period of business days, b to e; the open day (OPDate NULL) is never part of it.
 QString PeriodSql(const QVariant& b, const QVariant& e, const QString& column = QStringLiteral("OPDate"));
 
-// ---- three-part invoices: a buyer's number that is not empty as text (NULL is a two-part invoice;
-// blanks count as a number).
+// ---- three-part invoices: a buyer's number that is not empty as a store text (NULL, and blanks
+// alone, as a CHAR column keeps an empty number, are a two-part invoice).
 bool IsThreePart(const QVariant& bNo);
 
 // ---- card conventions of the remark

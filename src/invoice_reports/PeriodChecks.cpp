@@ -101,7 +101,9 @@ CardFigures CardDayFigures(double rate, double count, double amount) {
 }
 
 QString CardTypesSql() {
-    return QStringLiteral("SELECT Code, Dscp FROM xxCODE WHERE CodeType = 'CardType' ORDER BY Code");
+    return QStringLiteral("SELECT Code, Dscp FROM xxCODE WHERE ") +
+           basADODB::SameText(QStringLiteral("CodeType"), QStringLiteral("'CardType'")) +
+           QStringLiteral(" ORDER BY Code");
 }
 
 QString CardTypeDaysSql(const QVariant& b, const QVariant& e, const QString& code,
@@ -110,7 +112,9 @@ QString CardTypeDaysSql(const QVariant& b, const QVariant& e, const QString& cod
                       "SELECT InvDate, Count(InvNo) AS InvCount, Sum(InvAmt) AS InvAmt FROM INVOICE WHERE ") +
                   PeriodSql(b, e, QStringLiteral("InvDate")) + QStringLiteral(" AND ") +
                   basADODB::SameText(QStringLiteral("CardType"), basBase::QuotStoreText(code));
-    if (posID) sql += QStringLiteral(" AND POSID = ") + basBase::QuotStr(*posID);
+    if (posID)
+        sql +=
+            QStringLiteral(" AND ") + basADODB::SameText(QStringLiteral("POSID"), basBase::QuotStr(*posID));
     return sql + QStringLiteral(" AND ") + ValidByNoX() +
            QStringLiteral(" GROUP BY InvDate ORDER BY InvDate");
 }

@@ -20,8 +20,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // "C = d AND POSID = P": the register's invoices of one day by the day column.
 QString dayOfRegister(const QString& day, const QString& posID, DayColumn c) {
-    return DayColumnName(c) + QStringLiteral(" = ") + DateLiteral(day) + QStringLiteral(" AND POSID = ") +
-           basBase::QuotStoreText(posID);
+    return DayColumnName(c) + QStringLiteral(" = ") + DateLiteral(day) + QStringLiteral(" AND ") +
+           basADODB::SameText(QStringLiteral("POSID"), basBase::QuotStoreText(posID));
 }
 
 // A date value as "YYYY/MM/DD" ("" for none).
@@ -48,8 +48,12 @@ QString DayGroupSql(const QVariant& b, const QVariant& e, const DayGroupQuery& q
     if (q.withSCharge) sql += QStringLiteral(", Sum(SCharge) AS SumSCharge");
     sql += QStringLiteral(" FROM INVOICE WHERE ") + PeriodSql(b, e);
     if (q.validOnly) sql += QStringLiteral(" AND ") + ValidByEmptyMark();
-    if (!q.onlyPOSID.isEmpty()) sql += QStringLiteral(" AND POSID = ") + basBase::QuotStr(q.onlyPOSID);
-    return sql + QStringLiteral(" GROUP BY POSID, OPDate ORDER BY POSID, OPDate");
+    if (!q.onlyPOSID.isEmpty())
+        sql += QStringLiteral(" AND ") +
+               basADODB::SameText(QStringLiteral("POSID"), basBase::QuotStr(q.onlyPOSID));
+    const QString posID = basADODB::TextKey(QStringLiteral("POSID"));
+    return sql + QStringLiteral(" GROUP BY ") + posID + QStringLiteral(", OPDate ORDER BY ") + posID +
+           QStringLiteral(", OPDate");
 }
 
 std::vector<DayGroup> ReadDayGroups(const QVariant& b, const QVariant& e, const DayGroupQuery& q) {
@@ -76,13 +80,17 @@ QString DbPeriodSource::VoidsSql(const QString& day, const QString& posID, DayCo
            QStringLiteral(" AND ") + VoidByAnyMark();
 }
 
+// The day's tax-free items (few, or none) are found first, by day and type, and each item's order
+// head by day and order: the cost follows the day's tax-free items, not the day's orders or every
+// tax-free item of the store.
 QString DbPeriodSource::TaxFreeSql(const QString& day, const QString& posID) {
+    using basADODB::SameText;
     return QStringLiteral(
-               "SELECT Sum(i.Amt) AS SumAmt FROM ORDERI i INNER JOIN ORDERH h ON i.OPDate = h.OPDate AND "
-               "i.OrderPID = h.OrderPID WHERE h.OPDate = ") +
-           DateLiteral(day) + QStringLiteral(" AND ") +
-           basADODB::SameText(QStringLiteral("h.POSID"), basBase::QuotStoreText(posID)) +
-           QStringLiteral(" AND i.ItemType = 'NT'");
+               "SELECT Sum(i.Amt) AS SumAmt FROM ORDERI i INNER JOIN ORDERH h ON i.OPDate = h.OPDate AND ") +
+           SameText(QStringLiteral("i.OrderPID"), QStringLiteral("h.OrderPID")) +
+           QStringLiteral(" WHERE i.OPDate = ") + DateLiteral(day) + QStringLiteral(" AND ") +
+           SameText(QStringLiteral("i.ItemType"), QStringLiteral("'NT'")) + QStringLiteral(" AND ") +
+           SameText(QStringLiteral("h.POSID"), basBase::QuotStoreText(posID));
 }
 
 QString DbPeriodSource::CountSql(const QString& day, const QString& posID, DayColumn c) {
@@ -96,7 +104,8 @@ QString DbPeriodSource::NumbersSql(const QString& day, const QString& posID, Day
 
 QString DbPeriodSource::DuplicatesSql(const QString& day, const QString& posID, DayColumn c) {
     return QStringLiteral("SELECT OPDate, InvNo, Count(InvNo) AS CountInv FROM INVOICE WHERE ") +
-           dayOfRegister(day, posID, c) + QStringLiteral(" GROUP BY OPDate, InvNo HAVING Count(InvNo) > 1");
+           dayOfRegister(day, posID, c) + QStringLiteral(" GROUP BY OPDate, ") +
+           basADODB::TextKey(QStringLiteral("InvNo")) + QStringLiteral(" HAVING Count(InvNo) > 1");
 }
 
 DayVoids DbPeriodSource::voids(const QString& day, const QString& posID, DayColumn c) {

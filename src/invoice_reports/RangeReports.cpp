@@ -71,14 +71,15 @@ std::optional<QString> FirstInvNoSince(const QDate& day) {
         basADODB::RunSQL(QStringLiteral("SELECT Min(InvNo) AS MinInvNo FROM INVOICE WHERE InvDate >= ") +
                          basBase::QuotDate(QVariant(day), basADODB::gCNT.Dialect()));
     if (!rs.next() || rs.value(0).isNull()) return std::nullopt;
-    return rs.value(0).toString();
+    return RowText(rs.value(0));
 }
 
 // ---------------------------------------------------------------- the invoices of a range
 
 QString InvoiceRangeSql(const QString& start, const QString& end) {
-    return QStringLiteral("SELECT * FROM INVOICE WHERE InvNo >= ") + basBase::QuotStr(start) +
-           QStringLiteral(" AND InvNo <= ") + basBase::QuotStr(end) + QStringLiteral(" AND InvDate > ") +
+    return QStringLiteral("SELECT * FROM INVOICE WHERE ") +
+           basADODB::TextBetween(QStringLiteral("InvNo"), basBase::QuotStr(start), basBase::QuotStr(end)) +
+           QStringLiteral(" AND InvDate > ") +
            basBase::QuotDate(QStringLiteral("2000/01/01"), basADODB::gCNT.Dialect()) +
            QStringLiteral(" ORDER BY InvNo");
 }

@@ -71,7 +71,7 @@ InvoiceSource QuerySource(QSqlQuery& rs);
 struct InvSplit {
     double net = 0, tax = 0;
 };
-// A buyer's number that is not empty as text (blanks count): net = amount / 1.05 to the whole
+// A buyer's number that is not empty as a store text (IsThreePart): net = amount / 1.05 to the whole
 // unit, halves to even, and tax the rest; otherwise tax 0 and net the amount.
 InvSplit SplitInvAmt(double amount, const QVariant& bNo);
 

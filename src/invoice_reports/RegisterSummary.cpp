@@ -51,8 +51,8 @@ SummarySelection PeriodSelection(const QVariant& b, const QVariant& e) {
 }
 
 SummarySelection RangeSelection(const QString& start, const QString& end) {
-    const QString numbers = QStringLiteral("InvNo >= ") + basBase::QuotStr(start) +
-                            QStringLiteral(" AND InvNo <= ") + basBase::QuotStr(end);
+    const QString numbers =
+        basADODB::TextBetween(QStringLiteral("InvNo"), basBase::QuotStr(start), basBase::QuotStr(end));
     return {numbers + QStringLiteral(" AND InvDate >= ") + DateLiteral(QStringLiteral("2000/01/01")),
             numbers};
 }
@@ -62,14 +62,16 @@ std::vector<RegisterSummary> ReadRegisterSummaries(const SummarySelection& selec
     QSqlQuery regs = basADODB::RunSQL(
         QStringLiteral("SELECT POSID, Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo, Sum(InvAmt) AS "
                        "SumInvAmt FROM INVOICE WHERE ") +
-        selection.registers + QStringLiteral(" GROUP BY POSID ORDER BY POSID"));
+        selection.registers + QStringLiteral(" GROUP BY ") + basADODB::TextKey(QStringLiteral("POSID")) +
+        QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("POSID")));
     while (regs.next()) {
         RegisterSummary r;
         r.posID = RowText(regs, QStringLiteral("POSID"));
         r.first = RowText(regs, QStringLiteral("MinNO"));
         r.last = RowText(regs, QStringLiteral("MaxNo"));
         const QString where = QStringLiteral(" FROM INVOICE WHERE ") + selection.invoices +
-                              QStringLiteral(" AND POSID = ") + basBase::QuotStoreText(r.posID) +
+                              QStringLiteral(" AND ") +
+                              basADODB::SameText(QStringLiteral("POSID"), basBase::QuotStoreText(r.posID)) +
                               QStringLiteral(" AND ");
 
         QSqlQuery valid = basADODB::RunSQL(

@@ -26,8 +26,8 @@ namespace invoice_reports {
 struct RangeHead;
 struct SellerBlock;
 
-// One valid invoice as the summary reads it: the buyer's number as text (NULL as "", blanks
-// count as a number) and the amount (the number its text begins with; NULL reads 0).
+// One valid invoice as the summary reads it: the buyer's number as a store text (NULL as "",
+// trailing blanks dropped) and the amount (the number its text begins with; NULL reads 0).
 struct RegisterInvoice {
     QString bNo;
     double amount = 0;

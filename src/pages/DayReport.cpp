@@ -53,7 +53,8 @@ DayReport BuildDayReport(const platform::Grid& fg1) {
         auto num = [&](int col) { return basBase::FigureVal(CellOf(fg1, row, col)); };
         const double g = num(kGuests), o = num(kOrder), s = num(kService), d = num(kDiscount), t = num(kTax),
                      settled = num(kSettled), cash = num(kCash);
-        const QString payType = CellOf(fg1, row, kPayType);
+        // a store text: "1 " (a CHAR column) is pay type 1, " " none
+        const QString payType = basBase::StoreText(CellOf(fg1, row, kPayType));
         r.rows.push_back({basBase::CellText(CellOf(fg1, row, kCheckNo), kSeps),
                           basBase::CellText(CellOf(fg1, row, kBillTime), kSeps), amt(g), amt(o), amt(s),
                           amt(d), amt(t), amt(settled),

@@ -211,9 +211,10 @@ bool fmOrderI::ShowForm(const QVariant& /*pvOrderPID*/, const QVariant& pvOPDate
 
 std::vector<int> MarkGroup(const Grid& g, int r) {
     std::vector<int> rows{r};
-    if (CellOf(g, r, kItemTypeCol) != QLatin1String("S1")) return rows;
+    // item types are store texts: "S1 " is S1
+    if (basBase::StoreText(CellOf(g, r, kItemTypeCol)) != QLatin1String("S1")) return rows;
     for (int k = r + 1; k < g.Rows(); ++k) {
-        const QString type = CellOf(g, k, kItemTypeCol);
+        const QString type = basBase::StoreText(CellOf(g, k, kItemTypeCol));
         if (type != QLatin1String("A1") && type != QLatin1String("T1") && type != QLatin1String("S2")) break;
         rows.push_back(k);
     }

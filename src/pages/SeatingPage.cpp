@@ -106,7 +106,7 @@ TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& l
     const double count = basBase::FigureVal(cell(kSeqCount));
     const double guests = basBase::FigureVal(cell(kCustTotal));
     const double amount = basBase::FigureVal(cell(kOrderAmt));
-    const QString remark = cell(kRemark);
+    const QString remark = basBase::StoreText(cell(kRemark));
 
     QString amountLine = QStringLiteral("$") + basBase::FormatNum(amount, QStringLiteral("#,##0"));
     if (guests > 0)

@@ -14,75 +14,133 @@ namespace receipt {
 
 namespace {
 
+using basADODB::SameText;
+using basADODB::TextKey;
+
+// The item rows of a check as the roll checks read them, and their join with the order heads as the
+// framed check reads them.
+const char* const kItemsOfCheck = " FROM ORDERI i  WHERE ";
+QString headsJoinedToItems() {
+    return " FROM ORDERH h INNER JOIN ORDERI i"
+           "   ON (h.OrderDate = I.OrderDate)"
+           "   AND (" +
+           SameText("h.OrderPID", "I.OrderPID") + ")" + " WHERE ";
+}
+
+// The roll checks' complimentary groups: items with a price and no amount.
+QString rollTreats(const QString& checkNo) {
+    return "SELECT i.OrderPID "
+           "   , i.ItemName"
+           "   , PriceType, PriceCap, i.ServType, i.Price "
+           "   , Sum(Qty) as Qty, Sum(Amt) as Amt " +
+           QString::fromLatin1(kItemsOfCheck) + SameText("i.RefCheckNo", checkNo) +
+           "   AND (i.Price <> 0 AND i.Amt = 0 ) "
+           " GROUP BY " +
+           TextKey("i.OrderPID") + "   , " + TextKey("i.ItemName") + "   , " + TextKey("PriceType") + ", " +
+           TextKey("PriceCap") + ", " + TextKey("i.ServType") +
+           ", i.Price "
+           " ORDER BY " +
+           TextKey("i.OrderPID") + ", " + TextKey("i.ItemName") + ", " + TextKey("PriceType") + ", " +
+           TextKey("PriceCap") + ", " + TextKey("i.ServType");
+}
+
+// The framed check's complimentary groups: items marked "f" or "F", with their order heads.
+QString framedTreats(const QString& checkNo) {
+    return "SELECT h.CheckNo, h.OrderPID "
+           "   , i.ItemName"
+           "   , PriceType, PriceCap "
+           "   , Sum(Qty) as Qty, Sum(Amt) as Amt " +
+           headsJoinedToItems() + SameText("h.CheckNo", checkNo) + "   AND ( " +
+           SameText("i.DelMark", "'f'") + " OR " + SameText("i.DelMark", "'F'") +
+           " ) "
+           " GROUP BY " +
+           TextKey("h.CheckNo") + ", " + TextKey("h.OrderPID") + "   , " + TextKey("i.ItemName") + "   , " +
+           TextKey("PriceType") + ", " + TextKey("PriceCap") + " ORDER BY " + TextKey("h.CheckNo") + ", " +
+           TextKey("h.OrderPID") + ", " + TextKey("i.ItemName");
+}
+
 // The roll checks: the row itself is the deduction of a plain item row, a group's deductions match
 // its price, 支出 is no deduction; complimentary groups have a price and no amount.
 const CheckReading kRollReading{
-    .plainHead = "SELECT * From ORDERI WHERE RefCheckNo = ",
+    .plainHead = "SELECT * From ORDERI WHERE ",
     .headsOrder = " order by OrderPID ",
     .unnamedPayLabel = "(複式)",
     .cashInPayLabel = true,
     .plainDeductionLookUp = false,
     .deductionByPrice = true,
     .outlayDeducts = false,
-    .treatsHead =
-        "SELECT i.OrderPID "
-        "   , i.ItemName"
-        "   , PriceType, PriceCap, i.ServType, i.Price "
-        "   , Sum(Qty) as Qty, Sum(Amt) as Amt "
-        " FROM ORDERI i "
-        " WHERE i.RefCheckNo = ",
-    .treatsTail =
-        "   AND (i.Price <> 0 AND i.Amt = 0 ) "
-        " GROUP BY i.OrderPID"
-        "   , i.ItemName"
-        "   , PriceType, PriceCap, i.ServType, i.Price "
-        " ORDER BY i.OrderPID, i.ItemName, PriceType, PriceCap, i.ServType",
+    .treats = rollTreats,
 };
 
 // The framed check: the deductions of every deduction row are looked up, without its price (a
 // group's price is averaged), and each counts; complimentary groups are read with their order
 // heads, a complimentary line marked "f".
 const CheckReading kFramedReading{
-    .plainHead = "SELECT *  From ORDERI WHERE RefCheckNo = ",
+    .plainHead = "SELECT *  From ORDERI WHERE ",
     .headsOrder = " order by OrderPID",
     .unnamedPayLabel = "(收)",
     .cashInPayLabel = false,
     .plainDeductionLookUp = true,
     .deductionByPrice = false,
     .outlayDeducts = true,
-    .treatsHead =
-        "SELECT h.CheckNo, h.OrderPID "
-        "   , i.ItemName"
-        "   , PriceType, PriceCap "
-        "   , Sum(Qty) as Qty, Sum(Amt) as Amt "
-        " FROM ORDERH h INNER JOIN ORDERI i"
-        "   ON (h.OrderDate = I.OrderDate)"
-        "   AND (h.OrderPID = I.OrderPID)"
-        " WHERE h.CheckNo = ",
-    .treatsTail =
-        "   AND ( i.DelMark = 'f' OR i.DelMark = 'F' ) "
-        " GROUP BY h.CheckNo, h.OrderPID"
-        "   , i.ItemName"
-        "   , PriceType, PriceCap"
-        " ORDER BY h.CheckNo, h.OrderPID, i.ItemName",
+    .treats = framedTreats,
 };
+
+// The check to port's item groups (with the table of each order).
+QString portGroups(const QString& checkNo) {
+    return "SELECT i.OrderPID, i.TblName, i.TblSeq, i.TypeNo "
+           "   , i.ItemType, i.ItemName "
+           "   , i.PriceType, i.PriceCap, i.ServType, i.Price "
+           "   , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt " +
+           QString::fromLatin1(kItemsOfCheck) + SameText("i.RefCheckNo", checkNo) +
+           "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
+           " GROUP BY " +
+           TextKey("i.OrderPID") + ", " + TextKey("i.TblName") + ", i.TblSeq " + "   , i.TypeNo, " +
+           TextKey("i.ItemName") + "   , " + TextKey("i.ItemType") + ", " + TextKey("i.PriceType") + ", " +
+           TextKey("i.PriceCap") + ", " + TextKey("i.ServType") +
+           ", i.Price "
+           " ORDER BY " +
+           TextKey("i.OrderPID") + ", " + TextKey("i.TblName") + ", i.TblSeq, i.TypeNo, " +
+           TextKey("i.ItemName") + "  ";
+}
+
+// The roll check's item groups.
+QString rollGroups(const QString& checkNo) {
+    return "SELECT i.OrderPID "
+           "   , i.TypeNo, i.ItemName, i.ItemType "
+           "   , i.PriceType, i.PriceCap, i.ServType "
+           "   , i.Price , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt " +
+           QString::fromLatin1(kItemsOfCheck) + SameText("i.RefCheckNo", checkNo) +
+           "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
+           " GROUP BY " +
+           TextKey("i.OrderPID") + "   , i.TypeNo, " + TextKey("i.ItemName") + "   , " +
+           TextKey("i.ItemType") + ", " + TextKey("i.PriceType") + ", " + TextKey("i.PriceCap") + ", " +
+           TextKey("i.ServType") +
+           ", i.Price "
+           " ORDER BY " +
+           TextKey("i.OrderPID") + ", i.TypeNo, " + TextKey("i.ItemName") + " ";
+}
+
+// The framed check's item groups, with their order heads; the price of a group is averaged.
+QString framedGroups(const QString& checkNo) {
+    return "SELECT h.CheckNo, h.OrderPID, h.CustTotal"
+           "   , i.TypeNo, i.ItemName"
+           "   , ItemType, PriceType, PriceCap "
+           "   , Avg(Price) as Price, Sum(Qty) as Qty, Sum(Amt) as Amt " +
+           headsJoinedToItems() + SameText("h.CheckNo", checkNo) + "   AND " +
+           basADODB::OtherText("i.DelMark", "'f'") + " AND " + basADODB::OtherText("i.DelMark", "'F'") +
+           " "
+           " GROUP BY " +
+           TextKey("h.CheckNo") + ", " + TextKey("h.OrderPID") + ", h.CustTotal" + "   , i.TypeNo, " +
+           TextKey("i.ItemName") + "   , " + TextKey("ItemType") + ", " + TextKey("PriceType") + ", " +
+           TextKey("PriceCap") + " ORDER BY " + TextKey("h.CheckNo") + ", " + TextKey("h.OrderPID") +
+           ", i.TypeNo, " + TextKey("i.ItemName");
+}
 
 }  // namespace
 
 const CheckRules kPortCheckRules{
-    .groupedHead =
-        "SELECT i.OrderPID, i.TblName, i.TblSeq, i.TypeNo "
-        "   , i.ItemType, i.ItemName "
-        "   , i.PriceType, i.PriceCap, i.ServType, i.Price "
-        "   , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt "
-        " FROM ORDERI i "
-        " WHERE i.RefCheckNo = ",
-    .groupedTail =
-        "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
-        " GROUP BY i.OrderPID, i.TblName, i.TblSeq "
-        "   , i.TypeNo, i.ItemName"
-        "   , i.ItemType, i.PriceType, i.PriceCap, i.ServType, i.Price "
-        " ORDER BY i.OrderPID, i.TblName, i.TblSeq, i.TypeNo, i.ItemName  ",
+    .grouped = portGroups,
     .groupKeys = {{"TblName", false},
                   {"TblSeq", true},
                   {"TypeNo", true},
@@ -95,19 +153,7 @@ const CheckRules kPortCheckRules{
 };
 
 const CheckRules kRollCheckRules{
-    .groupedHead =
-        "SELECT i.OrderPID "
-        "   , i.TypeNo, i.ItemName, i.ItemType "
-        "   , i.PriceType, i.PriceCap, i.ServType "
-        "   , i.Price , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt "
-        " FROM ORDERI i "
-        " WHERE i.RefCheckNo = ",
-    .groupedTail =
-        "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
-        " GROUP BY i.OrderPID "
-        "   , i.TypeNo, i.ItemName"
-        "   , i.ItemType, i.PriceType, i.PriceCap, i.ServType, i.Price "
-        " ORDER BY i.OrderPID, i.TypeNo, i.ItemName ",
+    .grouped = rollGroups,
     .groupKeys = {{"TypeNo", true},
                   {"ItemType", false},
                   {"PriceType", false},
@@ -119,21 +165,7 @@ const CheckRules kRollCheckRules{
 
 // The framed check reads its item groups with their order heads and averages the price of a group.
 const CheckRules kFramedCheckRules{
-    .groupedHead =
-        "SELECT h.CheckNo, h.OrderPID, h.CustTotal"
-        "   , i.TypeNo, i.ItemName"
-        "   , ItemType, PriceType, PriceCap "
-        "   , Avg(Price) as Price, Sum(Qty) as Qty, Sum(Amt) as Amt "
-        " FROM ORDERH h INNER JOIN ORDERI i"
-        "   ON (h.OrderDate = I.OrderDate)"
-        "   AND (h.OrderPID = I.OrderPID)"
-        " WHERE h.CheckNo = ",
-    .groupedTail =
-        "   AND i.DelMark <> 'f' AND i.DelMark <> 'F' "
-        " GROUP BY h.CheckNo, h.OrderPID, h.CustTotal"
-        "   , i.TypeNo, i.ItemName"
-        "   , ItemType, PriceType, PriceCap"
-        " ORDER BY h.CheckNo, h.OrderPID, i.TypeNo, i.ItemName",
+    .grouped = framedGroups,
     .groupKeys = {{"TypeNo", true}, {"ItemType", false}, {"PriceType", false}, {"PriceCap", false}},
     .headNamesTable = true,
     .reading = kFramedReading,
@@ -178,9 +210,9 @@ QString KeyCondition(const GroupKey& key, const QSqlRecord& group) {
     const QString text = ColText(group, column);
     if (text.isEmpty())
         return key.number ? "   AND " + column + " IS NULL"
-                          : "   AND (" + column + " IS NULL OR " + column + " = '')";
-    return "   AND " + column + " = " +
-           (key.number ? basBase::PlainNumber(ColNum(group, column)) : basBase::QuotStoreText(text));
+                          : "   AND (" + column + " IS NULL OR " + SameText(column, "''") + ")";
+    if (key.number) return "   AND " + column + " = " + basBase::PlainNumber(ColNum(group, column));
+    return "   AND " + SameText(column, basBase::QuotStoreText(text));
 }
 
 }  // namespace
@@ -191,7 +223,7 @@ QString CheckReader::quotedCheckNo() const {
 
 std::optional<CheckBill> ReadCheckBill(const QString& checkNo, const QString& condition) {
     const std::vector<QSqlRecord> bills =
-        Rows(QStringLiteral("SELECT *") + " From OCHECK" + " WHERE CheckNo = " + QuotStr(checkNo) +
+        Rows(QStringLiteral("SELECT *") + " From OCHECK" + " WHERE " + SameText("CheckNo", QuotStr(checkNo)) +
              condition + " ORDER BY CheckNo");
     if (bills.empty()) return std::nullopt;
     return ReadBill(bills.front());
@@ -212,8 +244,8 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
 
     if (sw.checkInvNo && !d.bill.BillTime.isEmpty()) {
         const std::vector<QSqlRecord> invoices =
-            Rows(QStringLiteral("Select * From INVOICE ") + " WHERE CheckNo = " + quotedCheckNo() +
-                 "   AND DelMark = '' " + " ORDER BY InvNo");
+            Rows(QStringLiteral("Select * From INVOICE ") + " WHERE " + SameText("CheckNo", quotedCheckNo()) +
+                 "   AND " + SameText("DelMark", "''") + " " + " ORDER BY InvNo");
         for (const QSqlRecord& inv : invoices) {
             if (d.invoices.isEmpty()) {
                 d.invoices = ColText(inv, "InvNo");
@@ -228,11 +260,10 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
 
     d.grouped = sw.groupItems;
     if (d.grouped)
-        d.items = GroupRows(QString::fromUtf8(m_rules.groupedHead) + quotedCheckNo() +
-                            QString::fromUtf8(m_rules.groupedTail));
+        d.items = GroupRows(m_rules.grouped(quotedCheckNo()));
     else
-        d.items = Rows(QString::fromUtf8(m_rules.reading.plainHead) + quotedCheckNo() +
-                       " order by OrderPID, OrderTime, ListNo");
+        d.items = Rows(QString::fromUtf8(m_rules.reading.plainHead) +
+                       SameText("RefCheckNo", quotedCheckNo()) + " order by OrderPID, OrderTime, ListNo");
 
     if (!d.items.empty()) {
         const QSqlRecord& first = d.items.front();
@@ -243,8 +274,8 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
     } else {
         if (m_rules.headNamesTable) d.table = QString();
         const std::vector<QSqlRecord> heads =
-            Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " + " WHERE CheckNo = " + quotedCheckNo() +
-                 QString::fromUtf8(m_rules.reading.headsOrder));
+            Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " + " WHERE " +
+                 SameText("CheckNo", quotedCheckNo()) + QString::fromUtf8(m_rules.reading.headsOrder));
         if (!heads.empty()) {
             d.titleOrderPID = ColText(heads.front(), "OrderPID");
             d.titleTblName = ColText(heads.front(), "TblName");
@@ -264,10 +295,10 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
         d.note = ColText(item, "Remark");
         return d;
     }
-    QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" +
-                  " WHERE RefCheckNo = " + quotedCheckNo() +
-                  "   AND OrderPID = " + basBase::QuotStoreText(ColText(item, "OrderPID")) +
-                  "   AND ItemName = " + basBase::QuotStoreText(itemName);
+    QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" + " WHERE " +
+                  SameText("RefCheckNo", quotedCheckNo()) + "   AND " +
+                  SameText("OrderPID", basBase::QuotStoreText(ColText(item, "OrderPID"))) + "   AND " +
+                  SameText("ItemName", basBase::QuotStoreText(itemName));
     if (m_rules.reading.deductionByPrice)
         sql += "   AND Price = " + basBase::PlainNumber(ColNum(item, "Price"));
     if (grouped) sql += GroupKeyConditions(m_rules.groupKeys, item);
@@ -280,21 +311,19 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
 }
 
 std::vector<QSqlRecord> CheckReader::Treats() const {
-    return Rows(QString::fromUtf8(m_rules.reading.treatsHead) + quotedCheckNo() +
-                QString::fromUtf8(m_rules.reading.treatsTail));
+    return Rows(m_rules.reading.treats(quotedCheckNo()));
 }
 
 std::optional<QString> CheckReader::MemberName(const QString& vipNo) const {
-    const std::vector<QSqlRecord> rows =
-        Rows(QStringLiteral("select CustNo, CustName ") + " From CUST " + " Where " +
-             basADODB::SameText("CustNo", basBase::QuotStoreText(vipNo)));
+    const std::vector<QSqlRecord> rows = Rows(QStringLiteral("select CustNo, CustName ") + " From CUST " +
+                                              " Where " + SameText("CustNo", basBase::QuotStoreText(vipNo)));
     if (rows.empty()) return std::nullopt;
     return ColText(rows.front(), "CustName");
 }
 
 QString CheckReader::SeatedMark() const {
-    const std::vector<QSqlRecord> rows = Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " +
-                                              " WHERE CheckNo = " + quotedCheckNo() + " order by FileDate ");
+    const std::vector<QSqlRecord> rows = Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " + " WHERE " +
+                                              SameText("CheckNo", quotedCheckNo()) + " order by FileDate ");
     if (rows.empty()) return QString();
     const std::optional<QDateTime> when = basBase::ReadDate(rows.front().value("FileDate"));
     return "<入座時間:" + (when ? when->toString(QStringLiteral("HH:mm")) : QString()) + ">";

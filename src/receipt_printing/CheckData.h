@@ -6,9 +6,10 @@
 // control) read alike but for a few rules, which each takes from its row of CheckRules.
 //
 // Every statement is built in gvSQL, every text value in it goes through QuotStr (a text read from
-// a row of the database through QuotStoreText, blanks kept; one looked up in another table, as the
-// pay type and the member, compared through SameText), and it runs on gCNT; a statement that
-// cannot run is a run-time error for the document to report.
+// a row of the database through QuotStoreText), every comparison of texts the store stored (a
+// check number, an order, a mark, a group key, a join) is made by basADODB's comparisons of store
+// texts, which ignore trailing blanks as the store's server does, and it runs on gCNT; a statement
+// that cannot run is a run-time error for the document to report.
 #include <QDateTime>
 #include <QSqlRecord>
 #include <QString>
@@ -29,8 +30,8 @@ struct GroupKey {
 // What a family of checks reads alike: the roll checks (to port and on the print control) one way,
 // the framed check another.
 struct CheckReading {
-    // Each family's spelling of the plain item statement up to the quoted check number, and of the
-    // order clause of the order heads' statement.
+    // Each family's spelling of the plain item statement up to its condition on the check
+    // number, and of the order clause of the order heads' statement.
     const char* plainHead;
     const char* headsOrder;
     // The pay label of a pay type the code table does not name, and whether a payment with cash
@@ -42,15 +43,13 @@ struct CheckReading {
     bool plainDeductionLookUp;
     bool deductionByPrice;
     bool outlayDeducts;
-    // The complimentary groups' statement: the part before the quoted check number and after it.
-    const char* treatsHead;
-    const char* treatsTail;
+    // The complimentary groups' statement of the quoted check number.
+    QString (*treats)(const QString& checkNo);
 };
 
 struct CheckRules {
-    // The grouped item statement: the part before the quoted check number and the part after it.
-    const char* groupedHead;
-    const char* groupedTail;
+    // The grouped item statement of the quoted check number.
+    QString (*grouped)(const QString& checkNo);
     // The columns the grouped statement groups by besides OrderPID, ItemName (and Price where the
     // deduction look-up matches it), so that the deduction look-up of a group takes the rows of
     // that group alone.

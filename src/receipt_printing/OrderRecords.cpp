@@ -30,8 +30,7 @@ std::vector<QSqlRecord> GroupRows(const QString& sql) {
 }
 
 QString ColText(const QSqlRecord& row, int column) {
-    const QVariant v = row.value(column);
-    return v.isNull() ? QString() : v.toString();
+    return basBase::StoreText(row.value(column));
 }
 
 double ColNum(const QSqlRecord& row, int column) {
@@ -62,23 +61,32 @@ double ColNum(const QSqlRecord& row, const QString& column) {
 std::optional<QSqlRecord> OpenOrderRow(const QString& orderPID) {
     const std::vector<QSqlRecord> heads =
         Rows(QStringLiteral("SELECT * FROM ORDERH") + QStringLiteral(" WHERE OPDate IS NULL") +
-             QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(orderPID));
+             QStringLiteral("   AND ") +
+             basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(orderPID)));
     if (heads.empty()) return std::nullopt;
     return heads.front();
 }
 
+namespace {
+// A text column of the header as its record keeps it: Null stays Null, a text is read as StoreText.
+QVariant headText(const QSqlRecord& row, const QString& column) {
+    const QVariant v = row.value(column);
+    return v.isNull() ? v : QVariant(basBase::StoreText(v));
+}
+}  // namespace
+
 OrderHRecord ReadOrderH(const QSqlRecord& row, bool withServID) {
     OrderHRecord r;
     r.AreaNo = row.value(QStringLiteral("AreaNo"));
-    r.CheckNo = row.value(QStringLiteral("CheckNo"));
+    r.CheckNo = headText(row, QStringLiteral("CheckNo"));
     r.CustTotal = row.value(QStringLiteral("CustTotal"));
     r.OPDate = row.value(QStringLiteral("OPDate"));
     r.OrderDate = row.value(QStringLiteral("OrderDate"));
-    r.OrderPID = row.value(QStringLiteral("OrderPID"));
-    r.TblName = row.value(QStringLiteral("TblName"));
+    r.OrderPID = headText(row, QStringLiteral("OrderPID"));
+    r.TblName = headText(row, QStringLiteral("TblName"));
     r.TblNo = row.value(QStringLiteral("TblNo"));
     r.TblSeq = row.value(QStringLiteral("TblSeq"));
-    r.UserID = row.value(QStringLiteral("UserID"));
+    r.UserID = headText(row, QStringLiteral("UserID"));
     if (withServID) r.ServID = ColText(row, QStringLiteral("ServID"));
     return r;
 }

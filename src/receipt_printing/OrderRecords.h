@@ -21,7 +21,8 @@ std::vector<QSqlRecord> Rows(const QString& sql);
 // items that cancel out is 0, not a trace of a binary fraction).
 std::vector<QSqlRecord> GroupRows(const QString& sql);
 
-// A text column: its value as text, Null read as "".
+// A text column: its value as a store text (basBase::StoreText: Null read as "", trailing blanks
+// dropped), as every document compares and prints it.
 QString ColText(const QSqlRecord& row, const QString& column);
 // A numeric column: basBase::ValOf its value.
 double ColNum(const QSqlRecord& row, const QString& column);
@@ -37,7 +38,7 @@ struct ItemColumns {
     int itemName, itemType, servType, typeNo, orderPID, orderTime, price, priceCap, qty, amt, remark;
 };
 
-// The header of one order (ORDERH), as a page head receives it.
+// The header of one order (ORDERH), as a page head receives it; its texts as store texts.
 struct OrderHRecord {
     QVariant OPDate;
     QVariant OrderPID;   // printed as the table ("桌 次:")

@@ -10,6 +10,7 @@
 #include "receipt_printing/PortOrder.h"
 #include "receipt_printing/PortText.h"
 
+using basADODB::SameText;
 using basBase::QuotStr;
 
 namespace receipt {
@@ -50,9 +51,10 @@ std::vector<QSqlRecord> ReadStationRound(const QString& orderPID, const QString&
     const bool byType =
         basADODB::getParamValue(QStringLiteral("KPSortByType"), sort) && sort.toUpper() == QLatin1String("Y");
     return Rows(
-        QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") + QStringLiteral(" Where OrderPID = ") +
-        QuotStr(orderPID) + QStringLiteral("   AND OPDate Is Null") + QStringLiteral("   AND OrderTime = ") +
-        QuotStr(orderTime) + QStringLiteral("   AND KPort = ") + QuotStr(kport) +
+        QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") + QStringLiteral(" Where ") +
+        SameText(QStringLiteral("OrderPID"), QuotStr(orderPID)) + QStringLiteral("   AND OPDate Is Null") +
+        QStringLiteral("   AND ") + SameText(QStringLiteral("OrderTime"), QuotStr(orderTime)) +
+        QStringLiteral("   AND ") + SameText(QStringLiteral("KPort"), QuotStr(kport)) +
         (byType ? QStringLiteral("   ORDER BY TypeNo, ItemName ") : QStringLiteral("   ORDER BY ListNO")));
 }
 
@@ -132,13 +134,18 @@ std::optional<std::vector<QSqlRecord>> ReadKitchenList(const QString& orderPID, 
     if (!PortOrderHead(OpenHeadSQL(orderPID))) return std::nullopt;
     std::vector<QSqlRecord> items = Rows(
         QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
-        QStringLiteral(" Where OPDate Is Null") + QStringLiteral("   AND OrderPID = ") + QuotStr(orderPID) +
-        (orderTime.isEmpty()
-             ? QStringLiteral("   ORDER BY FileDate, ListNo ")
-             : QStringLiteral("   AND ( Left(RefKPType, 1) = 'K' ") +
-                   QStringLiteral("     OR RefKPType = 'AK' ) ") + QStringLiteral("   AND KPort <> '補單' ") +
-                   QStringLiteral("   AND OrderTime = ") + QuotStr(orderTime) +
-                   QStringLiteral("   ORDER BY ListNO")));
+        QStringLiteral(" Where OPDate Is Null") + QStringLiteral("   AND ") +
+        SameText(QStringLiteral("OrderPID"), QuotStr(orderPID)) +
+        (orderTime.isEmpty() ? QStringLiteral("   ORDER BY FileDate, ListNo ")
+                             : QStringLiteral("   AND ( ") +
+                                   SameText(QStringLiteral("Left(RefKPType, 1)"), QStringLiteral("'K'")) +
+                                   QStringLiteral("     OR ") +
+                                   SameText(QStringLiteral("RefKPType"), QStringLiteral("'AK'")) +
+                                   QStringLiteral(" ) ") + QStringLiteral("   AND ") +
+                                   basADODB::OtherText(QStringLiteral("KPort"), QStringLiteral("'補單'")) +
+                                   QStringLiteral(" ") + QStringLiteral("   AND ") +
+                                   SameText(QStringLiteral("OrderTime"), QuotStr(orderTime)) +
+                                   QStringLiteral("   ORDER BY ListNO")));
     if (items.empty()) return std::nullopt;
     return items;
 }

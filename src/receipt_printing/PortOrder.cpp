@@ -7,6 +7,7 @@
 #include "platform/Ui.h"
 #include "receipt_printing/PortText.h"
 
+using basADODB::SameText;
 using basBase::QuotStr;
 
 namespace receipt {
@@ -39,9 +40,9 @@ std::optional<PortOrderData> ReadPortOrder(const PortOrderQuery& query) {
                       : QStringLiteral("   AND OPDate Is Null");
     };
     PortOrderData data;
-    const std::optional<QSqlRecord> head =
-        PortOrderHead(QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") +
-                      QStringLiteral(" Where OrderPID = ") + QuotStr(query.orderPID) + orderCondition());
+    const std::optional<QSqlRecord> head = PortOrderHead(
+        QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") + QStringLiteral(" Where ") +
+        SameText(QStringLiteral("OrderPID"), QuotStr(query.orderPID)) + orderCondition());
     if (!head) return std::nullopt;
     data.head = *head;
     data.joined = ReadJoinedTables(data.head,
@@ -49,12 +50,17 @@ std::optional<PortOrderData> ReadPortOrder(const PortOrderQuery& query) {
                                           : QStringLiteral(" WHERE OPDate is NULL "),
                                    kPortJoinedTables);
     const bool everyRound = query.orderTime.isEmpty() || query.everyRound;
-    data.items = Rows(QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
-                      QStringLiteral(" Where OrderPID = ") + QuotStr(query.orderPID) + orderCondition() +
-                      QStringLiteral("   AND Right(itemname, 2) <> '..' ") +
-                      (everyRound ? QStringLiteral("   ORDER BY FileDate, ListNo ")
-                                  : QStringLiteral("   AND OrderTime = ") + QuotStr(query.orderTime) +
-                                        QStringLiteral("   ORDER BY ListNO")));
+    // a name ending in ".." (its trailing blanks aside) is no item of the slip
+    data.items =
+        Rows(QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") + QStringLiteral(" Where ") +
+             SameText(QStringLiteral("OrderPID"), QuotStr(query.orderPID)) + orderCondition() +
+             QStringLiteral("   AND ") +
+             basADODB::OtherText(QStringLiteral("Right(RTrim(itemname), 2)"), QStringLiteral("'..'")) +
+             QStringLiteral(" ") +
+             (everyRound ? QStringLiteral("   ORDER BY FileDate, ListNo ")
+                         : QStringLiteral("   AND ") +
+                               SameText(QStringLiteral("OrderTime"), QuotStr(query.orderTime)) +
+                               QStringLiteral("   ORDER BY ListNO")));
     if (data.items.empty()) return std::nullopt;
     return data;
 }

@@ -30,10 +30,14 @@ const PortItemRule kItemRule{.field = 16, .firstChars = 8};
 
 QString PortPackReader::roundCondition(const PortPackData& data) const {
     // the round's items; of a dine-in table, only those served away
-    return QStringLiteral(" From ORDERI") + QStringLiteral(" Where OrderPID = ") + QuotStr(m_orderPID) +
-           QStringLiteral("   AND OPDate Is Null") + QStringLiteral("   AND OrderTime = ") +
-           QuotStr(m_orderTime) +
-           (data.takeAway ? QString() : QStringLiteral("   AND ServType in ( '外帶', '外賣', '外送') "));
+    return QStringLiteral(" From ORDERI") + QStringLiteral(" Where ") +
+           basADODB::SameText(QStringLiteral("OrderPID"), QuotStr(m_orderPID)) +
+           QStringLiteral("   AND OPDate Is Null") + QStringLiteral("   AND ") +
+           basADODB::SameText(QStringLiteral("OrderTime"), QuotStr(m_orderTime)) +
+           (data.takeAway ? QString()
+                          : QStringLiteral("   AND ") +
+                                basADODB::TextIn(QStringLiteral("ServType"), {"'外帶'", "'外賣'", "'外送'"}) +
+                                QStringLiteral(" "));
 }
 
 std::optional<PortPackData> PortPackReader::Read() const {
@@ -52,7 +56,8 @@ std::optional<PortPackData> PortPackReader::Read() const {
 
 std::vector<QSqlRecord> PortPackReader::KitchenTypeSums(const PortPackData& data) const {
     return Rows(QStringLiteral(" SELECT RefKPTYPE, sum(Qty) as SumQty ") + roundCondition(data) +
-                QStringLiteral("  Group By RefKPTYPE "));
+                QStringLiteral("  Group By ") + basADODB::TextKey(QStringLiteral("RefKPTYPE")) +
+                QStringLiteral(" "));
 }
 
 QString PortPackReader::KitchenTypeName(const QString& code) const {
@@ -66,8 +71,8 @@ std::optional<PackCustomer> PortPackReader::Customer(const PortPackData& data) c
     basADODB::getParamValue(QStringLiteral("PrintPackAddr"), packAddr);
     if (!data.delivery || packAddr.toUpper() != QLatin1String("Y")) return std::nullopt;
     const std::vector<QSqlRecord> cust =
-        Rows(QStringLiteral("Select Tel1 , BillAddr1 , BillAddr2 From Cust ") +
-             QStringLiteral(" Where CustName = ") + QuotStr(m_tblName));
+        Rows(QStringLiteral("Select Tel1 , BillAddr1 , BillAddr2 From Cust ") + QStringLiteral(" Where ") +
+             basADODB::SameText(QStringLiteral("CustName"), QuotStr(m_tblName)));
     PackCustomer c;
     if (!cust.empty()) {
         c.name = m_tblName;

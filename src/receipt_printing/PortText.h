@@ -11,6 +11,7 @@
 
 #include "base/FigureText.h"
 #include "base/TextForms.h"
+#include "base/basADODB.h"
 #include "base/basBase.h"
 #include "receipt_printing/EscPos.h"
 #include "receipt_printing/OrderRecords.h"
@@ -79,8 +80,8 @@ QStringList PortItemLines(const PortItem& item, const PortItemRule& rule, int co
 
 // The statement of an order's open head.
 inline QString OpenHeadSQL(const QString& orderPID) {
-    return QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") +
-           QStringLiteral(" Where OrderPID = ") + basBase::QuotStr(orderPID) +
+    return QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") + QStringLiteral(" Where ") +
+           basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(orderPID)) +
            QStringLiteral("   AND OPDate Is Null");
 }
 

@@ -24,9 +24,12 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
                             sort.toUpper() == QLatin1String("Y");
         const std::vector<QSqlRecord> items =
             Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
-                 QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
-                 QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
-                 QStringLiteral("   AND KPort = ") + basBase::QuotStr(pvKPort) +
+                 QStringLiteral("   AND ") +
+                 basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
+                 QStringLiteral("   AND ") +
+                 basADODB::SameText(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +
+                 QStringLiteral("   AND ") +
+                 basADODB::SameText(QStringLiteral("KPort"), basBase::QuotStr(pvKPort)) +
                  (byType ? QStringLiteral(" ORDER BY TypeNo, ListNo") : QStringLiteral(" ORDER BY ListNo")));
         if (items.empty()) {  // nothing of this batch for the station: done
             nothingToPrint = true;

@@ -25,8 +25,10 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
         if (!rec) return false;
         const std::vector<QSqlRecord> items =
             Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
-                 QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
-                 QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
+                 QStringLiteral("   AND ") +
+                 basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
+                 QStringLiteral("   AND ") +
+                 basADODB::SameText(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +
                  QStringLiteral(" ORDER BY ListNO, RNo"));
         if (items.empty()) {
             CriticalBox(basADODB::NVMSG(QStringLiteral("ErrorGetOrderI")));

@@ -122,11 +122,14 @@ std::optional<frmTM88II::RollOrderData> frmTM88II::ReadRollOrder(const QString& 
         receipt::ReadJoinedTables(*head, QStringLiteral(" WHERE OPDate IS NULL"), receipt::kRollJoinedTables);
 
     const bool everyBatch = pvOrderTime.isEmpty() || m_load.fvPrintOrderListAll == QLatin1String("Y");
-    data.items = Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
-                      QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID) +
-                      (everyBatch ? QStringLiteral(" ORDER BY FileDate, ListNo")
-                                  : QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(pvOrderTime) +
-                                        QStringLiteral(" ORDER BY ListNO")));
+    data.items = Rows(
+        QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
+        QStringLiteral("   AND ") +
+        basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
+        (everyBatch ? QStringLiteral(" ORDER BY FileDate, ListNo")
+                    : QStringLiteral("   AND ") +
+                          basADODB::SameText(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +
+                          QStringLiteral(" ORDER BY ListNO")));
     if (data.items.empty()) {
         CriticalBox(QStringLiteral("無法讀取點單明細資料"));
         return std::nullopt;
@@ -276,21 +279,29 @@ std::optional<frmTM88II::ReprintData> frmTM88II::ReadReprint(const QString& pvOr
     // open or closed: no test of the business day
     const QString where = QStringLiteral(" WHERE OrderDate = ") +
                           basBase::QuotDate(pvOrderDate, basADODB::gCNT.Dialect()) +
-                          QStringLiteral("   AND OrderPID = ") + basBase::QuotStr(pvOrderPID);
+                          QStringLiteral("   AND ") +
+                          basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID));
     const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT * FROM ORDERH") + where);
     if (heads.empty()) {
         CriticalBox(QStringLiteral("無法讀取點單資料"));
         return std::nullopt;
     }
     ReprintData data{heads.front(), {}, lineListing};
-    data.items = lineListing
-                     ? Rows(QStringLiteral("SELECT * FROM ORDERI") + where +
-                            QStringLiteral(" ORDER BY OrderTime, ListNo"))
-                     : receipt::GroupRows(
-                           QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
-                           QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
-                           QStringLiteral(" GROUP BY TypeNo, ItemName, ItemType, PriceCap, ServType, Price") +
-                           QStringLiteral(" ORDER BY TypeNo, ItemName, PriceCap, ServType"));
+    data.items =
+        lineListing
+            ? Rows(QStringLiteral("SELECT * FROM ORDERI") + where +
+                   QStringLiteral(" ORDER BY OrderTime, ListNo"))
+            : receipt::GroupRows(
+                  QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
+                  QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
+                  QStringLiteral(" GROUP BY TypeNo, ") + basADODB::TextKey(QStringLiteral("ItemName")) +
+                  QStringLiteral(", ") + basADODB::TextKey(QStringLiteral("ItemType")) +
+                  QStringLiteral(", ") + basADODB::TextKey(QStringLiteral("PriceCap")) +
+                  QStringLiteral(", ") + basADODB::TextKey(QStringLiteral("ServType")) +
+                  QStringLiteral(", Price") + QStringLiteral(" ORDER BY TypeNo, ") +
+                  basADODB::TextKey(QStringLiteral("ItemName")) + QStringLiteral(", ") +
+                  basADODB::TextKey(QStringLiteral("PriceCap")) + QStringLiteral(", ") +
+                  basADODB::TextKey(QStringLiteral("ServType")));
     if (data.items.empty()) {
         CriticalBox(QStringLiteral("無法讀取點單明細資料"));
         return std::nullopt;

@@ -80,11 +80,11 @@ std::optional<frmTM88II::RollPackData> frmTM88II::ReadRollPack(const QString& or
     // a dine-in order packs only its take-away lines
     const bool takeAway =
         receipt::IsTakeAwayOrder(head->value(QStringLiteral("AreaNo")), head->value(QStringLiteral("TblNo")));
-    for (QSqlRecord& row :
-         Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OrderPID = ") +
-              basBase::QuotStr(orderPID) + QStringLiteral("   AND OPDate IS NULL") +
-              QStringLiteral("   AND OrderTime = ") + basBase::QuotStr(orderTime) +
-              QStringLiteral(" ORDER BY ListNo")))
+    for (QSqlRecord& row : Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE ") +
+                                basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(orderPID)) +
+                                QStringLiteral("   AND OPDate IS NULL") + QStringLiteral("   AND ") +
+                                basADODB::SameText(QStringLiteral("OrderTime"), basBase::QuotStr(orderTime)) +
+                                QStringLiteral(" ORDER BY ListNo")))
         if (takeAway || receipt::IsTakeAwayService(receipt::ColText(row, QStringLiteral("ServType"))))
             data.items.push_back(std::move(row));
     if (data.items.empty()) return std::nullopt;  // nothing to pack: no slip, no message
@@ -154,8 +154,8 @@ void frmTM88II::RollPackFoot(const RollPackData& data, const QString& pvTblName)
     if (!withAddr || !receipt::IsDeliveryArea(data.head.value(QStringLiteral("AreaNo")))) return;
     QString name, phone, addr1, addr2;
     const std::vector<QSqlRecord> cust =
-        Rows(QStringLiteral("SELECT Tel1, BillAddr1, BillAddr2 FROM CUST") +
-             QStringLiteral(" WHERE CustName = ") + basBase::QuotStr(pvTblName));
+        Rows(QStringLiteral("SELECT Tel1, BillAddr1, BillAddr2 FROM CUST") + QStringLiteral(" WHERE ") +
+             basADODB::SameText(QStringLiteral("CustName"), basBase::QuotStr(pvTblName)));
     if (!cust.empty()) {
         name = pvTblName;
         phone = receipt::ColText(cust.front(), QStringLiteral("Tel1"));

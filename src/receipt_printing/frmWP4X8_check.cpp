@@ -4,6 +4,7 @@
 #include "base/FigureText.h"
 #include "base/Guard.h"
 #include "base/TextForms.h"
+#include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
 #include "platform/PrintControl.h"
@@ -32,8 +33,9 @@ const QString kOpenDay = QStringLiteral("   AND OPDate IS NULL ");
 
 // The item rows of an open check, table by table in order.
 std::vector<QSqlRecord> OpenCheckItems(const QString& checkNo) {
-    return receipt::Rows(QStringLiteral("SELECT *") + " From ORDERI" + " WHERE RefCheckNo = " +
-                         QuotStr(checkNo) + kOpenDay + " order by OrderPID, OrderTime, ListNo");
+    return receipt::Rows(QStringLiteral("SELECT *") + " From ORDERI" + " WHERE " +
+                         basADODB::SameText("RefCheckNo", QuotStr(checkNo)) + kOpenDay +
+                         " order by OrderPID, OrderTime, ListNo");
 }
 }  // namespace
 

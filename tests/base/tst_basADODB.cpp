@@ -25,27 +25,30 @@ QVariant scalar(const QString& sql) {
 }
 
 // Another program's write lock on an SQLite file, taken on a thread of its own: held until the
-// holder ends, or let go after holdMs.
+// holder ends, or let go after holdMs. An exclusive lock keeps readers out too.
 class WriterLock {
   public:
-    explicit WriterLock(const QString& path, int holdMs = -1) {
+    explicit WriterLock(const QString& path, int holdMs = -1, bool exclusive = false) {
         std::promise<void> taken;
         std::future<void> ready = taken.get_future();
-        m_thread = std::thread([this, path = path.toStdString(), holdMs, taken = std::move(taken)]() mutable {
-            sqlite3* h = nullptr;
-            sqlite3_open(path.c_str(), &h);
-            sqlite3_exec(h, "BEGIN IMMEDIATE; UPDATE xxPARAM SET ParamValue = ParamValue", nullptr, nullptr,
-                         nullptr);
-            taken.set_value();
-            std::unique_lock<std::mutex> l(m_mutex);
-            if (holdMs >= 0)
-                m_release.wait_for(l, std::chrono::milliseconds(holdMs), [this] { return m_done; });
-            else
-                m_release.wait(l, [this] { return m_done; });
-            l.unlock();
-            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(h);
-        });
+        m_thread = std::thread(
+            [this, path = path.toStdString(), holdMs, exclusive, taken = std::move(taken)]() mutable {
+                sqlite3* h = nullptr;
+                sqlite3_open(path.c_str(), &h);
+                sqlite3_exec(h,
+                             exclusive ? "BEGIN EXCLUSIVE; UPDATE xxPARAM SET ParamValue = ParamValue"
+                                       : "BEGIN IMMEDIATE; UPDATE xxPARAM SET ParamValue = ParamValue",
+                             nullptr, nullptr, nullptr);
+                taken.set_value();
+                std::unique_lock<std::mutex> l(m_mutex);
+                if (holdMs >= 0)
+                    m_release.wait_for(l, std::chrono::milliseconds(holdMs), [this] { return m_done; });
+                else
+                    m_release.wait(l, [this] { return m_done; });
+                l.unlock();
+                sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close(h);
+            });
         ready.wait();
     }
     ~WriterLock() {
@@ -291,6 +294,35 @@ class tst_basADODB : public QObject {
         QVERIFY(pf->ui.boxes.empty());
     }
 
+    // Each kind of comparison of store texts keeps its column's index in use: SQLite's plan
+    // searches the index by the range of texts that begin with the other side's text, also for
+    // a value bound to "?", for the other table's column in a join, and for a range of numbers.
+    void comparisonsKeepTheirIndexes() {
+        const struct {
+            QString sql;
+            QStringList plan;  // a part of a line of the plan, each
+        } cases[] = {
+            {"SELECT * FROM OCHECK WHERE " + SameText("CheckNo", "'25030910001 '"),
+             {"OCHECK USING INDEX IX_OCHECK_1 (CheckNo>? AND CheckNo<?)"}},
+            {"SELECT * FROM Msg WHERE " + SameText("MsgID", "?"),
+             {"Msg USING INDEX sqlite_autoindex_Msg_1 (MsgID>? AND MsgID<?)"}},
+            {"SELECT * FROM ORDERH h INNER JOIN ORDERI i ON h.OrderDate = i.OrderDate AND " +
+                 SameText("h.OrderPID", "i.OrderPID") + " WHERE " + SameText("h.CheckNo", "'C1'"),
+             {"h USING INDEX IX_ORDERH_3 (CheckNo>? AND CheckNo<?)",
+              "i USING INDEX IX_ORDERI_3 (OrderDate=? AND OrderPID>? AND OrderPID<?)"}},
+            {"SELECT * FROM INVOICE WHERE " + TextBetween("InvNo", "'AB00000001'", "'AB00000250'"),
+             {"INVOICE USING INDEX IX_INVOICE_3 (InvNo>? AND InvNo<?)"}},
+        };
+        for (const auto& c : cases) {
+            QSqlQuery q = Exec("EXPLAIN QUERY PLAN " + c.sql,
+                               c.sql.contains('?') ? QVariantList(3, "x") : QVariantList());
+            QStringList plan;
+            while (q.next()) plan << q.value(3).toString();
+            for (const QString& part : c.plan)
+                QVERIFY2(plan.join('\n').contains(part), qPrintable(c.sql + "\n" + plan.join('\n')));
+        }
+    }
+
     void runningNumbers() {
         long no = -1;
         QString text;
@@ -509,6 +541,32 @@ class tst_basADODB : public QObject {
         QCOMPARE(LocalMsg("ErrorDate"), "日期格式錯誤, 請重新輸入");
     }
 
+    // A file made by an earlier start keeps the view of its time: the start makes the view again
+    // as the schema has it, so a pay type kept as "1 " is named by the code "1" (and "2 " by
+    // "2 "), and a pay type of blanks is cash.
+    void anEarlierViewIsMadeAgain() {
+        if (testsupport::ThroughOdbc()) QSKIP("the start-up's own SQLite file");
+        Exec("DROP VIEW VIEWOCHECK");
+        Exec(
+            "CREATE VIEW VIEWOCHECK AS SELECT o.CheckNo, o.PayType, CASE WHEN o.PayType = '' THEN '現金' "
+            "ELSE COALESCE(c.Dscp, '') END AS Dscp FROM OCHECK o LEFT JOIN xxCODE c ON c.CodeType = "
+            "'PayType' AND c.Code = o.PayType");
+        Exec("INSERT INTO xxCODE VALUES ('PayType', '1', '信用卡'), ('PayType', '2 ', '簽帳')");
+        Exec(
+            "INSERT INTO OCHECK (CheckNo, PayType) VALUES ('C1', '1 '), ('C2', '2'), ('C3', '  '), ('C4', 'X "
+            "')");
+        CloseLocalDB();
+        QVERIFY(OpenLocalDB("", "", pf->dir.path()));
+        QStringList captions;
+        QSqlQuery q = Exec("SELECT CheckNo, Dscp FROM VIEWOCHECK ORDER BY CheckNo");
+        while (q.next()) captions << q.value(0).toString() + "=" + q.value(1).toString();
+        QCOMPARE(captions, (QStringList{"C1=信用卡", "C2=簽帳", "C3=現金", "C4=複式"}));
+        // and the next start finds it as it is
+        CloseLocalDB();
+        WriterLock lock(pf->path("HX60KW.db"));
+        QVERIFY(OpenLocalDB("", "", pf->dir.path(), 200));
+    }
+
     // A file marked read-only opens read-only: the lookups work, a write fails with the
     // database's clear error, what the schema lacks is recorded and left out.
     void readOnlyFile() {
@@ -532,6 +590,75 @@ class tst_basADODB : public QObject {
         QVERIFY(pf->errText().contains("getNoMDB"));
         CloseLocalDB();
         QFile::setPermissions(pf->path("HX60KW.db"), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // Another program holds the file locked past the busy time-out as the console starts, or the
+    // file is no database: the open fails and its ERR record names the file, and so does each
+    // look-up's while the fault lasts. Once the lock is let go (the file is a database again),
+    // the next look-up opens the database and prepares the message command: parameters, codes,
+    // messages, running numbers and audit rows work for the rest of the session.
+    void openTriedAgainWhenNeeded_data() {
+        QTest::addColumn<QString>("file");  // HX60KW.db: the default LocalDB; else named
+        QTest::addColumn<bool>("locked");   // else the file is no database
+        QTest::newRow("default file locked") << "HX60KW.db" << true;
+        QTest::newRow("named file locked") << "store.db" << true;
+        QTest::newRow("default file no database") << "HX60KW.db" << false;
+        QTest::newRow("named file no database") << "store.db" << false;
+    }
+    void openTriedAgainWhenNeeded() {
+        QFETCH(QString, file);
+        QFETCH(bool, locked);
+        CloseLocalDB();
+        const QString path = pf->path(file);
+        if (file != "HX60KW.db") QVERIFY(QFile::copy(pf->path("HX60KW.db"), path));
+        const QString setting = testsupport::ThroughOdbc() ? testsupport::OdbcSetting(path)
+                                : file == "HX60KW.db"      ? QString()
+                                                           : file;
+        const QString reason = locked ? "database is locked" : "file is not a database";
+        QByteArray database;
+        std::unique_ptr<WriterLock> lock;
+        if (locked) {
+            lock = std::make_unique<WriterLock>(path, -1, true);
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            database = f.readAll();
+            f.resize(0);
+            f.write(QByteArray(4096, 'x'));
+        }
+        QVERIFY(!OpenLocalDB(setting, "", pf->dir.path(), 200));
+        const auto errNames = [&](const char* logName) {
+            for (const QString& record : pf->errText().split("\r\n\r\n"))
+                if (record.contains(logName) && record.contains(reason) && record.contains(file)) return true;
+            return false;
+        };
+        QVERIFY2(errNames("basADODB_OpenLocalDB"), qPrintable(pf->errText()));
+        QString v;
+        QVERIFY(!basADODB::getParamValue("OPDate", v));
+        QVERIFY2(errNames("getParamValue"), qPrintable(pf->errText()));
+        QCOMPARE(LocalMsg("FileExist"), QString());
+
+        if (locked) {
+            lock.reset();
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(database);
+        }
+        QVERIFY(basADODB::getParamValue("OPDate", v));
+        QCOMPARE(v, "2025/03/10");
+        QCOMPARE(LocalMsg("FileExist"), "檔案已存在, 請更換檔名");
+        QCOMPARE(NVMSG("Fill", QString("a"), QString("b"), QString("c")), "a/b/c a");
+        long no = 0;
+        QString text;
+        QVERIFY(DrawNo("O", "A", no, &text));
+        QCOMPARE(text, "A-001");
+        const int rows = scalar("SELECT count(*) FROM xxAPLOG").toInt();
+        WriteAPLog("HX60KW", "x", "y");
+        QCOMPARE(scalar("SELECT count(*) FROM xxAPLOG").toInt(), rows + 1);
+        QVERIFY(gCNT.IsOpen());
+        QCOMPARE(gCNT.DataSource(), path);
+        QVERIFY(pf->ui.boxes.empty());
     }
 
     void defaultFileInAFolderThatDoesNotExist() {

@@ -4,7 +4,8 @@
 // and over seeded spreads. Each report runs through the form's operation or button as the user
 // runs it, on A4 or the bill printer's roll, then the paper check (no figure split, nothing cut,
 // past the printable area or crossed by a line; at the usual store no figure under 7 points).
-// With HX_SHOTS set to a folder each document is written there as a PDF.
+// With HX_SHOTS set to a folder each document is written there as a PDF. The same documents come
+// out the same from the usual store's month kept with the trailing blanks of CHAR columns.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -25,6 +26,7 @@
 #include "support/ModalPreview.h"
 #include "support/PaperCheck.h"
 #include "support/PreviewTexts.h"
+#include "support/StoreBlanks.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -103,6 +105,9 @@ class tst_BusyStore : public QObject {
 
     QStringList m_faults;
 
+    // One laid-out document, handed on under its name.
+    using Take = std::function<void(const platform::PrintControl&, const QString&)>;
+
     // The paper check of one document; its faults are kept under its name. At the usual store no
     // figure is drawn under 7 points.
     void check(const platform::PrintControl& vsp, const QString& name) {
@@ -112,16 +117,19 @@ class tst_BusyStore : public QObject {
         if (m_shape->usual) faults << testsupport::SmallFigures(vsp.document(), 7);
         for (const QString& f : faults) m_faults << name + ": " + f;
     }
-    // The document of the preview a modeless report left open, checked, then the preview closed.
+    Take checked() {
+        return [this](const platform::PrintControl& vsp, const QString& name) { check(vsp, name); };
+    }
+    // The document of the preview a modeless report left open, handed on, then the preview closed.
     template <class Form>
-    void checkShown(const QString& name) {
+    void takeShown(const Take& take, const QString& name) {
         const QList<Form*> open = testsupport::OpenPreviews<Form>();
         QVERIFY2(open.size() == 1, qPrintable(name + ": no preview"));
-        check(*open.first()->vsp, name);
+        take(*open.first()->vsp, name);
         delete open.first();
     }
-    void checkModal(QPushButton* button, const QString& name) {
-        QVERIFY2(testsupport::PressForModalPreview(button, [&](frmVSPBlank& p) { check(*p.vsp, name); }),
+    void takeModal(const Take& take, QPushButton* button, const QString& name) {
+        QVERIFY2(testsupport::PressForModalPreview(button, [&](frmVSPBlank& p) { take(*p.vsp, name); }),
                  qPrintable(name + ": no preview"));
     }
     fmHX0214& form() {
@@ -139,6 +147,101 @@ class tst_BusyStore : public QObject {
         return document + "-" + tag;
     }
 
+    // The lists of one day: the detailed list (with and without bill numbers), the card-paid,
+    // the KTV and the entertainment-tax list; the detailed list of the whole period; the one-day
+    // summaries on the bill printer.
+    void dailyDocuments(const Take& take) {
+        fmHX0214& f = form();
+        const QString day = m_shape->day;
+        fdHX6::settings().gvKTVMode = "Y";
+        for (bool withCheckNo : {true, false}) {
+            f.chkWithCheckNo->setChecked(withCheckNo);
+            const QString tail = withCheckNo ? "-checkno" : "";
+            f.PrintINVDetail(day);
+            takeShown<frmPrint>(take, name("detail" + tail));
+            f.PrintInvList(day);
+            takeShown<frmPrint>(take, name("card-paid" + tail));
+            f.PrintKTVdetail(day);
+            takeShown<frmPrint>(take, name("ktv" + tail));
+            f.cmdInvListA_Click();
+            takeShown<frmPrint>(take, name("entertainment-tax" + tail));
+        }
+        f.PrintINVDetail(f.txtDateB->text(), f.txtDateE->text());
+        takeShown<frmPrint>(take, name("detail-period"));
+        takeModal(take, f.cmdPrintTM, name("day-summary"));
+        takeModal(take, f.cmdPrintTM_S, name("day-summary-short"));
+    }
+
+    // The period reports: the filing statement, the monthly list and its KTV form, the
+    // entertainment-tax form, the list on the bill printer, the void list, the card-type
+    // summary, the three-part summary by register and the bill and invoice check.
+    void periodDocuments(const Take& take) {
+        fmHX0214& f = form();
+        const testsupport::BusyShape& s = m_shape->shape;
+        // the ten numbers after the first register's last
+        const int issued = s.perDay * int(s.first.daysTo(s.last) + 1);
+        f.txtUnUseNoB->setText(QString("XY%1").arg(10000000 + issued));
+        f.txtUnUseNoE->setText(QString("XY%1").arg(10000000 + issued + 9));
+        f.PrintMonthRPT(s.first, s.last);
+        takeShown<frmVSPBlank>(take, name("filing-statement"));
+        f.PrintMonthList(s.first, s.last);
+        takeShown<frmPrint>(take, name("month-list"));
+        f.PrintKTVMonthList(s.first, s.last);
+        takeShown<frmPrint>(take, name("ktv-month-list"));
+        takeModal(take, f.cmdMonthRpt2, name("entertainment-tax-form"));
+        takeModal(take, f.cmdTM88MonthRpt, name("bill-month-list"));
+        takeModal(take, f.cmdVoidList, name("void-list"));
+        f.PrintCardTypeSum(s.first, s.last);
+        takeShown<frmPrint>(take, name("card-type-sum"));
+        f.cmdSumList3->click();
+        takeShown<frmPrint>(take, name("three-part-summary"));
+        for (const QString printer : {"A4", "Bill"}) {
+            frmVSPBlank inv;
+            inv.vsp->setDevice(printer);
+            LayOutInvCheck(*inv.vsp, f.txtDateB->text(), f.txtDateE->text(), ReadBills(s.first, s.last));
+            take(*inv.vsp, name("inv-check-" + QString(printer).toLower()));
+        }
+    }
+
+    // The lists of a range of the first register's numbers (its first 120): the detail list, the
+    // fifty-row and the old-format list and the summary by register on the bill printer, the list
+    // for the tax return on A4.
+    void rangeDocuments(const Take& take) {
+        fmHX0214& f = form();
+        f.txtInvNoB->setText(testsupport::BusyFirstInvNo(0));
+        f.txtInvNoE->setText(QString(testsupport::BusyFirstInvNo(0)).replace(2, 8, "10000119"));
+        takeModal(take, f.cmdSumInv, name("range-detail"));
+        f.chkInv3Lmonth->setChecked(false);
+        takeModal(take, f.cmdSumInv3, name("range-fifty-rows"));
+        f.chkInv3Lmonth->setChecked(true);
+        takeModal(take, f.cmdSumInv3, name("range-old-format"));
+        takeModal(take, f.cmdSumInv2, name("range-summary"));
+        takeModal(take, f.cmdSumInv4, name("range-tax-return"));
+    }
+
+    // Every text of every document, with its page, place, size and weight, by document; and the
+    // procedures the ERR file names, under "ERR".
+    QMap<QString, QStringList> laidOut() {
+        QMap<QString, QStringList> docs;
+        const Take take = [&](const platform::PrintControl& vsp, const QString& name) {
+            QStringList& texts = docs[name];
+            for (const testsupport::LaidText& t : testsupport::LaidTexts(vsp))
+                texts << QString("%1|%2|%3|%4|%5|%6")
+                             .arg(t.page)
+                             .arg(t.x)
+                             .arg(t.y)
+                             .arg(t.size)
+                             .arg(t.bold)
+                             .arg(t.text);
+        };
+        dailyDocuments(take);
+        periodDocuments(take);
+        rangeDocuments(take);
+        for (const QString& line : m_case.errText().split("\r\n"))
+            if (!line.startsWith("**")) docs["ERR"] << line;
+        return docs;
+    }
+
   private slots:
     void initTestCase() {
         m_devices.install();
@@ -153,88 +256,62 @@ class tst_BusyStore : public QObject {
         for (int i = 0; i < int(std::size(kShapes)); ++i) QTest::newRow(kShapes[i].name) << i;
     }
 
-    // The lists of one day: the detailed list (with and without bill numbers), the card-paid,
-    // the KTV and the entertainment-tax list; the detailed list of the whole period; the one-day
-    // summaries on the bill printer.
     void dailyLists_data() { shapes(); }
     void dailyLists() {
         QFETCH(int, shape);
         m_shape = &kShapes[shape];
-        fmHX0214& f = form();
-        const QString day = m_shape->day;
-        fdHX6::settings().gvKTVMode = "Y";
-        for (bool withCheckNo : {true, false}) {
-            f.chkWithCheckNo->setChecked(withCheckNo);
-            const QString tail = withCheckNo ? "-checkno" : "";
-            f.PrintINVDetail(day);
-            checkShown<frmPrint>(name("detail" + tail));
-            f.PrintInvList(day);
-            checkShown<frmPrint>(name("card-paid" + tail));
-            f.PrintKTVdetail(day);
-            checkShown<frmPrint>(name("ktv" + tail));
-            f.cmdInvListA_Click();
-            checkShown<frmPrint>(name("entertainment-tax" + tail));
-        }
-        f.PrintINVDetail(f.txtDateB->text(), f.txtDateE->text());
-        checkShown<frmPrint>(name("detail-period"));
-        checkModal(f.cmdPrintTM, name("day-summary"));
-        checkModal(f.cmdPrintTM_S, name("day-summary-short"));
+        dailyDocuments(checked());
         QVERIFY2(m_faults.isEmpty(), qPrintable(testsupport::PaperFaultText(m_faults)));
     }
 
-    // The period reports: the filing statement, the monthly list and its KTV form, the
-    // entertainment-tax form, the list on the bill printer, the void list, the card-type
-    // summary, the three-part summary by register and the bill and invoice check.
     void periodReports_data() { shapes(); }
     void periodReports() {
         QFETCH(int, shape);
         m_shape = &kShapes[shape];
-        fmHX0214& f = form();
-        const testsupport::BusyShape& s = m_shape->shape;
-        // the ten numbers after the first register's last
-        const int issued = s.perDay * int(s.first.daysTo(s.last) + 1);
-        f.txtUnUseNoB->setText(QString("XY%1").arg(10000000 + issued));
-        f.txtUnUseNoE->setText(QString("XY%1").arg(10000000 + issued + 9));
-        f.PrintMonthRPT(s.first, s.last);
-        checkShown<frmVSPBlank>(name("filing-statement"));
-        f.PrintMonthList(s.first, s.last);
-        checkShown<frmPrint>(name("month-list"));
-        f.PrintKTVMonthList(s.first, s.last);
-        checkShown<frmPrint>(name("ktv-month-list"));
-        checkModal(f.cmdMonthRpt2, name("entertainment-tax-form"));
-        checkModal(f.cmdTM88MonthRpt, name("bill-month-list"));
-        checkModal(f.cmdVoidList, name("void-list"));
-        f.PrintCardTypeSum(s.first, s.last);
-        checkShown<frmPrint>(name("card-type-sum"));
-        f.cmdSumList3->click();
-        checkShown<frmPrint>(name("three-part-summary"));
-        for (const QString printer : {"A4", "Bill"}) {
-            frmVSPBlank inv;
-            inv.vsp->setDevice(printer);
-            LayOutInvCheck(*inv.vsp, f.txtDateB->text(), f.txtDateE->text(), ReadBills(s.first, s.last));
-            check(*inv.vsp, name("inv-check-" + QString(printer).toLower()));
-        }
+        periodDocuments(checked());
         QVERIFY2(m_faults.isEmpty(), qPrintable(testsupport::PaperFaultText(m_faults)));
     }
 
-    // The lists of a range of the first register's numbers (its first 120): the detail list, the
-    // fifty-row and the old-format list and the summary by register on the bill printer, the list
-    // for the tax return on A4.
     void rangeLists_data() { shapes(); }
     void rangeLists() {
         QFETCH(int, shape);
         m_shape = &kShapes[shape];
-        fmHX0214& f = form();
-        f.txtInvNoB->setText(testsupport::BusyFirstInvNo(0));
-        f.txtInvNoE->setText(QString(testsupport::BusyFirstInvNo(0)).replace(2, 8, "10000119"));
-        checkModal(f.cmdSumInv, name("range-detail"));
-        f.chkInv3Lmonth->setChecked(false);
-        checkModal(f.cmdSumInv3, name("range-fifty-rows"));
-        f.chkInv3Lmonth->setChecked(true);
-        checkModal(f.cmdSumInv3, name("range-old-format"));
-        checkModal(f.cmdSumInv2, name("range-summary"));
-        checkModal(f.cmdSumInv4, name("range-tax-return"));
+        rangeDocuments(checked());
         QVERIFY2(m_faults.isEmpty(), qPrintable(testsupport::PaperFaultText(m_faults)));
+    }
+
+    // The month kept by a store file with CHAR columns: every text (bill, invoice and order
+    // numbers, registers, marks, pay types, codes, item types, parameters) padded with trailing
+    // blanks to its column's width, each column's width drawn from the seed. The store's server
+    // ignores them in every comparison, so every document of the daily, period and number-range
+    // pages lays out the same texts at the same places as on the month without them: the same
+    // invoices, voids, tax-free sums, card notes, three-part invoices and registers.
+    void paddedTextsGiveTheSameDocuments_data() {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 1") << 1u;
+        QTest::newRow("seed 2") << 2u;
+    }
+    void paddedTextsGiveTheSameDocuments() {
+        QFETCH(quint32, seed);
+        m_shape = &kShapes[0];
+        const QMap<QString, QStringList> plain = laidOut();
+        QVERIFY(plain.size() > 20);
+        m_case.reset();
+        m_case.db();
+        QVERIFY(testsupport::PadStoreTexts(seed) > 50);
+        const QMap<QString, QStringList> padded = laidOut();
+        QCOMPARE(padded.keys(), plain.keys());
+        for (const QString& name : plain.keys()) {
+            const QStringList& a = plain[name];
+            const QStringList& b = padded[name];
+            qsizetype i = 0;
+            while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+            QVERIFY2(a.size() == b.size() && i == a.size(),
+                     qPrintable(QString("%1, text %2: %3 | padded: %4")
+                                    .arg(name)
+                                    .arg(i)
+                                    .arg(a.value(i, "(none)"), b.value(i, "(none)"))));
+        }
     }
 };
 

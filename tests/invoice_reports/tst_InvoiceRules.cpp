@@ -90,7 +90,9 @@ class tst_InvoiceRules : public QObject {
                  QStringList{"C002"});
         QCOMPARE(billsWith([](const QSqlQuery& rs) { return IsCardSale(RowText(rs, "Remark")); }),
                  (QStringList{"C002", "C004", "C006"}));
-        QVERIFY(IsThreePart(QString("   ")));  // blanks are a number as text
+        // blanks alone are an empty number, as a CHAR column keeps one
+        QVERIFY(!IsThreePart(QString("   ")));
+        QVERIFY(IsThreePart(QString(" 24536806 ")));
         QCOMPARE(
             billsWith([](const QSqlQuery& rs) { return RowAmount(rs, "SCharge") > RowAmount(rs, "InvAmt"); }),
             QStringList{"C005"});

@@ -380,6 +380,31 @@ class tst_PeriodCore : public QObject {
         QCOMPARE(valid[0].gross, 600.0);  // 100 and 500; the NULL mark is not '' either
     }
 
+    // The day's tax-free sum reads the day's tax-free items by their index on day and type (few
+    // or none, however many the store sold on other days) and each item's order head by day and
+    // order, whatever blanks the store keeps behind an order, register or type.
+    void taxFreeSumByTheDaysTaxFreeItems() {
+        InvoiceFixture fx;
+        fx.exec(
+            "INSERT INTO ORDERH (OrderPID, OrderDate, OPDate, POSID) VALUES "
+            "('A1-1    ', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'WS01  ')");
+        fx.exec(
+            "INSERT INTO ORDERI (OrderPID, OrderDate, OPDate, ItemType, Amt) VALUES "
+            "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT ', 30), "
+            "('A1-1 ', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT', 30), "
+            "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NTX', 500)");
+        QCOMPARE(DbPeriodSource().taxFree("2024/03/01", "WS01"), 60.0);
+        QSqlQuery q =
+            basADODB::Exec("EXPLAIN QUERY PLAN " + DbPeriodSource::TaxFreeSql("2024/03/01", "WS01"));
+        QStringList plan;
+        while (q.next()) plan << q.value(3).toString();
+        QCOMPARE(plan.size(), 2);
+        QVERIFY2(plan[0].contains("USING INDEX IX_ORDERI_5 (OPDate=? AND ItemType>? AND ItemType<?)"),
+                 qPrintable(plan.join('\n')));
+        QVERIFY2(plan[1].contains("USING INDEX IX_ORDERH_2 (OPDate=? AND OrderPID>? AND OrderPID<?)"),
+                 qPrintable(plan.join('\n')));
+    }
+
     void duplicatesOnTheDatabase() {
         InvoiceFixture fx;
         fx.invoice({.invNo = "XY00000003", .opDate = "2024/03/01", .invAmt = 1})

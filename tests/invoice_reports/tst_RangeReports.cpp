@@ -269,7 +269,7 @@ class tst_RangeReports : public QObject {
         QTest::newRow("1000") << 1000.0 << QVariant("12345678") << 952.0 << 48.0;
         QTest::newRow("10 two-part") << 10.0 << QVariant("") << 10.0 << 0.0;
         QTest::newRow("20,990") << 20990.0 << QVariant("12345678") << 19990.0 << 1000.0;
-        QTest::newRow("blanks are a number") << 1050.0 << QVariant("   ") << 1000.0 << 50.0;
+        QTest::newRow("blanks are no number") << 1050.0 << QVariant("   ") << 1050.0 << 0.0;
         QTest::newRow("NULL is two-part") << 1050.0 << QVariant() << 1050.0 << 0.0;
     }
     void split() {
@@ -370,8 +370,8 @@ class tst_RangeReports : public QObject {
                                   << "001||1,234|0;";
         QTest::newRow("void") << 300.0 << "12345678" << true << "001|12345678|300|作廢;"
                               << "001|||作廢;";
-        QTest::newRow("blanks are a buyer") << 1050.0 << "  " << false << "001|  |1,000|50;"
-                                            << "001|  |1,000|50;";
+        QTest::newRow("blanks are no buyer") << 1050.0 << "  " << false << "001|  |1,050|0;"
+                                             << "001|  |1,050|0;";
         QTest::newRow("separator in the buyer") << 1050.0 << "12|34" << false << "001|12｜34|1,000|50;"
                                                 << "001|12｜34|1,000|50;";
     }

@@ -178,7 +178,7 @@ class tst_RegisterSummary : public QObject {
                       .opDate = "2024/05/01",
                       .posID = "WS02",
                       .invAmt = 105,
-                      .bNo = "   "})  // blanks count as a buyer's number
+                      .bNo = "24536806 "})  // a buyer's number kept with a CHAR column's blank
             .invoice({.invNo = "EF00000001",
                       .opDate = "2024/05/01",
                       .posID = "WS03",

@@ -405,6 +405,87 @@ class tst_ResultTools : public QObject {
         QCOMPARE(rs.RecordTexts(0).at(field), shown);
     }
 
+    // A store file declaring its dates DATETIME and DATE (which a driver may read as date values,
+    // never equal to the stored text bound back) and its counters BIGINT: an edit of a filled date
+    // is stored, as natively; a whole number beyond 2^53 is stored exactly, one beyond 64 bits
+    // refused; a date another writer changed in between is still a conflict.
+    void editDatesAndLargeWholeNumbers_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("otherWriter");  // a statement run between reading and writing
+        QTest::addColumn<QString>("stored");       // quote() of the column; "refused", "conflict"
+        QTest::newRow("date and time") << "Closed"
+                                       << "2024/03/05 13:04"
+                                       << ""
+                                       << "'2024/03/05 13:04:00'";
+        QTest::newRow("date") << "Day"
+                              << "2024-3-6"
+                              << ""
+                              << "'2024/03/06 00:00:00'";
+        QTest::newRow("emptied date") << "Day"
+                                      << ""
+                                      << ""
+                                      << "NULL";
+        QTest::newRow("date changed by another writer") << "Day"
+                                                        << "2024/03/06"
+                                                        << "UPDATE tStoreDay SET Day = '2024/02/29 00:00:00'"
+                                                        << "conflict";
+        QTest::newRow("beyond 2^53") << "Counter"
+                                     << "12345678901234567"
+                                     << ""
+                                     << "12345678901234567";
+        QTest::newRow("beyond 2^53, negative, with separators") << "Counter"
+                                                                << "-9,007,199,254,740,993"
+                                                                << ""
+                                                                << "-9007199254740993";
+        QTest::newRow("beyond 64 bits") << "Counter"
+                                        << "99999999999999999999"
+                                        << ""
+                                        << "refused";
+        QTest::newRow("beyond 2^53 as a double") << "Counter"
+                                                 << "1.2345678901234567e16"
+                                                 << ""
+                                                 << "refused";
+        QTest::newRow("beyond 2^53, decimal") << "Amount"
+                                              << "12345678901234567"
+                                              << ""
+                                              << "12345678901234567";
+    }
+    void editDatesAndLargeWholeNumbers() {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(QString, otherWriter);
+        QFETCH(QString, stored);
+        m_fx->exec(
+            "CREATE TABLE tStoreDay (RNo INTEGER PRIMARY KEY, Day DATE, Closed DATETIME, Counter BIGINT, "
+            "Amount DECIMAL(20,2), UpdDate TEXT)");
+        m_fx->exec(
+            "INSERT INTO tStoreDay VALUES (1, '2024/03/01 00:00:00', '2024/03/01 23:10:00', 7, 1, '')");
+        basADODB::EditRecordset rs(basADODB::gCNT, {"RNo, Day, Closed, Counter, Amount, UpdDate",
+                                                    "tStoreDay",
+                                                    "",
+                                                    "RNo",
+                                                    "RNo",
+                                                    "UpdDate",
+                                                    {"Day", "Closed"}});
+        if (!otherWriter.isEmpty()) m_fx->exec(otherWriter);
+        const int field = static_cast<int>(rs.Fields().indexOf(column));
+        const QString row = "SELECT quote(" + column + ") FROM tStoreDay";
+        const QStringList before = dump(row);
+        const std::optional<QString> refused = rs.Write(0, field, text);
+        if (stored == "refused" || stored == "conflict") {
+            QCOMPARE(refused.value_or("written"),
+                     stored == "refused" ? QString::fromLatin1(basADODB::kTypeRefused)
+                                         : QString("Row cannot be located for updating. Some values may have "
+                                                   "been changed since it was last read."));
+            QCOMPARE(dump(row), before);
+        } else {
+            QVERIFY2(!refused, qPrintable(refused.value_or("")));
+            QCOMPARE(dump(row), QStringList{stored});
+            QCOMPARE(dump("SELECT UpdDate FROM tStoreDay"), QStringList{stamp()});
+        }
+    }
+
     // The local database closed: the box under the handler's name; the grid as it was.
     void editClosedDatabase() {
         f->txtProcDate->setText(kDay);

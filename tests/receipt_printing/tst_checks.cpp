@@ -505,8 +505,8 @@ class tst_checks : public QObject {
         }
     }
 
-    // Grouped, a deduction item whose name ends in a blank finds its own rows: the look-up keeps the
-    // blank, as the database grouped the name.
+    // Grouped, a deduction item whose name ends in a blank finds its own rows, and prints as its
+    // name without the blank: the store's server compares names ignoring trailing blanks.
     void deductionNameWithTrailingBlank_data() {
         QTest::addColumn<bool>("roll");
         QTest::addColumn<QStringList>("totals");
@@ -528,7 +528,7 @@ class tst_checks : public QObject {
         QVERIFY(print(form, roll, "C1"));
         const QStringList all = texts(doc(form));
         QCOMPARE(all.mid(all.indexOf(totals[0]), totals.size()), totals);
-        QVERIFY(all.contains("折價券 [R1]"));
+        QVERIFY(all.contains("折價券[R1]"));
     }
 
     // Grouped: complimentary items after the rule, "招待" in the amount column; a group of
