@@ -1300,6 +1300,13 @@ QString TextKey(const QString& column, const Connection& cn) {
     return operand(column) + QStringLiteral(" COLLATE RTRIM");
 }
 
+QString TextKeys(const QStringList& columns, const Connection& cn) {
+    QStringList keys;
+    keys.reserve(columns.size());
+    for (const QString& c : columns) keys << TextKey(c, cn);
+    return keys.join(QStringLiteral(", "));
+}
+
 bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp) {
     bool ok = false;
     const bool ran = basBase::Guard("getCodeDscp", [&] {

@@ -188,6 +188,9 @@ QString TextBetween(const QString& a, const QString& from, const QString& to, co
 // A key of a GROUP BY, and of the ORDER BY of the groups: its rows grouped, and the groups
 // ordered, as the comparisons compare them (a group's own text is any of its rows').
 QString TextKey(const QString& column, const Connection& cn = gCNT);
+// The keys of a GROUP BY or ORDER BY list, each a TextKey, separated by commas. A number column
+// may stand among them: the comparisons' collation orders only texts, numbers stay numbers.
+QString TextKeys(const QStringList& columns, const Connection& cn = gCNT);
 
 // ---- lookups
 // Running-number text: the prefix and the number as "-000" up to 999, "0000" above.

@@ -15,7 +15,7 @@ namespace receipt {
 namespace {
 
 using basADODB::SameText;
-using basADODB::TextKey;
+using basADODB::TextKeys;
 
 // The item rows of a check as the roll checks read them, and their join with the order heads as the
 // framed check reads them.
@@ -36,12 +36,8 @@ QString rollTreats(const QString& checkNo) {
            QString::fromLatin1(kItemsOfCheck) + SameText("i.RefCheckNo", checkNo) +
            "   AND (i.Price <> 0 AND i.Amt = 0 ) "
            " GROUP BY " +
-           TextKey("i.OrderPID") + "   , " + TextKey("i.ItemName") + "   , " + TextKey("PriceType") + ", " +
-           TextKey("PriceCap") + ", " + TextKey("i.ServType") +
-           ", i.Price "
-           " ORDER BY " +
-           TextKey("i.OrderPID") + ", " + TextKey("i.ItemName") + ", " + TextKey("PriceType") + ", " +
-           TextKey("PriceCap") + ", " + TextKey("i.ServType");
+           TextKeys({"i.OrderPID", "i.ItemName", "PriceType", "PriceCap", "i.ServType", "i.Price"}) +
+           " ORDER BY " + TextKeys({"i.OrderPID", "i.ItemName", "PriceType", "PriceCap", "i.ServType"});
 }
 
 // The framed check's complimentary groups: items marked "f" or "F", with their order heads.
@@ -54,9 +50,8 @@ QString framedTreats(const QString& checkNo) {
            SameText("i.DelMark", "'f'") + " OR " + SameText("i.DelMark", "'F'") +
            " ) "
            " GROUP BY " +
-           TextKey("h.CheckNo") + ", " + TextKey("h.OrderPID") + "   , " + TextKey("i.ItemName") + "   , " +
-           TextKey("PriceType") + ", " + TextKey("PriceCap") + " ORDER BY " + TextKey("h.CheckNo") + ", " +
-           TextKey("h.OrderPID") + ", " + TextKey("i.ItemName");
+           TextKeys({"h.CheckNo", "h.OrderPID", "i.ItemName", "PriceType", "PriceCap"}) + " ORDER BY " +
+           TextKeys({"h.CheckNo", "h.OrderPID", "i.ItemName"});
 }
 
 // The roll checks: the row itself is the deduction of a plain item row, a group's deductions match
@@ -95,13 +90,9 @@ QString portGroups(const QString& checkNo) {
            QString::fromLatin1(kItemsOfCheck) + SameText("i.RefCheckNo", checkNo) +
            "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
            " GROUP BY " +
-           TextKey("i.OrderPID") + ", " + TextKey("i.TblName") + ", i.TblSeq " + "   , i.TypeNo, " +
-           TextKey("i.ItemName") + "   , " + TextKey("i.ItemType") + ", " + TextKey("i.PriceType") + ", " +
-           TextKey("i.PriceCap") + ", " + TextKey("i.ServType") +
-           ", i.Price "
-           " ORDER BY " +
-           TextKey("i.OrderPID") + ", " + TextKey("i.TblName") + ", i.TblSeq, i.TypeNo, " +
-           TextKey("i.ItemName") + "  ";
+           TextKeys({"i.OrderPID", "i.TblName", "i.TblSeq", "i.TypeNo", "i.ItemName", "i.ItemType",
+                     "i.PriceType", "i.PriceCap", "i.ServType", "i.Price"}) +
+           " ORDER BY " + TextKeys({"i.OrderPID", "i.TblName", "i.TblSeq", "i.TypeNo", "i.ItemName"});
 }
 
 // The roll check's item groups.
@@ -113,12 +104,9 @@ QString rollGroups(const QString& checkNo) {
            QString::fromLatin1(kItemsOfCheck) + SameText("i.RefCheckNo", checkNo) +
            "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
            " GROUP BY " +
-           TextKey("i.OrderPID") + "   , i.TypeNo, " + TextKey("i.ItemName") + "   , " +
-           TextKey("i.ItemType") + ", " + TextKey("i.PriceType") + ", " + TextKey("i.PriceCap") + ", " +
-           TextKey("i.ServType") +
-           ", i.Price "
-           " ORDER BY " +
-           TextKey("i.OrderPID") + ", i.TypeNo, " + TextKey("i.ItemName") + " ";
+           TextKeys({"i.OrderPID", "i.TypeNo", "i.ItemName", "i.ItemType", "i.PriceType", "i.PriceCap",
+                     "i.ServType", "i.Price"}) +
+           " ORDER BY " + TextKeys({"i.OrderPID", "i.TypeNo", "i.ItemName"});
 }
 
 // The framed check's item groups, with their order heads; the price of a group is averaged.
@@ -131,10 +119,9 @@ QString framedGroups(const QString& checkNo) {
            basADODB::OtherText("i.DelMark", "'f'") + " AND " + basADODB::OtherText("i.DelMark", "'F'") +
            " "
            " GROUP BY " +
-           TextKey("h.CheckNo") + ", " + TextKey("h.OrderPID") + ", h.CustTotal" + "   , i.TypeNo, " +
-           TextKey("i.ItemName") + "   , " + TextKey("ItemType") + ", " + TextKey("PriceType") + ", " +
-           TextKey("PriceCap") + " ORDER BY " + TextKey("h.CheckNo") + ", " + TextKey("h.OrderPID") +
-           ", i.TypeNo, " + TextKey("i.ItemName");
+           TextKeys({"h.CheckNo", "h.OrderPID", "h.CustTotal", "i.TypeNo", "i.ItemName", "ItemType",
+                     "PriceType", "PriceCap"}) +
+           " ORDER BY " + TextKeys({"h.CheckNo", "h.OrderPID", "i.TypeNo", "i.ItemName"});
 }
 
 }  // namespace

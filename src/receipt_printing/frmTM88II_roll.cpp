@@ -294,14 +294,10 @@ std::optional<frmTM88II::ReprintData> frmTM88II::ReadReprint(const QString& pvOr
             : receipt::GroupRows(
                   QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
                   QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
-                  QStringLiteral(" GROUP BY TypeNo, ") + basADODB::TextKey(QStringLiteral("ItemName")) +
-                  QStringLiteral(", ") + basADODB::TextKey(QStringLiteral("ItemType")) +
-                  QStringLiteral(", ") + basADODB::TextKey(QStringLiteral("PriceCap")) +
-                  QStringLiteral(", ") + basADODB::TextKey(QStringLiteral("ServType")) +
-                  QStringLiteral(", Price") + QStringLiteral(" ORDER BY TypeNo, ") +
-                  basADODB::TextKey(QStringLiteral("ItemName")) + QStringLiteral(", ") +
-                  basADODB::TextKey(QStringLiteral("PriceCap")) + QStringLiteral(", ") +
-                  basADODB::TextKey(QStringLiteral("ServType")));
+                  QStringLiteral(" GROUP BY ") +
+                  basADODB::TextKeys({"TypeNo", "ItemName", "ItemType", "PriceCap", "ServType", "Price"}) +
+                  QStringLiteral(" ORDER BY ") +
+                  basADODB::TextKeys({"TypeNo", "ItemName", "PriceCap", "ServType"}));
     if (data.items.empty()) {
         CriticalBox(QStringLiteral("無法讀取點單明細資料"));
         return std::nullopt;
