@@ -1223,9 +1223,22 @@ bool isTextLiteral(const QString& s) {
 
 // A column, with or without its table's name: what an index can serve.
 bool isColumn(const QString& s) {
-    static const QRegularExpression column(
-        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
-    return column.match(s).hasMatch();
+    // one or two names joined by a dot, each a letter or "_" and then letters, digits or "_"
+    const auto letter = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    };
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    int names = 0;
+    qsizetype i = 0;
+    while (true) {
+        if (i >= s.size() || !letter(s[i])) return false;
+        ++names;
+        for (++i; i < s.size() && (letter(s[i]) || digit(s[i])); ++i) {
+        }
+        if (i == s.size()) return true;
+        if (s[i] != u'.' || names == 2) return false;
+        ++i;
+    }
 }
 
 // An operand as it stands inside a comparison: a column, a literal or "?" as it is, any other

@@ -590,12 +590,15 @@ PrintFont PrintControl::figureFont(const QString& s, double width, const PrintFo
     if (f.size <= kShrinkFloor + kShrinkStep || !holdsFigure(s)) return f;
     QStringList figures;
     double widest = 0;
-    for (const QString& hard : splitLines(s))
+    for (const QString& hard : splitLines(s)) {
+        // a line that fits holds no figure wider than the width
+        if (m_measurer->width(hard, f) <= width + 0.01) continue;
         for (const Piece& p : piecesOf(hard))
             if (p.figure) {
                 figures << hard.mid(p.from, p.to - p.from);
                 widest = std::max(widest, m_measurer->width(figures.back(), f));
             }
+    }
     if (widest <= width + 0.01) return f;
     PrintFont g = f;
     const auto fitsAt = [&](double size) {
@@ -713,11 +716,14 @@ void PrintControl::addTable(const QString& format, const QString& heading, const
 }
 
 // The columns of a table format, parsed once for the rows a list appends one by one with the
-// same format (and the same separators).
+// same format (and the same separators), also where rows of a few formats take turns.
 std::vector<PrintControl::TableCol> PrintControl::tableColumns(const QString& format) {
-    if (!(m_parsedFormat.valid && m_parsedFormat.text == format && m_parsedFormat.sep == m_sep))
-        m_parsedFormat = ParsedFormat{true, format, m_sep, parseTableFormat(format)};
-    return m_parsedFormat.cols;
+    for (const ParsedFormat& f : m_parsedFormats)
+        if (f.valid && f.text == format && f.sep == m_sep) return f.cols;
+    ParsedFormat& f = m_parsedFormats[m_nextParsedFormat];
+    m_nextParsedFormat = (m_nextParsedFormat + 1) % m_parsedFormats.size();
+    f = ParsedFormat{true, format, m_sep, parseTableFormat(format)};
+    return f.cols;
 }
 
 // The rows of a heading text, split once for the rows a list appends with the same heading.

@@ -44,6 +44,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "platform/PrintDoc.h"
@@ -414,13 +415,15 @@ class PrintControl : public QWidget {
     bool m_settingsSwitch = false, m_secondSwitch = false;
     double m_realSetting = 0;
     LastTable m_last;
-    // The table format and the heading text parsed last (with the separators in force then).
+    // The table formats parsed last (with the separators in force then): a slip measures and lays
+    // out rows of a few formats in turn, each row of each; and the heading text parsed last.
     struct ParsedFormat {
         bool valid = false;
         QString text, sep;
         std::vector<TableCol> cols;
     };
-    ParsedFormat m_parsedFormat;
+    std::array<ParsedFormat, 4> m_parsedFormats;
+    size_t m_nextParsedFormat = 0;
     struct ParsedHeading {
         bool valid = false;
         QString text, sep;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "base/NumText.h"
@@ -329,12 +330,14 @@ void frmTM88II::FramedDocument(const QString& orderTime, const std::vector<QSqlR
     vsp->startDoc();
     m_obj.fvOrderTime = orderTime.left(5);
     head();
+    std::optional<double> footTop;  // in the rows' settings, the same for every row and page
     for (const QSqlRecord& row : rows) {
         const std::vector<SlipTable> tables = rowTables(row);
         rowSettings();
+        if (!footTop) footTop = OrderFootTop();
         double height = 0;
         for (const SlipTable& t : tables) height += vsp->tableHeight(t.format, t.body);
-        if (receipt::BreaksPage(*vsp, height, 7400, OrderFootTop())) {
+        if (receipt::BreaksPage(*vsp, height, 7400, *footTop)) {
             Order_Tail();
             vsp->newPage();
             head();
