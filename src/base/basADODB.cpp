@@ -1288,6 +1288,12 @@ QString SameText(const QString& a, const QString& b, const Connection& cn) {
     return QLatin1Char('(') + ranges + x + QStringLiteral(" = ") + y + QStringLiteral(" COLLATE RTRIM)");
 }
 
+QString SameTextBeside(const QString& a, const QString& b, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
+    return QLatin1Char('(') + operand(a) + QStringLiteral(" = ") + operand(b) +
+           QStringLiteral(" COLLATE RTRIM)");
+}
+
 QString OtherText(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" <> ") + b;
     return operand(a) + QStringLiteral(" <> ") + operand(b) + QStringLiteral(" COLLATE RTRIM");

@@ -179,6 +179,10 @@ QVariant NowValue(const Connection& cn);
 
 // a = b.
 QString SameText(const QString& a, const QString& b, const Connection& cn = gCNT);
+// a = b without the range: for a column beside a condition that already finds few rows through
+// an index of its own (a register's invoices of one day), where the range would lead the database
+// to an index on the column alone and through all of its rows.
+QString SameTextBeside(const QString& a, const QString& b, const Connection& cn = gCNT);
 // a <> b.
 QString OtherText(const QString& a, const QString& b, const Connection& cn = gCNT);
 // a IN (b, ...): b are quoted literals.

@@ -18,10 +18,11 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// "C = d AND POSID = P": the register's invoices of one day by the day column.
+// "C = d AND POSID = P": the register's invoices of one day by the day column (the day's index
+// finds them; a register's invoices of every day are many more).
 QString dayOfRegister(const QString& day, const QString& posID, DayColumn c) {
     return DayColumnName(c) + QStringLiteral(" = ") + DateLiteral(day) + QStringLiteral(" AND ") +
-           basADODB::SameText(QStringLiteral("POSID"), basBase::QuotStoreText(posID));
+           basADODB::SameTextBeside(QStringLiteral("POSID"), basBase::QuotStoreText(posID));
 }
 
 // A date value as "YYYY/MM/DD" ("" for none).
