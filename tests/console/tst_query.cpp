@@ -301,6 +301,7 @@ class tst_query : public QObject {
             f->TimerAutoQuery_Timer();
         }
         disconnect(c);
+        testsupport::SaveShot(f.get(), QStringLiteral("live_closes_users_link_") + QTest::currentDataTag());
         QCOMPARE(atFirstVisit, closed);
         QCOMPARE(f->elaMsg->Caption(), closed);
         QCOMPARE(f->lblMode->text(), QString("DisConnect."));
@@ -334,6 +335,7 @@ class tst_query : public QObject {
         for (int r = 1; r < f->fgStore->Rows(); ++r) f->fgStore->setTextMatrix(r, 2, kept[r - 1]);
         for (size_t i = 0; i < 5; ++i) f->txtPWD[i]->setText(i == Refusing ? "wrong" : kPwd);
 
+        testsupport::SaveShot(f.get(), QStringLiteral("no_scramble_key_") + QTest::currentDataTag());
         QCOMPARE(boxTexts(), QStringList());
         QCOMPARE(f->elaMsg->Caption(),
                  QString("無法讀取存放的連線密碼: 須有密碼金鑰 (設定檔 [PARAM] 的 ScrambleKey)"));
