@@ -39,6 +39,27 @@ double SpanParagraph(platform::PrintControl& vsp, const QString& text, double ri
     return std::max(0.0, below);
 }
 
+void RoomParagraph(platform::PrintControl& vsp, const QString& text, double right, double bottom,
+                   double minSize) {
+    const double was = vsp.fontSize();
+    const double width = right - vsp.currentX(), room = bottom - vsp.currentY();
+    const auto fits = [&](const QString& t) { return TextHeight(vsp, t, width) <= room; };
+    while (!fits(text) && vsp.fontSize() - 0.5 >= minSize) vsp.setFontSize(vsp.fontSize() - 0.5);
+    QString shown = text;
+    if (!fits(shown)) {
+        // the longest start of the text that fits, ended at a character boundary
+        qsizetype in = 0, out = shown.size();
+        while (out - in > 1) {
+            const qsizetype mid = (in + out) / 2;
+            (fits(text.left(mid)) ? in : out) = mid;
+        }
+        if (in > 0 && text.at(in - 1).isHighSurrogate()) --in;
+        shown = text.left(in);
+    }
+    if (!shown.isEmpty()) SpanParagraph(vsp, shown, right);
+    vsp.setFontSize(was);
+}
+
 double FootTop(platform::PrintControl& vsp, const QString& text, double size, double width, double lastTop) {
     const double was = vsp.fontSize();
     const bool bold = vsp.fontBold();

@@ -21,6 +21,13 @@ namespace receipt {
 // what it places under the line.
 double SpanParagraph(platform::PrintControl& vsp, const QString& text, double right);
 
+// Writes text as SpanParagraph does, in the room from the current Y down to bottom (twips from
+// the paper's top): a text whose lines would pass bottom is drawn smaller, by half points down to
+// minSize, and what still passes bottom at that size is left out after the last character that
+// fits. The font size is left as it was.
+void RoomParagraph(platform::PrintControl& vsp, const QString& text, double right, double bottom,
+                   double minSize);
+
 // The top of a page foot of text in regular weight at size points, wrapped to lines of width
 // twips, whose last line stands at lastTop (where a foot of one line stands): a longer foot grows
 // upwards, inside the frame it stands in. The font is left as it was.

@@ -264,6 +264,9 @@ void frmTM88II::Check_Tail() {
         vsp->setFontSize(10);
         vsp->setCurrentY(m_load.fvTopY + m_load.fvPageHeight + 50);
         vsp->setCurrentX(m_load.fvLeftX + 50);
-        vsp->text(fdHX6::settings().gsSlipFooter);
+        // The store's footer, of any length, wraps under the frame within the frame's width and
+        // the paper's bottom (a long one smaller, down to 7 points, then cut).
+        receipt::RoomParagraph(*vsp, fdHX6::settings().gsSlipFooter, m_load.fvLeftX + kFrameWidth - 50,
+                               vsp->pageHeight() - vsp->marginBottom(), 7);
     });
 }

@@ -399,7 +399,9 @@ class tst_busyslips : public QObject {
             Env env(true);
             SlipPrinters(env);
             basBase::gsCustName = v.text(SweepValues::kStoreName);
-            fdHX6::settings().gsSlipFooter = v.text(SweepValues::kItemName);
+            // The store's footer has no declared length: one or two names' worth.
+            fdHX6::settings().gsSlipFooter =
+                v.text(SweepValues::kItemName) + (c % 2 ? v.text(SweepValues::kItemName) : QString());
             fdHX6::settings().gvGroupCheckItems = c % 2 ? "Y" : "N";
             fdHX6::settings().gvUseCardType = "Y";
             Env::kp("chkCheckInvNo", "Y");

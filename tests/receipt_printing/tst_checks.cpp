@@ -108,6 +108,49 @@ class tst_checks : public QObject {
         QCOMPARE(find(doc(form), "收款:" + user).value(0).x, x);
     }
 
+    // The store's footer under the frame, of any length: wrapped within the frame's width, drawn
+    // smaller (not under 7 points) where its lines would pass the paper's bottom, and cut after
+    // the last character that fits at 7 points; never a page of its own.
+    void framedFootInsideThePaper_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<double>("size");  // 0: under 10 and from 7
+        QTest::newRow("one line") << 4 << true << 10.0;
+        QTest::newRow("a full line") << 18 << true << 10.0;
+        QTest::newRow("two lines, smaller") << 30 << true << 0.0;
+        QTest::newRow("three lines, smaller") << 45 << true << 0.0;
+        QTest::newRow("past the room at 7 points") << 400 << false << 7.0;
+    }
+    void framedFootInsideThePaper() {
+        QFETCH(int, length);
+        QFETCH(bool, whole);
+        QFETCH(double, size);
+        QString footer;
+        for (int i = 0; i < length; ++i) footer += QChar(0x4E00 + i);  // one, two, … (CJK)
+        fdHX6::settings().gsSlipFooter = footer;
+        env->catalog.printers.back() = {"CheckPrinter", QSizeF(4536, 8700)};  // one framed page
+        env->db->check("C1");
+        item("C1", "A1-1", "湯");
+        frmTM88II form;
+        QVERIFY(form.PrintCheck("CheckPrinter", "C1", false));
+        const platform::PrintDoc& d = doc(form);
+        QCOMPARE(d.pageCount(), 1);
+        QString foot;
+        double bottom = 0, footSize = 0;
+        for (const PrintItem& it : d.pages[0].items)
+            if (it.kind == PrintItem::Text && it.y >= 100 + 8000) {
+                foot += it.text;
+                bottom = std::max(bottom, it.y + it.h);
+                footSize = d.fonts[size_t(it.font)].size;
+            }
+        QVERIFY(bottom <= d.pageSize.height());
+        QVERIFY2(whole ? foot == footer : footer.startsWith(foot) && foot.size() > 40, qPrintable(foot));
+        if (size > 0)
+            QCOMPARE(footSize, size);
+        else
+            QVERIFY(footSize >= 7 && footSize < 10);
+    }
+
     // The head: time row and its staff, the check number with the pay label of a paid check,
     // table, guests, page; the first of two bill rows of one number.
     void framedHead_data() {
