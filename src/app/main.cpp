@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     platform::SetUpHeap();
     platform::FontMap::prepare();
     QApplication app(argc, argv);
+    // Dialogs without a face of their own draw their Chinese in the forms' face.
+    platform::FontMap::setApplicationFace(QStringLiteral("新細明體"));
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     admin::StoreAdmin storeAdmin;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainterPath>
 #include <QRawFont>
@@ -131,6 +132,11 @@ Preparation& preparation() {
 }
 
 }  // namespace
+
+void FontMap::setApplicationFace(const QString& face) {
+    const double size = QGuiApplication::font().pointSizeF();
+    QGuiApplication::setFont(font(face, size > 0 ? size : 9, false));
+}
 
 void FontMap::prepare() {
     preparation().start();

@@ -18,6 +18,10 @@ class FontMap {
     static QString family(const QString& face);
     // A font for the face at a size in points (fractions kept).
     static QFont font(const QString& face, double pointSize, bool bold);
+    // The toolkit's default font, which every window and dialog without a face of its own takes
+    // (file dialogs, tool tips, the preview's window): face, mapped, at the default size, so that
+    // their Chinese is drawn in the face the forms use. After the toolkit is up.
+    static void setApplicationFace(const QString& face);
     // At the program's start, before the toolkit: reads the machine's font configuration on a
     // thread of its own while the toolkit connects to the display; the first family asked for
     // waits until it is read. Without it the toolkit reads it when it first needs a font.
