@@ -110,6 +110,7 @@ PrintControl::~PrintControl() = default;
 
 void PrintControl::setMeasurer(TextMeasurer* m) {
     m_measurer = m ? m : &defaultMeasurer();
+    forgetMeasured();  // another measurer may stand where a gone one stood
 }
 
 double PrintControl::pageWidth() const {
@@ -180,6 +181,7 @@ void PrintControl::startDoc() {
     m_y = m_margin[1];
     m_lineMax = 0;
     m_last = LastTable();
+    forgetMeasured();
     m_previewPage = 1;
     emit StartDocEvent();
     refreshPreview();
@@ -978,22 +980,38 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     ensureDoc();
     if (m_lineMax > 0) lineEnd();  // a table starts below a line begun by a text
 
-    // The columns and the rows, each row cut or filled up to the number of columns.
-    std::vector<TableCol> cols = tableColumns(format);
+    // The columns and the rows, each row cut or filled up to the number of columns. A body just
+    // measured by tableHeight comes laid out, with its columns' widths (a heading, which would
+    // widen the columns without a width, has none then).
+    MeasuredTable* const measured = heading.isEmpty() ? findMeasured(format, body) : nullptr;
+    const bool laidOut = measured != nullptr;
+    std::vector<TableCol> cols;
+    std::vector<TableRow> laidBody;
+    std::vector<QStringList> bodyRows;
+    if (laidOut) {
+        cols = std::move(measured->cols);
+        laidBody = std::move(measured->rows);
+        *measured = MeasuredTable();
+    } else {
+        cols = tableColumns(format);
+        bodyRows = splitRows(body);
+    }
     const bool cont = append == TableAppend::ContinueLast && m_last.valid;
     std::vector<QStringList> headRows = headingRows(heading);
-    std::vector<QStringList> bodyRows = splitRows(body);
     std::vector<QStringList> repeatRows =
         !headRows.empty() ? headRows : (cont ? m_last.heading : std::vector<QStringList>());
-    if (cols.empty()) cols.resize(static_cast<size_t>(std::max(widestRow(headRows), widestRow(bodyRows))));
-    fitRows(headRows, cols.size());
-    fitRows(bodyRows, cols.size());
+    if (!laidOut) {
+        if (cols.empty())
+            cols.resize(static_cast<size_t>(std::max(widestRow(headRows), widestRow(bodyRows))));
+        fitRows(headRows, cols.size());
+        fitRows(bodyRows, cols.size());
+        setTableWidths(cols, headRows, bodyRows);
+    }
     fitRows(repeatRows, cols.size());
     // With the append flag the heading is never printed above the rows; it only comes back at
     // the top of a continuation page.
     const std::vector<QStringList> noHead;
     const std::vector<QStringList>& firstHead = append == TableAppend::ContinueLast ? noHead : headRows;
-    setTableWidths(cols, headRows, bodyRows);
 
     TableLayout t;
     t.cols = std::move(cols);
@@ -1055,9 +1073,10 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
     // The heading stays with the first body row.
     std::vector<TableRow> headLaid;
     for (const auto& r : firstHead) headLaid.push_back(layTableRow(r, t));
+    const size_t bodyCount = laidOut ? laidBody.size() : bodyRows.size();
     TableRow firstBody;
-    const bool haveFirst = !bodyRows.empty();
-    if (haveFirst) firstBody = layTableRow(bodyRows[0], t);
+    const bool haveFirst = bodyCount > 0;
+    if (haveFirst) firstBody = laidOut ? std::move(laidBody[0]) : layTableRow(bodyRows[0], t);
     if (!headLaid.empty()) {
         double need = 0;
         for (const auto& row : headLaid) need += row.height;
@@ -1066,9 +1085,11 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
         for (const auto& row : headLaid) drawTableRow(row, t, headShade, true, piece);
     }
     TableRow row;
-    for (size_t bi = 0; bi < bodyRows.size(); ++bi) {
+    for (size_t bi = 0; bi < bodyCount; ++bi) {
         if (bi == 0)
             row = std::move(firstBody);
+        else if (laidOut)
+            row = std::move(laidBody[bi]);
         else
             layTableRow(row, bodyRows[bi], t);
         if (passesBottom(row.height)) {
@@ -1091,6 +1112,7 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
 }
 
 double PrintControl::tableHeight(const QString& format, const QString& body) {
+    if (const MeasuredTable* m = findMeasured(format, body)) return m->height;
     std::vector<TableCol> cols = tableColumns(format);
     std::vector<QStringList> rows = splitRows(body);
     if (cols.empty()) cols.resize(static_cast<size_t>(widestRow(rows)));
@@ -1101,13 +1123,46 @@ double PrintControl::tableHeight(const QString& format, const QString& body) {
     t.lineH = lineHeight();
     t.fontH = m_measurer->lineHeight(m_font);
     t.face = &m_font;
-    double h = 0;
-    TableRow laid;
+    MeasuredTable& m = freeMeasured();
+    m.rows.reserve(rows.size());
     for (const auto& r : rows) {
-        layTableRow(laid, r, t);
-        h += laid.height;
+        m.rows.push_back(layTableRow(r, t));
+        m.height += m.rows.back().height;
     }
-    return h;
+    m.format = format;
+    m.body = body;
+    m.sep = m_sep;
+    m.font = m_font;
+    m.spacing = m_spacing;
+    m.padding = m_padding;
+    m.cols = std::move(t.cols);
+    m.valid = true;
+    return m.height;
+}
+
+// The body tableHeight laid out last with this format at the current settings, if it is kept.
+PrintControl::MeasuredTable* PrintControl::findMeasured(const QString& format, const QString& body) {
+    for (MeasuredTable& m : m_measured)
+        if (m.valid && m.body == body && m.format == format && m.sep == m_sep && m.font == m_font &&
+            m.spacing == m_spacing && m.padding == m_padding)
+            return &m;
+    return nullptr;
+}
+
+// An empty slot for a body measured: one placed or never filled, else each slot in turn.
+PrintControl::MeasuredTable& PrintControl::freeMeasured() {
+    auto it =
+        std::find_if(m_measured.begin(), m_measured.end(), [](const MeasuredTable& m) { return !m.valid; });
+    if (it == m_measured.end()) {
+        it = m_measured.begin() + static_cast<std::ptrdiff_t>(m_nextMeasured);
+        m_nextMeasured = (m_nextMeasured + 1) % m_measured.size();
+    }
+    *it = MeasuredTable();
+    return *it;
+}
+
+void PrintControl::forgetMeasured() {
+    for (MeasuredTable& m : m_measured) m = MeasuredTable();
 }
 
 // ---- graphics

@@ -221,7 +221,9 @@ class PrintControl : public QWidget {
                   const TableShade& headingShade, const TableShade& bodyShade,
                   TableAppend append = TableAppend::No);
     // The height the rows of body would take as a table of this format at the current settings,
-    // laid out nowhere (a page break's repeated heading not counted).
+    // laid out nowhere (a page break's repeated heading not counted). The rows measured are kept
+    // as laid out: an addTable of the same format and body without a heading, at the same
+    // separators, font, line spacing and cell padding, places them without laying them out again.
     double tableHeight(const QString& format, const QString& body);
     // TableBorderCode; the control starts with kBorderAll, every line of a table drawn.
     void setTableBorderCode(int code) { m_border = code; }
@@ -430,6 +432,24 @@ class PrintControl : public QWidget {
         std::vector<QStringList> rows;
     };
     ParsedHeading m_parsedHeading;
+    // Table bodies tableHeight laid out, with what their layout depends on (the measurer too: a
+    // new one forgets them); addTable takes one (and empties its slot) where all of that is
+    // unchanged. A slip measures a row, a few lines of its foot and a continuation mark before it
+    // places the row, so a few are kept; a new document forgets them.
+    struct MeasuredTable {
+        bool valid = false;
+        QString format, body, sep;
+        PrintFont font;
+        double spacing = 0, padding = 0;
+        std::vector<TableCol> cols;  // their widths set
+        std::vector<TableRow> rows;
+        double height = 0;
+    };
+    std::array<MeasuredTable, 4> m_measured;
+    size_t m_nextMeasured = 0;
+    MeasuredTable* findMeasured(const QString& format, const QString& body);
+    MeasuredTable& freeMeasured();
+    void forgetMeasured();
     // overlay
     int m_overlayPage = -1;
     double m_savedX = 0, m_savedY = 0, m_savedLineMax = 0;

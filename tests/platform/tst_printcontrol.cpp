@@ -440,6 +440,96 @@ class tst_PrintControl : public QObject {
         QCOMPARE(h, 2 * 288 + 288 + 4 * 70.0);
     }
 
+    // A table measured and then added is laid out as one added without measuring it, also where
+    // what its layout depends on changed in between (the measured rows must not be placed then),
+    // where other tables were measured in between, and when it is added twice.
+    void measuredTablePlacedAsLaidOut_data() {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("unchanged") << 0 << "";
+        QTest::newRow("font size") << 1 << "";
+        QTest::newRow("bold") << 2 << "";
+        QTest::newRow("cell padding") << 3 << "";
+        QTest::newRow("line spacing") << 4 << "";
+        QTest::newRow("separators") << 5 << "";
+        QTest::newRow("measurer") << 6 << "";
+        QTest::newRow("a heading widening a column") << 0 << "a|b|a wide heading;";
+        QTest::newRow("three others measured between") << 7 << "";
+        QTest::newRow("six others measured between") << 8 << "";
+        QTest::newRow("added twice") << 9 << "";
+    }
+    void measuredTablePlacedAsLaidOut() {
+        QFETCH(int, change);
+        QFETCH(QString, heading);
+        // a wrapped cell, a figure drawn smaller and a column as wide as its widest line
+        const QString format = "<600|>1000|^;", body = "abcdefgh|12345678901234|x;ab|1|yy yy;";
+        FixedAdvanceMeasurer wider(12.0);
+        PrintControl fresh;
+        auto layOut = [&](PrintControl& c, bool measure) {
+            c.setMeasurer(nullptr);
+            for (auto set : {&PrintControl::setMarginLeft, &PrintControl::setMarginTop,
+                             &PrintControl::setMarginRight, &PrintControl::setMarginBottom})
+                (c.*set)(1000);
+            c.setFontName("標楷體");
+            c.setFontSize(10);
+            c.setFontBold(false);
+            c.setLayoutPair(100, 50);
+            c.setTableSeparator("|;");
+            c.startDoc();
+            double measured = 0;
+            if (measure) {
+                measured = c.tableHeight(format, body);
+                for (int i = 0; i < (change == 7 ? 3 : change == 8 ? 6 : 0); ++i)
+                    c.tableHeight("<500;", QString("other %1;").arg(i));
+            }
+            switch (change) {
+                case 1:
+                    c.setFontSize(12);
+                    break;
+                case 2:
+                    c.setFontBold(true);
+                    break;
+                case 3:
+                    c.setLayoutPair(100, 20);
+                    break;
+                case 4:
+                    c.setLayoutPair(150, 50);
+                    break;
+                case 5:
+                    c.setTableSeparator("!;");
+                    break;
+                case 6:
+                    c.setMeasurer(&wider);
+                    break;
+            }
+            const double top = c.currentY();
+            c.addTable(format, heading, body);
+            if (change == 9) c.addTable(format, heading, body);
+            if (measure && change == 0 && heading.isEmpty()) QCOMPARE(c.currentY() - top, measured);
+        };
+        layOut(*vsp, true);
+        layOut(fresh, false);
+        auto items = [](const PrintControl& c) {
+            QStringList out;
+            const PrintDoc& d = c.document();
+            for (const PrintPage& p : d.pages)
+                for (const PrintItem& it : p.items)
+                    out << QString("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                               .arg(it.kind)
+                               .arg(it.x)
+                               .arg(it.y)
+                               .arg(it.w)
+                               .arg(it.h)
+                               .arg(it.text)
+                               .arg(it.font >= 0 ? d.fonts[static_cast<size_t>(it.font)].size : 0)
+                               .arg(it.wrap)
+                               .arg(it.clip);
+            return out;
+        };
+        QVERIFY(items(*vsp).size() > 6);
+        QCOMPARE(items(*vsp), items(fresh));
+    }
+
     void headingRepeatsAfterBreak() {
         vsp->startDoc();
         vsp->setTableBorderCode(7);
