@@ -33,8 +33,10 @@ double RowAmount(const QSqlQuery& rs, const QString& column) {
     return basBase::ValOf(rs.value(column));
 }
 
+// No index holds the mark: it is compared beside the conditions that find the rows, without the
+// index range of an equality, which would only be one more test of every row read.
 QString ValidByEmptyMark(const QString& column) {
-    return basADODB::SameText(column, QStringLiteral("''"));
+    return basADODB::SameTextBeside(column, QStringLiteral("''"));
 }
 
 QString ValidByNoX(const QString& column) {
@@ -42,7 +44,7 @@ QString ValidByNoX(const QString& column) {
 }
 
 QString VoidByX(const QString& column) {
-    return basADODB::SameText(column, QStringLiteral("'X'"));
+    return basADODB::SameTextBeside(column, QStringLiteral("'X'"));
 }
 
 QString VoidByAnyMark(const QString& column) {

@@ -52,9 +52,22 @@ QString DayGroupSql(const QVariant& b, const QVariant& e, const DayGroupQuery& q
     if (!q.onlyPOSID.isEmpty())
         sql += QStringLiteral(" AND ") +
                basADODB::SameText(QStringLiteral("POSID"), basBase::QuotStr(q.onlyPOSID));
+    sql += QStringLiteral(" GROUP BY POSID, OPDate");
+    // The store's server groups and orders the registers as it compares them, blanks aside.
+    if (basADODB::gCNT.Sql() != basADODB::SqlKind::SQLite)
+        return sql + QStringLiteral(" ORDER BY POSID, OPDate");
+
+    // SQLite groups the invoices by the register as stored, in the order of an index on day and
+    // register, without sorting them; the few groups of one register and day stored with and
+    // without trailing blanks are then put together, and the groups ordered, as the comparisons
+    // of store texts compare registers. Grouping the invoices by that comparison at once would
+    // sort every invoice of the period: no index of a store's file is in its order.
+    QString merged = QStringLiteral(
+        "SELECT POSID, OPDate, Min(MinNO) AS MinNO, Max(MaxNo) AS MaxNo, Sum(SumInvAmt) AS SumInvAmt");
+    if (q.withSCharge) merged += QStringLiteral(", Sum(SumSCharge) AS SumSCharge");
     const QString posID = basADODB::TextKey(QStringLiteral("POSID"));
-    return sql + QStringLiteral(" GROUP BY ") + posID + QStringLiteral(", OPDate ORDER BY ") + posID +
-           QStringLiteral(", OPDate");
+    return merged + QStringLiteral(" FROM (") + sql + QStringLiteral(") GROUP BY ") + posID +
+           QStringLiteral(", OPDate ORDER BY ") + posID + QStringLiteral(", OPDate");
 }
 
 std::vector<DayGroup> ReadDayGroups(const QVariant& b, const QVariant& e, const DayGroupQuery& q) {

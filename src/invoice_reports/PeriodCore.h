@@ -52,7 +52,8 @@ struct DayGroup {
 };
 
 // The invoices with OPDate from b to e (OPDate not NULL), grouped by POSID and OPDate and
-// ordered by both.
+// ordered by both; registers grouped and ordered as the store's server compares texts (a register
+// stored with trailing blanks on some invoices is one register).
 QString DayGroupSql(const QVariant& b, const QVariant& e, const DayGroupQuery& q = {});
 // Runs the query in gvSQL on gCNT.
 std::vector<DayGroup> ReadDayGroups(const QVariant& b, const QVariant& e, const DayGroupQuery& q = {});

@@ -380,6 +380,61 @@ class tst_PeriodCore : public QObject {
         QCOMPARE(valid[0].gross, 600.0);  // 100 and 500; the NULL mark is not '' either
     }
 
+    // A register stored as "A" on some invoices and "A " on others is one register: one group a
+    // day, its numbers and sums over both spellings, ordered as "A" (before "A\t", which the
+    // stored order puts between them; a tab is no blank to drop). The invoices are grouped in the
+    // order of an index, not sorted: only the few groups are.
+    void dayGroupsOfARegisterStoredWithBlanks() {
+        InvoiceFixture fx;
+        const QString d1 = "2024/03/01", d2 = "2024/03/02";
+        fx.exec("BEGIN");
+        fx.invoice({.invNo = "XY00000002", .opDate = d1, .posID = "A", .invAmt = 100, .sCharge = 10});
+        fx.invoice({.invNo = "XY00000001", .opDate = d1, .posID = "A ", .invAmt = 20, .sCharge = 2});
+        fx.invoice({.invNo = "XY00000005", .opDate = d1, .posID = "A ", .invAmt = 1000, .sCharge = 100});
+        fx.invoice({.invNo = "XY00000006", .opDate = d1, .posID = "A  ", .invAmt = 9, .delMark = "X"});
+        fx.invoice({.invNo = "XY00000003", .opDate = d1, .posID = "A\t", .invAmt = 7});
+        fx.invoice({.invNo = "XY00000009", .opDate = d2, .posID = "A  ", .invAmt = 5});
+        fx.invoice({.invNo = "XY00000004", .opDate = d1, .posID = "B", .invAmt = 50});
+        fx.exec("COMMIT");
+
+        const auto rows = [](const DayGroupQuery& q) {
+            QStringList out;
+            for (const DayGroup& g : ReadDayGroups(QDate(2024, 3, 1), QDate(2024, 3, 2), q))
+                out << g.posID + ',' + g.opDate + ',' + g.minNo + ',' + g.maxNo + ',' +
+                           QString::number(g.gross) + ',' + QString::number(g.sCharge);
+            return out;
+        };
+        QCOMPARE(rows({}),
+                 (QStringList{
+                     "A,2024/03/01,XY00000001,XY00000006,1129,0", "A,2024/03/02,XY00000009,XY00000009,5,0",
+                     "A\t,2024/03/01,XY00000003,XY00000003,7,0", "B,2024/03/01,XY00000004,XY00000004,50,0"}));
+        DayGroupQuery valid;
+        valid.withSCharge = valid.validOnly = true;
+        QCOMPARE(rows(valid),
+                 (QStringList{
+                     "A,2024/03/01,XY00000001,XY00000005,1120,112", "A,2024/03/02,XY00000009,XY00000009,5,0",
+                     "A\t,2024/03/01,XY00000003,XY00000003,7,0", "B,2024/03/01,XY00000004,XY00000004,50,0"}));
+        const DayGroupQuery registerA{.onlyPOSID = "A"};
+        QCOMPARE(rows(registerA), (QStringList{"A,2024/03/01,XY00000001,XY00000006,1129,0",
+                                               "A,2024/03/02,XY00000009,XY00000009,5,0"}));
+
+        for (const DayGroupQuery& q : {DayGroupQuery{}, valid, registerA}) {
+            QSqlQuery p =
+                basADODB::Exec("EXPLAIN QUERY PLAN " + DayGroupSql(QDate(2024, 3, 1), QDate(2024, 3, 2), q));
+            QList<std::pair<int, QString>> plan;  // parent and detail
+            while (p.next()) plan.append({p.value(1).toInt(), p.value(3).toString()});
+            QStringList text;
+            for (const auto& [parent, detail] : plan) text << QString::number(parent) + " " + detail;
+            const auto search = std::find_if(plan.begin(), plan.end(), [](const auto& row) {
+                return row.second.startsWith("SEARCH INVOICE USING") && row.second.contains("INDEX");
+            });
+            QVERIFY2(search != plan.end(), qPrintable(text.join('\n')));
+            for (const auto& [parent, detail] : plan)
+                QVERIFY2(parent != search->first || !detail.contains("TEMP B-TREE"),
+                         qPrintable(text.join('\n')));
+        }
+    }
+
     // The day's tax-free sum reads the day's tax-free items by their index on day and type (few
     // or none, however many the store sold on other days) and each item's order head by day and
     // order, whatever blanks the store keeps behind an order, register or type.
