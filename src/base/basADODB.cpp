@@ -1294,6 +1294,13 @@ QString SameTextBeside(const QString& a, const QString& b, const Connection& cn)
            QStringLiteral(" COLLATE RTRIM)");
 }
 
+QString SameTextFound(const QString& a, const QString& b, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
+    const QString x = operand(a), y = operand(b);
+    return QLatin1Char('(') + rangeOf(x, y) + x + QStringLiteral(" = ") + y +
+           QStringLiteral(" COLLATE RTRIM)");
+}
+
 QString OtherText(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" <> ") + b;
     return operand(a) + QStringLiteral(" <> ") + operand(b) + QStringLiteral(" COLLATE RTRIM");

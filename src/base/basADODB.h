@@ -183,6 +183,10 @@ QString SameText(const QString& a, const QString& b, const Connection& cn = gCNT
 // an index of its own (a register's invoices of one day), where the range would lead the database
 // to an index on the column alone and through all of its rows.
 QString SameTextBeside(const QString& a, const QString& b, const Connection& cn = gCNT);
+// a = b with the range on a alone: for a join that finds the rows of a's table through an index
+// on a for each row of b's (an order's items for each of its heads), where a range on b would
+// only be tested again for every row found.
+QString SameTextFound(const QString& a, const QString& b, const Connection& cn = gCNT);
 // a <> b.
 QString OtherText(const QString& a, const QString& b, const Connection& cn = gCNT);
 // a IN (b, ...): b are quoted literals.

@@ -15,16 +15,18 @@ namespace receipt {
 namespace {
 
 using basADODB::SameText;
+using basADODB::SameTextBeside;
 using basADODB::TextKeys;
 
 // The item rows of a check as the roll checks read them, and their join with the order heads as the
-// framed check reads them.
+// framed check reads them: the heads are found by their check, the items of each head through the
+// index on the items' order.
 const char* const kItemsOfCheck = " FROM ORDERI i  WHERE ";
 QString headsJoinedToItems() {
     return " FROM ORDERH h INNER JOIN ORDERI i"
            "   ON (h.OrderDate = I.OrderDate)"
            "   AND (" +
-           SameText("h.OrderPID", "I.OrderPID") + ")" + " WHERE ";
+           basADODB::SameTextFound("I.OrderPID", "h.OrderPID") + ")" + " WHERE ";
 }
 
 // The roll checks' complimentary groups: items with a price and no amount.
@@ -46,9 +48,9 @@ QString framedTreats(const QString& checkNo) {
            "   , i.ItemName"
            "   , PriceType, PriceCap "
            "   , Sum(Qty) as Qty, Sum(Amt) as Amt " +
-           headsJoinedToItems() + SameText("h.CheckNo", checkNo) + "   AND ( " +
-           SameText("i.DelMark", "'f'") + " OR " + SameText("i.DelMark", "'F'") +
-           " ) "
+           headsJoinedToItems() + SameText("h.CheckNo", checkNo) + "   AND " +
+           basADODB::TextIn("i.DelMark", {"'f'", "'F'"}) +
+           " "
            " GROUP BY " +
            TextKeys({"h.CheckNo", "h.OrderPID", "i.ItemName", "PriceType", "PriceCap"}) + " ORDER BY " +
            TextKeys({"h.CheckNo", "h.OrderPID", "i.ItemName"});
@@ -191,15 +193,16 @@ QString PayLabel(const CheckBill& b, const CheckRules& rules) {
 }
 
 // The condition of one group key: the column equal to the group's value, or, for a value read as
-// "", Null too.
+// "", Null too. The conditions stand beside one that finds the group's rows through an index of
+// its own (the check's items), so the texts are compared without a range.
 QString KeyCondition(const GroupKey& key, const QSqlRecord& group) {
     const QString column = QString::fromLatin1(key.column);
     const QString text = ColText(group, column);
     if (text.isEmpty())
         return key.number ? "   AND " + column + " IS NULL"
-                          : "   AND (" + column + " IS NULL OR " + SameText(column, "''") + ")";
+                          : "   AND (" + column + " IS NULL OR " + SameTextBeside(column, "''") + ")";
     if (key.number) return "   AND " + column + " = " + basBase::PlainNumber(ColNum(group, column));
-    return "   AND " + SameText(column, basBase::QuotStoreText(text));
+    return "   AND " + SameTextBeside(column, basBase::QuotStoreText(text));
 }
 
 }  // namespace
@@ -282,10 +285,13 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
         d.note = ColText(item, "Remark");
         return d;
     }
+    // the check's items are found through the index on their check; the order, the name and the
+    // group's keys are compared beside it (a range on the item type would lead the database to
+    // the index on the type, through every item of that type)
     QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" + " WHERE " +
                   SameText("RefCheckNo", quotedCheckNo()) + "   AND " +
-                  SameText("OrderPID", basBase::QuotStoreText(ColText(item, "OrderPID"))) + "   AND " +
-                  SameText("ItemName", basBase::QuotStoreText(itemName));
+                  SameTextBeside("OrderPID", basBase::QuotStoreText(ColText(item, "OrderPID"))) + "   AND " +
+                  SameTextBeside("ItemName", basBase::QuotStoreText(itemName));
     if (m_rules.reading.deductionByPrice)
         sql += "   AND Price = " + basBase::PlainNumber(ColNum(item, "Price"));
     if (grouped) sql += GroupKeyConditions(m_rules.groupKeys, item);

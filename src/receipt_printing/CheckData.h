@@ -85,7 +85,8 @@ struct CheckBill {
 std::optional<CheckBill> ReadCheckBill(const QString& checkNo, const QString& condition = QString());
 
 // The conditions (each "   AND ...") that take the rows of one item group alone: every key column
-// equal to the group's value.
+// equal to the group's value. They stand beside a condition that finds the rows through an index
+// of its own: texts are compared without a range.
 QString GroupKeyConditions(const std::vector<GroupKey>& keys, const QSqlRecord& group);
 
 // The paid parts of a payment that the checks break down (pay type "X", or a pay type with cash):

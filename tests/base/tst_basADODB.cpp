@@ -310,6 +310,10 @@ class tst_basADODB : public QObject {
                  SameText("h.OrderPID", "i.OrderPID") + " WHERE " + SameText("h.CheckNo", "'C1'"),
              {"h USING INDEX IX_ORDERH_3 (CheckNo>? AND CheckNo<?)",
               "i USING INDEX IX_ORDERI_3 (OrderDate=? AND OrderPID>? AND OrderPID<?)"}},
+            {"SELECT * FROM ORDERH h INNER JOIN ORDERI i ON h.OrderDate = i.OrderDate AND " +
+                 SameTextFound("i.OrderPID", "h.OrderPID") + " WHERE " + SameText("h.CheckNo", "'C1'"),
+             {"h USING INDEX IX_ORDERH_3 (CheckNo>? AND CheckNo<?)",
+              "i USING INDEX IX_ORDERI_3 (OrderDate=? AND OrderPID>? AND OrderPID<?)"}},
             {"SELECT * FROM INVOICE WHERE " + TextBetween("InvNo", "'AB00000001'", "'AB00000250'"),
              {"INVOICE USING INDEX IX_INVOICE_3 (InvNo>? AND InvNo<?)"}},
         };
