@@ -16,7 +16,6 @@ namespace {
 
 using basADODB::SameText;
 using basADODB::SameTextBeside;
-using basADODB::TextKeys;
 
 // The item rows of a check as the roll checks read them, and their join with the order heads as the
 // framed check reads them: the heads are found by their check, the items of each head through the
@@ -36,10 +35,8 @@ QString rollTreats(const QString& checkNo) {
            "   , PriceType, PriceCap, i.ServType, i.Price "
            "   , Sum(Qty) as Qty, Sum(Amt) as Amt " +
            QString::fromLatin1(kItemsOfCheck) + SameText("i.RefCheckNo", checkNo) +
-           "   AND (i.Price <> 0 AND i.Amt = 0 ) "
-           " GROUP BY " +
-           TextKeys({"i.OrderPID", "i.ItemName", "PriceType", "PriceCap", "i.ServType", "i.Price"}) +
-           " ORDER BY " + TextKeys({"i.OrderPID", "i.ItemName", "PriceType", "PriceCap", "i.ServType"});
+           "   AND (i.Price <> 0 AND i.Amt = 0 ) " +
+           GroupedBy({"i.OrderPID", "i.ItemName", "PriceType", "PriceCap", "i.ServType", "i.Price"});
 }
 
 // The framed check's complimentary groups: items marked "f" or "F", with their order heads.
@@ -49,11 +46,8 @@ QString framedTreats(const QString& checkNo) {
            "   , PriceType, PriceCap "
            "   , Sum(Qty) as Qty, Sum(Amt) as Amt " +
            headsJoinedToItems() + SameText("h.CheckNo", checkNo) + "   AND " +
-           basADODB::TextIn("i.DelMark", {"'f'", "'F'"}) +
-           " "
-           " GROUP BY " +
-           TextKeys({"h.CheckNo", "h.OrderPID", "i.ItemName", "PriceType", "PriceCap"}) + " ORDER BY " +
-           TextKeys({"h.CheckNo", "h.OrderPID", "i.ItemName"});
+           basADODB::TextIn("i.DelMark", {"'f'", "'F'"}) + " " +
+           GroupedBy({"h.CheckNo", "h.OrderPID", "i.ItemName", "PriceType", "PriceCap"});
 }
 
 // The roll checks: the row itself is the deduction of a plain item row, a group's deductions match
@@ -90,11 +84,9 @@ QString portGroups(const QString& checkNo) {
            "   , i.PriceType, i.PriceCap, i.ServType, i.Price "
            "   , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt " +
            QString::fromLatin1(kItemsOfCheck) + SameText("i.RefCheckNo", checkNo) +
-           "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
-           " GROUP BY " +
-           TextKeys({"i.OrderPID", "i.TblName", "i.TblSeq", "i.TypeNo", "i.ItemName", "i.ItemType",
-                     "i.PriceType", "i.PriceCap", "i.ServType", "i.Price"}) +
-           " ORDER BY " + TextKeys({"i.OrderPID", "i.TblName", "i.TblSeq", "i.TypeNo", "i.ItemName"});
+           "   AND Not (i.Price <> 0 AND i.Amt = 0 ) " +
+           GroupedBy({"i.OrderPID", "i.TblName", "i.TblSeq", "i.TypeNo", "i.ItemName", "i.ItemType",
+                      "i.PriceType", "i.PriceCap", "i.ServType", "i.Price"});
 }
 
 // The roll check's item groups.
@@ -104,11 +96,9 @@ QString rollGroups(const QString& checkNo) {
            "   , i.PriceType, i.PriceCap, i.ServType "
            "   , i.Price , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt " +
            QString::fromLatin1(kItemsOfCheck) + SameText("i.RefCheckNo", checkNo) +
-           "   AND Not (i.Price <> 0 AND i.Amt = 0 ) "
-           " GROUP BY " +
-           TextKeys({"i.OrderPID", "i.TypeNo", "i.ItemName", "i.ItemType", "i.PriceType", "i.PriceCap",
-                     "i.ServType", "i.Price"}) +
-           " ORDER BY " + TextKeys({"i.OrderPID", "i.TypeNo", "i.ItemName"});
+           "   AND Not (i.Price <> 0 AND i.Amt = 0 ) " +
+           GroupedBy({"i.OrderPID", "i.TypeNo", "i.ItemName", "i.ItemType", "i.PriceType", "i.PriceCap",
+                      "i.ServType", "i.Price"});
 }
 
 // The framed check's item groups, with their order heads; the price of a group is averaged.
@@ -118,12 +108,9 @@ QString framedGroups(const QString& checkNo) {
            "   , ItemType, PriceType, PriceCap "
            "   , Avg(Price) as Price, Sum(Qty) as Qty, Sum(Amt) as Amt " +
            headsJoinedToItems() + SameText("h.CheckNo", checkNo) + "   AND " +
-           basADODB::OtherText("i.DelMark", "'f'") + " AND " + basADODB::OtherText("i.DelMark", "'F'") +
-           " "
-           " GROUP BY " +
-           TextKeys({"h.CheckNo", "h.OrderPID", "h.CustTotal", "i.TypeNo", "i.ItemName", "ItemType",
-                     "PriceType", "PriceCap"}) +
-           " ORDER BY " + TextKeys({"h.CheckNo", "h.OrderPID", "i.TypeNo", "i.ItemName"});
+           basADODB::OtherText("i.DelMark", "'f'") + " AND " + basADODB::OtherText("i.DelMark", "'F'") + " " +
+           GroupedBy({"h.CheckNo", "h.OrderPID", "i.TypeNo", "i.ItemName", "h.CustTotal", "ItemType",
+                      "PriceType", "PriceCap"});
 }
 
 }  // namespace

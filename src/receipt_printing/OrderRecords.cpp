@@ -29,6 +29,11 @@ std::vector<QSqlRecord> GroupRows(const QString& sql) {
     return rows;
 }
 
+QString GroupedBy(const QStringList& keys) {
+    const QString list = basADODB::TextKeys(keys);
+    return QStringLiteral(" GROUP BY ") + list + QStringLiteral(" ORDER BY ") + list;
+}
+
 QString ColText(const QSqlRecord& row, int column) {
     return basBase::StoreText(row.value(column));
 }

@@ -20,6 +20,12 @@ std::vector<QSqlRecord> Rows(const QString& sql);
 // the amounts in binary fractions, so each group's Amt is taken back to whole cents (a group of
 // items that cancel out is 0, not a trace of a binary fraction).
 std::vector<QSqlRecord> GroupRows(const QString& sql);
+// " GROUP BY keys ORDER BY keys", each key a basADODB::TextKey: the groups of the keys, listed in
+// the order of the keys. The keys the listing is ordered by lead, the others follow in the order
+// they group in, so that groups equal in the leading keys come in the order of the others, as
+// the groups came out of the grouping; with one list for both the database orders the groups as
+// it groups them, without a second sort.
+QString GroupedBy(const QStringList& keys);
 
 // A text column: its value as a store text (basBase::StoreText: Null read as "", trailing blanks
 // dropped), as every document compares and prints it.

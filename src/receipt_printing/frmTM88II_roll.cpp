@@ -294,10 +294,7 @@ std::optional<frmTM88II::ReprintData> frmTM88II::ReadReprint(const QString& pvOr
             : receipt::GroupRows(
                   QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
                   QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
-                  QStringLiteral(" GROUP BY ") +
-                  basADODB::TextKeys({"TypeNo", "ItemName", "ItemType", "PriceCap", "ServType", "Price"}) +
-                  QStringLiteral(" ORDER BY ") +
-                  basADODB::TextKeys({"TypeNo", "ItemName", "PriceCap", "ServType"}));
+                  receipt::GroupedBy({"TypeNo", "ItemName", "PriceCap", "ServType", "ItemType", "Price"}));
     if (data.items.empty()) {
         CriticalBox(QStringLiteral("無法讀取點單明細資料"));
         return std::nullopt;
