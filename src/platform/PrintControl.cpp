@@ -338,6 +338,8 @@ QString blankTabs(QString s) {
 
 // Splits at CR LF, CR or LF.
 QStringList splitLines(const QString& s) {
+    // most texts are one line: that line is the text itself, shared rather than copied
+    if (std::none_of(s.begin(), s.end(), [](QChar c) { return c == '\r' || c == '\n'; })) return {s};
     QStringList out;
     QString cur;
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -378,6 +380,7 @@ struct Piece {
 // characters on either side of it ("100,000,000元", "外帶-999999").
 std::vector<Piece> piecesOf(QStringView s) {
     std::vector<Piece> out;
+    out.reserve(static_cast<size_t>(s.size()));  // at most one piece a character
     bool lastWasFigureRun = false;  // the character before i ends a run of narrow ones with a digit
     for (qsizetype i = 0, n = s.size(); i < n;) {
         if (s[i].isSpace()) {
@@ -534,56 +537,76 @@ QStringList PrintControl::wrap(const QString& s, double firstWidth, double width
             out << line;
             continue;
         }
-        // A figure in it: whole pieces, the blanks at a break dropped.
-        QString line, blanks;
+        // A figure in it: whole pieces, the blanks at a break dropped. The line at hand is the
+        // span [from, to) of the text, the blanks after it the span [blankFrom, the next piece);
+        // what is tried on a line is always one span of the text, measured in a buffer kept for
+        // the trials.
+        qsizetype from = 0, to = 0, blankFrom = -1;
+        QString trial;
+        const auto span = [&](qsizetype a, qsizetype b) { return hard.mid(a, b - a); };
+        const auto spanFits = [&](qsizetype a, qsizetype b) {
+            trial.resize(0);
+            trial.append(hard.constData() + a, b - a);
+            return fits(trial);
+        };
+        const auto spanWidth = [&](qsizetype a, qsizetype b) {
+            trial.resize(0);
+            trial.append(hard.constData() + a, b - a);
+            return m_measurer->width(trial, f);
+        };
         const std::vector<Piece> pieces = piecesOf(hard);
         const std::vector<qsizetype> phrases = phraseEnds(hard, pieces);
         for (size_t k = 0; k < pieces.size(); ++k) {
             const Piece& p = pieces[k];
             if (p.blank) {
-                blanks += hard[p.from];
+                if (blankFrom < 0) blankFrom = p.from;
                 continue;
             }
-            const QString piece = hard.mid(p.from, p.to - p.from);
-            if (!line.isEmpty() && phrases[k] > p.to) {
+            const bool lineEmpty = from == to, blanks = blankFrom >= 0;
+            // the line with the blanks after it starts here (the blanks alone lead a first line)
+            const qsizetype start = lineEmpty ? (blanks ? blankFrom : p.from) : from;
+            if (!lineEmpty && phrases[k] > p.to) {
                 // a phrase a line holds starts the next line rather than break at its blank
-                const QString phrase = hard.mid(p.from, phrases[k] - p.from);
-                if (!fits(line + blanks + phrase) && m_measurer->width(phrase, f) <= width + 0.01) {
-                    breakLine(line, !blanks.isEmpty());
-                    line = piece;
-                    blanks.clear();
+                if (!spanFits(from, phrases[k]) && spanWidth(p.from, phrases[k]) <= width + 0.01) {
+                    breakLine(span(from, to), blanks);
+                    from = p.from;
+                    to = p.to;
+                    blankFrom = -1;
                     continue;
                 }
             }
-            if (fits(line + blanks + piece)) {
-                line += blanks + piece;
-                blanks.clear();
+            if (spanFits(start, p.to)) {
+                from = start;
+                to = p.to;
+                blankFrom = -1;
                 continue;
             }
-            if (!line.isEmpty()) {
-                breakLine(line, !blanks.isEmpty());
-                line.clear();
-            } else if (out.isEmpty() && firstWidth < width && !fits(piece) &&
-                       m_measurer->width(piece, f) <= width + 0.01) {
+            if (!lineEmpty) {
+                breakLine(span(from, to), blanks);
+            } else if (out.isEmpty() && firstWidth < width && !spanFits(p.from, p.to) &&
+                       spanWidth(p.from, p.to) <= width + 0.01) {
                 // the rest of a line a text began has no room for it: it starts the next line
-                breakLine(QString(), !blanks.isEmpty());
+                breakLine(QString(), blanks);
             }
-            blanks.clear();  // at a break, or leading a line that cannot hold them with the piece
-            if (fits(piece)) {
-                line = piece;
+            blankFrom = -1;  // at a break, or leading a line that cannot hold them with the piece
+            from = to = p.from;
+            if (spanFits(p.from, p.to)) {
+                to = p.to;
                 continue;
             }
             // Wider than a line even at the font's size (a text, or a figure past the smallest
             // size): broken where the line ends.
-            for (QChar c : piece) {
-                if (!line.isEmpty() && !fits(line + c)) {
-                    breakLine(line, false);
-                    line.clear();
+            for (qsizetype i = p.from; i < p.to; ++i) {
+                if (to > from && !spanFits(from, i + 1)) {
+                    breakLine(span(from, to), false);
+                    from = i;
                 }
-                line += c;
+                to = i + 1;
             }
         }
-        out << (fits(line + blanks) ? line + blanks : line);
+        // the last line keeps the blanks after it where they fit on it
+        const qsizetype last = from == to && blankFrom >= 0 ? blankFrom : from;
+        out << (blankFrom >= 0 && spanFits(last, hard.size()) ? span(last, hard.size()) : span(from, to));
     }
     return out;
 }

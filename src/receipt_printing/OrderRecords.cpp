@@ -152,6 +152,13 @@ QString ItemLineName(const QSqlRecord& row, const NameRule& rule) {
     return name;
 }
 
+QString ItemLineName(const QSqlRecord& row, const ItemColumns& col, const NameRule& rule) {
+    QString name = DecorateName(ColText(row, col.itemName), ColText(row, col.itemType), rule);
+    const QString priceCap = ColText(row, col.priceCap);
+    if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
+    return name;
+}
+
 const SkipRule kFramedCheckSkips{kFramedNames, false, false};
 const SkipRule kRollCheckSkips{kRollCheckNames, true, false};
 const SkipRule kPortCheckSkips{kRollNames, false, true};

@@ -106,6 +106,8 @@ QString DecorateName(const QString& name, const QString& itemType, const NameRul
 // The name of an item row (ORDERI) as the slips print it: decorated by its ItemType, then "-" and
 // its PriceCap when it has one.
 QString ItemLineName(const QSqlRecord& row, const NameRule& rule);
+// The same, reading the columns at their places in the rows of one answer.
+QString ItemLineName(const QSqlRecord& row, const ItemColumns& col, const NameRule& rule);
 
 // ---- skip rules of the checks (the store switch PrintCheckSkip): a line of quantity 0 is left
 // out, and so is a set member or an add-on (the codes of the name rule) without an amount, where

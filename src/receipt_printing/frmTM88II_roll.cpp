@@ -332,21 +332,22 @@ void frmTM88II::ReprintRows(const ReprintData& data, bool hideAmt) {
     // the quantity column holds four characters at 13 points (12.5, 1000; with the cell padding
     // of 50 a side), the amount column -9999999 (a larger amount is drawn smaller)
     const QString rowFormat = hideAmt ? QStringLiteral("2650|>900") : QStringLiteral("1820|^620|>1140");
+    // the rows of the answer share their columns: each name is looked up once
+    const receipt::ItemColumns col(data.items.empty() ? QSqlRecord() : data.items.front());
     for (const QSqlRecord& row : data.items) {
-        const double qty = receipt::ColNum(row, QStringLiteral("Qty"));
+        const double qty = receipt::ColNum(row, col.qty);
         if (qty == 0) continue;
-        QString name = receipt::ColText(row, QStringLiteral("ItemName"));
-        const QString servType = receipt::ColText(row, QStringLiteral("ServType"));
+        QString name = receipt::ColText(row, col.itemName);
+        const QString servType = receipt::ColText(row, col.servType);
         if (!servType.isEmpty()) name += QStringLiteral("[") + servType + QStringLiteral("]");
-        name = receipt::DecorateName(name, receipt::ColText(row, QStringLiteral("ItemType")),
-                                     receipt::kRollNames);
-        const QString priceCap = receipt::ColText(row, QStringLiteral("PriceCap"));
+        name = receipt::DecorateName(name, receipt::ColText(row, col.itemType), receipt::kRollNames);
+        const QString priceCap = receipt::ColText(row, col.priceCap);
         if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
-        const double amt = receipt::ColNum(row, QStringLiteral("Amt"));
-        const bool treat = receipt::IsTreatByPrice(receipt::ColNum(row, QStringLiteral("Price")), amt);
+        const double amt = receipt::ColNum(row, col.amt);
+        const bool treat = receipt::IsTreatByPrice(receipt::ColNum(row, col.price), amt);
         vsp->addTable(rowFormat, QString(), RollRowText(name, qty, amt, treat, hideAmt));
         if (data.lineListing) {
-            const QString remark = receipt::ColText(row, QStringLiteral("Remark"));
+            const QString remark = receipt::ColText(row, col.remark);
             if (!remark.isEmpty())
                 vsp->addTable(QStringLiteral("<3680;"), QString(),
                               QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";"));

@@ -124,11 +124,12 @@ void frmWP4X8::PageFoot() {
     receipt::SpanParagraph(*vsp, fdHX6::settings().gsSlipFooter, fvLeftX + fvLineWidth - kFootInside);
 }
 
-bool frmWP4X8::RowGoesOn(const QString& format, const QString& body, const QString& continued, bool more) {
+bool frmWP4X8::RowGoesOn(const QString& format, const QString& body, const QString& continued, bool more,
+                         double footTop) {
     // the last row has the rule under the rows drawn at its bottom; a continuation row only its text
     const double height = vsp->tableHeight(format, body) +
                           (more ? vsp->tableHeight(format, continued) - vsp->cellPadding() : 0);
-    return receipt::BreaksPage(*vsp, height, kRowBreakY, FootTop());
+    return receipt::BreaksPage(*vsp, height, kRowBreakY, footTop);
 }
 
 double frmWP4X8::FootTop() {

@@ -107,9 +107,10 @@ class frmWP4X8 : public dialogs::ModalForm {
     double FootTop();
     // Whether an item row (body, in format) goes on the next page after the continuation row:
     // it would start below kRowBreakY, or, when it is the last, it (and the rule under it) would
-    // not end above the foot, or, when more rows follow, the text of the continuation row that
-    // the next may need under it would not.
-    bool RowGoesOn(const QString& format, const QString& body, const QString& continued, bool more);
+    // not end above the foot (footTop, as FootTop gives it in the rows' settings), or, when more
+    // rows follow, the text of the continuation row that the next may need under it would not.
+    bool RowGoesOn(const QString& format, const QString& body, const QString& continued, bool more,
+                   double footTop);
     // True when a device of exactly that name is installed (letter case counts).
     bool Installed(const QString& printer) const;
     // Ends the document's call: the modal show of a preview (closing it unloads the form), the

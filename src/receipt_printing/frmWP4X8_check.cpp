@@ -1,6 +1,8 @@
 // frmWP4X8: the check (結帳單) of one open check: one framed page per table merged into the check
 // (continued on further pages when its items do not fit), the totals block at a fixed height of
 // the last page.
+#include <optional>
+
 #include "base/FigureText.h"
 #include "base/Guard.h"
 #include "base/TextForms.h"
@@ -82,29 +84,38 @@ void frmWP4X8::CheckItems(const std::vector<QSqlRecord>& items) {
     vsp->setFontSize(11);
     vsp->setTableBorderCode(platform::kBorderNone);
     const bool skips = fvPrintCheckSkip.toString() == QLatin1String("Y");
+    // the rows of the answer share their columns: each name is looked up once
+    const receipt::ItemColumns col(items.empty() ? QSqlRecord() : items.front());
+    // the foot's top in the rows' face and line spacing, which no page of the check changes
+    std::optional<double> footTop;
+    QString nextPID = items.empty() ? QString() : ColText(items.front(), col.orderPID);
     for (size_t i = 0; i < items.size(); ++i) {
         const QSqlRecord& row = items[i];
-        const QString orderPID = ColText(row, "OrderPID");
+        const QString orderPID = nextPID;
         if (orderPID != fvOrderPID.toString()) {  // the next merged table on a page of its own
             fvOrderPID = orderPID;
             fvCustTotal = ColNum(row, "CustTotal");
             CheckPageBreak();
         }
-        const QString body = Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" +
-                             PlainNumber(ColNum(row, "Qty")) + "|" + PlainNumber(ColNum(row, "Amt")) + ";";
+        const double amt = ColNum(row, col.amt);
+        const QString body = Cell(receipt::ItemLineName(row, col, receipt::k4x8Names)) + "|" +
+                             PlainNumber(ColNum(row, col.qty)) + "|" + PlainNumber(amt) + ";";
         // tested for every row, also one left out below; a further table starts a page anyway
-        const bool more = i + 1 < items.size() && ColText(items[i + 1], "OrderPID") == orderPID;
-        if (RowGoesOn(kItemFormat, body, kContinued, more)) {
+        const bool last = i + 1 == items.size();
+        nextPID = last ? QString() : ColText(items[i + 1], col.orderPID);
+        const bool more = !last && nextPID == orderPID;
+        if (!footTop) footTop = FootTop();
+        if (RowGoesOn(kItemFormat, body, kContinued, more, *footTop)) {
             vsp->addTable(kItemFormat, QString(), kContinued);
             CheckPageBreak();
         }
         vsp->setTableBorderCode(platform::kBorderNone);
         vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontBold(false);
-        const QString type = ColText(row, "ItemType");
+        const QString type = ColText(row, col.itemType);
         const bool skippable =
             type == QLatin1String("S2") || type == QLatin1String("A1") || type == QLatin1String("T1");
-        if (skippable && skips && ColNum(row, "Amt") == 0) continue;
+        if (skippable && skips && amt == 0) continue;
         vsp->addTable(kItemFormat, QString(), body);
     }
     vsp->drawLine(vsp->marginLeft(), vsp->currentY(), vsp->marginLeft() + fvLineWidth, vsp->currentY());

@@ -1,5 +1,7 @@
 // frmWP4X8: the order slip (點菜單) of one ordering round on the order printer: framed pages with
 // the slip number, the order's head and the column header, one row per item of the round.
+#include <optional>
+
 #include "base/FigureText.h"
 #include "base/Guard.h"
 #include "base/TextForms.h"
@@ -103,6 +105,8 @@ void frmWP4X8::OrderRows(receipt::OrderHRecord& head, const std::vector<QSqlReco
         vsp->setFontBold(false);
     };
     const QString continued = QStringLiteral(" |   <續次頁>");
+    // the foot's top in the rows' face and line spacing, which no page of the slip changes
+    std::optional<double> footTop;
     for (size_t i = 0; i < items.size(); ++i) {
         const QSqlRecord& row = items[i];
         const double listNo = ColNum(row, "ListNo"), qty = ColNum(row, "Qty");
@@ -111,7 +115,8 @@ void frmWP4X8::OrderRows(receipt::OrderHRecord& head, const std::vector<QSqlReco
                              Cell(receipt::ItemLineName(row, receipt::k4x8Names)) + "|" + PlainNumber(qty) +
                              "|" + Cell(remark) + ";";
         rowSettings();
-        if (RowGoesOn(kItemFormat, body, continued, i + 1 < items.size())) {
+        if (!footTop) footTop = FootTop();
+        if (RowGoesOn(kItemFormat, body, continued, i + 1 < items.size(), *footTop)) {
             vsp->addTable(kItemFormat, QString(), continued);
             Order_Tail();
             vsp->newPage();

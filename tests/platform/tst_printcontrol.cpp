@@ -825,6 +825,11 @@ class tst_PrintControl : public QObject {
             << "合計 ab 12" << 800 << QStringList{"合計", "ab 12"} << 10.0;
         QTest::newRow("wide, then narrow without a digit")
             << "品名abcdef 12" << 800 << QStringList{"品名", "abcdef", "12"} << 10.0;
+        // the blanks before a text stay on its first line, those after it on its last where they fit
+        QTest::newRow("leading blanks") << "  合計12元" << 600 << QStringList{"  合", "計12元"} << 10.0;
+        QTest::newRow("trailing blanks") << "合計 12  " << 500 << QStringList{"合計", "12  "} << 10.0;
+        QTest::newRow("each line of the text on its own")
+            << "ab\r\n合計12" << 400 << QStringList{"ab", "合", "計12"} << 10.0;
         QTest::newRow("no figure: a word cut as before")
             << "abcdefghijklm" << 1000 << QStringList{"abcdefghij", "klm"} << 10.0;
     }
