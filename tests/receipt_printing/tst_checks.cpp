@@ -748,6 +748,27 @@ class tst_checks : public QObject {
         QCOMPARE(form.objectValues().fvOrderPID.toString(), "B2-1");
     }
 
+    // Grouped, the groups of one item in several price kinds come in the order of the kinds (price
+    // type, then caption), whatever order they were ordered in, on both checks.
+    void groupsOfOneItemByPriceKind_data() { switchRows("roll", "framed", "roll"); }
+    void groupsOfOneItemByPriceKind() {
+        QFETCH(bool, roll);
+        fdHX6::settings().gvGroupCheckItems = "Y";
+        env->db->check("C1");
+        table("C1", "A1-1");
+        item("C1", "A1-1", "湯", {{"PriceType", "3"}, {"PriceCap", "大"}});
+        item("C1", "A1-1", "湯", {{"PriceType", "2"}, {"PriceCap", "小"}});
+        item("C1", "A1-1", "湯", {{"PriceType", "1"}});
+        item("C1", "A1-1", "湯", {{"PriceType", "2"}, {"PriceCap", "小"}});
+        frmTM88II form;
+        QVERIFY(print(form, roll, "C1"));
+        QStringList names;
+        for (const QString& t : texts(doc(form)))
+            if (t.startsWith("湯")) names << t;
+        QCOMPARE(names, (QStringList{"湯", "湯-小", "湯-大"}));
+        QCOMPARE(rowOf(doc(form), "湯-小").mid(1, 1), QStringList{"2"});
+    }
+
     // Deductions: grouped, a group's rows R1 and R2 give "[R1R2]" and count once; a 支出 row shows
     // its remark but counts nothing; plain, each row its own remark.
     void rollDeductions_data() {
