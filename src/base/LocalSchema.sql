@@ -194,6 +194,13 @@ CREATE INDEX IF NOT EXISTS IX_INVOICE_6 ON INVOICE (POSID, InvDate);
 -- would read the first one's whole day of every register to spare that sort).
 CREATE INDEX IF NOT EXISTS IX_INVOICE_7 ON INVOICE (OPDate, InvNo);
 CREATE INDEX IF NOT EXISTS IX_INVOICE_8 ON INVOICE (POSID, OPDate, InvNo);
+-- The period reports compare a register as the store's server compares texts, trailing blanks
+-- aside ("WS01 " is register WS01): these two find one register's invoices of one day by that
+-- comparison, by operating day in number order or by issue date (the ones above, on the register
+-- as stored, serve only a comparison of every character; without these SQLite would read the
+-- day's invoices of every register).
+CREATE INDEX IF NOT EXISTS IX_INVOICE_9 ON INVOICE (POSID COLLATE RTRIM, OPDate, InvNo);
+CREATE INDEX IF NOT EXISTS IX_INVOICE_10 ON INVOICE (POSID COLLATE RTRIM, InvDate);
 -- Read-only view over the checks: the caption of the check's pay type (信用卡 marks a card-paid
 -- check) and the check's CustNo (the card number of a card-paid check). Pay types and codes are
 -- compared as the store's server compares texts, trailing blanks ignored (a pay type "1 " is

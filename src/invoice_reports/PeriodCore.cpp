@@ -51,23 +51,25 @@ QString DayGroupSql(const QVariant& b, const QVariant& e, const DayGroupQuery& q
     if (q.validOnly) sql += QStringLiteral(" AND ") + ValidByEmptyMark();
     if (!q.onlyPOSID.isEmpty())
         sql += QStringLiteral(" AND ") +
-               basADODB::SameText(QStringLiteral("POSID"), basBase::QuotStr(q.onlyPOSID));
-    sql += QStringLiteral(" GROUP BY POSID, OPDate");
+               basADODB::SameTextBeside(QStringLiteral("POSID"), basBase::QuotStr(q.onlyPOSID));
     // The store's server groups and orders the registers as it compares them, blanks aside.
     if (basADODB::gCNT.Sql() != basADODB::SqlKind::SQLite)
-        return sql + QStringLiteral(" ORDER BY POSID, OPDate");
+        return sql + QStringLiteral(" GROUP BY POSID, OPDate ORDER BY POSID, OPDate");
+    // One register: its invoices grouped by day alone (every one is the register's), in the day
+    // order of the index that finds them.
+    if (!q.onlyPOSID.isEmpty()) return sql + QStringLiteral(" GROUP BY OPDate ORDER BY OPDate");
 
-    // SQLite groups the invoices by the register as stored, in the order of an index on day and
-    // register, without sorting them; the few groups of one register and day stored with and
-    // without trailing blanks are then put together, and the groups ordered, as the comparisons
-    // of store texts compare registers. Grouping the invoices by that comparison at once would
-    // sort every invoice of the period: no index of a store's file is in its order.
+    // Every register: the invoices are grouped by the register as stored and the day, which the
+    // index on day and register (a store's file has it) gives in its order without a sort; the
+    // few groups of one register and day stored with and without trailing blanks are then put
+    // together, and the groups ordered, as the comparisons of store texts compare registers.
+    // Grouping the invoices by that comparison at once sorted every invoice of the period.
     QString merged = QStringLiteral(
         "SELECT POSID, OPDate, Min(MinNO) AS MinNO, Max(MaxNo) AS MaxNo, Sum(SumInvAmt) AS SumInvAmt");
     if (q.withSCharge) merged += QStringLiteral(", Sum(SumSCharge) AS SumSCharge");
     const QString posID = basADODB::TextKey(QStringLiteral("POSID"));
-    return merged + QStringLiteral(" FROM (") + sql + QStringLiteral(") GROUP BY ") + posID +
-           QStringLiteral(", OPDate ORDER BY ") + posID + QStringLiteral(", OPDate");
+    return merged + QStringLiteral(" FROM (") + sql + QStringLiteral(" GROUP BY POSID, OPDate) GROUP BY ") +
+           posID + QStringLiteral(", OPDate ORDER BY ") + posID + QStringLiteral(", OPDate");
 }
 
 std::vector<DayGroup> ReadDayGroups(const QVariant& b, const QVariant& e, const DayGroupQuery& q) {

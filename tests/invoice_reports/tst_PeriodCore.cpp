@@ -435,6 +435,29 @@ class tst_PeriodCore : public QObject {
         }
     }
 
+    // The per-day queries find the register's invoices of the day by an index on the register, as
+    // compared, and the day (not the day's invoices of every register).
+    void aRegistersDayIsFoundByItsIndex() {
+        InvoiceFixture fx;
+        const QString day = "2024/03/01", posID = "WS01";
+        const auto plan = [](const QString& sql) {
+            QSqlQuery q = basADODB::Exec("EXPLAIN QUERY PLAN " + sql);
+            QStringList rows;
+            while (q.next()) rows << q.value(3).toString();
+            return rows.join('\n');
+        };
+        for (const DayColumn c : {DayColumn::OPDate, DayColumn::InvDate}) {
+            const QString index = "(POSID=? AND " + DayColumnName(c) + "=?)";
+            QStringList sqls{DbPeriodSource::VoidsSql(day, posID, c), DbPeriodSource::CountSql(day, posID, c),
+                             DbPeriodSource::NumbersSql(day, posID, c)};
+            if (c == DayColumn::OPDate) sqls << DbPeriodSource::DuplicatesSql(day, posID, c);
+            for (const QString& sql : sqls) {
+                const QString p = plan(sql);
+                QVERIFY2(p.contains("INVOICE USING") && p.contains(index), qPrintable(sql + "\n" + p));
+            }
+        }
+    }
+
     // The day's tax-free sum reads the day's tax-free items by their index on day and type (few
     // or none, however many the store sold on other days) and each item's order head by day and
     // order, whatever blanks the store keeps behind an order, register or type.
