@@ -68,6 +68,29 @@ QString PeriodSql(const QVariant& b, const QVariant& e, const QString& column) {
            QStringLiteral(" IS NOT NULL");
 }
 
+QString RegisterGroupsSql(const QString& where, const QString& keys,
+                          const std::vector<std::pair<QString, QString>>& sums) {
+    QString inner =
+        QStringLiteral("SELECT POSID") + keys + QStringLiteral(", Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo");
+    QString outer =
+        QStringLiteral("SELECT POSID") + keys + QStringLiteral(", Min(MinNO) AS MinNO, Max(MaxNo) AS MaxNo");
+    for (const auto& [column, alias] : sums) {
+        inner += QStringLiteral(", Sum(") + column + QStringLiteral(") AS ") + alias;
+        outer += QStringLiteral(", Sum(") + alias + QStringLiteral(") AS ") + alias;
+    }
+    inner += QStringLiteral(" FROM INVOICE WHERE ") + where + QStringLiteral(" GROUP BY POSID") + keys;
+    // The store's server groups and orders the registers as it compares them, blanks aside.
+    if (basADODB::gCNT.Sql() != basADODB::SqlKind::SQLite)
+        return inner + QStringLiteral(" ORDER BY POSID") + keys;
+    // SQLite groups the invoices by the register as stored, which an index gives in its order
+    // without a sort; the few groups of one register stored with and without trailing blanks are
+    // then put together, and the groups ordered, as the comparisons of store texts compare
+    // registers. Grouping the invoices by that comparison at once sorted every invoice read.
+    const QString posID = basADODB::TextKey(QStringLiteral("POSID"));
+    return outer + QStringLiteral(" FROM (") + inner + QStringLiteral(") GROUP BY ") + posID + keys +
+           QStringLiteral(" ORDER BY ") + posID + keys;
+}
+
 bool IsThreePart(const QVariant& bNo) {
     return !RowText(bNo).isEmpty();
 }

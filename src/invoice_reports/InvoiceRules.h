@@ -6,6 +6,8 @@
 // written in its own dialect.
 #include <QString>
 #include <QVariant>
+#include <utility>
+#include <vector>
 
 class QSqlQuery;
 
@@ -37,6 +39,13 @@ QString DateLiteral(const QVariant& d);
 QString BusinessDateSql(const QString& d, const QString& column = QStringLiteral("OPDate"));
 // The rows of a period of business days, b to e; the open day (OPDate NULL) is never part of it.
 QString PeriodSql(const QVariant& b, const QVariant& e, const QString& column = QStringLiteral("OPDate"));
+
+// ---- registers: the invoices where `where` holds, grouped by POSID and the further keys (e.g.
+// ", OPDate"), with Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo and Sum(column) AS alias for each
+// pair of sums, ordered by the same keys; registers grouped and ordered as the store's server
+// compares texts (a register stored with trailing blanks on some invoices is one register).
+QString RegisterGroupsSql(const QString& where, const QString& keys,
+                          const std::vector<std::pair<QString, QString>>& sums);
 
 // ---- three-part invoices: a buyer's number that is not empty as a store text (NULL, and blanks
 // alone, as a CHAR column keeps an empty number, are a two-part invoice).

@@ -44,32 +44,23 @@ QString DayColumnName(DayColumn c) {
 // ---------------------------------------------------------------- day groups
 
 QString DayGroupSql(const QVariant& b, const QVariant& e, const DayGroupQuery& q) {
-    QString sql = QStringLiteral(
-        "SELECT POSID, OPDate, Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo, Sum(InvAmt) AS SumInvAmt");
-    if (q.withSCharge) sql += QStringLiteral(", Sum(SCharge) AS SumSCharge");
-    sql += QStringLiteral(" FROM INVOICE WHERE ") + PeriodSql(b, e);
-    if (q.validOnly) sql += QStringLiteral(" AND ") + ValidByEmptyMark();
-    if (!q.onlyPOSID.isEmpty())
-        sql += QStringLiteral(" AND ") +
-               basADODB::SameTextBeside(QStringLiteral("POSID"), basBase::QuotStr(q.onlyPOSID));
-    // The store's server groups and orders the registers as it compares them, blanks aside.
+    QString where = PeriodSql(b, e);
+    if (q.validOnly) where += QStringLiteral(" AND ") + ValidByEmptyMark();
+    std::vector<std::pair<QString, QString>> sums = {{QStringLiteral("InvAmt"), QStringLiteral("SumInvAmt")}};
+    if (q.withSCharge) sums.emplace_back(QStringLiteral("SCharge"), QStringLiteral("SumSCharge"));
+    if (q.onlyPOSID.isEmpty()) return RegisterGroupsSql(where, QStringLiteral(", OPDate"), sums);
+
+    // One register: its invoices grouped by day alone (every one is the register's), in the day
+    // order of the index that finds them; on the store's server by register and day as before.
+    where += QStringLiteral(" AND ") +
+             basADODB::SameTextBeside(QStringLiteral("POSID"), basBase::QuotStr(q.onlyPOSID));
+    QString sql = QStringLiteral("SELECT POSID, OPDate, Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo");
+    for (const auto& [column, alias] : sums)
+        sql += QStringLiteral(", Sum(") + column + QStringLiteral(") AS ") + alias;
+    sql += QStringLiteral(" FROM INVOICE WHERE ") + where;
     if (basADODB::gCNT.Sql() != basADODB::SqlKind::SQLite)
         return sql + QStringLiteral(" GROUP BY POSID, OPDate ORDER BY POSID, OPDate");
-    // One register: its invoices grouped by day alone (every one is the register's), in the day
-    // order of the index that finds them.
-    if (!q.onlyPOSID.isEmpty()) return sql + QStringLiteral(" GROUP BY OPDate ORDER BY OPDate");
-
-    // Every register: the invoices are grouped by the register as stored and the day, which the
-    // index on day and register (a store's file has it) gives in its order without a sort; the
-    // few groups of one register and day stored with and without trailing blanks are then put
-    // together, and the groups ordered, as the comparisons of store texts compare registers.
-    // Grouping the invoices by that comparison at once sorted every invoice of the period.
-    QString merged = QStringLiteral(
-        "SELECT POSID, OPDate, Min(MinNO) AS MinNO, Max(MaxNo) AS MaxNo, Sum(SumInvAmt) AS SumInvAmt");
-    if (q.withSCharge) merged += QStringLiteral(", Sum(SumSCharge) AS SumSCharge");
-    const QString posID = basADODB::TextKey(QStringLiteral("POSID"));
-    return merged + QStringLiteral(" FROM (") + sql + QStringLiteral(" GROUP BY POSID, OPDate) GROUP BY ") +
-           posID + QStringLiteral(", OPDate ORDER BY ") + posID + QStringLiteral(", OPDate");
+    return sql + QStringLiteral(" GROUP BY OPDate ORDER BY OPDate");
 }
 
 std::vector<DayGroup> ReadDayGroups(const QVariant& b, const QVariant& e, const DayGroupQuery& q) {

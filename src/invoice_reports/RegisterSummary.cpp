@@ -59,11 +59,8 @@ SummarySelection RangeSelection(const QString& start, const QString& end) {
 
 std::vector<RegisterSummary> ReadRegisterSummaries(const SummarySelection& selection) {
     std::vector<RegisterSummary> out;
-    QSqlQuery regs = basADODB::RunSQL(
-        QStringLiteral("SELECT POSID, Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo, Sum(InvAmt) AS "
-                       "SumInvAmt FROM INVOICE WHERE ") +
-        selection.registers + QStringLiteral(" GROUP BY ") + basADODB::TextKey(QStringLiteral("POSID")) +
-        QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("POSID")));
+    QSqlQuery regs = basADODB::RunSQL(RegisterGroupsSql(
+        selection.registers, QString(), {{QStringLiteral("InvAmt"), QStringLiteral("SumInvAmt")}}));
     while (regs.next()) {
         RegisterSummary r;
         r.posID = RowText(regs, QStringLiteral("POSID"));
