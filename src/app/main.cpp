@@ -22,16 +22,18 @@ int main(int argc, char** argv) {
     invoice_reports::DetailedListService invoiceList;
     return bmKWEN::Main(
         [&] {
-            auto* form = new fmKWEN;
-            storeAdmin.Attach(*form);
+            auto* form = new fmKWEN(nullptr, fmKWEN::PageBuild::SeenFirst);
             form->setDetailedInvoiceList(&invoiceList);
             return form;
         },
-        // The order-item window and the loads of the store result pages serve pages that cannot
-        // be chosen before the window is up: they are built once its first picture is on the
-        // screen, and the window is loaded hidden as the set-up would have loaded it.
-        [](QWidget* shown) {
+        // The pages that cannot be chosen before a store is logged in to, the administration on
+        // them, the order-item window and the loads of the store result pages are built once the
+        // window's first picture is on the screen; the order-item window is loaded hidden as the
+        // set-up would have loaded it.
+        [&](QWidget* shown) {
             auto* form = static_cast<fmKWEN*>(shown);
+            form->BuildLaterPages();
+            storeAdmin.Attach(*form);
             auto* orderWindow = new pages::fmOrderI(form);
             form->setOrderWindow(orderWindow);
             pages::InstallStorePageLoads(*form, orderWindow);

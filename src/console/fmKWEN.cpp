@@ -111,7 +111,7 @@ Qt::CheckState checkValue(const QString& text) {
 
 // ---------------------------------------------------------------- frame
 
-fmKWEN::fmKWEN(QWidget* parent) : QMainWindow(parent) {
+fmKWEN::fmKWEN(QWidget* parent, PageBuild build) : QMainWindow(parent) {
     setObjectName("fmKWEN");
     setWindowTitle("fmHXKW");
     setFont(platform::FontMap::font(QStringLiteral("新細明體"), 12, false));
@@ -120,6 +120,7 @@ fmKWEN::fmKWEN(QWidget* parent) : QMainWindow(parent) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     buildFrame();
+    if (build == PageBuild::All) BuildLaterPages();
 }
 
 fmKWEN::~fmKWEN() = default;
@@ -173,18 +174,44 @@ void fmKWEN::buildFrame() {
     setCentralWidget(central);
 
     buildSettingsPage();
+    buildLiveMonitorPage();
+    buildLoadedControls();
+
+    // The socket control; the link connects its events.
+    Winsock1 = new platform::StoreSocket(this);
+    Winsock1->setObjectName("Winsock1");
+    InitLink();
+}
+
+// The pages that cannot be chosen before a store is logged in to. Their controls are placed in
+// the order the user moves through them, whenever they are built.
+void fmKWEN::BuildLaterPages() {
+    if (m_laterPagesBuilt) return;
+    m_laterPagesBuilt = true;
     buildStoreStatusPage();
     buildBranchStatusPage();
     InitQueryPage();
     buildResultPages();
     buildSeatingPage();
     buildOperatorsPage();
-    buildLiveMonitorPage();
+    if (m_displayValuesSet) InitLaterDisplayValues();
+    if (m_gridsSet) InitLaterGrids();
+}
 
-    // The socket control; the link connects its events.
-    Winsock1 = new platform::StoreSocket(this);
-    Winsock1->setObjectName("Winsock1");
-    InitLink();
+// The controls of the later pages that the load sets, or the page switch reads, before those
+// pages are built: the settings' values go into them as the load reads them.
+void fmKWEN::buildLoadedControls() {
+    QWidget* p = BranchStatusPage;
+    chkSelectStore = named(new QCheckBox(QStringLiteral("依選擇的分店查詢"), p), "chkSelectStore");
+    chkdNotCalcMonthAmt =
+        named(new QCheckBox(QStringLiteral("不統計月累計營業額"), p), "chkdNotCalcMonthAmt");
+    chkdNotCalcMonthAmt->hide();
+    txtTrySec = textBox(p, "txtTrySec");
+    txtTrySec->setMaximumWidth(twipsToPx(900));
+    txtTrySec->installEventFilter(this);
+    connect(chkSelectStore, &QCheckBox::clicked, this, [this] { chkSelectStore_Click(); });
+    connect(chkdNotCalcMonthAmt, &QCheckBox::clicked, this, [this] { chkdNotCalcMonthAmt_Click(); });
+    Timer1 = named(new QTimer(this), "Timer1");
 }
 
 void fmKWEN::buildSettingsPage() {
@@ -288,16 +315,10 @@ void fmKWEN::buildBranchStatusPage() {
     cmdCancel->hide();
     chkAutoQuery = named(new QCheckBox(QStringLiteral("自動查詢"), p), "chkAutoQuery");
     TimerAutoQuery = named(new QTimer(this), "TimerAutoQuery");
-    chkSelectStore = named(new QCheckBox(QStringLiteral("依選擇的分店查詢"), p), "chkSelectStore");
-    chkdNotCalcMonthAmt =
-        named(new QCheckBox(QStringLiteral("不統計月累計營業額"), p), "chkdNotCalcMonthAmt");
-    chkdNotCalcMonthAmt->hide();
     txtQryTime = textBox(p, "txtQryTime");
     txtQryTime->setReadOnly(true);
     txtDisconnectCnt = textBox(p, "txtDisconnectCnt");
     txtDisconnectCnt->setReadOnly(true);
-    txtTrySec = textBox(p, "txtTrySec");
-    txtTrySec->setMaximumWidth(twipsToPx(900));
     cmdEditMsg1 = button(p, "cmdEditMsg1", QStringLiteral("編輯訊息"));
     cmdSendMsg1 = button(p, "cmdSendMsg1", QStringLiteral("傳送訊息"));
     cmdSendMsg1->hide();
@@ -323,11 +344,12 @@ void fmKWEN::buildBranchStatusPage() {
     g->addWidget(fgList, 1, 1);
     g->setColumnStretch(1, 4);
     g->setColumnStretch(0, 1);
+    // The controls made before the page take the focus in their places on it.
+    QWidget::setTabOrder(chkAutoQuery, chkSelectStore);
+    QWidget::setTabOrder(chkSelectStore, chkdNotCalcMonthAmt);
+    QWidget::setTabOrder(txtDisconnectCnt, txtTrySec);
 
-    connect(chkSelectStore, &QCheckBox::clicked, this, [this] { chkSelectStore_Click(); });
-    connect(chkdNotCalcMonthAmt, &QCheckBox::clicked, this, [this] { chkdNotCalcMonthAmt_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    txtTrySec->installEventFilter(this);
 }
 
 void fmKWEN::buildResultPages() {
@@ -399,7 +421,6 @@ void fmKWEN::buildSeatingPage() {
         img->hide();
         imgStatus[static_cast<size_t>(i)] = img;
     }
-    Timer1 = named(new QTimer(this), "Timer1");
 }
 
 void fmKWEN::buildOperatorsPage() {
@@ -571,21 +592,15 @@ void fmKWEN::InitDisplayValues() {
     // Font size of the store grids and the store text box.
     fvFontSize = basBase::Val(basBase::ReadINI(ini, "PARAM", "FontSize"));
     if (fvFontSize < 8) fvFontSize = 14;
-    fgList->setFontSize(fvFontSize);
-    fgStore->setFontSize(fvFontSize);
-    QFont f = txtMsg->font();
-    f.setPointSizeF(fvFontSize);
-    txtMsg->setFont(f);
     fgIP->setFontSize(fvFontSize);
 
-    // Seating buttons, pictures, constants, refresh timer.
-    for (QPushButton* b : cmdTBL) b->resize(twipsToPx(1100), twipsToPx(950));
-    imgStatus[0]->clear();
-    imgStatus[1]->clear();
+    // Constants, refresh timer.
     fvTblFontSize = 14;
     fvRefreshTicks = 30;
     Timer1->stop();
     Timer1->setInterval(0);
+    m_displayValuesSet = true;
+    if (m_laterPagesBuilt) InitLaterDisplayValues();
 
     // The common connection password.
     basSOCKET::RefreshLinkPWD(fvLinkPWD);
@@ -595,14 +610,26 @@ void fmKWEN::InitDisplayValues() {
     txtOPDate->setText(today());
 }
 
-// The store list into fgIP and fgStore, and the layout of the store and result grids.
+// The later pages' share of the display values: the font size of the store grid, the result
+// list and the store text box, the seating buttons and pictures.
+void fmKWEN::InitLaterDisplayValues() {
+    fgList->setFontSize(fvFontSize);
+    fgStore->setFontSize(fvFontSize);
+    QFont f = txtMsg->font();
+    f.setPointSizeF(fvFontSize);
+    txtMsg->setFont(f);
+    for (QPushButton* b : cmdTBL) b->resize(twipsToPx(1100), twipsToPx(950));
+    imgStatus[0]->clear();
+    imgStatus[1]->clear();
+}
+
+// The store list into fgIP (and, on its page, fgStore), and the layout of the store and result
+// grids.
 void fmKWEN::InitGrids() {
     fgIP->setRows(1);
-    fgStore->setRows(1);
     // A save of the list stopped between its temporary copy and the rename left the copy beside it.
     platform::WholeFile::removeLeftovers(StoreListFile::WritePath());
     StoreListFile::LoadStoreList(fgIP);
-    StoreListFile::LoadStoreList(fgStore);
 
     // fgIP layout and its current row.
     fgIP->setColWidth(0, 2000);
@@ -610,6 +637,17 @@ void fmKWEN::InitGrids() {
     fgIP->setColWidth(2, 900);
     if (fgIP->Cols() > 3) fgIP->AutoSize(3, fgIP->Cols() - 1);
     if (fgIP->Rows() > 1) fgIP->setRow(1);
+    m_gridsSet = true;
+    if (m_laterPagesBuilt) InitLaterGrids();
+
+    // The link starts closed.
+    shpError->show();
+}
+
+// The later pages' grids: the store picker's list, the result grids' headings and selection.
+void fmKWEN::InitLaterGrids() {
+    fgStore->setRows(1);
+    StoreListFile::LoadStoreList(fgStore);
 
     // Invoice headings, list-box selection.
     fgINV->setFormatString(
@@ -636,9 +674,6 @@ void fmKWEN::InitGrids() {
     // The store picker shows the names only.
     for (int c = 1; c < fgStore->Cols(); ++c) fgStore->setColHidden(c, true);
     fgStore->AutoSize(0);  // whole names, not cut to the default width
-
-    // The link starts closed.
-    shpError->show();
 }
 
 // The link settings of the settings file, the page strip, and the per-user settings.

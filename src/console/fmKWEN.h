@@ -43,8 +43,17 @@ class DetailedInvoiceList;
 class fmKWEN : public QMainWindow {
     Q_OBJECT
   public:
-    explicit fmKWEN(QWidget* parent = nullptr);
+    // Which pages the frame builds at once: all twelve, or the two a user sees before a store is
+    // logged in to (the settings and the live pages, with the tab strip of all twelve), the other
+    // ten left to BuildLaterPages(). The console's window shows its first picture without them.
+    enum class PageBuild { All, SeenFirst };
+    explicit fmKWEN(QWidget* parent = nullptr, PageBuild build = PageBuild::All);
     ~fmKWEN() override;
+
+    // Builds the ten pages a PageBuild::SeenFirst form left out, connects their handlers and
+    // gives them the values the load has given the form so far, as the load would have: the form
+    // is then as one built with PageBuild::All. Once; nothing after the first call.
+    void BuildLaterPages();
 
     // ---- public operations
     void MgtSet(const QString& pvMode);
@@ -351,13 +360,20 @@ class fmKWEN : public QMainWindow {
     void buildSeatingPage();
     void buildOperatorsPage();
     void buildLiveMonitorPage();
+    void buildLoadedControls();
     void showKeyMessageOnce();
     void InitDisplayValues();
+    void InitLaterDisplayValues();
     void InitGrids();
+    void InitLaterGrids();
     void InitSettings();
     void InitWatchedStores();
 
     bool m_loaded = false;
+    // The later pages are built; the load has come past the display values, past the store list.
+    bool m_laterPagesBuilt = false;
+    bool m_displayValuesSet = false;
+    bool m_gridsSet = false;
     bool m_keyMessageShown = false;
     console::StorePageLoads* m_pageLoads = nullptr;
     console::OrderWindow* m_orderWindow = nullptr;

@@ -67,14 +67,35 @@ class DecodeTables {
         if (m_rowReady[lead].load(std::memory_order_relaxed)) return;
         if (AnsiCodec::isLeadByte(lead)) {
             iconv_t dec = iconv_open("UTF-16LE", "CP950");
-            char out[8];
-            for (int trail = 0x40; trail <= 0xFE; ++trail) {
-                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                if (convertOne(dec, in, 2, out, sizeof out) == 2)
-                    std::atomic_ref<char16_t>(m_pairs[(lead << 8) | trail])
-                        .store(static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
-                                                     (static_cast<unsigned char>(out[1]) << 8)),
-                               std::memory_order_relaxed);
+            // The row's pairs in one text, converted in as few calls as the pairs that are no
+            // character allow: the converter keeps no state between characters, so a run of
+            // pairs comes out as the pairs one by one would. A run whose output is not one
+            // character for each pair is converted again one pair at a time.
+            constexpr int kFirst = 0x40, kCount = 0xFE - 0x40 + 1;
+            char in[2 * kCount];
+            for (int k = 0; k < kCount; ++k) {
+                in[2 * k] = static_cast<char>(lead);
+                in[2 * k + 1] = static_cast<char>(kFirst + k);
+            }
+            char out[4 * kCount];
+            int k = 0;
+            while (k < kCount) {
+                iconv(dec, nullptr, nullptr, nullptr, nullptr);
+                char* ip = in + 2 * k;
+                char* op = out;
+                size_t il = static_cast<size_t>(2 * (kCount - k)), ol = sizeof out;
+                const bool whole = iconv(dec, &ip, &il, &op, &ol) != static_cast<size_t>(-1);
+                const qsizetype used = ip - (in + 2 * k);
+                const int pairs = static_cast<int>(used / 2);
+                if (used % 2 == 0 && op - out == used) {
+                    for (int j = 0; j < pairs; ++j) store(lead, kFirst + k + j, out + 2 * j);
+                } else {
+                    for (int j = 0; j <= pairs && k + j < kCount; ++j) makePair(dec, lead, kFirst + k + j);
+                    k += pairs + 1;
+                    continue;
+                }
+                k += pairs;
+                if (!whole) ++k;  // the pair the converter stopped at is no character
             }
             iconv_close(dec);
         }
@@ -82,6 +103,19 @@ class DecodeTables {
     }
 
   private:
+    void store(unsigned char lead, int trail, const char* utf16le) const {
+        std::atomic_ref<char16_t>(m_pairs[(lead << 8) | trail])
+            .store(static_cast<char16_t>(static_cast<unsigned char>(utf16le[0]) |
+                                         (static_cast<unsigned char>(utf16le[1]) << 8)),
+                   std::memory_order_relaxed);
+    }
+    // One pair on its own: the character the converter gives for it alone, if one.
+    void makePair(iconv_t dec, unsigned char lead, int trail) const {
+        const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        char out[8];
+        if (convertOne(dec, in, 2, out, sizeof out) == 2) store(lead, trail, out);
+    }
+
     // A 0 read: no character, or a row not built yet, which is built now.
     [[gnu::noinline, gnu::cold]] char16_t missed(unsigned char lead, unsigned char trail) const {
         if (!rowBuilt(lead)) makeRow(lead);

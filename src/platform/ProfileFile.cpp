@@ -111,6 +111,20 @@ Found find(const FileForm& form, const QByteArray& data, const std::vector<Line>
     return f;
 }
 
+// The form of a settings file's bytes. The file itself is read at every look-up, so a change
+// made to it by hand is seen at once; finding the form of the same bytes again is what is saved
+// (the program reads one settings file, key after key).
+FileForm formOf(const QByteArray& all) {
+    thread_local QByteArray lastBytes;
+    thread_local FileForm lastForm;
+    thread_local bool known = false;
+    if (known && all == lastBytes) return lastForm;
+    lastForm = FileForm::of(all);
+    lastBytes = all;
+    known = true;
+    return lastForm;
+}
+
 }  // namespace
 
 std::optional<QByteArray> ProfileFile::readRaw(const QString& path, const QString& section,
@@ -118,7 +132,7 @@ std::optional<QByteArray> ProfileFile::readRaw(const QString& path, const QStrin
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray all = file.readAll();
-    const FileForm form = FileForm::of(all);
+    const FileForm form = formOf(all);
     if (!form.unread.isEmpty()) return std::nullopt;
     const QByteArray data = form.body(all);
     const std::vector<Line> lines = splitLines(data);
@@ -131,8 +145,9 @@ std::optional<QByteArray> ProfileFile::readRaw(const QString& path, const QStrin
 }
 
 QString ProfileFile::unreadForm(const QString& path) {
-    const std::optional<TextFileText> read = TextFileForm::readFile(path);
-    return read ? read->likelyForm : QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return formOf(file.readAll()).unread;
 }
 
 bool ProfileFile::writeRaw(const QString& path, const QString& section, const QString& key,
@@ -145,7 +160,7 @@ bool ProfileFile::writeRaw(const QString& path, const QString& section, const QS
             all = file.readAll();
         }
     }
-    const FileForm form = FileForm::of(all);
+    const FileForm form = formOf(all);
     if (!form.unread.isEmpty()) return false;  // a file whose text was not read is never saved over
     const QByteArray data = form.body(all);
     const std::vector<Line> lines = splitLines(data);

@@ -2,9 +2,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -17,14 +21,20 @@ SingleInstance::SingleInstance(const QString& programPath) {
     m_path = dir + "/" + QFileInfo(programPath).completeBaseName() + "-" + QString::fromLatin1(h) + ".lock";
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    if (m_fd >= 0) ::close(m_fd);
+}
 
 bool SingleInstance::acquire() {
-    m_lock = std::make_unique<QLockFile>(m_path);
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) return true;
-    m_lock.reset();
-    return false;
+    if (m_fd >= 0) return true;
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;  // no lock to be had: as if another copy held it
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
 }
 
 }  // namespace platform

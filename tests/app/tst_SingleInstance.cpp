@@ -1,5 +1,9 @@
 #include <QtTest>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/SingleInstance.h"
 
 class tst_SingleInstance : public QObject {
@@ -31,6 +35,34 @@ class tst_SingleInstance : public QObject {
         QVERIFY(first.acquire());
         QVERIFY(!again.acquire());
         QVERIFY(other.acquire());
+    }
+
+    void lockEndsWithTheCopyThatHeldIt() {
+        // Another process holds the lock; killed, it leaves its lock file and no lock behind.
+        QTemporaryDir folder;
+        const QString exe = folder.filePath("HX60KW");
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            platform::SingleInstance held(exe);
+            const char ok = held.acquire() ? 'y' : 'n';
+            if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        char ok = 0;
+        QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
+        QCOMPARE(ok, 'y');
+        platform::SingleInstance second(exe);
+        QVERIFY(!second.acquire());
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QVERIFY(QFile::exists(second.lockPath()));
+        QVERIFY(second.acquire());
     }
 };
 

@@ -1,8 +1,11 @@
 // The main form: set-up from a program folder, the store list file, the management lock, the page
 // switch's refusals, the link lamps and the exit question.
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
 #include <map>
@@ -17,6 +20,7 @@
 #include "dialogs/ModalForm.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FontMap.h"
+#include "platform/Grid.h"
 #include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
 #include "platform/TabStrip.h"
@@ -268,8 +272,12 @@ class tst_fmKWEN : public QObject {
         const QString cwd = QDir::currentPath();
         bool afterRan = false;
         QVERIFY(bmKWEN::StartUp(
-            m_pf->path("HX60KW"), [&] { return first.form = new fmKWEN; },
-            [&](QWidget*) { afterRan = true; }));
+            m_pf->path("HX60KW"),
+            [&] { return first.form = new fmKWEN(nullptr, fmKWEN::PageBuild::SeenFirst); },
+            [&](QWidget* shown) {
+                static_cast<fmKWEN*>(shown)->BuildLaterPages();
+                afterRan = true;
+            }));
         QTRY_VERIFY(afterRan);
         qApp->removeEventFilter(&first);
         QCOMPARE(first.seen,
@@ -278,6 +286,96 @@ class tst_fmKWEN : public QObject {
         basBase::gfrmMain = nullptr;
         QDir::setCurrent(cwd);
         QVERIFY(m_ui->boxes.empty());
+    }
+
+    // The console's window builds the ten pages that cannot be chosen before a login after its
+    // first picture. Loaded and then given those pages, the form is the form built whole and
+    // loaded: every control in the same place of the focus order, with the same state, text,
+    // font and size, every grid with the same cells and columns, the strip's pages alike, the
+    // same messages. Also where the load stops at a setting it cannot take.
+    void laterPagesEndAsAWholeForm_data() {
+        QTest::addColumn<QByteArray>("ipText");
+        QTest::addColumn<QString>("selectStore");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("three stores") << threeStores() << "1" << 0;
+        QTest::newRow("no store list") << QByteArray() << "0" << 2;
+        QTest::newRow("a setting the load cannot take") << threeStores() << "abc" << 1;
+    }
+    void laterPagesEndAsAWholeForm() {
+        QFETCH(QByteArray, ipText);
+        QFETCH(QString, selectStore);
+        QFETCH(int, boxes);
+        program({{"FontSize", "16"}}, ipText);
+        platform::SettingsStore::save("HX60", "HX60KW", "chkSelectStore", selectStore);
+        platform::SettingsStore::save("HX60", "HX60KW", "TrySec", "9");
+        // Each page's controls in their focus order (the order Tab takes on the page), then the
+        // frame's.
+        auto state = [](fmKWEN& f) {
+            std::vector<QStringList> byPage(f.pages.size() + 1);
+            QWidget* w = &f;
+            do {
+                size_t page = f.pages.size();
+                for (QWidget* a = w; a; a = a->parentWidget())
+                    for (size_t i = 0; i < f.pages.size(); ++i)
+                        if (a == f.pages[i]) page = i;
+                QStringList& s = byPage[page];
+                QString line = QString("%1 %2 hidden=%3 enabled=%4 %5pt")
+                                   .arg(QLatin1String(w->metaObject()->className()), w->objectName())
+                                   .arg(w->isHidden())
+                                   .arg(w->isEnabled())
+                                   .arg(w->font().pointSizeF());
+                // The size of what its page shows (a scroll bar the page hides keeps whatever size).
+                QWidget* top = page < f.pages.size() ? f.pages[page] : &f;
+                if (w == top || w->isVisibleTo(top))
+                    line += QString(" %1x%2").arg(w->width()).arg(w->height());
+                if (auto* e = qobject_cast<QLineEdit*>(w)) line += " [" + e->text() + "]";
+                if (auto* l = qobject_cast<QLabel*>(w)) line += " [" + l->text() + "]";
+                if (auto* b = qobject_cast<QAbstractButton*>(w))
+                    line += QString(" [%1] %2").arg(b->text()).arg(b->isChecked());
+                if (auto* t = qobject_cast<QPlainTextEdit*>(w)) line += " [" + t->toPlainText() + "]";
+                if (auto* g = qobject_cast<platform::Grid*>(w)) {
+                    line += QString(" %1x%2 size %3").arg(g->Rows()).arg(g->Cols()).arg(g->FontSize());
+                    for (int c = 0; c < g->Cols(); ++c) {
+                        line += QString(" |%1,%2").arg(g->ColWidth(c)).arg(g->ColHidden(c));
+                        for (int r = 0; r < g->Rows(); ++r) line += ":" + g->TextMatrix(r, c);
+                    }
+                }
+                if (auto* p = qobject_cast<platform::StatusPanel*>(w)) line += " [" + p->Caption() + "]";
+                s << line;
+                w = w->nextInFocusChain();
+            } while (w != &f);
+            QStringList s;
+            for (const QStringList& page : byPage) s += page;
+            for (int i = 0; i < f.tabPage->count(); ++i)
+                s << QString("tab %1 %2").arg(i).arg(f.tabPage->TabEnabled(i));
+            s << QString("current %1").arg(f.tabPage->CurrTab());
+            return s;
+        };
+        fmKWEN whole;
+        whole.show();
+        const QStringList wholeBoxes = boxTexts();
+        QCOMPARE(int(wholeBoxes.size()), boxes);
+        m_ui->boxes.clear();
+        fmKWEN later(nullptr, fmKWEN::PageBuild::SeenFirst);
+        later.show();
+        later.BuildLaterPages();
+        QCOMPARE(boxTexts(), wholeBoxes);
+        // The same window for both: the shown page is laid out alike.
+        for (fmKWEN* f : {&whole, &later}) {
+            f->setWindowState(Qt::WindowNoState);
+            f->resize(1000, 700);
+        }
+        QCoreApplication::processEvents();
+        const QStringList a = state(whole), b = state(later);
+        QCOMPARE(b.size(), a.size());
+        for (int i = 0; i < a.size(); ++i) QCOMPARE(b[i], a[i]);
+        // The branch page's controls take the focus in the order the page places them.
+        QStringList branch;
+        for (QWidget* w = whole.cmdQry; w != whole.cmdSendMsg1; w = w->nextInFocusChain())
+            if (!w->objectName().isEmpty()) branch << w->objectName();
+        QCOMPARE(branch,
+                 (QStringList{"cmdQry", "cmdCancel", "chkAutoQuery", "chkSelectStore", "chkdNotCalcMonthAmt",
+                              "txtQryTime", "txtDisconnectCnt", "txtTrySec", "cmdEditMsg1"}));
     }
 
     void startUpWithoutStores_data() {
