@@ -623,20 +623,12 @@ void fmKWEN::InitLaterDisplayValues() {
     imgStatus[1]->clear();
 }
 
-// The store list into fgIP (and, on its page, fgStore), and the layout of the store and result
-// grids.
+// The store list into fgIP (and fgStore), and the layout of the store and result grids.
 void fmKWEN::InitGrids() {
     fgIP->setRows(1);
     // A save of the list stopped between its temporary copy and the rename left the copy beside it.
     platform::WholeFile::removeLeftovers(StoreListFile::WritePath());
     StoreListFile::LoadStoreList(fgIP);
-
-    // fgIP layout and its current row.
-    fgIP->setColWidth(0, 2000);
-    fgIP->setColWidth(1, 2500);
-    fgIP->setColWidth(2, 900);
-    if (fgIP->Cols() > 3) fgIP->AutoSize(3, fgIP->Cols() - 1);
-    if (fgIP->Rows() > 1) fgIP->setRow(1);
     m_gridsSet = true;
     if (m_laterPagesBuilt) InitLaterGrids();
 
@@ -644,8 +636,17 @@ void fmKWEN::InitGrids() {
     shpError->show();
 }
 
-// The later pages' grids: the store picker's list, the result grids' headings and selection.
+// What the first picture does not show of the grids: the store list's columns (its page is not
+// the first one shown; the live page reads its names and addresses only), the store picker's
+// list, the result grids' headings and selection.
 void fmKWEN::InitLaterGrids() {
+    // fgIP layout and its current row.
+    fgIP->setColWidth(0, 2000);
+    fgIP->setColWidth(1, 2500);
+    fgIP->setColWidth(2, 900);
+    if (fgIP->Cols() > 3) fgIP->AutoSize(3, fgIP->Cols() - 1);
+    if (fgIP->Rows() > 1) fgIP->setRow(1);
+
     fgStore->setRows(1);
     StoreListFile::LoadStoreList(fgStore);
 

@@ -1,60 +1,330 @@
 #include "platform/StoreSocket.h"
 
-#include <QTcpSocket>
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <cstring>
+#include <optional>
+#include <thread>
 
 namespace platform {
 
-StoreSocket::StoreSocket(QObject* parent) : QObject(parent), m_sock(new QTcpSocket(this)) {
-    connect(m_sock, &QTcpSocket::connected, this, &StoreSocket::ConnectEvent);
-    connect(m_sock, &QTcpSocket::readyRead, this, [this] { emit DataArrival(m_sock->bytesAvailable()); });
-    connect(m_sock, &QTcpSocket::disconnected, this, [this] {
-        if (!m_closing) emit CloseEvent();
-    });
-    connect(m_sock, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
-        if (m_closing || e == QAbstractSocket::RemoteHostClosedError) return;  // a close, not an error
-        emit Error(10000 + static_cast<int>(e), m_sock->errorString());
-    });
+struct StoreSocket::Address {
+    sockaddr_storage addr{};
+    socklen_t length = 0;
+};
+
+namespace {
+
+// The toolkit's socket error numbers, which the link reports as 10000 + the number.
+enum SocketError {
+    ConnectionRefusedError = 0,
+    HostNotFoundError = 2,
+    SocketAccessError = 3,
+    SocketResourceError = 4,
+    NetworkError = 7,
+    AddressInUseError = 8,
+    UnsupportedSocketOperationError = 10,
+    UnknownSocketError = -1,
+};
+
+struct Failure {
+    int error;
+    QString text;
+};
+
+// What a connection that did not open says, as the toolkit words it.
+Failure connectFailure(int err) {
+    switch (err) {
+        case ECONNREFUSED:
+        case EINVAL:
+            return {ConnectionRefusedError, QStringLiteral("Connection refused")};
+        case ETIMEDOUT:
+            return {NetworkError, QStringLiteral("Connection timed out")};
+        case EHOSTUNREACH:
+            return {NetworkError, QStringLiteral("Host unreachable")};
+        case ENETUNREACH:
+            return {NetworkError, QStringLiteral("Network unreachable")};
+        case EADDRINUSE:
+            return {NetworkError, QStringLiteral("Address in use")};
+        case EADDRNOTAVAIL:
+            return {AddressInUseError, QStringLiteral("The address is not available")};
+        case EACCES:
+        case EPERM:
+            return {SocketAccessError, QStringLiteral("Permission denied")};
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            return {SocketResourceError, QStringLiteral("Out of resources")};
+        case EAFNOSUPPORT:
+        case EPROTONOSUPPORT:
+            return {UnsupportedSocketOperationError, QStringLiteral("The protocol type is not supported")};
+        default:
+            return {UnknownSocketError, QStringLiteral("Unknown error")};
+    }
 }
 
-StoreSocket::~StoreSocket() = default;
+// The address of a host given as a number (IPv4 or IPv6), with the port.
+std::optional<StoreSocket::Address> numericAddress(const QByteArray& host, quint16 port) {
+    StoreSocket::Address a;
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&a.addr);
+    if (inet_pton(AF_INET, host.constData(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(port);
+        a.length = sizeof(sockaddr_in);
+        return a;
+    }
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&a.addr);
+    if (inet_pton(AF_INET6, host.constData(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(port);
+        a.length = sizeof(sockaddr_in6);
+        return a;
+    }
+    return std::nullopt;
+}
+
+// The addresses of a host name, in the order the system gives them (IPv4 first where the
+// system's order puts it first).
+std::vector<StoreSocket::Address> lookUp(const QByteArray& host, quint16 port) {
+    std::vector<StoreSocket::Address> found;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_ADDRCONFIG;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(host.constData(), QByteArray::number(port).constData(), &hints, &list) != 0) return found;
+    for (addrinfo* i = list; i; i = i->ai_next) {
+        if (i->ai_family != AF_INET && i->ai_family != AF_INET6) continue;
+        StoreSocket::Address a;
+        std::memcpy(&a.addr, i->ai_addr, i->ai_addrlen);
+        a.length = i->ai_addrlen;
+        found.push_back(a);
+    }
+    freeaddrinfo(list);
+    return found;
+}
+
+}  // namespace
+
+StoreSocket::StoreSocket(QObject* parent) : QObject(parent) {}
+
+StoreSocket::~StoreSocket() {
+    ++m_attempt;
+    m_reader.reset();
+    m_writer.reset();
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+namespace {
+// A watcher that may be the one whose event is being handled: stopped now, deleted after.
+void retire(std::unique_ptr<QSocketNotifier>& n) {
+    if (!n) return;
+    n->setEnabled(false);
+    n.release()->deleteLater();
+}
+}  // namespace
+
+void StoreSocket::drop() {
+    retire(m_reader);
+    retire(m_writer);
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
 
 void StoreSocket::Connect() {
     // Dropping an earlier connection is this side's own close, not one from the store.
-    m_closing = true;
-    m_sock->abort();
-    m_closing = false;
-    m_sock->connectToHost(RemoteHost, static_cast<quint16>(RemotePort));
+    Close();
+    const quint64 attempt = m_attempt;
+    const QByteArray host = RemoteHost.trimmed().toUtf8();
+    const quint16 port = static_cast<quint16>(RemotePort);
+    m_state = sckConnecting;
+    m_addresses.clear();
+    m_next = 0;
+    if (const std::optional<Address> a = numericAddress(host, port)) {
+        m_addresses.push_back(*a);
+        // The opening, or its failure, is reported from the event loop, after Connect returns.
+        QMetaObject::invokeMethod(
+            this,
+            [this, attempt] {
+                if (attempt == m_attempt) tryAddresses();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // A name: looked up on a thread of its own, the window going on meanwhile; the answer comes
+    // back through the event loop of the application, where the control may be gone by then.
+    QPointer<StoreSocket> self(this);
+    std::thread([self, host, port, attempt] {
+        std::vector<Address> found = host.isEmpty() ? std::vector<Address>{} : lookUp(host, port);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
+        QMetaObject::invokeMethod(
+            app,
+            [self, found = std::move(found), attempt]() mutable {
+                if (!self || attempt != self->m_attempt) return;
+                if (found.empty()) return self->fail(HostNotFoundError, QStringLiteral("Host not found"));
+                self->m_addresses = std::move(found);
+                self->tryAddresses();
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+// Connects to the next address; the last address's failure is the one reported.
+void StoreSocket::tryAddresses() {
+    int lastError = ECONNREFUSED;
+    while (m_next < m_addresses.size()) {
+        const Address& a = m_addresses[m_next++];
+        drop();
+        m_fd = ::socket(a.addr.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (m_fd < 0) {
+            lastError = errno;
+            continue;
+        }
+        if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&a.addr), a.length) == 0) return connected();
+        if (errno == EINPROGRESS || errno == EINTR) {
+            m_writer = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
+            connect(m_writer.get(), &QSocketNotifier::activated, this, [this] {
+                int err = 0;
+                socklen_t len = sizeof err;
+                if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+                if (err == 0) return connected();
+                retire(m_writer);
+                const Failure f = connectFailure(err);
+                if (m_next < m_addresses.size()) return tryAddresses();
+                fail(f.error, f.text);
+            });
+            return;
+        }
+        lastError = errno;
+    }
+    const Failure f = connectFailure(lastError);
+    fail(f.error, f.text);
+}
+
+void StoreSocket::connected() {
+    retire(m_writer);
+    m_state = sckConnected;
+    m_reader = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    connect(m_reader.get(), &QSocketNotifier::activated, this, [this] { readable(); });
+    emit ConnectEvent();
+    if (m_state == sckConnected && !m_out.isEmpty()) flush();
+}
+
+// Takes what has arrived; a handler of DataArrival that waits in the event loop while bytes come
+// sees them all at its next GetData, and what is left when it returns is announced again.
+void StoreSocket::readable() {
+    bool closed = false;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buf, sizeof buf);
+        if (n > 0) {
+            m_in.append(buf, n);
+            if (static_cast<size_t>(n) < sizeof buf) break;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        closed = true;  // end of the stream, or the connection reset by the store
+        break;
+    }
+    const quint64 attempt = m_attempt;
+    if (!m_in.isEmpty() && !m_announcing) {
+        m_announcing = true;
+        emit DataArrival(m_in.size());
+        m_announcing = false;
+        if (attempt == m_attempt && !m_in.isEmpty() && !closed)
+            QMetaObject::invokeMethod(
+                this,
+                [this, attempt] {
+                    if (attempt == m_attempt && !m_in.isEmpty() && !m_announcing) {
+                        m_announcing = true;
+                        emit DataArrival(m_in.size());
+                        m_announcing = false;
+                    }
+                },
+                Qt::QueuedConnection);
+    }
+    if (closed && attempt == m_attempt && m_fd >= 0) peerClosed();
+}
+
+void StoreSocket::peerClosed() {
+    drop();
+    m_out.clear();
+    m_state = sckClosed;
+    ++m_attempt;
+    if (!m_closing) emit CloseEvent();
+}
+
+bool StoreSocket::SendData(const QByteArray& bytes) {
+    if (m_state != sckConnected) return false;
+    m_out.append(bytes);
+    flush();
+    return true;
+}
+
+void StoreSocket::flush() {
+    while (!m_out.isEmpty() && m_fd >= 0) {
+        const ssize_t n = ::send(m_fd, m_out.constData(), static_cast<size_t>(m_out.size()), MSG_NOSIGNAL);
+        if (n > 0) {
+            m_out.remove(0, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!m_writer) {
+                m_writer = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
+                connect(m_writer.get(), &QSocketNotifier::activated, this, [this] { writable(); });
+            }
+            return;
+        }
+        return peerClosed();  // the store closed or reset the connection
+    }
+    retire(m_writer);
+}
+
+void StoreSocket::writable() {
+    flush();
+}
+
+void StoreSocket::fail(int socketError, const QString& text) {
+    drop();
+    m_out.clear();
+    m_state = sckClosed;
+    ++m_attempt;
+    emit Error(10000 + socketError, text);
 }
 
 void StoreSocket::Close() {
     m_closing = true;
-    m_sock->abort();
+    ++m_attempt;
+    drop();
+    m_in.clear();
+    m_out.clear();
+    m_addresses.clear();
+    m_state = sckClosed;
     m_closing = false;
 }
 
-bool StoreSocket::SendData(const QByteArray& bytes) {
-    if (m_sock->state() != QAbstractSocket::ConnectedState) return false;
-    return m_sock->write(bytes) == bytes.size();
-}
-
 QByteArray StoreSocket::GetData() {
-    return m_sock->readAll();
+    QByteArray all;
+    all.swap(m_in);
+    return all;
 }
 
 int StoreSocket::State() const {
-    switch (m_sock->state()) {
-        case QAbstractSocket::UnconnectedState:
-            return sckClosed;
-        case QAbstractSocket::HostLookupState:
-        case QAbstractSocket::ConnectingState:
-            return sckConnecting;
-        case QAbstractSocket::ConnectedState:
-            return sckConnected;
-        case QAbstractSocket::ClosingState:
-            return sckClosing;
-        default:
-            return sckError;
-    }
+    return m_state;
 }
 
 }  // namespace platform

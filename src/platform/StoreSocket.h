@@ -2,11 +2,18 @@
 // The TCP client control of the store link: remote host and port, connect (returns at once; the
 // opening is reported by Connect), send, take what has arrived, close; the events Connect,
 // DataArrival, Close and Error, and its state.
+//
+// A non-blocking socket of the system watched by the event loop: the console starts without the
+// toolkit's network library and the libraries it loads. A host given by name is looked up on a
+// thread of its own; the addresses found are tried in turn. The errors keep the toolkit's socket
+// error numbers and texts (10000 + the number; "Connection refused", "Host not found", ...).
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <memory>
+#include <vector>
 
-class QTcpSocket;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -35,9 +42,28 @@ class StoreSocket : public QObject {
     void CloseEvent();
     void Error(int number, const QString& description);
 
+  public:
+    struct Address;  // one address of the host, as the system's look-up gives it
+
   private:
-    QTcpSocket* m_sock;
+    void tryAddresses();
+    void connected();
+    void readable();
+    void writable();
+    void flush();
+    void peerClosed();
+    void fail(int socketError, const QString& text);
+    void drop();  // the socket and its watchers gone, the buffers kept
+
+    int m_fd = -1;
+    int m_state = sckClosed;
     bool m_closing = false;
+    bool m_announcing = false;  // DataArrival is being handled: new bytes wait for its end
+    quint64 m_attempt = 0;      // the Connect a look-up or a queued event belongs to
+    std::vector<Address> m_addresses;
+    size_t m_next = 0;
+    QByteArray m_in, m_out;
+    std::unique_ptr<QSocketNotifier> m_reader, m_writer;
 };
 
 }  // namespace platform
