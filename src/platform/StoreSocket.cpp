@@ -117,27 +117,30 @@ std::vector<StoreSocket::Address> lookUp(const QByteArray& host, quint16 port) {
 
 }  // namespace
 
-StoreSocket::StoreSocket(QObject* parent) : QObject(parent) {}
+// The two watchers of the socket, made once and pointed at each new socket: a watcher stopped
+// in its own event stays, where one deleted later would wait for the outermost event loop.
+StoreSocket::StoreSocket(QObject* parent)
+    : QObject(parent),
+      m_reader(new QSocketNotifier(QSocketNotifier::Read, this)),
+      m_writer(new QSocketNotifier(QSocketNotifier::Write, this)) {
+    connect(m_reader, &QSocketNotifier::activated, this, [this] { readable(); });
+    connect(m_writer, &QSocketNotifier::activated, this, [this] { writable(); });
+}
 
 StoreSocket::~StoreSocket() {
     ++m_attempt;
-    m_reader.reset();
-    m_writer.reset();
-    if (m_fd >= 0) ::close(m_fd);
+    drop();
 }
 
-namespace {
-// A watcher that may be the one whose event is being handled: stopped now, deleted after.
-void retire(std::unique_ptr<QSocketNotifier>& n) {
-    if (!n) return;
-    n->setEnabled(false);
-    n.release()->deleteLater();
+void StoreSocket::watch(QSocketNotifier* n) {
+    if (n->isEnabled()) return;
+    n->setSocket(m_fd);
+    n->setEnabled(true);
 }
-}  // namespace
 
 void StoreSocket::drop() {
-    retire(m_reader);
-    retire(m_writer);
+    m_reader->setEnabled(false);
+    m_writer->setEnabled(false);
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
 }
@@ -193,31 +196,29 @@ void StoreSocket::tryAddresses() {
             continue;
         }
         if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&a.addr), a.length) == 0) return connected();
-        if (errno == EINPROGRESS || errno == EINTR) {
-            m_writer = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
-            connect(m_writer.get(), &QSocketNotifier::activated, this, [this] {
-                int err = 0;
-                socklen_t len = sizeof err;
-                if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
-                if (err == 0) return connected();
-                retire(m_writer);
-                const Failure f = connectFailure(err);
-                if (m_next < m_addresses.size()) return tryAddresses();
-                fail(f.error, f.text);
-            });
-            return;
-        }
+        if (errno == EINPROGRESS || errno == EINTR) return watch(m_writer);  // the opening, or its failure
         lastError = errno;
     }
     const Failure f = connectFailure(lastError);
     fail(f.error, f.text);
 }
 
+// The socket being opened can be written to: opened, or refused.
+void StoreSocket::opening() {
+    m_writer->setEnabled(false);
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+    if (err == 0) return connected();
+    const Failure f = connectFailure(err);
+    if (m_next < m_addresses.size()) return tryAddresses();
+    fail(f.error, f.text);
+}
+
 void StoreSocket::connected() {
-    retire(m_writer);
+    m_writer->setEnabled(false);
     m_state = sckConnected;
-    m_reader = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
-    connect(m_reader.get(), &QSocketNotifier::activated, this, [this] { readable(); });
+    watch(m_reader);
     emit ConnectEvent();
     if (m_state == sckConnected && !m_out.isEmpty()) flush();
 }
@@ -282,19 +283,14 @@ void StoreSocket::flush() {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!m_writer) {
-                m_writer = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
-                connect(m_writer.get(), &QSocketNotifier::activated, this, [this] { writable(); });
-            }
-            return;
-        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return watch(m_writer);
         return peerClosed();  // the store closed or reset the connection
     }
-    retire(m_writer);
+    m_writer->setEnabled(false);
 }
 
 void StoreSocket::writable() {
+    if (m_state == sckConnecting) return opening();
     flush();
 }
 

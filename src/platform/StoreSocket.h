@@ -10,7 +10,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <memory>
 #include <vector>
 
 class QSocketNotifier;
@@ -47,6 +46,8 @@ class StoreSocket : public QObject {
 
   private:
     void tryAddresses();
+    void watch(QSocketNotifier* n);  // enabled on the current socket
+    void opening();
     void connected();
     void readable();
     void writable();
@@ -63,7 +64,8 @@ class StoreSocket : public QObject {
     std::vector<Address> m_addresses;
     size_t m_next = 0;
     QByteArray m_in, m_out;
-    std::unique_ptr<QSocketNotifier> m_reader, m_writer;
+    QSocketNotifier* m_reader;
+    QSocketNotifier* m_writer;
 };
 
 }  // namespace platform
