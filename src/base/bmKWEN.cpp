@@ -11,6 +11,7 @@
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
+#include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/Ui.h"
 
@@ -62,6 +63,7 @@ int Main(const std::function<QWidget*()>& createMainForm, const AfterShown& afte
     const QString program = QCoreApplication::applicationFilePath();
     platform::SingleInstance instance(program);
     if (!instance.acquire()) return 0;  // another copy runs: end at once, silently
+    platform::AskSessionBusAhead();
     if (!StartUp(program, createMainForm, afterShown)) return 1;
     return QApplication::exec();
 }
