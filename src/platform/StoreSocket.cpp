@@ -12,9 +12,9 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <cstring>
 #include <optional>
-#include <thread>
 
 namespace platform {
 
@@ -165,10 +165,11 @@ void StoreSocket::Connect() {
             Qt::QueuedConnection);
         return;
     }
-    // A name: looked up on a thread of its own, the window going on meanwhile; the answer comes
-    // back through the event loop of the application, where the control may be gone by then.
+    // A name: looked up on a thread of the application's pool (which the application waits for
+    // when it ends), the window going on meanwhile; the answer comes back through the event loop
+    // of the application, where the control may be gone by then.
     QPointer<StoreSocket> self(this);
-    std::thread([self, host, port, attempt] {
+    QThreadPool::globalInstance()->start([self, host, port, attempt] {
         std::vector<Address> found = host.isEmpty() ? std::vector<Address>{} : lookUp(host, port);
         QCoreApplication* app = QCoreApplication::instance();
         if (!app) return;
@@ -181,7 +182,7 @@ void StoreSocket::Connect() {
                 self->tryAddresses();
             },
             Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 // Connects to the next address; the last address's failure is the one reported.

@@ -5,8 +5,9 @@
 //
 // A non-blocking socket of the system watched by the event loop: the console starts without the
 // toolkit's network library and the libraries it loads. A host given by name is looked up on a
-// thread of its own; the addresses found are tried in turn. The errors keep the toolkit's socket
-// error numbers and texts (10000 + the number; "Connection refused", "Host not found", ...).
+// thread of the application's pool; the addresses found are tried in turn. The errors keep the
+// toolkit's socket error numbers and texts (10000 + the number; "Connection refused", "Host not
+// found", ...).
 #include <QByteArray>
 #include <QObject>
 #include <QString>
