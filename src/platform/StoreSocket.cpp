@@ -152,7 +152,6 @@ void StoreSocket::Connect() {
     const QByteArray host = RemoteHost.trimmed().toUtf8();
     const quint16 port = static_cast<quint16>(RemotePort);
     m_state = sckConnecting;
-    m_addresses.clear();
     m_next = 0;
     if (const std::optional<Address> a = numericAddress(host, port)) {
         m_addresses.push_back(*a);
@@ -211,8 +210,8 @@ void StoreSocket::opening() {
     socklen_t len = sizeof err;
     if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
     if (err == 0) return connected();
-    const Failure f = connectFailure(err);
     if (m_next < m_addresses.size()) return tryAddresses();
+    const Failure f = connectFailure(err);
     fail(f.error, f.text);
 }
 
@@ -242,31 +241,38 @@ void StoreSocket::readable() {
         break;
     }
     const quint64 attempt = m_attempt;
-    if (!m_in.isEmpty() && !m_announcing) {
-        m_announcing = true;
-        emit DataArrival(m_in.size());
-        m_announcing = false;
-        if (attempt == m_attempt && !m_in.isEmpty() && !closed)
-            QMetaObject::invokeMethod(
-                this,
-                [this, attempt] {
-                    if (attempt == m_attempt && !m_in.isEmpty() && !m_announcing) {
-                        m_announcing = true;
-                        emit DataArrival(m_in.size());
-                        m_announcing = false;
-                    }
-                },
-                Qt::QueuedConnection);
-    }
+    if (announce() && attempt == m_attempt && !m_in.isEmpty() && !closed)
+        QMetaObject::invokeMethod(
+            this,
+            [this, attempt] {
+                if (attempt == m_attempt) announce();
+            },
+            Qt::QueuedConnection);
     if (closed && attempt == m_attempt && m_fd >= 0) peerClosed();
 }
 
-void StoreSocket::peerClosed() {
+// DataArrival for the bytes not taken yet, unless a handler of it is still running (it takes
+// them at its next GetData); true when it was emitted.
+bool StoreSocket::announce() {
+    if (m_in.isEmpty() || m_announcing) return false;
+    m_announcing = true;
+    emit DataArrival(m_in.size());
+    m_announcing = false;
+    return true;
+}
+
+// The connection over, from the other side or by an error: nothing more is sent, and what a
+// look-up or a queued event of it would still do is dropped.
+void StoreSocket::ended() {
     drop();
     m_out.clear();
     m_state = sckClosed;
     ++m_attempt;
-    if (!m_closing) emit CloseEvent();
+}
+
+void StoreSocket::peerClosed() {
+    ended();
+    emit CloseEvent();
 }
 
 bool StoreSocket::SendData(const QByteArray& bytes) {
@@ -296,22 +302,15 @@ void StoreSocket::writable() {
 }
 
 void StoreSocket::fail(int socketError, const QString& text) {
-    drop();
-    m_out.clear();
-    m_state = sckClosed;
-    ++m_attempt;
+    ended();
     emit Error(10000 + socketError, text);
 }
 
+// This side's close: no event, and nothing left to take.
 void StoreSocket::Close() {
-    m_closing = true;
-    ++m_attempt;
-    drop();
+    ended();
     m_in.clear();
-    m_out.clear();
     m_addresses.clear();
-    m_state = sckClosed;
-    m_closing = false;
 }
 
 QByteArray StoreSocket::GetData() {

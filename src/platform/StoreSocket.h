@@ -51,15 +51,16 @@ class StoreSocket : public QObject {
     void opening();
     void connected();
     void readable();
+    bool announce();
     void writable();
     void flush();
+    void ended();
     void peerClosed();
     void fail(int socketError, const QString& text);
-    void drop();  // the socket and its watchers gone, the buffers kept
+    void drop();  // the socket closed and its watchers stopped, the buffers kept
 
     int m_fd = -1;
     int m_state = sckClosed;
-    bool m_closing = false;
     bool m_announcing = false;  // DataArrival is being handled: new bytes wait for its end
     quint64 m_attempt = 0;      // the Connect a look-up or a queued event belongs to
     std::vector<Address> m_addresses;

@@ -9,6 +9,19 @@
 
 using platform::StoreSocket;
 
+namespace {
+
+// The control's events, in order, as "Connect", "Close" and "Error <number> <text>".
+void record(StoreSocket& s, QStringList& events) {
+    QObject::connect(&s, &StoreSocket::ConnectEvent, &s, [&events] { events << "Connect"; });
+    QObject::connect(&s, &StoreSocket::CloseEvent, &s, [&events] { events << "Close"; });
+    QObject::connect(&s, &StoreSocket::Error, &s, [&events](int n, const QString& text) {
+        events << QString("Error %1 %2").arg(n).arg(text);
+    });
+}
+
+}  // namespace
+
 class tst_StoreSocket : public QObject {
     Q_OBJECT
   private slots:
@@ -33,9 +46,7 @@ class tst_StoreSocket : public QObject {
         probe.close();
         StoreSocket s;
         QStringList events;
-        connect(&s, &StoreSocket::ConnectEvent, &s, [&] { events << "Connect"; });
-        connect(&s, &StoreSocket::Error, &s,
-                [&](int n, const QString& text) { events << QString("Error %1 %2").arg(n).arg(text); });
+        record(s, events);
         s.RemoteHost = host;
         s.RemotePort = port;
         s.Connect();
@@ -69,15 +80,12 @@ class tst_StoreSocket : public QObject {
         StoreSocket s;
         QStringList events;
         QByteArray received;
-        connect(&s, &StoreSocket::ConnectEvent, &s, [&] { events << "Connect"; });
+        record(s, events);
         connect(&s, &StoreSocket::DataArrival, &s, [&](qint64 n) {
             const QByteArray got = s.GetData();
             QCOMPARE(qint64(got.size()), n);
             received += got;
         });
-        connect(&s, &StoreSocket::CloseEvent, &s, [&] { events << "Close"; });
-        connect(&s, &StoreSocket::Error, &s,
-                [&](int n, const QString& t) { events << QString("Error %1 %2").arg(n).arg(t); });
         s.RemoteHost = host;
         s.RemotePort = server.serverPort();
         s.Connect();
@@ -120,8 +128,7 @@ class tst_StoreSocket : public QObject {
         QVERIFY(server.listen(QHostAddress::LocalHost));
         StoreSocket s;
         QStringList events;
-        connect(&s, &StoreSocket::ConnectEvent, &s, [&] { events << "Connect"; });
-        connect(&s, &StoreSocket::Error, &s, [&](int n, const QString&) { events << QString::number(n); });
+        record(s, events);
         s.RemoteHost = "no-such-store.invalid";
         s.RemotePort = server.serverPort();
         s.Connect();
