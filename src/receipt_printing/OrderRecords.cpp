@@ -144,19 +144,22 @@ QString DecorateName(const QString& name, const QString& itemType, const NameRul
     return name;
 }
 
-QString ItemLineName(const QSqlRecord& row, const NameRule& rule) {
-    QString name = DecorateName(ColText(row, QStringLiteral("ItemName")),
-                                ColText(row, QStringLiteral("ItemType")), rule);
-    const QString priceCap = ColText(row, QStringLiteral("PriceCap"));
-    if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
+namespace {
+QString lineName(const QSqlRecord& row, int itemName, int itemType, int priceCap, const NameRule& rule) {
+    QString name = DecorateName(ColText(row, itemName), ColText(row, itemType), rule);
+    const QString cap = ColText(row, priceCap);
+    if (!cap.isEmpty()) name += QStringLiteral("-") + cap;
     return name;
+}
+}  // namespace
+
+QString ItemLineName(const QSqlRecord& row, const NameRule& rule) {
+    return lineName(row, row.indexOf(QStringLiteral("ItemName")), row.indexOf(QStringLiteral("ItemType")),
+                    row.indexOf(QStringLiteral("PriceCap")), rule);
 }
 
 QString ItemLineName(const QSqlRecord& row, const ItemColumns& col, const NameRule& rule) {
-    QString name = DecorateName(ColText(row, col.itemName), ColText(row, col.itemType), rule);
-    const QString priceCap = ColText(row, col.priceCap);
-    if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
-    return name;
+    return lineName(row, col.itemName, col.itemType, col.priceCap, rule);
 }
 
 const SkipRule kFramedCheckSkips{kFramedNames, false, false};
