@@ -87,13 +87,12 @@ class DecodeTables {
                 const bool whole = iconv(dec, &ip, &il, &op, &ol) != static_cast<size_t>(-1);
                 const qsizetype used = ip - (in + 2 * k);
                 const int pairs = static_cast<int>(used / 2);
-                if (used % 2 == 0 && op - out == used) {
-                    for (int j = 0; j < pairs; ++j) store(lead, kFirst + k + j, out + 2 * j);
-                } else {
+                if (used % 2 != 0 || op - out != used) {
                     for (int j = 0; j <= pairs && k + j < kCount; ++j) makePair(dec, lead, kFirst + k + j);
                     k += pairs + 1;
                     continue;
                 }
+                for (int j = 0; j < pairs; ++j) store(lead, kFirst + k + j, out + 2 * j);
                 k += pairs;
                 if (!whole) ++k;  // the pair the converter stopped at is no character
             }

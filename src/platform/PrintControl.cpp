@@ -544,16 +544,13 @@ QStringList PrintControl::wrap(const QString& s, double firstWidth, double width
         qsizetype from = 0, to = 0, blankFrom = -1;
         QString trial;
         const auto span = [&](qsizetype a, qsizetype b) { return hard.mid(a, b - a); };
-        const auto spanFits = [&](qsizetype a, qsizetype b) {
+        const auto trialOf = [&](qsizetype a, qsizetype b) -> const QString& {
             trial.resize(0);
             trial.append(hard.constData() + a, b - a);
-            return fits(trial);
+            return trial;
         };
-        const auto spanWidth = [&](qsizetype a, qsizetype b) {
-            trial.resize(0);
-            trial.append(hard.constData() + a, b - a);
-            return m_measurer->width(trial, f);
-        };
+        const auto spanFits = [&](qsizetype a, qsizetype b) { return fits(trialOf(a, b)); };
+        const auto spanWidth = [&](qsizetype a, qsizetype b) { return m_measurer->width(trialOf(a, b), f); };
         const std::vector<Piece> pieces = piecesOf(hard);
         const std::vector<qsizetype> phrases = phraseEnds(hard, pieces);
         for (size_t k = 0; k < pieces.size(); ++k) {

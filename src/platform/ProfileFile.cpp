@@ -116,12 +116,10 @@ Found find(const FileForm& form, const QByteArray& data, const std::vector<Line>
 // (the program reads one settings file, key after key).
 FileForm formOf(const QByteArray& all) {
     thread_local QByteArray lastBytes;
-    thread_local FileForm lastForm;
-    thread_local bool known = false;
-    if (known && all == lastBytes) return lastForm;
+    thread_local FileForm lastForm = FileForm::of(lastBytes);
+    if (all == lastBytes) return lastForm;
     lastForm = FileForm::of(all);
     lastBytes = all;
-    known = true;
     return lastForm;
 }
 
