@@ -8,19 +8,30 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QMetaObject>
-#include <QPointer>
 #include <QSocketNotifier>
-#include <QThreadPool>
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
 struct StoreSocket::Address {
     sockaddr_storage addr{};
     socklen_t length = 0;
+};
+
+// One look-up of a host name. Its thread holds the look-up and its copy of the name and touches
+// nothing else until the answer is in; then, under lookUpMutex(), it hands the answer to each
+// control still waiting, through that control's own event loop. A control takes itself off the
+// list under the same lock, so the answer never reaches a control that is gone.
+struct StoreSocket::LookUp {
+    QByteArray host;
+    std::vector<std::pair<StoreSocket*, quint64>> waiting;  // each with its Connect
 };
 
 namespace {
@@ -94,16 +105,19 @@ std::optional<StoreSocket::Address> numericAddress(const QByteArray& host, quint
     return std::nullopt;
 }
 
-// The addresses of a host name, in the order the system gives them (IPv4 first where the
-// system's order puts it first).
-std::vector<StoreSocket::Address> lookUp(const QByteArray& host, quint16 port) {
+// The addresses of a host name, without a port, in the order the system gives them (IPv4 first
+// where the system's order puts it first). Runs on the look-up's own thread.
+std::vector<StoreSocket::Address> lookUp(const StoreSocket::LookUpFunction& function,
+                                         const QByteArray& host) {
     std::vector<StoreSocket::Address> found;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_ADDRCONFIG;
     addrinfo* list = nullptr;
-    if (getaddrinfo(host.constData(), QByteArray::number(port).constData(), &hints, &list) != 0) return found;
+    const int rc = function ? function(host.constData(), nullptr, &hints, &list)
+                            : ::getaddrinfo(host.constData(), nullptr, &hints, &list);
+    if (rc != 0) return found;
     for (addrinfo* i = list; i; i = i->ai_next) {
         if (i->ai_family != AF_INET && i->ai_family != AF_INET6) continue;
         StoreSocket::Address a;
@@ -115,7 +129,32 @@ std::vector<StoreSocket::Address> lookUp(const QByteArray& host, quint16 port) {
     return found;
 }
 
+void setPort(StoreSocket::Address& a, quint16 port) {
+    if (a.addr.ss_family == AF_INET) reinterpret_cast<sockaddr_in*>(&a.addr)->sin_port = htons(port);
+    if (a.addr.ss_family == AF_INET6) reinterpret_cast<sockaddr_in6*>(&a.addr)->sin6_port = htons(port);
+}
+
+// The lock of the look-ups' shared state, the names being looked up and the look-up function in
+// place. Never destroyed: a look-up's thread may still end after the program's static objects.
+std::mutex& lookUpMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::map<QByteArray, std::shared_ptr<StoreSocket::LookUp>>& lookUpsRunning() {
+    static auto* m = new std::map<QByteArray, std::shared_ptr<StoreSocket::LookUp>>;
+    return *m;
+}
+StoreSocket::LookUpFunction& lookUpFunction() {
+    static auto* f = new StoreSocket::LookUpFunction;
+    return *f;
+}
+
 }  // namespace
+
+void StoreSocket::setLookUpFunction(LookUpFunction lookUp) {
+    const std::lock_guard<std::mutex> lock(lookUpMutex());
+    lookUpFunction() = std::move(lookUp);
+}
 
 // The two watchers of the socket, made once and pointed at each new socket: a watcher stopped
 // in its own event stays, where one deleted later would wait for the outermost event loop.
@@ -129,6 +168,7 @@ StoreSocket::StoreSocket(QObject* parent)
 
 StoreSocket::~StoreSocket() {
     ++m_attempt;
+    leaveLookUp();
     drop();
 }
 
@@ -150,38 +190,82 @@ void StoreSocket::Connect() {
     Close();
     const quint64 attempt = m_attempt;
     const QByteArray host = RemoteHost.trimmed().toUtf8();
-    const quint16 port = static_cast<quint16>(RemotePort);
+    m_port = static_cast<quint16>(RemotePort);
     m_state = sckConnecting;
     m_next = 0;
-    if (const std::optional<Address> a = numericAddress(host, port)) {
+    if (const std::optional<Address> a = numericAddress(host, m_port)) {
         m_addresses.push_back(*a);
-        // The opening, or its failure, is reported from the event loop, after Connect returns.
+    } else if (!host.isEmpty()) {
+        return lookUpName(host);
+    }
+    // The opening, or its failure, is reported from the event loop, after Connect returns.
+    QMetaObject::invokeMethod(
+        this,
+        [this, attempt] {
+            if (attempt != m_attempt) return;
+            if (m_addresses.empty()) return fail(HostNotFoundError, QStringLiteral("Host not found"));
+            tryAddresses();
+        },
+        Qt::QueuedConnection);
+}
+
+// Waits for the look-up of host: the one under way for that name, else one started on a thread
+// of its own. The answer comes back through this control's event loop.
+void StoreSocket::lookUpName(const QByteArray& host) {
+    const quint64 attempt = m_attempt;
+    const std::lock_guard<std::mutex> lock(lookUpMutex());
+    std::shared_ptr<LookUp>& running = lookUpsRunning()[host];
+    const bool start = !running;
+    if (start) {
+        running = std::make_shared<LookUp>();
+        running->host = host;
+    }
+    running->waiting.emplace_back(this, attempt);
+    m_lookUp = running;
+    if (!start) return;
+    const std::shared_ptr<LookUp> l = running;
+    try {
+        std::thread([l, function = lookUpFunction()] {
+            std::vector<Address> found = lookUp(function, l->host);
+            const std::lock_guard<std::mutex> done(lookUpMutex());
+            auto& all = lookUpsRunning();
+            if (auto it = all.find(l->host); it != all.end() && it->second == l) all.erase(it);
+            for (const auto& w : l->waiting)
+                QMetaObject::invokeMethod(
+                    w.first, [socket = w.first, at = w.second, found] { socket->lookedUp(at, found); },
+                    Qt::QueuedConnection);
+            l->waiting.clear();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the system is out of resources, said after Connect returns.
+        lookUpsRunning().erase(host);
+        l->waiting.clear();
+        m_lookUp.reset();
         QMetaObject::invokeMethod(
             this,
             [this, attempt] {
-                if (attempt == m_attempt) tryAddresses();
+                if (attempt == m_attempt) fail(SocketResourceError, QStringLiteral("Out of resources"));
             },
             Qt::QueuedConnection);
-        return;
     }
-    // A name: looked up on a thread of the application's pool (which the application waits for
-    // when it ends), the window going on meanwhile; the answer comes back through the event loop
-    // of the application, where the control may be gone by then.
-    QPointer<StoreSocket> self(this);
-    QThreadPool::globalInstance()->start([self, host, port, attempt] {
-        std::vector<Address> found = host.isEmpty() ? std::vector<Address>{} : lookUp(host, port);
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app) return;
-        QMetaObject::invokeMethod(
-            app,
-            [self, found = std::move(found), attempt]() mutable {
-                if (!self || attempt != self->m_attempt) return;
-                if (found.empty()) return self->fail(HostNotFoundError, QStringLiteral("Host not found"));
-                self->m_addresses = std::move(found);
-                self->tryAddresses();
-            },
-            Qt::QueuedConnection);
-    });
+}
+
+void StoreSocket::lookedUp(quint64 attempt, std::vector<Address> found) {
+    if (attempt != m_attempt) return;
+    m_lookUp.reset();
+    if (found.empty()) return fail(HostNotFoundError, QStringLiteral("Host not found"));
+    for (Address& a : found) setPort(a, m_port);
+    m_addresses = std::move(found);
+    tryAddresses();
+}
+
+// This control no longer waits for its look-up: the answer, whenever it comes, is not handed to it.
+void StoreSocket::leaveLookUp() {
+    if (!m_lookUp) return;
+    const std::lock_guard<std::mutex> lock(lookUpMutex());
+    auto& w = m_lookUp->waiting;
+    w.erase(std::remove_if(w.begin(), w.end(), [this](const auto& e) { return e.first == this; }), w.end());
+    m_lookUp.reset();
 }
 
 // Connects to the next address; the last address's failure is the one reported.
@@ -264,6 +348,7 @@ bool StoreSocket::announce() {
 // The connection over, from the other side or by an error: nothing more is sent, and what a
 // look-up or a queued event of it would still do is dropped.
 void StoreSocket::ended() {
+    leaveLookUp();
     drop();
     m_out.clear();
     m_state = sckClosed;

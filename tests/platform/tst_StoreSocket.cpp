@@ -1,15 +1,43 @@
 // The store link's socket control against a listener of the toolkit: the opening reported after
 // Connect returns, the bytes both ways whole however the system splits them, the store's close
-// and this side's, and the errors with the numbers and texts the link shows.
+// and this side's, the errors with the numbers and texts the link shows, and host names looked up
+// on threads of their own.
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QtTest>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
 
 #include "platform/StoreSocket.h"
+#include "support/HostNames.h"
 
 using platform::StoreSocket;
 
 namespace {
+
+const char* const kEndWithAHungLookUp = "--end-with-a-hung-look-up";
+
+// Work that holds a thread until the gate opens.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    void wait() {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [this] { return open; });
+    }
+    void release() {
+        {
+            const std::lock_guard<std::mutex> lock(m);
+            open = true;
+        }
+        cv.notify_all();
+    }
+};
 
 // The control's events, in order, as "Connect", "Close" and "Error <number> <text>".
 void record(StoreSocket& s, QStringList& events) {
@@ -138,7 +166,114 @@ class tst_StoreSocket : public QObject {
         QTest::qWait(200);
         QCOMPARE(events, QStringList{"Connect"});
     }
+
+    // Look-ups that hang hold up no other: with every thread of the application's pool taken by
+    // other work (the start-up's) and more look-ups hanging than the pool has threads, each given
+    // up by its control, a name that resolves at once is looked up and connected at once.
+    void hungLookUpsHoldUpNoOther() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        testsupport::HostNames names;
+        names.answer("shop.test", "127.0.0.1");
+        auto busy = std::make_shared<Gate>();
+        const std::unique_ptr<Gate, void (*)(Gate*)> releaseAtEnd(busy.get(), [](Gate* g) { g->release(); });
+        QThreadPool* pool = QThreadPool::globalInstance();
+        for (int i = 0; i < pool->maxThreadCount(); ++i) pool->start([busy] { busy->wait(); });
+        const int hung = pool->maxThreadCount() + 1;
+        for (int i = 0; i < hung; ++i) {
+            const QString name = QString("hung-%1.test").arg(i);
+            names.hang(name);
+            StoreSocket given;
+            given.RemoteHost = name;
+            given.RemotePort = server.serverPort();
+            given.Connect();
+            QTRY_COMPARE(names.hanging(), i + 1);
+            given.Close();
+        }
+        StoreSocket s;
+        QStringList events;
+        record(s, events);
+        s.RemoteHost = "shop.test";
+        s.RemotePort = server.serverPort();
+        s.Connect();
+        QTRY_COMPARE(events, QStringList{"Connect"});
+        QCOMPARE(names.hanging(), hung);
+    }
+
+    // A name whose look-up is under way is not looked up again: the controls that connect to it
+    // meanwhile (one of them twice) wait for the same answer. A control closed or gone before the
+    // answer gets nothing of it.
+    void oneLookUpOfANameAtATime() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        testsupport::HostNames names;
+        names.hang("slow.test");
+        names.answer("slow.test", "127.0.0.1");
+        StoreSocket a, closed;
+        auto gone = std::make_unique<StoreSocket>();
+        QStringList eventsA, eventsClosed;
+        record(a, eventsA);
+        record(closed, eventsClosed);
+        for (StoreSocket* s : {&a, &closed, gone.get()}) {
+            s->RemoteHost = "slow.test";
+            s->RemotePort = server.serverPort();
+            s->Connect();
+        }
+        QTRY_COMPARE(names.hanging(), 1);
+        a.Connect();
+        closed.Close();
+        gone.reset();
+        names.release();
+        QTRY_COMPARE(eventsA, QStringList{"Connect"});
+        QTest::qWait(100);
+        QCOMPARE(eventsA, QStringList{"Connect"});
+        QCOMPARE(eventsClosed, QStringList());
+        QCOMPARE(names.calls("slow.test"), 1);
+        // Once answered, the name is looked up anew.
+        a.Connect();
+        QTRY_COMPARE(eventsA, (QStringList{"Connect", "Connect"}));
+        QCOMPARE(names.calls("slow.test"), 2);
+    }
+
+    // The program ends without waiting for a look-up that hangs: this test's program, run with
+    // kEndWithAHungLookUp, starts one, sees it hang and returns from main.
+    void programEndsWhileALookUpHangs() {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {kEndWithAHungLookUp});
+        QVERIFY(p.waitForStarted());
+        const bool ended = p.waitForFinished(30000);
+        if (!ended) p.kill();
+        QVERIFY2(ended, "the program waited for the hung look-up");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput().trimmed(), QByteArray("hanging"));
+    }
 };
 
-QTEST_GUILESS_MAIN(tst_StoreSocket)
+namespace {
+
+// A program that connects to a name whose look-up never answers, and ends once it hangs.
+int endWithAHungLookUp(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    auto* names = new testsupport::HostNames;  // never released: the look-up hangs for good
+    names->hang("never.test");
+    StoreSocket s;
+    s.RemoteHost = "never.test";
+    s.RemotePort = 1;
+    s.Connect();
+    while (names->hanging() < 1) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::printf("hanging\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && qstrcmp(argv[1], kEndWithAHungLookUp) == 0) return endWithAHungLookUp(argc, argv);
+    QCoreApplication app(argc, argv);
+    tst_StoreSocket t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_StoreSocket.moc"
