@@ -103,6 +103,7 @@ class FuzzUi : public platform::Ui {
     void sleepMs(int) override {}
     bool runEventsFor(int, const std::function<bool()>& done) override { return done(); }
     QDateTime now() override { return QDateTime(QDate(2025, 3, 10), QTime(19, 44, 50)); }
+    qint64 monotonicMs() override { return 0; }
     void quit(int) override {}
 };
 

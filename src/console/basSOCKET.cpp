@@ -37,12 +37,12 @@ quint64 g_serial = 0;
 int g_stepMs = 100;
 std::function<void(platform::StoreSocket*)> g_closer;
 std::function<void(const QString&)> g_status;
-QString g_lost;                  // why the last request lost its link
-long g_lostNumber = 0;           // the error number of that loss in the ERR file
-bool g_failureRecorded = false;  // the failure of this connection has its ERR record
-qint64 g_slowestAnswerMs = 0;    // the longest a request of this connection waited for its answer
-QDateTime g_lastSent;            // when the last request of this connection went out
-QString g_peer;                  // the store of the link, as a failure names it
+QString g_lost;                      // why the last request lost its link
+long g_lostNumber = 0;               // the error number of that loss in the ERR file
+bool g_failureRecorded = false;      // the failure of this connection has its ERR record
+qint64 g_slowestAnswerMs = 0;        // the longest a request of this connection waited for its answer
+std::optional<qint64> g_lastSentMs;  // when the last request of this connection went out (monotonic)
+QString g_peer;                      // the store of the link, as a failure names it
 
 bool g_held = false;
 QString g_holder;
@@ -132,7 +132,7 @@ void ResetLink() {
     g_pending = false;
     g_pendingCmd.clear();
     g_slowestAnswerMs = 0;
-    g_lastSent = QDateTime();
+    g_lastSentMs.reset();
 }
 
 // ---- requests pending and replies taken
@@ -388,7 +388,7 @@ void RecordLinkFailure(const QString& logName, long number, const QString& text)
 }
 
 int QuietWaitMs() {
-    const qint64 since = g_lastSent.isValid() ? g_lastSent.msecsTo(platform::ui().now()) : 0;
+    const qint64 since = g_lastSentMs ? platform::ui().monotonicMs() - *g_lastSentMs : 0;
     return static_cast<int>(
         std::clamp<qint64>(kQuietFactor * g_slowestAnswerMs - since, kQuietMinMs, kQuietMaxMs));
 }
@@ -606,13 +606,13 @@ Reply Request(platform::StoreSocket* sock, const QString& prefix, const QString&
     gsReplyBody.clear();
     gsReplyStatus.clear();
     gbReplyDone = false;
-    const QDateTime sent = platform::ui().now();
-    g_lastSent = sent;
+    const qint64 sent = platform::ui().monotonicMs();
+    g_lastSentMs = sent;
     reply.sent = SendRequest(sock, prefix, cmd, code, data);
     reply.answered = reply.sent && WaitReply(sock, limit);
     gbReplyDone = false;
     if (reply.answered) {
-        g_slowestAnswerMs = std::max(g_slowestAnswerMs, sent.msecsTo(platform::ui().now()));
+        g_slowestAnswerMs = std::max(g_slowestAnswerMs, platform::ui().monotonicMs() - sent);
         reply.status = gsReplyStatus;
         reply.body = gsReplyBody;
         reply.no = glReplyNo;

@@ -225,8 +225,9 @@ void TooLarge(platform::StoreSocket* sock, const QString& logName);
 // after its last answer therefore first waits a short while for anything more: nothing may come.
 // The last real answer comes about one answer's time after the last request went out: the wait
 // lasts until kQuietFactor times the slowest answer of the connection's requests has passed since
-// then (measured on the Ui's clock; the margin covers a last statement slower than the others), so
-// after an answer as slow as the others it is about one answer's time. It is at least kQuietMinMs
+// then (the margin covers a last statement slower than the others), so after an answer as slow as
+// the others it is about one answer's time. Both are measured on the Ui's monotonic clock: a step
+// of the wall clock meanwhile changes neither. It is at least kQuietMinMs
 // (twice the clock's resolution; an answer on loopback takes under a millisecond) and at most
 // kQuietMaxMs (a store over a slow line; the login wait of the live pass is 500 ms in all).
 constexpr int kQuietFactor = 2;

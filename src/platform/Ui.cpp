@@ -1,6 +1,7 @@
 #include "platform/Ui.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
@@ -136,6 +137,15 @@ bool QtUi::runEventsFor(int ms, const std::function<bool()>& done) {
 
 QDateTime QtUi::now() {
     return QDateTime::currentDateTime();
+}
+
+qint64 QtUi::monotonicMs() {
+    static const QElapsedTimer start = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return start.elapsed();
 }
 
 void QtUi::quit(int code) {

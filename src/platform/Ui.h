@@ -42,7 +42,12 @@ class Ui {
     // Runs events for up to ms milliseconds, returning early once done() is true; returns done().
     // The waits on the store link use it for each of their steps.
     virtual bool runEventsFor(int ms, const std::function<bool()>& done) = 0;
+    // The wall clock: the date and time the program shows and stamps.
     virtual QDateTime now() = 0;
+    // Milliseconds on a clock that only runs forward, at the pace of real time, from a start of
+    // its own: what a duration is measured on. The wall clock may be set, or stepped by the time
+    // service, between two readings.
+    virtual qint64 monotonicMs() = 0;
     // Ends the program at once (the scripted Ui only records the code).
     virtual void quit(int code) = 0;
 };
@@ -64,6 +69,7 @@ class QtUi : public Ui {
     void sleepMs(int ms) override;
     bool runEventsFor(int ms, const std::function<bool()>& done) override;
     QDateTime now() override;
+    qint64 monotonicMs() override;
     void quit(int code) override;
 };
 

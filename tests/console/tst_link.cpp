@@ -517,30 +517,42 @@ class tst_link : public QObject {
     // Before a visit closes the link it waits a short while after the last answer: anything more
     // from the store (an answer, the start of one) is out of step, as an answer no request waits
     // for is; a store that closes, or its close notice, is not. The wait grows with the store's
-    // slowest answer (after one of 45 ms it outlasts 30 ms, far past the least wait).
+    // slowest answer (after one of 45 ms it outlasts 30 ms, far past the least wait). Its length
+    // is measured on the monotonic clock: the wall clock set on or back (by the user or the time
+    // service) while the answer is on its way and again after it changes nothing.
     void quietWaitBeforeTheClose_data() {
         QTest::addColumn<QString>("then");
         QTest::addColumn<int>("delayMs");
         QTest::addColumn<int>("afterMs");
+        QTest::addColumn<int>("clockStepSecs");
         QTest::addColumn<bool>("quiet");
-        QTest::newRow("nothing more") << "" << 0 << 1 << true;
-        QTest::newRow("another answer") << "answer" << 0 << 1 << false;
-        QTest::newRow("the start of a frame") << "part" << 0 << 1 << false;
-        QTest::newRow("another answer after a slow one") << "answer" << 40 << 30 << false;
-        QTest::newRow("the store closes") << "close" << 0 << 1 << true;
-        QTest::newRow("a close notice") << "notice" << 0 << 1 << true;
+        QTest::newRow("nothing more") << "" << 0 << 1 << 0 << true;
+        QTest::newRow("another answer") << "answer" << 0 << 1 << 0 << false;
+        QTest::newRow("the start of a frame") << "part" << 0 << 1 << 0 << false;
+        QTest::newRow("another answer after a slow one") << "answer" << 40 << 30 << 0 << false;
+        QTest::newRow("the same, the wall clock set an hour on") << "answer" << 40 << 30 << 3600 << false;
+        QTest::newRow("the same, the wall clock set an hour back") << "answer" << 40 << 30 << -3600 << false;
+        QTest::newRow("nothing more, the wall clock set a day on") << "" << 40 << 30 << 86400 << true;
+        QTest::newRow("the store closes") << "close" << 0 << 1 << 0 << true;
+        QTest::newRow("a close notice") << "notice" << 0 << 1 << 0 << true;
     }
     void quietWaitBeforeTheClose() {
         QFETCH(QString, then);
         QFETCH(int, delayMs);
         QFETCH(int, afterMs);
+        QFETCH(int, clockStepSecs);
         QFETCH(bool, quiet);
         QVERIFY(login(Sql1));
         Faults slow;
         slow.delayMs = delayMs;
         m_sim.setFaults(Sql1, slow);
         platform::Grid g;
+        const auto stepTheWallClock = [&] { m_ui.clock = m_ui.clock.addSecs(clockStepSecs); };
+        m_ui.after(delayMs / 2, stepTheWallClock);
         QVERIFY(select(kBig5Sql, &g));
+        // The wait after an answer of delayMs: twice that, less the time since the request.
+        const int wait = QuietWaitMs();
+        QVERIFY2(wait >= delayMs, qPrintable(QString::number(wait)));
         QFile::remove(basBase::gsErrFile);
         m_ui.after(afterMs, [&] {
             if (then == "answer")
@@ -550,6 +562,8 @@ class tst_link : public QObject {
             if (then == "close") m_sim.closeClients(Sql1);
             if (then == "notice") m_sim.sendCloseNotice(Sql1);
         });
+        stepTheWallClock();
+        QCOMPARE(QuietWaitMs(), wait);
         QCOMPARE(QuietBeforeClose(f->Winsock1, "test_Quiet"), quiet);
         if (!quiet) {
             QCOMPARE(LinkLostText(), OutOfStepText());

@@ -752,10 +752,10 @@ void StoreSimulator::followClock(platform::ScriptedUi& ui, std::function<bool()>
             w, [w] { w->dropDue(); }, Qt::BlockingQueuedConnection);
     m_clockMs.store(0);
     m_onClock.store(true);
-    const QDateTime base = ui.clock;
+    const qint64 base = ui.monotonic;
     std::shared_ptr<std::atomic<bool>> alive = m_alive;
-    ui.onClock = [this, alive, base](const QDateTime& now) {
-        if (alive->load()) clockMoved(base.msecsTo(now));
+    ui.onClock = [this, alive, base](qint64 now) {
+        if (alive->load()) clockMoved(now - base);
     };
     ui.linkQuiet = [this, alive, consoleQuiet] {
         if (consoleQuiet && !consoleQuiet()) return false;

@@ -124,10 +124,11 @@ class StoreSimulator : public QObject {
     QString execSql(int store, const QString& sql);
 
     // ---- the test's clock
-    // Times the answers on the clock of ui instead of real time, so that what a test makes late
-    // is late whatever the machine's load: an answer (each piece of it) is due delayMs
-    // (pieceGapMs) after the clock's reading when the simulator took its request, and is written
-    // when a step or a sleep of ui moves the clock past that; and each step of ui's waits runs
+    // Times the answers on the monotonic clock of ui instead of real time, so that what a test
+    // makes late is late whatever the machine's load (and whatever a test does to the wall clock):
+    // an answer (each piece of it) is due delayMs (pieceGapMs) after the clock's reading when the
+    // simulator took its request, and is written when a step or a sleep of ui moves the clock past
+    // that; and each step of ui's waits runs
     // events until the link is quiet before the clock moves on, so an answer on its way is never
     // taken for a late one. consoleQuiet, when given, says the same of the console's side (a
     // socket that looks up a name or connects is on its way too). Call after start(); it holds

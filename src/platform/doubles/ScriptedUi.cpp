@@ -46,16 +46,17 @@ void ScriptedUi::sleepMs(int ms) {
 }
 
 void ScriptedUi::after(int ms, std::function<void()> fn) {
-    m_later.push_back({clock.addMSecs(ms), std::move(fn)});
+    m_later.push_back({monotonic + ms, std::move(fn)});
 }
 
 void ScriptedUi::moveClock(int ms) {
     clock = clock.addMSecs(ms);
-    if (onClock) onClock(clock);
+    monotonic += ms;
+    if (onClock) onClock(monotonic);
     // What is due runs in the order it was asked for; it may ask for more.
     std::vector<Later> due;
     for (auto it = m_later.begin(); it != m_later.end();) {
-        if (it->at <= clock) {
+        if (it->at <= monotonic) {
             due.push_back(std::move(*it));
             it = m_later.erase(it);
         } else {

@@ -31,6 +31,9 @@ class ScriptedUi : public Ui {
     bool waitCursor = false;
     int quitCode = -1;
     QDateTime clock;
+    // The monotonic clock's reading (monotonicMs): the steps and sleeps move it on with clock, and
+    // setting clock (a user's or the time service's step of the wall clock) leaves it as it is.
+    qint64 monotonic = 0;
     // Real milliseconds run per requested millisecond in runEventsFor (0: events run once, and the
     // clock moves the whole step). With real waits the clock moves by the time the step really
     // took, scaled back, up to the step.
@@ -41,9 +44,10 @@ class ScriptedUi : public Ui {
     // for real, and only then moves the clock on; realTimeScale is not used. A wait's outcome
     // depends on its steps alone, never on how fast or how busy the machine is.
     std::function<bool()> linkQuiet;
-    // Told the new reading each time a step or a sleep has moved the clock on.
-    std::function<void(const QDateTime&)> onClock;
-    // Runs fn inside a later step or sleep, once the clock has moved ms on from its reading now.
+    // Told the monotonic clock's new reading each time a step or a sleep has moved the clock on.
+    std::function<void(qint64 monotonicMs)> onClock;
+    // Runs fn inside a later step or sleep, once the steps and sleeps have moved the clock ms on
+    // from now (measured on the monotonic clock: a step of the wall clock does not bring it on).
     void after(int ms, std::function<void()> fn);
 
     int msgBox(const QString& text, int style, const QString& title) override;
@@ -53,12 +57,13 @@ class ScriptedUi : public Ui {
     void sleepMs(int ms) override;
     bool runEventsFor(int ms, const std::function<bool()>& done) override;
     QDateTime now() override { return clock; }
+    qint64 monotonicMs() override { return monotonic; }
     void quit(int code) override { quitCode = code; }
 
   private:
     void moveClock(int ms);
     struct Later {
-        QDateTime at;
+        qint64 at;  // on the monotonic clock
         std::function<void()> fn;
     };
     std::vector<Later> m_later;
