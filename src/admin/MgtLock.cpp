@@ -8,7 +8,6 @@
 #include "base/Guard.h"
 #include "base/UserText.h"
 #include "base/basBase.h"
-#include "console/StoreStatements.h"
 #include "console/basSOCKET.h"
 #include "dialogs/frmANumKey.h"
 #include "dialogs/frmMsg.h"
@@ -171,7 +170,7 @@ void StoreAdmin::cmdSetPWD_Click(const LockView& v) {
             for (int k = 1; k < picker->Rows(); ++k) {
                 const bool in = login(k);
                 test.add(picker->TextMatrix(k, 0),
-                         in ? QStringLiteral("連線成功") : replyTextOr(console::storeSql::kLoginFailed), in);
+                         in ? QStringLiteral("連線成功") : replyTextOr(basSOCKET::LoginUnansweredText()), in);
             }
 
             // After a failure: go on?
@@ -192,7 +191,7 @@ void StoreAdmin::cmdSetPWD_Click(const LockView& v) {
                 for (int k = 1; k < picker->Rows(); ++k) {
                     const QString store = picker->TextMatrix(k, 0);
                     if (!login(k)) {
-                        pass.add(store, replyTextOr(console::storeSql::kLoginFailed), false);
+                        pass.add(store, replyTextOr(basSOCKET::LoginUnansweredText()), false);
                         continue;
                     }
                     const basSOCKET::Reply reply = basSOCKET::Request(

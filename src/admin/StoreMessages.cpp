@@ -12,7 +12,6 @@
 #include "base/NumText.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "console/StoreStatements.h"
 #include "console/basSOCKET.h"
 #include "dialogs/fmMsgEdit.h"
 #include "platform/Grid.h"
@@ -126,7 +125,7 @@ void StoreAdmin::cmdSendMsg1_Click(const BroadcastView& v) {
                                     ok ? QStringLiteral("訊息傳送成功") : QStringLiteral("訊息傳送失敗"));
             } else {
                 list->setTextMatrix(i, kState,
-                                    basSOCKET::gsReplyBody.isEmpty() ? console::storeSql::kLoginFailed
+                                    basSOCKET::gsReplyBody.isEmpty() ? basSOCKET::LoginUnansweredText()
                                                                      : basSOCKET::gsReplyBody);
                 v.txtDisconnectCnt->setText(
                     QString::number(static_cast<long long>(basBase::Val(v.txtDisconnectCnt->text())) + 1));

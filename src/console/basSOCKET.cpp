@@ -11,6 +11,7 @@
 #include "base/UserText.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
+#include "console/StoreStatements.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ErrInfo.h"
 #include "platform/Grid.h"
@@ -40,6 +41,7 @@ std::function<void(const QString&)> g_status;
 QString g_lost;                      // why the last request lost its link
 long g_lostNumber = 0;               // the error number of that loss in the ERR file
 bool g_failureRecorded = false;      // the failure of this connection has its ERR record
+bool g_closedByUser = false;         // the user's 斷線 closed this connection
 qint64 g_slowestAnswerMs = 0;        // the longest a request of this connection waited for its answer
 std::optional<qint64> g_lastSentMs;  // when the last request of this connection went out (monotonic)
 QString g_peer;                      // the store of the link, as a failure names it
@@ -63,6 +65,11 @@ bool connected(platform::StoreSocket* sock) {
 void setLost(long number, const QString& why) {
     g_lostNumber = number;
     g_lost = why;
+}
+
+void setLostClosed() {
+    const LinkLoss loss = ClosedLinkLoss();
+    setLost(loss.number, loss.text);
 }
 
 }  // namespace
@@ -268,7 +275,7 @@ bool WaitReply(platform::StoreSocket* sock, int limit) {
         CloseLink(sock);
         ShowLinkFailure(g_lost);
     } else if (g_lost.isEmpty()) {
-        setLost(kDroppedNumber, DroppedText());
+        setLostClosed();
     }
     return false;
 }
@@ -287,7 +294,7 @@ bool SendRequest(platform::StoreSocket* sock, const QString& prefix, const QStri
     }
     if (!connected(sock)) {
         if (g_held) {
-            setLost(kDroppedNumber, DroppedText());
+            setLostClosed();
             return false;
         }
         throw RunError(
@@ -297,7 +304,7 @@ bool SendRequest(platform::StoreSocket* sock, const QString& prefix, const QStri
     SetRequestPending(true, cmd);
     if (!sock->SendData(*frame)) {
         SetRequestPending(false);
-        setLost(kDroppedNumber, DroppedText());
+        setLostClosed();
         if (g_held) return false;
         throw RunError(
             40006,
@@ -336,6 +343,7 @@ void SetLinkPeer(const QString& name, const QString& address) {
     const QString n = name.trimmed();
     g_peer = n.isEmpty() ? address : n + QLatin1Char(' ') + address;
     g_failureRecorded = false;
+    g_closedByUser = false;
 }
 
 QString LinkPeer() {
@@ -382,9 +390,28 @@ long LinkLostNumber() {
 }
 
 void RecordLinkFailure(const QString& logName, long number, const QString& text) {
-    if (g_failureRecorded) return;
+    if (g_failureRecorded || number == kClosedByUserNumber) return;
     g_failureRecorded = true;
     basBase::LogErrSilent(logName, ErrInfo{number, LinkFailureText(text)});
+}
+
+// ---- the user's own close
+
+void NoteClosedByUser() {
+    g_closedByUser = true;
+}
+QString ClosedByUserText() {
+    return QStringLiteral("已按斷線, 連線中止");
+}
+bool LoginClosedByUser() {
+    return g_closedByUser && gsReplyStatus.isEmpty();
+}
+QString LoginUnansweredText() {
+    return LoginClosedByUser() ? ClosedByUserText() : console::storeSql::kLoginFailed;
+}
+LinkLoss ClosedLinkLoss() {
+    return g_closedByUser ? LinkLoss{kClosedByUserNumber, ClosedByUserText()}
+                          : LinkLoss{kDroppedNumber, DroppedText()};
 }
 
 int QuietWaitMs() {

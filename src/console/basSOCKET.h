@@ -201,22 +201,44 @@ QString FigureOverflowText();
 // The text of a refusal (a reply whose status is not "00") as the console shows it: the store's
 // payload, or "無資料" when it is empty or only blanks.
 QString RefusalText(const QString& body);
-// Why the last request sent lost its link (one of the texts above), or empty: it got its answer,
-// a refusal included. Each request starts it empty. LinkLostNumber is the error number of its
-// ERR record (0 when none).
+// Why the last request sent lost its link (one of the texts above, or ClosedByUserText()), or
+// empty: it got its answer, a refusal included. Each request starts it empty. LinkLostNumber is
+// the error number of its ERR record (0 when none).
 QString LinkLostText();
 long LinkLostNumber();
 // The failure of the store being visited, as its row or slot shows it: one ERR record under
 // logName naming the store and its address (LinkFailureText) with text. A connection has at most
 // one: a link given up (OutOfStep, TooLarge) has written its own, and a later call adds nothing.
-// Each start of a connection (SetLinkPeer) allows one again.
+// Each start of a connection (SetLinkPeer) allows one again. The user's own close
+// (kClosedByUserNumber) is no failure of the store: it has no record.
 void RecordLinkFailure(const QString& logName, long number, const QString& text);
+
 // The store is out of step: the link is closed as after a time-out, the status line says so, and
 // detail goes to the ERR file under logName.
 void OutOfStep(platform::StoreSocket* sock, const QString& logName, const QString& detail);
 // The store sent a frame past the bound: the link is closed as for an answer out of step, with
 // TooLargeText().
 void TooLarge(platform::StoreSocket* sock, const QString& logName);
+
+// ---- the user's own close
+// 斷線 pressed while a connection is being made or used: what it cuts short (the login wait or a
+// request of 連線, a page, a store's visit in the query cycle, the live pass, the broadcast or the
+// password change) says ClosedByUserText() and records nothing; it is the user's act, not the
+// store's. Each start of a connection forgets it.
+constexpr long kClosedByUserNumber = -1;  // the number of that loss: never an ERR record's
+void NoteClosedByUser();
+QString ClosedByUserText();
+// The login wait of the connection got no answer because the user closed the link.
+bool LoginClosedByUser();
+// What a store's row or slot says of a login that got no answer: that the user closed the link
+// (ClosedByUserText), else "連線失敗".
+QString LoginUnansweredText();
+// What a link found closed during a request lost: the user's own close, else the store's.
+struct LinkLoss {
+    long number;
+    QString text;
+};
+LinkLoss ClosedLinkLoss();
 
 // ---- the quiet wait before a visit closes the link
 // The frames carry no request number: a copy of an answer that comes after the next request went

@@ -268,7 +268,12 @@ void fmKWEN::buildSettingsPage() {
     g->setRowStretch(r, 1);
 
     connect(cmdConnect, &QPushButton::clicked, this, [this] { cmdConnect_Pressed(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] {
+        // The user's own close of a link being made or used: what it cuts short is not the store's
+        // failure.
+        if (basSOCKET::LinkOpen(Winsock1)) basSOCKET::NoteClosedByUser();
+        cmdClose_Click();
+    });
     connect(chkInputVNCPwd, &QCheckBox::clicked, this, [this] { chkInputVNCPwd_Click(); });
     connect(cmdSet, &QPushButton::clicked, this, [this] {
         if (m_mgtLock) m_mgtLock->cmdSet_Click(*this);

@@ -194,7 +194,8 @@ class fmKWEN : public QMainWindow {
     bool ConnectAndWaitLogin(const QVariant& host, int limit, int* used = nullptr);
     // True when the password to send is empty for want of the key (no stored password can be read).
     static bool StoredPasswordUnreadable(const QString& pwd);
-    // Why the last login failed: the store's text, else 連線失敗; keyNote after it when given.
+    // Why the last login failed: the store's text, else basSOCKET::LoginUnansweredText() (連線失敗,
+    // or the user's own close); keyNote after it when given.
     static QString LoginFailedText(const QString& keyNote = QString());
 
     // ---- the stores' visits of the live pass and the query cycle (fmKWEN_link.cpp)

@@ -2,7 +2,6 @@
 // the store's close, cancel, the login wait, and the form's procedures nothing calls.
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -11,7 +10,6 @@
 #include "base/UserText.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
-#include "console/StoreStatements.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "platform/AnsiCodec.h"
@@ -62,11 +60,6 @@ QString startConnection(fmKWEN& f, const QVariant& host, const QString& name = Q
     ResetLink();
     f.Winsock1->Connect();
     return QString();
-}
-
-// The failure line of a login wait that the user's own 斷線 ended.
-QString closedByUserText() {
-    return QStringLiteral("已按斷線, 連線中止");
 }
 
 }  // namespace
@@ -141,27 +134,25 @@ void fmKWEN::cmdConnect_Pressed() {
     gsReplyBody.clear();
     const int limit = LoginStepLimit(txtTrySec ? txtTrySec->text() : QString());
     int used = 0;
-    // 斷線 pressed during the wait closes the link as a store's drop does: the line says who did.
-    bool closedByUser = false;
-    const QMetaObject::Connection closeSeen =
-        connect(cmdClose, &QPushButton::clicked, this, [&closedByUser] { closedByUser = true; });
-    const bool in = WaitLogin(limit, &used);
-    disconnect(closeSeen);
-    if (in) return;
+    if (WaitLogin(limit, &used)) return;
     // The login failed: the closed state, and in the status panel the store, its address and
     // why (a socket error has put its own line there already). A wait that ended before its
-    // limit without an answer found the link closed.
+    // limit without an answer found the link closed: by the user's 斷線, or by the store.
     const bool refused = !gsReplyStatus.isEmpty();
     const bool dropped = !refused && used < limit;
     if (!shpError || shpError->isHidden()) cmdClose_Click();
+    if (LoginClosedByUser()) {
+        // The user's own act: said, and recorded nowhere.
+        ShowLinkStatus(LinkFailureText(ClosedByUserText()));
+        return;
+    }
     // The LOG (where the socket error has not put its line already) and the ERR file get the
     // status line's text: the store, its address and why.
     QString text = m_connectError;
     if (text.isEmpty()) {
-        text = LinkFailureText(refused        ? LoginFailedText(m_keyNote)
-                               : closedByUser ? closedByUserText()
-                               : dropped      ? DroppedText()
-                                              : TimedOutText());
+        text = LinkFailureText(refused   ? LoginFailedText(m_keyNote)
+                               : dropped ? DroppedText()
+                                         : TimedOutText());
         basBase::WriteLog(text);
         ShowLinkStatus(text);
     }
@@ -252,9 +243,18 @@ void fmKWEN::Winsock1_Error(int number, const QString& description) {
 
 void fmKWEN::Winsock1_Close() {
     // The store ended the connection: the link shows closed, nothing pending survives it, and
-    // a wait in progress sees the closed link and stops.
+    // a wait in progress sees the closed link and stops; an operation that holds the link says
+    // why itself.
     ResetLink();
+    const bool idle = !LinkBusy();
     cmdClose_Click();
+    if (!idle) return;
+    // The user's link (連線, a page's store) at rest: the status line names the store and says it
+    // closed the link, and the LOG and the ERR file have it once.
+    const QString text = LinkFailureText(DroppedText());
+    basBase::WriteLog(text);
+    ShowLinkStatus(text);
+    RecordLinkFailure(QStringLiteral("fmHXKW_Winsock1_Close"), kDroppedNumber, DroppedText());
 }
 
 void fmKWEN::cmdCancel_Click() {
@@ -301,7 +301,7 @@ bool fmKWEN::StoredPasswordUnreadable(const QString& pwd) {
 }
 
 QString fmKWEN::LoginFailedText(const QString& keyNote) {
-    const QString text = gsReplyBody.trimmed().isEmpty() ? console::storeSql::kLoginFailed : gsReplyBody;
+    const QString text = gsReplyBody.trimmed().isEmpty() ? LoginUnansweredText() : gsReplyBody;
     return keyNote.isEmpty() ? text : text + QStringLiteral("; ") + keyNote;
 }
 
@@ -331,7 +331,7 @@ bool fmKWEN::VisitLogin(const QVariant& host, int limit, const QString& logName,
     if (fvCancel && fvInCycle) return false;
     // The record says why: the store's refusal (its status as the number), the status line of a
     // socket error or of a password the frame cannot carry, a connection the store ended before
-    // it answered, or no answer in time.
+    // it answered, or no answer in time; none for the user's close.
     long number = kTimedOutNumber;
     QString why = failure;
     if (!gsReplyStatus.isEmpty()) {
@@ -339,6 +339,8 @@ bool fmKWEN::VisitLogin(const QVariant& host, int limit, const QString& logName,
     } else if (!m_connectError.isEmpty()) {
         number = m_connectErrorNo;
         why = m_connectError;
+    } else if (LoginClosedByUser()) {
+        number = kClosedByUserNumber;
     } else if (used < limit) {
         number = kDroppedNumber;
         why += QStringLiteral(" (") + DroppedText() + QStringLiteral(")");

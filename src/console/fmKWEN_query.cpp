@@ -95,7 +95,8 @@ bool fmKWEN::AskFigure(const QString& sql, QString& value) {
     value.clear();
     if ((fvInCycle && fvCancel) || !Winsock1 || !fvVisitFailure.isEmpty()) return false;
     if (Winsock1->State() != platform::StoreSocket::sckConnected) {
-        failVisit(*this, basSOCKET::kDroppedNumber, basSOCKET::DroppedText());
+        const basSOCKET::LinkLoss loss = basSOCKET::ClosedLinkLoss();
+        failVisit(*this, loss.number, loss.text);
         return false;
     }
     basSOCKET::gsReplyStatus.clear();

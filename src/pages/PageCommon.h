@@ -17,8 +17,8 @@ QString CellOf(const platform::Grid& grid, int row, int col);
 // with it and the switch leaves the text standing.
 bool ShowStatus(const console::StoreLink& link, const QString& text);
 
-// The status line of a request that took no answer: "作業逾時", or the out-of-step text when
-// the store's answer belonged to another request.
+// The status line of a request that took no answer: "作業逾時", the out-of-step text when the
+// store's answer belonged to another request, or the user's own close (斷線) when that ended it.
 bool ShowTimeOut(const console::StoreLink& link);
 // Fits every column of the grid to its contents.
 void FitWidths(platform::Grid* grid);

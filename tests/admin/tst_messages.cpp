@@ -4,6 +4,7 @@
 
 #include "AdminConsole.h"
 #include "platform/SettingsStore.h"
+#include "platform/TabStrip.h"
 #include "support/GridFit.h"
 
 using admintest::DialogScript;
@@ -239,6 +240,18 @@ class tst_messages : public QObject, admintest::Ground {
         QVERIFY(!c.f->cmdSendMsg1->isHidden());
         QVERIFY(c.f->shpGo->isHidden());
         QCOMPARE(platform::SettingsStore::get("HX60", fmKWEN::ProgramName(), "TrySec"), QString("1"));
+    }
+
+    // 斷線 pressed on 設定 while the broadcast waits for a store's login: that store's row says the
+    // user closed the link, and the broadcast goes on with the next store.
+    void usersCloseDuringTheBroadcast() {
+        c.start(m_sim, kKey, QString(), rows({SilentAll, Ok}));
+        c.f->txtTrySec->setText("30");  // the user's close ends the wait, never the limit
+        c.f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
+        c.ui->after(3 * basSOCKET::StepMs(), [this] { QTest::mouseClick(c.f->cmdClose, Qt::LeftButton); });
+        broadcast("x");
+        QCOMPARE(states(), (QStringList{"已按斷線, 連線中止", "訊息傳送成功"}));
+        QCOMPARE(c.f->txtDisconnectCnt->text(), QString("1"));
     }
 
     void commonPasswordForEveryStore() {

@@ -235,7 +235,8 @@ class tst_link : public QObject {
     // 連線 as the button runs it, to a store that cannot be reached, drops the login or never
     // answers it: the login wait ends (at once on an error or a drop, after the seconds box's
     // limit for a silent store) in the closed state, with the store, its address and why in the
-    // status panel, the LOG and the ERR file.
+    // status panel, the LOG and the ERR file. 斷線 pressed meanwhile is the user's act, not the
+    // store's failure: the status line says so and nothing is recorded.
     void failedConnectShowsClosed_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("kind");
@@ -292,7 +293,13 @@ class tst_link : public QObject {
                                                         : TimedOutText()));
             QVERIFY(!log.contains("WinsockERROR"));
         }
-        verifyGiveUpRecorded(caption);
+        if (kind == "user") {
+            // The user's own act: no failure of the store in the LOG or the ERR file.
+            QVERIFY(!QFile::exists(basBase::gsLogFile));
+            QVERIFY(!QFile::exists(basBase::gsErrFile));
+        } else {
+            verifyGiveUpRecorded(caption);
+        }
         QCOMPARE(int(m_ui.boxes.size()), 0);
     }
 
@@ -707,13 +714,41 @@ class tst_link : public QObject {
         QCOMPARE(gsReplyCmd, QString("TCPCNT"));
     }
 
+    // A store that closes or resets the user's link at rest (連線 logged in, nothing asked): the
+    // closed state, and the status line names the store and says it closed the link; the LOG and
+    // the ERR file have it once.
+    void closeFromTheStoreShowsClosed_data() {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("closed") << false;
+        QTest::newRow("reset") << true;
+    }
     void closeFromTheStoreShowsClosed() {
-        QVERIFY(login(Sql1));
-        m_sim.closeClients(Sql1);
+        QFETCH(bool, reset);
+        choose(Sql1);
+        f->txtTrySec->setText("1");
+        f->cmdConnect->click();
+        QVERIFY(lampsAre(false, true, false));
+        QVERIFY(!LinkBusy());
+        f->elaMsg->setCaption(QString());
+        QFile::remove(basBase::gsLogFile);
+        QFile::remove(basBase::gsErrFile);
+        m_sim.closeClients(Sql1, reset);
         QVERIFY(m_ui.runEventsFor(2000, [this] { return !f->shpError->isHidden(); }));
+        m_ui.runEventsFor(50, [] { return false; });  // nothing more comes of it
         QVERIFY(lampsAre(false, false, true));
         QCOMPARE(f->lblMode->text(), QString("DisConnect."));
         QVERIFY(f->fvHostIP.toString().isEmpty());
+        const QString caption =
+            QString("S0 %1:%2：").arg(m_sim.address(Sql1)).arg(m_sim.port()) + DroppedText();
+        QCOMPARE(f->elaMsg->Caption(), caption);
+        const QString err = platform::AnsiCodec::decode(readAll(basBase::gsErrFile));
+        QCOMPARE(err.count("處理程序: ("), 1);
+        QCOMPARE(err.count("處理程序: (fmHXKW_Winsock1_Close)"), 1);
+        QCOMPARE(err.count("\r\n     " + caption + "\r\n"), 1);
+        QCOMPARE(err.count("代碼: 10054"), 1);
+        const QString log = platform::AnsiCodec::decode(readAll(basBase::gsLogFile));
+        QCOMPARE(log.count(" => " + caption + "\r\n"), 1);
+        QCOMPARE(int(m_ui.boxes.size()), 0);
     }
 
     // 連線 again while logged in drops the old connection without showing it as a close from the

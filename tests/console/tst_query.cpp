@@ -89,6 +89,7 @@ class tst_query : public QObject {
     platform::ScriptedUi* m_ui = nullptr;
     storesim::StoreSimulator m_sim;
     std::unique_ptr<fmKWEN> f;
+    int m_test = 0;  // counts the tests run: what a test left to a later step ends with it
 
     QString cell(int r, int c) const { return f->fgList->TextMatrix(r, c); }
     QStringList row(int r) const {
@@ -120,6 +121,16 @@ class tst_query : public QObject {
     }
     QString savedTrySec() const {
         return platform::SettingsStore::get("HX60", fmKWEN::ProgramName(), "TrySec", "none");
+    }
+    // 斷線 pressed on 設定 as the user presses it, in the first wait step after store has received a
+    // frame that begins with head (a step of this test only).
+    void pressCloseOnceReceived(int store, const QByteArray& head) {
+        m_ui->after(1, [this, store, head, test = m_test] {
+            if (test != m_test) return;
+            for (const QByteArray& fr : m_sim.received(store))
+                if (fr.startsWith(head)) return QTest::mouseClick(f->cmdClose, Qt::LeftButton);
+            pressCloseOnceReceived(store, head);
+        });
     }
     // How a failure names a store: its name in the store list, its address and the port.
     QString peer(int store) const {
@@ -168,6 +179,7 @@ class tst_query : public QObject {
     }
 
     void init() {
+        ++m_test;
         Faults silent;
         silent.silent = true;
         for (int i = 0; i < kStores; ++i) {
@@ -624,6 +636,65 @@ class tst_query : public QObject {
         QVERIFY2(m_pf->errText().isEmpty(), qPrintable(m_pf->errText()));
         QVERIFY(f->cmdCancel->isHidden());
         QVERIFY(f->cmdQry->isEnabled());
+    }
+
+    // 斷線 pressed on 設定 while the query cycle or the live pass waits for a store (for its login,
+    // or for the answer to its settled checks) is the user's act, not the store's failure: the
+    // store's row or slot says the link was closed by 斷線, no ERR record names the store, and the
+    // visits go on with the next store (whose refusal still has its record).
+    void usersCloseDuringAVisitIsNoFailure_data() {
+        QTest::addColumn<bool>("pass");
+        QTest::addColumn<bool>("atLogin");
+        QTest::newRow("query cycle, at the login") << false << true;
+        QTest::newRow("query cycle, at a statement") << false << false;
+        QTest::newRow("live pass, at the login") << true << true;
+        QTest::newRow("live pass, at a statement") << true << false;
+    }
+    void usersCloseDuringAVisitIsNoFailure() {
+        QFETCH(bool, pass);
+        QFETCH(bool, atLogin);
+        // The third store leaves its login, or its settled checks, unanswered; the user's close
+        // ends the wait, never its limit.
+        const QString settled = kPassSql[2];
+        QByteArray awaited("HX60TCPCNT00");
+        if (atLogin) {
+            Faults silent;
+            silent.silent = true;
+            m_sim.setFaults(Diner, silent);
+        } else {
+            m_sim.scriptRaw(Diner, "SELECT", settled, QByteArray());
+            awaited = selectFrame(settled);
+        }
+        f->txtTrySec->setText("30");
+        basSOCKET::giTimeout = 30;
+        const int page = f->tabPage->CurrTab();
+        f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
+        pressCloseOnceReceived(Diner, awaited);
+        QFile::remove(m_pf->path("HX60KW.ERR"));
+        if (pass) {
+            f->fvPassTicks = 1;
+            f->Timer2_Timer();
+        } else {
+            selectOnly({Diner + 1, Refusing + 1});
+            f->cmdQry_Click();
+        }
+        f->tabPage->setCurrTab(page);
+        QVERIFY(m_sim.received(Diner).last().startsWith(awaited));
+        const QString closed("已按斷線, 連線中止");
+        if (pass) {
+            QVERIFY(!f->txtMessage[2]->isHidden());
+            QCOMPARE(f->txtMessage[2]->text(), closed);
+            QCOMPARE(f->txtSalesAmt[2]->text(), QString("0"));
+            QCOMPARE(f->txtSalesAmt[3]->text(), QString("999,000"));
+            QCOMPARE(f->txtMessage[4]->text(), QString("連線密碼錯誤"));
+        } else {
+            QCOMPARE(row(1).mid(3), (QStringList{"", "", "", "", "", closed}));
+            QCOMPARE(row(2).mid(8), QStringList{"連線密碼錯誤"});
+            QCOMPARE(cell(3, 0), QString("總計"));
+            QCOMPARE(f->txtDisconnectCnt->text(), QString("2"));
+        }
+        QCOMPARE(recordsOf(Diner), QStringList());
+        QCOMPARE(recordsOf(Refusing).size(), 1);
     }
 
     void cycleIsNotStartedInsideAnotherOrWhileTheLinkIsHeld() {

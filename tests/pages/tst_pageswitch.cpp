@@ -124,6 +124,22 @@ class tst_PageSwitch : public QObject {
         QVERIFY(f->shpGo->isHidden());
     }
 
+    // 斷線 pressed on 設定 while a page's load waits for the store's answer: the status line says
+    // the user closed the link, not that the load timed out.
+    void usersCloseDuringALoad() {
+        QCOMPARE(load(Store1, fmKWEN::kBillsPage), 0);
+        Faults silent;
+        silent.silent = true;
+        m_sim.setFaults(Store1, silent);
+        const testsupport::LongerRequestWait wait(30);  // the user's close ends the wait, never the limit
+        f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
+        m_ui->after(3 * basSOCKET::StepMs(), [this] { QTest::mouseClick(f->cmdClose, Qt::LeftButton); });
+        QCOMPARE(load(Store1, fmKWEN::kBillsPage), 0);
+        QCOMPARE(f->elaMsg->Caption(), QString("已按斷線, 連線中止"));
+        QVERIFY(f->shpGo->isHidden());
+        QVERIFY(m_pf->errText().isEmpty());
+    }
+
     // An answer beyond the frame cap closes the link with its error record.
     void oversizedAnswer() {
         QCOMPARE(load(Store1, fmKWEN::kInvoicePage), 0);

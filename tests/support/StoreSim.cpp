@@ -406,9 +406,21 @@ class SimWorker : public QObject {
             }
     }
 
-    void closeAll(int store) {
-        for (auto& c : m_clients)
-            if (c.store == store && c.sock) c.sock->disconnectFromHost();
+    void closeAll(int store, bool reset) {
+        for (auto& c : m_clients) {
+            if (c.store != store || !c.sock) continue;
+            if (reset)
+                resetConnection(c.sock);
+            else
+                c.sock->disconnectFromHost();
+        }
+    }
+
+    // Ends a connection with a reset (RST), not an orderly close: no lingering on close.
+    static void resetConnection(QTcpSocket* c) {
+        const linger now{1, 0};
+        ::setsockopt(static_cast<int>(c->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        c->abort();
     }
 
     QString exec(int store, const QString& sql) {
@@ -547,10 +559,7 @@ class SimWorker : public QObject {
             return;
         }
         if (f.resetAfterLogin && !login) {
-            // No lingering on close: the connection ends with a reset, not an orderly close.
-            const linger now{1, 0};
-            ::setsockopt(static_cast<int>(c->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
-            c->abort();
+            resetConnection(c);
             return;
         }
         if (f.silent) return;
@@ -941,10 +950,10 @@ void StoreSimulator::sendCloseNotice(int store) {
                                      QString()));
 }
 
-void StoreSimulator::closeClients(int store) {
+void StoreSimulator::closeClients(int store, bool reset) {
     if (!m_worker) return;
     QMetaObject::invokeMethod(
-        m_worker, [=, this] { m_worker->closeAll(store); }, Qt::BlockingQueuedConnection);
+        m_worker, [=, this] { m_worker->closeAll(store, reset); }, Qt::BlockingQueuedConnection);
 }
 
 QString StoreSimulator::execSql(int store, const QString& sql) {

@@ -119,7 +119,7 @@ class StoreSimulator : public QObject {
     // ---- actions on the server thread (blocking until done)
     void sendToClients(int store, const QByteArray& bytes);  // unsolicited bytes, e.g. a notice
     void sendCloseNotice(int store);                         // a TCPCLS notice frame
-    void closeClients(int store);                            // close from the store's side
+    void closeClients(int store, bool reset = false);        // close (or reset) from the store's side
     // Runs a statement on the store's database; returns the error text ("" on success).
     QString execSql(int store, const QString& sql);
 
