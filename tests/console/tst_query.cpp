@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <memory>
 
 #include "base/basBase.h"
@@ -19,6 +21,7 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
 #include "support/GridFit.h"
+#include "support/HostNames.h"
 #include "support/Shots.h"
 #include "support/SimConsole.h"
 #include "support/StoreSim.h"
@@ -695,6 +698,65 @@ class tst_query : public QObject {
         }
         QCOMPARE(recordsOf(Diner), QStringList());
         QCOMPARE(recordsOf(Refusing).size(), 1);
+    }
+
+    // Host names are looked up on threads of their own. After visits given up on names whose
+    // look-up hangs (more of them than the application's pool has threads), a store named by a
+    // name that resolves at once is read as ever, in the cycle and in the live pass (whose login
+    // wait is half a second), and no ERR record names it.
+    void hungLookUpsHoldUpNoOtherStore() {
+        testsupport::HostNames names;
+        names.answer("bistro.test", m_sim.address(Bistro));
+        const int hung = QThreadPool::globalInstance()->maxThreadCount() + 1;
+        // Each wait step lasts until the link is quiet; the form's socket looking up a name that
+        // answers, or connecting, is on its way too (for a second of real time at most, so that a
+        // look-up that never starts fails the test soon).
+        QElapsedTimer since;
+        QString connecting;
+        m_sim.followClock(*m_ui, [&] {
+            const platform::StoreSocket* s = f->Winsock1;
+            if (s->State() != platform::StoreSocket::sckConnecting || s->RemoteHost.startsWith("hung-")) {
+                connecting.clear();
+                return true;
+            }
+            if (connecting != s->RemoteHost) {
+                connecting = s->RemoteHost;
+                since.start();
+            }
+            return since.elapsed() > 1000;
+        });
+        std::vector<QStringList> keep;
+        for (int r = 1; r < f->fgStore->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < f->fgStore->Cols(); ++c) cells << f->fgStore->TextMatrix(r, c);
+            keep.push_back(cells);
+        }
+        const QString tag = f->elaStoreName[0]->property("Tag").toString();
+        const auto putBack = qScopeGuard([&] {
+            f->fgStore->setRows(1);
+            for (const QStringList& cells : keep) f->fgStore->AddItem(cells.join('\t'));
+            f->elaStoreName[0]->setProperty("Tag", tag);
+            m_sim.followClock(*m_ui);
+        });
+        f->fgStore->setRows(1);
+        for (int i = 0; i < hung; ++i)
+            f->fgStore->AddItem(
+                QStringList{QString("無回應%1店").arg(i), QString("hung-%1.test").arg(i), kPwd}.join('\t'));
+        f->fgStore->AddItem(QStringList{"栗霧小館 汐鈴店", "bistro.test", kPwd}.join('\t'));
+        for (int i = 0; i < hung; ++i) names.hang(QString("hung-%1.test").arg(i));
+
+        f->cmdQry_Click();
+        QCOMPARE(row(hung + 1).mid(3), (QStringList{"17", "17,848", "4295", "193,350", "230", "連線成功"}));
+        for (int i = 0; i < hung; ++i) QCOMPARE(cell(i + 1, 8), QString("連線失敗"));
+        QCOMPARE(names.hanging(), hung);
+
+        f->elaStoreName[0]->setProperty("Tag", "bistro.test");
+        f->fvPassTicks = 1;
+        f->Timer2_Timer();
+        QVERIFY(f->txtMessage[0]->isHidden());
+        QCOMPARE(f->txtSalesAmt[0]->text(), QString("17,848"));
+        QCOMPARE(f->txtMonthAmt[0]->text(), QString("193,350"));
+        QVERIFY(!m_pf->errText().contains("bistro.test"));
     }
 
     void cycleIsNotStartedInsideAnotherOrWhileTheLinkIsHeld() {

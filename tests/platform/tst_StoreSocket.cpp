@@ -3,6 +3,7 @@
 // and this side's, the errors with the numbers and texts the link shows, and host names looked up
 // on threads of their own.
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThreadPool>
@@ -176,7 +177,7 @@ class tst_StoreSocket : public QObject {
         testsupport::HostNames names;
         names.answer("shop.test", "127.0.0.1");
         auto busy = std::make_shared<Gate>();
-        const std::unique_ptr<Gate, void (*)(Gate*)> releaseAtEnd(busy.get(), [](Gate* g) { g->release(); });
+        const auto releaseAtEnd = qScopeGuard([&] { busy->release(); });
         QThreadPool* pool = QThreadPool::globalInstance();
         for (int i = 0; i < pool->maxThreadCount(); ++i) pool->start([busy] { busy->wait(); });
         const int hung = pool->maxThreadCount() + 1;
