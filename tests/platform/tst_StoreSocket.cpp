@@ -49,6 +49,13 @@ void record(StoreSocket& s, QStringList& events) {
     });
 }
 
+// Starts s's connection to host at port.
+void connectTo(StoreSocket& s, const QString& host, quint16 port) {
+    s.RemoteHost = host;
+    s.RemotePort = port;
+    s.Connect();
+}
+
 }  // namespace
 
 class tst_StoreSocket : public QObject {
@@ -185,18 +192,14 @@ class tst_StoreSocket : public QObject {
             const QString name = QString("hung-%1.test").arg(i);
             names.hang(name);
             StoreSocket given;
-            given.RemoteHost = name;
-            given.RemotePort = server.serverPort();
-            given.Connect();
+            connectTo(given, name, server.serverPort());
             QTRY_COMPARE(names.hanging(), i + 1);
             given.Close();
         }
         StoreSocket s;
         QStringList events;
         record(s, events);
-        s.RemoteHost = "shop.test";
-        s.RemotePort = server.serverPort();
-        s.Connect();
+        connectTo(s, "shop.test", server.serverPort());
         QTRY_COMPARE(events, QStringList{"Connect"});
         QCOMPARE(names.hanging(), hung);
     }
@@ -215,11 +218,7 @@ class tst_StoreSocket : public QObject {
         QStringList eventsA, eventsClosed;
         record(a, eventsA);
         record(closed, eventsClosed);
-        for (StoreSocket* s : {&a, &closed, gone.get()}) {
-            s->RemoteHost = "slow.test";
-            s->RemotePort = server.serverPort();
-            s->Connect();
-        }
+        for (StoreSocket* s : {&a, &closed, gone.get()}) connectTo(*s, "slow.test", server.serverPort());
         QTRY_COMPARE(names.hanging(), 1);
         a.Connect();
         closed.Close();
@@ -259,9 +258,7 @@ int endWithAHungLookUp(int argc, char** argv) {
     auto* names = new testsupport::HostNames;  // never released: the look-up hangs for good
     names->hang("never.test");
     StoreSocket s;
-    s.RemoteHost = "never.test";
-    s.RemotePort = 1;
-    s.Connect();
+    connectTo(s, "never.test", 1);
     while (names->hanging() < 1) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     std::printf("hanging\n");
     std::fflush(stdout);
