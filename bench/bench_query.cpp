@@ -1,6 +1,7 @@
 // The query cycle over 10, 100, 200 and 1,000 simulated stores on loopback: login, seven one-value
 // SELECTs, the quiet wait after the last answer and the close per store, the rows of fgList and the
-// totals row. The stores answer at once, or take 10 ms a statement as a busy store's database may.
+// totals row. The stores answer at once, or take 10 ms a statement as a busy store's database may;
+// or they are named by a host name that is looked up for each visit.
 // The time per store at each size shows whether a store's cost grows with the stores before it; the
 // shown case draws the all-stores page as the user sees it while the cycle runs. One store answers
 // a figure of 8 MiB of digits: the time it takes on the user-interface thread.
@@ -35,6 +36,32 @@ QStringList storeSql(int i) {
     };
 }
 
+// One simulated store at address (empty: the simulator's first), answering the figures of storeSql
+// and started; false, the benchmark skipped, when it cannot listen.
+bool startOneStore(benchmark::State& state, storesim::StoreSimulator& sim, const QString& address) {
+    storesim::StoreConfig c;
+    c.name = QStringLiteral("store1");
+    c.address = address;
+    c.setupSql = storeSql(0);
+    sim.addStore(c);
+    if (sim.start()) return true;
+    state.SkipWithError(qPrintable(sim.lastError()));
+    return false;
+}
+
+// One cycle over the stores of the form's picker per round, each visit given a minute to answer:
+// the time per store, and the rounds that did not read every store and end with the totals.
+void runCycles(benchmark::State& state, StoreBench& bench, fmKWEN& form, int stores) {
+    basSOCKET::giTimeout = 60;
+    int failures = 0;
+    for (auto _ : state) {
+        bench.time(stores, [&] { form.cmdQry_Click(); });
+        if (form.fgList->Rows() != stores + 2 || form.txtDisconnectCnt->text() != QLatin1String("0"))
+            ++failures;
+    }
+    bench.report(state, 700.0, "vs_700ms_polling", failures);
+}
+
 // Arguments: the number of stores, the milliseconds each statement takes at the store.
 void queryCycle(benchmark::State& state, bool shown) {
     const int stores = static_cast<int>(state.range(0));
@@ -67,15 +94,7 @@ void queryCycle(benchmark::State& state, bool shown) {
         form.tabPage->setCurrTab(fmKWEN::kBranchStatusPage);
     }
     StoreBench::fillPicker(form, sim);
-    basSOCKET::giTimeout = 60;
-
-    int failures = 0;
-    for (auto _ : state) {
-        bench.time(stores, [&] { form.cmdQry_Click(); });
-        if (form.fgList->Rows() != stores + 2 || form.txtDisconnectCnt->text() != QLatin1String("0"))
-            ++failures;
-    }
-    bench.report(state, 700.0, "vs_700ms_polling", failures);
+    runCycles(state, bench, form, stores);
 }
 
 void BM_QueryCycle(benchmark::State& state) {
@@ -95,19 +114,31 @@ void BM_QueryCycleShown(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryCycleShown)->Args({100, 0})->Args({1000, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The cycle over stores named by a host name ("localhost", which the system's look-up gives as
+// 127.0.0.1, where one simulated store answers) in place of an address: what a look-up on a thread
+// of the socket's own adds to a store's visit.
+void BM_QueryCycleByName(benchmark::State& state) {
+    const int stores = static_cast<int>(state.range(0));
+    StoreBench bench;
+    storesim::StoreSimulator sim;
+    if (!startOneStore(state, sim, QStringLiteral("127.0.0.1"))) return;
+    fmKWEN form;
+    StoreBench::fillPicker(form, sim);
+    form.fgStore->setRows(1);
+    for (int i = 0; i < stores; ++i)
+        form.fgStore->AddItem(QStringList{QStringLiteral("store%1").arg(i + 1), QStringLiteral("localhost"),
+                                          QStringLiteral("1234")}
+                                  .join('\t'));
+    runCycles(state, bench, form, stores);
+}
+BENCHMARK(BM_QueryCycleByName)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // One store whose settled checks come as 8 MiB of nines: the whole cycle, the figure found to be
 // no number a double can hold.
 void BM_CycleWithAnOverflowFigure(benchmark::State& state) {
     StoreBench bench;
     storesim::StoreSimulator sim;
-    storesim::StoreConfig c;
-    c.name = QStringLiteral("store1");
-    c.setupSql = storeSql(0);
-    sim.addStore(c);
-    if (!sim.start()) {
-        state.SkipWithError(qPrintable(sim.lastError()));
-        return;
-    }
+    if (!startOneStore(state, sim, QString())) return;
     storesim::Faults f;
     f.overflowValueOf = QStringLiteral("CheckAmt");
     sim.setFaults(0, f);
