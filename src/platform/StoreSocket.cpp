@@ -11,7 +11,10 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -25,12 +28,13 @@ struct StoreSocket::Address {
     socklen_t length = 0;
 };
 
-// One look-up of a host name. Its thread holds the look-up and its copy of the name and touches
-// nothing else until the answer is in; then, under lookUpMutex(), it hands the answer to each
-// control still waiting, through that control's own event loop. A control takes itself off the
-// list under the same lock, so the answer never reaches a control that is gone.
+// One look-up of a host name. The thread that runs it holds the look-up and its copy of the name
+// and touches nothing else until the answer is in; then, under lookUpMutex(), it hands the answer
+// to each control still waiting, through that control's own event loop. A control takes itself off
+// the list under the same lock, so the answer never reaches a control that is gone.
 struct StoreSocket::LookUp {
     QByteArray host;
+    LookUpFunction function;                                // the look-up function in place at its start
     std::vector<std::pair<StoreSocket*, quint64>> waiting;  // each with its Connect
 };
 
@@ -149,6 +153,19 @@ StoreSocket::LookUpFunction& lookUpFunction() {
     return *f;
 }
 
+// The look-ups waiting for a thread, and how many threads wait for a look-up; under lookUpMutex().
+struct LookUpThreads {
+    std::condition_variable work;
+    std::deque<std::shared_ptr<StoreSocket::LookUp>> queue;
+    int idle = 0;
+};
+LookUpThreads& lookUpThreads() {
+    static auto* t = new LookUpThreads;
+    return *t;
+}
+// How long a look-up thread without work waits for another before it ends.
+constexpr std::chrono::seconds kLookUpThreadIdle{30};
+
 }  // namespace
 
 void StoreSocket::setLookUpFunction(LookUpFunction lookUp) {
@@ -209,8 +226,8 @@ void StoreSocket::Connect() {
         Qt::QueuedConnection);
 }
 
-// Waits for the look-up of host: the one under way for that name, else one started on a thread
-// of its own. The answer comes back through this control's event loop.
+// Waits for the look-up of host: the one under way for that name, else a new one handed to a
+// look-up thread. The answer comes back through this control's event loop.
 void StoreSocket::lookUpName(const QByteArray& host) {
     const quint64 attempt = m_attempt;
     const std::lock_guard<std::mutex> lock(lookUpMutex());
@@ -223,23 +240,17 @@ void StoreSocket::lookUpName(const QByteArray& host) {
     running->waiting.emplace_back(this, attempt);
     m_lookUp = running;
     if (!start) return;
-    const std::shared_ptr<LookUp> l = running;
+    running->function = lookUpFunction();
+    // A look-up thread waiting for work takes it; else one more is started.
+    LookUpThreads& threads = lookUpThreads();
+    threads.queue.push_back(running);
+    if (threads.idle >= static_cast<int>(threads.queue.size())) return threads.work.notify_one();
     try {
-        std::thread([l, function = lookUpFunction()] {
-            std::vector<Address> found = lookUp(function, l->host);
-            const std::lock_guard<std::mutex> done(lookUpMutex());
-            auto& all = lookUpsRunning();
-            if (auto it = all.find(l->host); it != all.end() && it->second == l) all.erase(it);
-            for (const auto& w : l->waiting)
-                QMetaObject::invokeMethod(
-                    w.first, [socket = w.first, at = w.second, found] { socket->lookedUp(at, found); },
-                    Qt::QueuedConnection);
-            l->waiting.clear();
-        }).detach();
+        std::thread(&StoreSocket::lookUpThread).detach();
     } catch (const std::system_error&) {
         // No thread to be had: the system is out of resources, said after Connect returns.
+        threads.queue.pop_back();
         lookUpsRunning().erase(host);
-        l->waiting.clear();
         m_lookUp.reset();
         QMetaObject::invokeMethod(
             this,
@@ -247,6 +258,34 @@ void StoreSocket::lookUpName(const QByteArray& host) {
                 if (attempt == m_attempt) fail(SocketResourceError, QStringLiteral("Out of resources"));
             },
             Qt::QueuedConnection);
+    }
+}
+
+// A look-up thread: runs the look-ups handed to it one after the other, and ends once it has
+// waited kLookUpThreadIdle for another in vain. A look-up that hangs holds its own thread only;
+// the threads of those that answered serve the next without being made again. It touches only
+// the look-ups' shared state, never destroyed, so it may outlive every other object of the program.
+void StoreSocket::lookUpThread() {
+    LookUpThreads& threads = lookUpThreads();
+    std::unique_lock<std::mutex> lock(lookUpMutex());
+    for (;;) {
+        ++threads.idle;
+        const bool handed =
+            threads.work.wait_for(lock, kLookUpThreadIdle, [&] { return !threads.queue.empty(); });
+        --threads.idle;
+        if (!handed) return;
+        const std::shared_ptr<LookUp> l = std::move(threads.queue.front());
+        threads.queue.pop_front();
+        lock.unlock();
+        const std::vector<Address> found = lookUp(l->function, l->host);
+        lock.lock();
+        auto& all = lookUpsRunning();
+        if (auto it = all.find(l->host); it != all.end() && it->second == l) all.erase(it);
+        for (const auto& w : l->waiting)
+            QMetaObject::invokeMethod(
+                w.first, [socket = w.first, at = w.second, found] { socket->lookedUp(at, found); },
+                Qt::QueuedConnection);
+        l->waiting.clear();
     }
 }
 

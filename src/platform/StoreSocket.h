@@ -32,11 +32,13 @@ class StoreSocket : public QObject {
     int RemotePort = 0;
 
     // Starts a connection to RemoteHost and RemotePort; the opening, or its failure, is reported
-    // after it returns. A host name is looked up on a thread of its own, never one that other work
-    // shares, so a look-up that hangs holds up no other look-up and no other work; a control that
-    // gives up on it (Close, a new Connect, its end) leaves it behind, and the program ends
-    // without waiting for it. A name whose look-up is still under way is not looked up again:
-    // the control waits for that look-up's answer, so look-ups of one name that hang never pile up.
+    // after it returns. A host name is looked up on a thread of the look-ups' own, never one that
+    // other work shares: a look-up that finds no such thread free starts one more, so a look-up
+    // that hangs holds up no other look-up and no other work (a thread free again serves the next
+    // look-up, and one left without work ends after a while). A control that gives up on a
+    // look-up (Close, a new Connect, its end) leaves it behind, and the program ends without
+    // waiting for it. A name whose look-up is still under way is not looked up again: the control
+    // waits for that look-up's answer, so look-ups of one name that hang never pile up.
     void Connect();
     void Close();
     // Writes the bytes of one frame; false when the socket is not open.
@@ -64,6 +66,7 @@ class StoreSocket : public QObject {
 
   private:
     void lookUpName(const QByteArray& host);
+    static void lookUpThread();
     void lookedUp(quint64 attempt, std::vector<Address> found);
     void leaveLookUp();
     void tryAddresses();
