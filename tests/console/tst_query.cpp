@@ -135,6 +135,17 @@ class tst_query : public QObject {
             pressCloseOnceReceived(store, head);
         });
     }
+    // Saves a picture of page as the user sees it (HX_SHOTS/name.png), the all-stores page, which
+    // the set-up makes unavailable, made available for it; nothing without HX_SHOTS.
+    void shotOfPage(int page, const QString& name) {
+        if (!testsupport::ShotsWanted()) return;
+        f->tabPage->setTabEnabled(fmKWEN::kBranchStatusPage, true);
+        f->tabPage->setCurrTab(page);
+        QCOMPARE(f->tabPage->CurrTab(), page);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        testsupport::SaveShot(f.get(), name);
+        f->tabPage->setTabEnabled(fmKWEN::kBranchStatusPage, false);
+    }
     // How a failure names a store: its name in the store list, its address and the port.
     QString peer(int store) const {
         return QString("%1 %2:%3：")
@@ -681,6 +692,8 @@ class tst_query : public QObject {
             selectOnly({Diner + 1, Refusing + 1});
             f->cmdQry_Click();
         }
+        shotOfPage(pass ? fmKWEN::kLiveMonitorPage : fmKWEN::kBranchStatusPage,
+                   QStringLiteral("users_close_") + QTest::currentDataTag());
         f->tabPage->setCurrTab(page);
         QVERIFY(m_sim.received(Diner).last().startsWith(awaited));
         const QString closed("已按斷線, 連線中止");
@@ -956,20 +969,9 @@ class tst_query : public QObject {
         f->fvPassTicks = 1;
         f->Timer2_Timer();
         f->Timer3_Timer();
-        auto settle = [] {
-            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-        };
         f->resize(1280, 760);
-        f->tabPage->setCurrTab(fmKWEN::kLiveMonitorPage);
-        settle();
-        testsupport::SaveShot(f.get(), "live_page");
-        // The all-stores page is unavailable by set-up; it is made current for the picture.
-        f->tabPage->setTabEnabled(fmKWEN::kBranchStatusPage, true);
-        f->tabPage->setCurrTab(fmKWEN::kBranchStatusPage);
-        QCOMPARE(f->tabPage->CurrTab(), int(fmKWEN::kBranchStatusPage));
-        settle();
-        testsupport::SaveShot(f.get(), "all_stores");
-        f->tabPage->setTabEnabled(fmKWEN::kBranchStatusPage, false);
+        shotOfPage(fmKWEN::kLiveMonitorPage, "live_page");
+        shotOfPage(fmKWEN::kBranchStatusPage, "all_stores");
     }
 };
 
