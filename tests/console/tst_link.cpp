@@ -741,6 +741,7 @@ class tst_link : public QObject {
         const QString caption =
             QString("S0 %1:%2：").arg(m_sim.address(Sql1)).arg(m_sim.port()) + DroppedText();
         QCOMPARE(f->elaMsg->Caption(), caption);
+        testsupport::SaveShot(f, QStringLiteral("store_closes_users_link_") + QTest::currentDataTag());
         const QString err = platform::AnsiCodec::decode(readAll(basBase::gsErrFile));
         QCOMPARE(err.count("處理程序: ("), 1);
         QCOMPARE(err.count("處理程序: (fmHXKW_Winsock1_Close)"), 1);

@@ -135,10 +135,11 @@ class tst_query : public QObject {
             pressCloseOnceReceived(store, head);
         });
     }
-    // Saves a picture of page as the user sees it (HX_SHOTS/name.png), the all-stores page, which
-    // the set-up makes unavailable, made available for it; nothing without HX_SHOTS.
+    // Saves a picture of page as the user sees it at 1280 × 760 (HX_SHOTS/name.png), the all-stores
+    // page, which the set-up makes unavailable, made available for it; nothing without HX_SHOTS.
     void shotOfPage(int page, const QString& name) {
         if (!testsupport::ShotsWanted()) return;
+        f->resize(1280, 760);
         f->tabPage->setTabEnabled(fmKWEN::kBranchStatusPage, true);
         f->tabPage->setCurrTab(page);
         QCOMPARE(f->tabPage->CurrTab(), page);
@@ -969,7 +970,6 @@ class tst_query : public QObject {
         f->fvPassTicks = 1;
         f->Timer2_Timer();
         f->Timer3_Timer();
-        f->resize(1280, 760);
         shotOfPage(fmKWEN::kLiveMonitorPage, "live_page");
         shotOfPage(fmKWEN::kBranchStatusPage, "all_stores");
     }
