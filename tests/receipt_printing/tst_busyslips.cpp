@@ -11,11 +11,14 @@
 // - a busy store of a third shape: a check of forty items over two tables, twenty invoices and
 //   three payment parts, a 15-digit check number, quantities 0.001, 99999 and -12.5, names of
 //   letters and digits without a blank, remarks holding times and amounts, a footer ending in a
-//   phone number; the open order, the pack slip and the number slip of the same store.
+//   phone number; the open order, the pack slip and the number slip of the same store;
+// - footers: the store's footer at its longest on every document that prints it, whole or ended
+//   between two pieces with "…".
 #include <functional>
 
 #include "SlipTest.h"
 #include "base/FigureText.h"
+#include "platform/Figures.h"
 #include "receipt_printing/frmWP4X8.h"
 #include "support/PaperCheck.h"
 
@@ -120,6 +123,45 @@ QStringList PrintAndCheck(const SlipArgs& args, const QString& prefix, double mi
             for (const QString& f : testsupport::SmallFigures(vsp.document(), minFigurePoints))
                 faults << name + ": " + f;
     }
+    return faults;
+}
+
+// The texts of a document, each paragraph on a line of its own: the lines the layout broke a text
+// into joined again (the blank dropped at a break put back).
+QString Paragraphs(const platform::PrintDoc& doc) {
+    QString out;
+    for (const platform::PrintPage& p : doc.pages)
+        for (const platform::PrintItem& it : p.items) {
+            if (it.kind != platform::PrintItem::Text) continue;
+            out += it.text;
+            if (!(it.wrap & platform::PrintItem::WrapBelow))
+                out += '\n';
+            else if (it.wrap & platform::PrintItem::WrapAtBlank)
+                out += ' ';
+        }
+    return out;
+}
+
+// How a document prints the store's footer wrong: not at all, or a start of it ended with "…"
+// inside a figure or a word.
+QStringList FooterFaults(const platform::PrintDoc& doc, const QString& footer) {
+    const QString all = Paragraphs(doc);
+    QStringList faults;
+    // whole (the marks of the layout's breaks reach the 64th line of a paragraph)
+    bool printed = QString(all).remove('\n').contains(footer);
+    for (const QString& p : all.split('\n')) {
+        if (!p.endsWith(QStringLiteral("…"))) continue;
+        const QString kept = p.chopped(1).trimmed();
+        if (kept.isEmpty() || !footer.startsWith(kept)) continue;
+        printed = true;
+        const QChar last = kept.back(), next = footer.at(kept.size());
+        const auto narrow = [](QChar c) {
+            return !c.isSpace() && !platform::FixedAdvanceMeasurer::isWide(c);
+        };
+        if (platform::breaksFigure(footer, kept.size()) || (narrow(last) && narrow(next)))
+            faults << QStringLiteral("footer ended inside a figure or a word: \"%1\"").arg(p.right(20));
+    }
+    if (!printed) faults << QStringLiteral("footer neither whole nor ended with …");
     return faults;
 }
 
@@ -493,6 +535,54 @@ class tst_busyslips : public QObject {
         args.dish = kThirdNames[0];
         args.tblList = "A12-1|0.001|K01|12:30;外帶-99999|99999|K02|18:45;A15-1|-12.5|K03|18:50;";
         report(PrintAndCheck(args, grouped ? "third_grouped_" : "third_", 0));
+    }
+
+    // The store's footer, however long, on every document: whole, or (where a framed form cannot
+    // hold it at 7 points) ended between two pieces with "…": a phone or a business number at the
+    // end, a long footer, a footer of words, a footer of two thousand characters.
+    void footers_data() {
+        QTest::addColumn<QString>("footer");
+        QString cjk;
+        for (int i = 0; i < 400; ++i) cjk += QChar(0x4E00 + i % 200);
+        QTest::newRow("phone at the end") << "謝謝光臨 歡迎再度蒞臨" + cjk.left(40) + "客服專線0800-123-456";
+        QTest::newRow("business number at 60 characters") << cjk.left(48) + " 統編:24536806";
+        QTest::newRow("400 characters") << cjk;
+        QTest::newRow("words") << QString("Thank you, please come again. ").repeated(10).trimmed();
+        QTest::newRow("2000 characters") << cjk.repeated(5);
+    }
+    void footers() {
+        QFETCH(QString, footer);
+        Env env(true);
+        SlipPrinters(env);
+        basBase::gsCustName = "好味餐廳 信義旗艦店";
+        fdHX6::settings().gsSlipFooter = footer;
+        busyCheck(env);
+        busyOrder(env, "A12-1");
+        env.db->customer("林小姐", {{"Tel1", "02-2345-6789"}, {"BillAddr1", "台北市和平東路一段100號"}});
+        busyOrder(env, "林小姐-1", QVariantMap{{"AreaNo", "92"}, {"TblNo", 0}});
+        const SlipArgs args{kCheckNo,
+                            "A12-1",
+                            "林小姐",
+                            "外帶",
+                            99999,
+                            "招牌紅燒牛肉麵加大碗加蛋加麵",
+                            "A12-1|999|K01|18:20;"};
+        QString tag = QTest::currentDataTag();
+        tag.replace(' ', '_');
+        frmTM88II tm;
+        frmWP4X8 wp;
+        QStringList faults;
+        for (const SlipDoc& d : SlipDocs(tm, wp, args)) {
+            if (d.name == "number_slip" || d.name == "table_list" || d.name == "pack_slip")
+                continue;  // no footer
+            const QString name = "footer_" + tag + "_" + d.name;
+            QVERIFY2(d.print(), qPrintable(name));
+            const platform::PrintControl& vsp = d.wp4x8 ? *wp.vsp : *tm.vsp;
+            QVERIFY(testsupport::SavePaperShot(vsp, name));
+            for (const QString& f : testsupport::PaperFaults(vsp.document())) faults << name + ": " + f;
+            for (const QString& f : FooterFaults(vsp.document(), footer)) faults << name + ": " + f;
+        }
+        report(faults);
     }
 
     // Every figure column of every document from its domain's extremes and a seeded spread.
