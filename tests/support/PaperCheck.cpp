@@ -26,10 +26,22 @@ constexpr double kRollWidth = 4536;
 // A line break of the layout that breaks a figure (platform/Figures.h): it falls inside one (a
 // number, or a number and the unit glued to it) of the text as it reads over the break, the blank
 // dropped at the break put back. A figure that goes whole to the next line, at a blank or after a
-// text it does not belong to, is whole.
+// text it does not belong to, is whole; so is one that stands on a line of its own, parted only
+// from the wide character of the word before it ("原價" / "99,999,999元").
 bool splitsFigure(const QString& above, const QString& below, bool atBlank) {
     if (above.isEmpty() || below.isEmpty()) return false;
-    return platform::breaksFigure(above + (atBlank ? QStringLiteral(" ") : QString()) + below, above.size());
+    const QString line = above + (atBlank ? QStringLiteral(" ") : QString()) + below;
+    const qsizetype at = above.size();
+    if (!platform::breaksFigure(line, at)) return false;
+    const std::vector<platform::TextSpan> own = platform::textSpans(below.trimmed());
+    const bool alone = own.size() == 1 && own[0].kind == platform::TextSpan::Figure;
+    const auto spans = platform::textSpans(line);
+    const auto in =
+        std::find_if(spans.begin(), spans.end(), [&](const auto& s) { return s.from < at && at < s.to; });
+    const qsizetype word = at - (at >= 2 && line[at - 1].isLowSurrogate() ? 2 : 1);
+    const bool onlyWord = !atBlank && in != spans.end() && in->from == word &&
+                          platform::FixedAdvanceMeasurer::isWide(line[word]);
+    return !(alone && onlyWord);
 }
 
 struct Ink {
