@@ -97,10 +97,11 @@ std::vector<SlipDoc> SlipDocs(frmTM88II& tm, frmWP4X8& wp, const SlipArgs& a) {
 // The checks among the documents.
 const QStringList kChecks{"framed_check", "roll_check", "wp4x8_check"};
 
-// Prints every document (or those named in only); the faults of each, named after it (prefix and
-// the document's name).
+// Prints every document (or those named in only); the faults of each (the paper check's, and
+// more's where given), named after it (prefix and the document's name).
 QStringList PrintAndCheck(const SlipArgs& args, const QString& prefix, double minFigurePoints,
-                          const QStringList& only = {}) {
+                          const QStringList& only = {},
+                          const std::function<QStringList(const platform::PrintDoc&)>& more = {}) {
     frmTM88II tm;
     frmWP4X8 wp;
     QStringList faults;
@@ -122,6 +123,8 @@ QStringList PrintAndCheck(const SlipArgs& args, const QString& prefix, double mi
         if (minFigurePoints > 0)
             for (const QString& f : testsupport::SmallFigures(vsp.document(), minFigurePoints))
                 faults << name + ": " + f;
+        if (more)
+            for (const QString& f : more(vsp.document())) faults << name + ": " + f;
     }
     return faults;
 }
@@ -421,6 +424,19 @@ class tst_busyslips : public QObject {
             env.db->item(orderPID, "18:42:10", "白飯", {{"Price", 0}, {"Qty", qty}, {"Amt", 0}});
     }
 
+    // The busy store with its footer: the check and the open order at their largest, a to-go
+    // customer's order; the arguments of its documents, the table list tblList.
+    SlipArgs BusyStore(Env& env, const QString& footer, const QString& tblList) {
+        SlipPrinters(env);
+        basBase::gsCustName = "好味餐廳 信義旗艦店";
+        fdHX6::settings().gsSlipFooter = footer;
+        busyCheck(env);
+        busyOrder(env, "A12-1");
+        env.db->customer("林小姐", {{"Tel1", "02-2345-6789"}, {"BillAddr1", "台北市和平東路一段100號"}});
+        busyOrder(env, "林小姐-1", QVariantMap{{"AreaNo", "92"}, {"TblNo", 0}});
+        return {kCheckNo, "A12-1", "林小姐", "外帶", 99999, "招牌紅燒牛肉麵加大碗加蛋加麵", tblList};
+    }
+
     static double fontSizeOf(const platform::PrintDoc& d, const QString& text) {
         for (const platform::PrintPage& p : d.pages)
             for (const platform::PrintItem& it : p.items)
@@ -437,20 +453,8 @@ class tst_busyslips : public QObject {
   private slots:
     void documents() {
         Env env(true);
-        SlipPrinters(env);
-        basBase::gsCustName = "好味餐廳 信義旗艦店";
-        fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨";
-        busyCheck(env);
-        busyOrder(env, "A12-1");
-        env.db->customer("林小姐", {{"Tel1", "02-2345-6789"}, {"BillAddr1", "台北市和平東路一段100號"}});
-        busyOrder(env, "林小姐-1", QVariantMap{{"AreaNo", "92"}, {"TblNo", 0}});
-        const SlipArgs args{kCheckNo,
-                            "A12-1",
-                            "林小姐",
-                            "外帶",
-                            99999,
-                            "招牌紅燒牛肉麵加大碗加蛋加麵",
-                            "A12-1|999|K01|18:20;外帶-99999|999|K02|18:45;A13-1|12.5|K03|18:50;"};
+        const SlipArgs args = BusyStore(env, "謝謝光臨 歡迎再度蒞臨",
+                                        "A12-1|999|K01|18:20;外帶-99999|999|K02|18:45;A13-1|12.5|K03|18:50;");
         report(PrintAndCheck(args, "busy_", 7));
     }
 
@@ -553,36 +557,13 @@ class tst_busyslips : public QObject {
     void footers() {
         QFETCH(QString, footer);
         Env env(true);
-        SlipPrinters(env);
-        basBase::gsCustName = "好味餐廳 信義旗艦店";
-        fdHX6::settings().gsSlipFooter = footer;
-        busyCheck(env);
-        busyOrder(env, "A12-1");
-        env.db->customer("林小姐", {{"Tel1", "02-2345-6789"}, {"BillAddr1", "台北市和平東路一段100號"}});
-        busyOrder(env, "林小姐-1", QVariantMap{{"AreaNo", "92"}, {"TblNo", 0}});
-        const SlipArgs args{kCheckNo,
-                            "A12-1",
-                            "林小姐",
-                            "外帶",
-                            99999,
-                            "招牌紅燒牛肉麵加大碗加蛋加麵",
-                            "A12-1|999|K01|18:20;"};
+        const SlipArgs args = BusyStore(env, footer, "A12-1|999|K01|18:20;");
         QString tag = QTest::currentDataTag();
         tag.replace(' ', '_');
-        frmTM88II tm;
-        frmWP4X8 wp;
-        QStringList faults;
-        for (const SlipDoc& d : SlipDocs(tm, wp, args)) {
-            if (d.name == "number_slip" || d.name == "table_list" || d.name == "pack_slip")
-                continue;  // no footer
-            const QString name = "footer_" + tag + "_" + d.name;
-            QVERIFY2(d.print(), qPrintable(name));
-            const platform::PrintControl& vsp = d.wp4x8 ? *wp.vsp : *tm.vsp;
-            QVERIFY(testsupport::SavePaperShot(vsp, name));
-            for (const QString& f : testsupport::PaperFaults(vsp.document())) faults << name + ": " + f;
-            for (const QString& f : FooterFaults(vsp.document(), footer)) faults << name + ": " + f;
-        }
-        report(faults);
+        report(PrintAndCheck(args, "footer_" + tag + "_", 0,
+                             {"framed_check", "roll_check", "wp4x8_check", "order_slip", "kitchen_ticket",
+                              "reprint", "roll_slip", "wp4x8_order"},
+                             [&](const platform::PrintDoc& doc) { return FooterFaults(doc, footer); }));
     }
 
     // Every figure column of every document from its domain's extremes and a seeded spread.
