@@ -1,13 +1,19 @@
 #include "receipt_printing/SlipLayout.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "base/TextForms.h"
+#include "platform/Figures.h"
 #include "platform/PrintControl.h"
 
 namespace receipt {
 
 namespace {
+
+// The mark at the end of a stored text that its room could not hold whole.
+const QString kGoesOn = QStringLiteral("…");
 
 // The height text takes wrapped to lines of width twips in the current font and line spacing.
 double TextHeight(platform::PrintControl& vsp, const QString& text, double width) {
@@ -19,6 +25,23 @@ double TextHeight(platform::PrintControl& vsp, const QString& text, double width
         vsp.tableHeight(QString::number(width, 'f', 0), basBase::CellText(text, vsp.tableSeparator()));
     vsp.setLayoutPair(vsp.lineSpacing(), padding);
     return h;
+}
+
+// Where a stored text may end, from 0 to its length: the edges of its spans (platform/Figures.h)
+// at a blank or beside a Chinese character, so never inside a figure or inside a word of narrow
+// characters.
+std::vector<qsizetype> PieceEnds(const QString& text) {
+    const auto wide = [](QChar c) { return platform::FixedAdvanceMeasurer::isWide(c); };
+    std::vector<qsizetype> ends{0};
+    const std::vector<platform::TextSpan> spans = platform::textSpans(text);
+    for (size_t k = 0; k + 1 < spans.size(); ++k) {
+        const platform::TextSpan &a = spans[k], &b = spans[k + 1];
+        if (a.kind == platform::TextSpan::Blank || b.kind == platform::TextSpan::Blank ||
+            wide(text[a.to - 1]) || wide(text[b.from]))
+            ends.push_back(a.to);
+    }
+    ends.push_back(text.size());
+    return ends;
 }
 
 // The height of one line of the current font and line spacing.
@@ -39,36 +62,71 @@ double SpanParagraph(platform::PrintControl& vsp, const QString& text, double ri
     return std::max(0.0, below);
 }
 
-void RoomParagraph(platform::PrintControl& vsp, const QString& text, double right, double bottom,
-                   double minSize) {
+namespace {
+
+// Writes a fitted text as SpanParagraph does, at its size; the font size is left as it was.
+void WriteFitted(platform::PrintControl& vsp, const RoomText& fitted, double right) {
     const double was = vsp.fontSize();
-    const double width = right - vsp.currentX(), room = bottom - vsp.currentY();
-    const auto fits = [&](const QString& t) { return TextHeight(vsp, t, width) <= room; };
-    while (!fits(text) && vsp.fontSize() - 0.5 >= minSize) vsp.setFontSize(vsp.fontSize() - 0.5);
-    QString shown = text;
-    if (!fits(shown)) {
-        // the longest start of the text that fits, ended at a character boundary
-        qsizetype in = 0, out = shown.size();
-        while (out - in > 1) {
-            const qsizetype mid = (in + out) / 2;
-            (fits(text.left(mid)) ? in : out) = mid;
-        }
-        if (in > 0 && text.at(in - 1).isHighSurrogate()) --in;
-        shown = text.left(in);
-    }
-    if (!shown.isEmpty()) SpanParagraph(vsp, shown, right);
+    vsp.setFontSize(fitted.size);
+    SpanParagraph(vsp, fitted.text, right);
     vsp.setFontSize(was);
 }
 
-double FootTop(platform::PrintControl& vsp, const QString& text, double size, double width, double lastTop) {
+}  // namespace
+
+RoomText FitToRoom(platform::PrintControl& vsp, const QString& text, double minSize,
+                   const std::function<bool(const QString&)>& fits) {
+    const double was = vsp.fontSize();
+    while (!fits(text) && vsp.fontSize() - 0.5 >= minSize) vsp.setFontSize(vsp.fontSize() - 0.5);
+    RoomText out{vsp.fontSize(), text};
+    if (!fits(text)) {
+        // the most pieces that fit with the mark after them
+        const std::vector<qsizetype> ends = PieceEnds(text);
+        const auto endedAt = [&](size_t k) { return text.left(ends[k]).trimmed() + kGoesOn; };
+        size_t in = 0, past = ends.size();
+        while (past - in > 1) {
+            const size_t mid = (in + past) / 2;
+            (fits(endedAt(mid)) ? in : past) = mid;
+        }
+        out.text = fits(endedAt(in)) ? endedAt(in) : QString();
+    }
+    vsp.setFontSize(was);
+    return out;
+}
+
+void RoomParagraph(platform::PrintControl& vsp, const QString& text, double right, double bottom,
+                   double minSize) {
+    const double width = right - vsp.currentX(), room = bottom - vsp.currentY();
+    const RoomText fit =
+        FitToRoom(vsp, text, minSize, [&](const QString& t) { return TextHeight(vsp, t, width) <= room; });
+    if (!fit.text.isEmpty()) WriteFitted(vsp, fit, right);
+}
+
+Foot PageFoot(platform::PrintControl& vsp, const QString& text, double size, double width, double lastTop,
+              double rowsTop, double keepClear) {
+    const double highest = std::max((rowsTop + lastTop) / 2, keepClear);
     const double was = vsp.fontSize();
     const bool bold = vsp.fontBold();
     vsp.setFontSize(size);
     vsp.setFontBold(false);
-    const double top = lastTop - std::max(0.0, TextHeight(vsp, text, width) - LineHeight(vsp));
+    // how far the foot's first line stands above its last
+    const auto above = [&](const QString& t) {
+        return std::max(0.0, TextHeight(vsp, t, width) - LineHeight(vsp));
+    };
+    Foot foot;
+    foot.text =
+        FitToRoom(vsp, text, kLeastFootSize, [&](const QString& t) { return lastTop - above(t) >= highest; });
+    vsp.setFontSize(foot.text.size);
+    foot.top = lastTop - above(foot.text.text);
     vsp.setFontSize(was);
     vsp.setFontBold(bold);
-    return top;
+    return foot;
+}
+
+void WriteFoot(platform::PrintControl& vsp, const Foot& foot, double left, double right) {
+    vsp.setCurrentY(foot.top);
+    vsp.setCurrentX(left);
+    WriteFitted(vsp, foot.text, right);
 }
 
 bool BreaksPage(const platform::PrintControl& vsp, double height, double breakY, double bottom) {

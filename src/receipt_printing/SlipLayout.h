@@ -1,11 +1,12 @@
 #pragma once
 // What the paper slips and checks of the receipt-printer form and the 4x8 slip form share in
 // laying out their texts: a text held between two edges (the roll's line, a frame) by the print
-// control's wrapping rules, where it would otherwise run off the paper or over a line; a page foot
-// that grows upwards; the page break of a framed document's rows; a list of numbers or codes that
-// breaks only between its items.
+// control's wrapping rules, where it would otherwise run off the paper or over a line; a text the
+// store stored fitted to its room; a page foot that grows upwards; the page break of a framed
+// document's rows; a list of numbers or codes that breaks only between its items.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
 class PrintControl;
@@ -21,17 +22,47 @@ namespace receipt {
 // what it places under the line.
 double SpanParagraph(platform::PrintControl& vsp, const QString& text, double right);
 
-// Writes text as SpanParagraph does, in the room from the current Y down to bottom (twips from
-// the paper's top): a text whose lines would pass bottom is drawn smaller, by half points down to
-// minSize, and what still passes bottom at that size is left out after the last character that
-// fits. The font size is left as it was.
+// A text the store stored (a footer) as laid out in a room: the size it is drawn at, and what is
+// drawn: the text whole, or its start ended with the mark "…"; nothing where the room holds not
+// even the mark.
+struct RoomText {
+    double size = 0;
+    QString text;
+};
+
+// The smallest size a footer is drawn at on the slips and checks.
+constexpr double kLeastFootSize = 7;
+
+// Fits a text the store stored to a room, whose fits tells whether it holds a text in the current
+// font: at the current size where it holds the text, else drawn smaller, by half points down to
+// minSize; one the room cannot hold at that size either ends after the most of its pieces that
+// the room holds with the mark "…" after them, at a blank or beside a Chinese character, never
+// inside a figure or a word. The font size is left as it was.
+RoomText FitToRoom(platform::PrintControl& vsp, const QString& text, double minSize,
+                   const std::function<bool(const QString&)>& fits);
+
+// Writes a text the store stored as SpanParagraph does, fitted (FitToRoom) to the room from the
+// current Y down to bottom (twips from the paper's top). The font size is left as it was.
 void RoomParagraph(platform::PrintControl& vsp, const QString& text, double right, double bottom,
                    double minSize);
 
-// The top of a page foot of text in regular weight at size points, wrapped to lines of width
-// twips, whose last line stands at lastTop (where a foot of one line stands): a longer foot grows
-// upwards, inside the frame it stands in. The font is left as it was.
-double FootTop(platform::PrintControl& vsp, const QString& text, double size, double width, double lastTop);
+// A page foot of a framed form: the footer as laid out, and the top of its first line.
+struct Foot {
+    double top = 0;
+    RoomText text;
+};
+
+// The page foot of a text the store stored in regular weight at size points, wrapped to lines of
+// width twips, whose last line stands at lastTop (where a foot of one line stands): a longer foot
+// grows upwards, inside the frame it stands in, over the lower half of the room from rowsTop (where
+// the rows start under the head) down to lastTop at the most, and below keepClear (what stands low
+// on the page, the check's totals); fitted (FitToRoom, down to kLeastFootSize) where that room
+// cannot hold it. The font is left as it was.
+Foot PageFoot(platform::PrintControl& vsp, const QString& text, double size, double width, double lastTop,
+              double rowsTop, double keepClear = 0);
+// Writes the foot from its top, its lines running from left to right (twips from the paper's left
+// edge), in the current face and weight. The font size is left as it was.
+void WriteFoot(platform::PrintControl& vsp, const Foot& foot, double left, double right);
 
 // Whether the rows of one item, of this height, go on a new page of a framed document rather than
 // at the current Y: they would start below breakY (the document's own rule) or end below bottom

@@ -330,6 +330,7 @@ void frmTM88II::FramedDocument(const QString& orderTime, const std::vector<QSqlR
     vsp->startDoc();
     m_obj.fvOrderTime = orderTime.left(5);
     head();
+    m_rowsTop = vsp->currentY();
     std::optional<double> footTop;  // in the rows' settings, the same for every row and page
     for (const QSqlRecord& row : rows) {
         const std::vector<SlipTable> tables = rowTables(row);

@@ -25,6 +25,7 @@
 #include "dialogs/ModalForm.h"
 #include "receipt_printing/EscPos.h"
 #include "receipt_printing/OrderRecords.h"
+#include "receipt_printing/SlipLayout.h"
 
 namespace platform {
 class ByteSink;
@@ -256,8 +257,10 @@ class frmTM88II : public dialogs::ModalForm {
     // ---- framed order slip (frmTM88II_order.cpp)
     void Order_Head(receipt::OrderHRecord& rec);
     // The foot of the framed order slip and the kitchen ticket: the footer in the frame, its last
-    // line where the one line of a short footer stands; OrderFootTop is the top of its first line.
+    // line where the one line of a short footer stands, a longer one growing up over the lower half
+    // of the rows' room at the most; OrderFootTop is the top of its first line.
     void Order_Tail();
+    receipt::Foot OrderFoot();
     double OrderFootTop();
     // The next number of the order slips (kind "O", prefix gvNoBy) as the title "點菜單號 - 0001";
     // a failed draw is audited and gives 0000. The title is the one a copy prints again.
@@ -348,4 +351,6 @@ class frmTM88II : public dialogs::ModalForm {
     platform::ByteSink* m_portSink = nullptr;
     // The title the last order slip of this object printed; a copy prints it again.
     QVariant fvOrderSlipTitle;
+    // Where the rows of the framed document being laid out start under its head.
+    double m_rowsTop = 0;
 };

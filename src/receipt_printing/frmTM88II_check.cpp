@@ -265,8 +265,9 @@ void frmTM88II::Check_Tail() {
         vsp->setCurrentY(m_load.fvTopY + m_load.fvPageHeight + 50);
         vsp->setCurrentX(m_load.fvLeftX + 50);
         // The store's footer, of any length, wraps under the frame within the frame's width and
-        // the paper's bottom (a long one smaller, down to 7 points, then cut).
+        // the paper's bottom: a long one smaller, down to 7 points; one that room cannot hold ends
+        // between two of its pieces with a mark, never inside a figure or a word.
         receipt::RoomParagraph(*vsp, fdHX6::settings().gsSlipFooter, m_load.fvLeftX + kFrameWidth - 50,
-                               vsp->pageHeight() - vsp->marginBottom(), 7);
+                               vsp->pageHeight() - vsp->marginBottom(), receipt::kLeastFootSize);
     });
 }

@@ -115,14 +115,16 @@ void frmTM88II::Order_Tail() {
         vsp->setFontBold(false);
         vsp->setAlignmentCode(platform::kAlignLeftTop);
         vsp->setFontSize(10);
-        vsp->setCurrentY(OrderFootTop());
-        vsp->setCurrentX(m_load.fvLeftX + kFootInside);
-        receipt::SpanParagraph(*vsp, fdHX6::settings().gsSlipFooter,
-                               m_load.fvLeftX + kFrameWidth - kFootInside);
+        receipt::WriteFoot(*vsp, OrderFoot(), m_load.fvLeftX + kFootInside,
+                           m_load.fvLeftX + kFrameWidth - kFootInside);
     });
 }
 
+receipt::Foot frmTM88II::OrderFoot() {
+    return receipt::PageFoot(*vsp, fdHX6::settings().gsSlipFooter, 10, kFrameWidth - 2 * kFootInside,
+                             m_load.fvTopY + m_load.fvPageHeight - 250, m_rowsTop);
+}
+
 double frmTM88II::OrderFootTop() {
-    return receipt::FootTop(*vsp, fdHX6::settings().gsSlipFooter, 10, kFrameWidth - 2 * kFootInside,
-                            m_load.fvTopY + m_load.fvPageHeight - 250);
+    return OrderFoot().top;
 }

@@ -119,9 +119,7 @@ void frmWP4X8::PageFoot() {
     vsp->setAlignmentCode(platform::kAlignLeftTop);
     vsp->setFontName(QStringLiteral("標楷體"));
     vsp->setFontSize(10);
-    vsp->setCurrentY(FootTop());
-    vsp->setCurrentX(fvLeftX + kFootInside);
-    receipt::SpanParagraph(*vsp, fdHX6::settings().gsSlipFooter, fvLeftX + fvLineWidth - kFootInside);
+    receipt::WriteFoot(*vsp, FootLayout(), fvLeftX + kFootInside, fvLeftX + fvLineWidth - kFootInside);
 }
 
 bool frmWP4X8::RowGoesOn(const QString& format, const QString& body, const QString& continued, bool more,
@@ -132,9 +130,13 @@ bool frmWP4X8::RowGoesOn(const QString& format, const QString& body, const QStri
     return receipt::BreaksPage(*vsp, height, kRowBreakY, footTop);
 }
 
+receipt::Foot frmWP4X8::FootLayout() {
+    return receipt::PageFoot(*vsp, fdHX6::settings().gsSlipFooter, 10, fvLineWidth - 2 * kFootInside,
+                             fvTopY + fvPageHeight - kFootAbove, m_rowsTop, m_footClear);
+}
+
 double frmWP4X8::FootTop() {
-    return receipt::FootTop(*vsp, fdHX6::settings().gsSlipFooter, 10, fvLineWidth - 2 * kFootInside,
-                            fvTopY + fvPageHeight - kFootAbove);
+    return FootLayout().top;
 }
 
 QString frmWP4X8::Cell(const QString& text) const {

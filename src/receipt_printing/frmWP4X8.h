@@ -17,6 +17,7 @@
 
 #include "dialogs/ModalForm.h"
 #include "receipt_printing/OrderRecords.h"
+#include "receipt_printing/SlipLayout.h"
 
 namespace platform {
 class PrintControl;
@@ -101,10 +102,14 @@ class frmWP4X8 : public dialogs::ModalForm {
     std::optional<OpenRound> ReadOpenRound(const QString& orderPID, const QString& orderTime);
     // The item rows of the order slip under its head, each page continued under the head again.
     void OrderRows(receipt::OrderHRecord& head, const std::vector<QSqlRecord>& items);
-    // The foot of a page of either document: the slip footer low in the frame; FootTop is the top
-    // of its first line, which the item rows keep above.
+    // The foot of a page of either document: the slip footer low in the frame, a longer one growing
+    // up over the lower half of the rows' room at the most (on the check, no higher than the
+    // totals' place); FootTop is the top of its first line, which the item rows keep above.
     void PageFoot();
+    receipt::Foot FootLayout();
     double FootTop();
+    // The lowest the check's totals block reaches: its five rows from kTotalsY.
+    double CheckTotalsBottom();
     // Whether an item row (body, in format) goes on the next page after the continuation row:
     // it would start below kRowBreakY, or, when it is the last, it (and the rule under it) would
     // not end above the foot (footTop, as FootTop gives it in the rows' settings), or, when more
@@ -124,4 +129,7 @@ class frmWP4X8 : public dialogs::ModalForm {
     static bool IsTrue(const QVariant& v) { return v.typeId() == QMetaType::Bool && v.toBool(); }
 
     bool m_loaded = false;
+    // Where the rows of the document being laid out start under its head, and what its foot keeps
+    // clear of below them (the check's totals).
+    double m_rowsTop = 0, m_footClear = 0;
 };

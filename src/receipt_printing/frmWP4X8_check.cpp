@@ -28,6 +28,10 @@ constexpr double kTotalsBreakY = 8200;
 // The amount column holds -99999999 at 11 points whole, the quantity column four digits.
 const QString kItemFormat = QStringLiteral("2500|^620|>1130 ");
 const QString kHeadFormat = QStringLiteral(">1000|<1950|>800|<500;");
+// The totals rows: caption, amount; the amount column holds 99,999,999元 at 12 points bold whole.
+const QString kTotalsFormat = QStringLiteral(">2260|>1440;");
+// The most rows the totals block has.
+constexpr int kTotalsRows = 5;
 // The row that ends a page the check goes on from.
 const QString kContinued = QStringLiteral("   <續次頁>");
 // The check prints a check of the open day alone.
@@ -131,9 +135,7 @@ void frmWP4X8::CheckTotals(const receipt::CheckBill& bill) {
     // inside the frame and above the foot line
     vsp->setLayoutPair(vsp->lineSpacing(), 0);
     const auto totalsRow = [&](const QString& caption, double amount) {
-        // the amount column holds 99,999,999元 at 12 points bold whole
-        vsp->addTable(QStringLiteral(">2260|>1440;"), QString(),
-                      caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
+        vsp->addTable(kTotalsFormat, QString(), caption + "|" + basBase::FormatAmt(amount) + "元" + ";",
                       platform::TableAppend::ContinueLast);
     };
     totalsRow(QStringLiteral("消費金額:"), bill.OrderAmt);
@@ -187,7 +189,22 @@ void frmWP4X8::Check_Head() {
         vsp->setLayoutPair(120, 70);
         vsp->addTable(kItemFormat, QString(), QStringLiteral("      品名|數量|金額 ;"));
         vsp->setFontBold(false);
+        m_rowsTop = vsp->currentY();
+        m_footClear = CheckTotalsBottom();
     });
+}
+
+double frmWP4X8::CheckTotalsBottom() {
+    const double size = vsp->fontSize(), padding = vsp->cellPadding();
+    const bool bold = vsp->fontBold();
+    vsp->setFontSize(12);
+    vsp->setFontBold(true);
+    vsp->setLayoutPair(vsp->lineSpacing(), 0);
+    const double row = vsp->tableHeight(kTotalsFormat, QStringLiteral("結帳金額:|0元;"));
+    vsp->setLayoutPair(vsp->lineSpacing(), padding);
+    vsp->setFontBold(bold);
+    vsp->setFontSize(size);
+    return kTotalsY + kTotalsRows * row;
 }
 
 void frmWP4X8::Check_Tail() {

@@ -160,6 +160,8 @@ void frmWP4X8::Order_Head(receipt::OrderHRecord& rec) {
                       QStringLiteral("項次|品   名|數量|備註;"));
         vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontBold(false);
+        m_rowsTop = vsp->currentY();
+        m_footClear = 0;
     });
 }
 

@@ -109,24 +109,37 @@ class tst_checks : public QObject {
     }
 
     // The store's footer under the frame, of any length: wrapped within the frame's width, drawn
-    // smaller (not under 7 points) where its lines would pass the paper's bottom, and cut after
-    // the last character that fits at 7 points; never a page of its own.
+    // smaller (not under 7 points) where its lines would pass the paper's bottom; one that two
+    // lines at 7 points cannot hold ends between two pieces with "…", never inside a figure or a
+    // word (a phone number, a business number), and never takes a page of its own.
     void framedFootInsideThePaper_data() {
-        QTest::addColumn<int>("length");
-        QTest::addColumn<bool>("whole");
-        QTest::addColumn<double>("size");  // 0: under 10 and from 7
-        QTest::newRow("one line") << 4 << true << 10.0;
-        QTest::newRow("a full line") << 18 << true << 10.0;
-        QTest::newRow("two lines, smaller") << 30 << true << 0.0;
-        QTest::newRow("three lines, smaller") << 45 << true << 0.0;
-        QTest::newRow("past the room at 7 points") << 400 << false << 7.0;
+        QTest::addColumn<QString>("footer");
+        QTest::addColumn<QString>("foot");  // as printed; "" the footer whole
+        QTest::addColumn<double>("size");   // 0: under 10 and from 7
+        // one, two, … (CJK): 26 of them fill a line of the frame at 7 points
+        const auto cjk = [](int n) {
+            QString s;
+            for (int i = 0; i < n; ++i) s += QChar(0x4E00 + i);
+            return s;
+        };
+        QTest::newRow("one line") << cjk(4) << "" << 10.0;
+        QTest::newRow("a full line") << cjk(18) << "" << 10.0;
+        QTest::newRow("two lines, smaller") << cjk(30) << "" << 0.0;
+        QTest::newRow("a third line's worth, smaller") << cjk(45) << "" << 0.0;
+        QTest::newRow("a phone at the end, whole") << cjk(30) + "客服專線0800-123-456"
+                                                   << "" << 0.0;
+        QTest::newRow("a phone past the room")
+            << cjk(44) + "客服專線0800-123-456" << cjk(44) + "客服專…" << 7.0;
+        QTest::newRow("a business number at 60 characters")
+            << cjk(48) + " 統編:24536806" << cjk(48) + " 統…" << 7.0;
+        QTest::newRow("far past the room") << cjk(400) << cjk(51) + "…" << 7.0;
+        QTest::newRow("words past the room")
+            << QString("Thank you, please come again. ").repeated(10).trimmed() << "words" << 7.0;
     }
     void framedFootInsideThePaper() {
-        QFETCH(int, length);
-        QFETCH(bool, whole);
+        QFETCH(QString, footer);
+        QFETCH(QString, foot);
         QFETCH(double, size);
-        QString footer;
-        for (int i = 0; i < length; ++i) footer += QChar(0x4E00 + i);  // one, two, … (CJK)
         fdHX6::settings().gsSlipFooter = footer;
         env->catalog.printers.back() = {"CheckPrinter", QSizeF(4536, 8700)};  // one framed page
         env->db->check("C1");
@@ -135,16 +148,23 @@ class tst_checks : public QObject {
         QVERIFY(form.PrintCheck("CheckPrinter", "C1", false));
         const platform::PrintDoc& d = doc(form);
         QCOMPARE(d.pageCount(), 1);
-        QString foot;
+        QString printed;  // the lines joined again, with the blank dropped at a break
         double bottom = 0, footSize = 0;
         for (const PrintItem& it : d.pages[0].items)
             if (it.kind == PrintItem::Text && it.y >= 100 + 8000) {
-                foot += it.text;
+                printed += it.text + (it.wrap & PrintItem::WrapAtBlank ? " " : "");
                 bottom = std::max(bottom, it.y + it.h);
                 footSize = d.fonts[size_t(it.font)].size;
             }
         QVERIFY(bottom <= d.pageSize.height());
-        QVERIFY2(whole ? foot == footer : footer.startsWith(foot) && foot.size() > 40, qPrintable(foot));
+        if (foot == "words") {
+            // ended after a whole word
+            QVERIFY2(printed.endsWith("…") && printed.size() > 60, qPrintable(printed));
+            const QString kept = printed.chopped(1);
+            QVERIFY2(footer.startsWith(kept) && footer.at(kept.size()) == ' ', qPrintable(printed));
+        } else {
+            QCOMPARE(printed, foot.isEmpty() ? footer : foot);
+        }
         if (size > 0)
             QCOMPARE(footSize, size);
         else

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "support/LocalDb.h"
 
@@ -183,7 +184,7 @@ double SweepValues::amount() {
 }
 
 double SweepValues::quantity() {
-    static const double edges[] = {0.5, 12.5, -1.5, 999, 1000, 9999};
+    static const double edges[] = {0.001, 99999, -12.5, 0.5, 9999, -1.5, 999, 12.5, 1000};
     constexpr int n = static_cast<int>(std::size(edges));
     if (atEdge()) return edges[m_case % n];
     switch (below(4)) {
@@ -203,8 +204,8 @@ int SweepValues::count(int most) {
 }
 
 QString SweepValues::checkNo() {
-    static const int lengths[] = {14, 9, 13, 10, 12, 11};
-    const int n = atEdge() ? lengths[m_case % std::size(lengths)] : 9 + below(6);
+    static const int lengths[] = {15, 9, 14, 10, 13, 11, 12};
+    const int n = atEdge() ? lengths[m_case % std::size(lengths)] : 9 + below(7);
     QString out = QString::number(1 + below(9));
     while (out.size() < n) out += QChar('0' + below(10));
     return out;
@@ -214,11 +215,56 @@ QString SweepValues::text(int longest) {
     static const QString wide =
         QStringLiteral("紅燒牛肉麵宮保雞丁麻婆豆腐清蒸鱸魚招牌特製大碗加蛋少辣不要香菜王林陳美華明");
     const int n = atEdge() ? longest : 1 + below(longest);
+    if (longest >= kItemName && below(4) == 0) return figureText(n);
     QString out;
     for (int i = 0; i < n; ++i)
         out += below(8) ? wide.at(below(static_cast<int>(wide.size())))
                         : QChar(below(2) ? 'A' + below(26) : '0' + below(10));
     return out;
+}
+
+QString SweepValues::figureText(int chars) {
+    static const QString wide = QStringLiteral("請於出餐時間之前送達加點不要冰塊去辣少糖");
+    static const QStringList units = {"", "g", "ml", "x", "%"};
+    const int bytes = 2 * chars;  // a Chinese character is two bytes of the store's code page
+    const auto letters = [&](int most) {
+        QString w;
+        for (int i = 1 + below(most); i > 0; --i) w += QChar((w.isEmpty() ? 'A' : 'a') + below(26));
+        return w;
+    };
+    const auto digits = [&](int most) {
+        return QString::number(1 + below(static_cast<int>(std::pow(10, most)) - 1));
+    };
+    QString out;
+    int used = 0;
+    switch (below(3)) {
+        case 0:  // a name of letters and digits without a blank: Heineken330mlx24Can(PromoPack)
+            while (true) {
+                QString piece = below(2) ? letters(8) : digits(4) + units.at(below(units.size()));
+                if (below(5) == 0) piece = "(" + letters(9) + ")";
+                if (used + piece.size() > bytes) break;
+                out += piece;
+                used += static_cast<int>(piece.size());
+            }
+            return out.isEmpty() ? letters(std::max(1, std::min(8, bytes))) : out;
+        case 1: {  // a remark holding a time: 請於出餐時間之前12:30送達
+            const QString time = QStringLiteral("%1:%2").arg(below(24)).arg(below(60), 2, 10, QChar('0'));
+            const int around = std::max(0, (bytes - static_cast<int>(time.size())) / 2);
+            const int before = below(around + 1);
+            for (int i = 0; i < before; ++i) out += wide.at(below(static_cast<int>(wide.size())));
+            out += time;
+            for (int i = before; i < around; ++i) out += wide.at(below(static_cast<int>(wide.size())));
+            return out;
+        }
+        default: {  // a remark holding an amount or a count: 加點1,234.5元, No Ice 2杯
+            const QString amount =
+                basBase::FormatAmt(1 + below(99999)) + QStringLiteral("元杯份").at(below(3));
+            const QString caption = below(2) ? QStringLiteral("No Ice ") : QStringLiteral("加點");
+            out = caption + amount;
+            while (out.size() + 1 < bytes / 2) out = wide.at(below(static_cast<int>(wide.size()))) + out;
+            return out;
+        }
+    }
 }
 
 QString SweepValues::pick(const QStringList& texts) {

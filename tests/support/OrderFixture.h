@@ -85,15 +85,16 @@ class SweepValues {
     // An amount from -999,999,999.99 to 999,999,999.99: at the edges one of busy::kEndCents; else
     // one of 1 to 9 digits, a quarter of them negative, half of them with cents.
     double amount();
-    // A quantity: at the edges 0.5, 12.5, -1.5, 999, 1000 and 9999; else one of these or a whole
-    // or half number up to 9999, a few negative.
+    // A quantity: at the edges 0.001, 99999, -12.5, 0.5, 9999, -1.5, 999 and 12.5; else one of
+    // these, 1000, or a whole or half number up to 9999, a few negative.
     double quantity();
     // A count from 1 to most (most at the edges).
     int count(int most);
-    // A check number of 9 to 14 digits (at the edges 14, 9, 13, 10, 12 and 11).
+    // A check number of 9 to 15 digits (at the edges 15, 9, 14, 10, 13, 11 and 12).
     QString checkNo();
     // A Chinese text of 1 to longest characters (longest at the edges), now and then with a
-    // letter or a digit in it.
+    // letter or a digit in it; where it is a name, remark or note (longest kItemName or more), now
+    // and then a text holding figures of the same room (figureText).
     QString text(int longest);
     // One of the given texts.
     QString pick(const QStringList& texts);
@@ -101,6 +102,11 @@ class SweepValues {
     int below(int bound) { return static_cast<int>(m_random.bounded(bound)); }
 
   private:
+    // A text holding figures, in the room of chars Chinese characters: a name of letters and
+    // digits without a blank (Heineken330mlx24Can(PromoPack)), a remark holding a time
+    // (請於出餐時間之前12:30送達) or one holding an amount or a count (加點1,234元, No Ice 2杯).
+    QString figureText(int chars);
+
     int m_case;
     QRandomGenerator m_random;
 };
