@@ -135,4 +135,29 @@ std::vector<QStringList> parse(const QString& text, QChar sep) {
     return records;
 }
 
+std::vector<QStringList> splitLines(const QString& text) {
+    std::vector<QStringList> records;
+    QStringList fields;
+    qsizetype from = 0;  // start of the current field
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == ',' || c == '\t') {
+            fields << text.mid(from, i - from);
+            from = i + 1;
+        } else if (c == '\r' || c == '\n') {
+            fields << text.mid(from, i - from);
+            records.push_back(std::move(fields));
+            fields.clear();
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+            from = i + 1;
+        }
+    }
+    if (from < n || !fields.isEmpty()) {
+        fields << text.mid(from);
+        records.push_back(std::move(fields));
+    }
+    return records;
+}
+
 }  // namespace platform::CommaText

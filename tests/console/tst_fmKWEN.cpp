@@ -506,6 +506,10 @@ class tst_fmKWEN : public QObject {
     void storeListRoundTrip() {
         program({}, threeStores());
         auto f = started();
+        // Quotes are text in every cell; a password keeps a comma in its protected form.
+        f->fgIP->setTextMatrix(2, 0, "\"台中\"店");
+        f->fgIP->setTextMatrix(2, 2, "p,w\"");
+        f->fgIP->setTextMatrix(3, 4, "\"");
         QVERIFY(StoreListFile::SaveStoreList(f->fgIP));
         QFile file(folder() + "/ip.txt");
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -596,8 +600,6 @@ class tst_fmKWEN : public QObject {
                              << "第 1 列";
         QTest::newRow("line break") << 3 << 2 << "p\r\nw"
                                     << "第 3 列";
-        QTest::newRow("double quote") << 1 << 1 << "\"1.1\""
-                                      << "第 1 列";
         QTest::newRow("heading") << 0 << 3 << "x,y"
                                  << "標題列";
     }

@@ -206,7 +206,9 @@ class tst_storelist : public QObject {
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("box");
-        const QString parted = "含有逗號、雙引號或控制字元(如 Tab、換行), 無法存檔";
+        const QString parted = "含有逗號或控制字元(如 Tab、換行), 無法存檔";
+        const QString unusablePwd =
+            "第 1 列第 3 欄(密碼)含有不可使用的字元(如 Tab、換行等控制字元), 無法存檔";
         QTest::newRow("comma in a name") << 0 << "台中,西區"
                                          << "第 1 列第 1 欄(店名)" + parted;
         // A NUL would make the next start take the list for UTF-16 and refuse it.
@@ -215,8 +217,8 @@ class tst_storelist : public QObject {
         QTest::newRow("NUL in a note") << 4 << QString(QChar(0)) << "第 1 列第 5 欄(b)" + parted;
         QTest::newRow("escape in an address") << 1 << "127.0.0.3\x1b"
                                               << "第 1 列第 2 欄(IP)" + parted;
-        QTest::newRow("Tab in a password") << 2 << "pw\t2"
-                                           << "第 1 列第 3 欄(密碼)" + parted;
+        QTest::newRow("Tab in a password") << 2 << "pw\t2" << unusablePwd;
+        QTest::newRow("line end in a password") << 2 << "pw\r\n" << unusablePwd;
         QTest::newRow("password that cannot be protected")
             << 2 << "密功"
             << "第 1 列第 3 欄(密碼)含有無法加密的字元, 無法存檔";
@@ -224,8 +226,8 @@ class tst_storelist : public QObject {
         QTest::newRow("password outside Big5")
             << 2 << "pw😀"
             << "第 1 列第 3 欄(密碼)含有分店無法保存的字元(如表情符號或罕用字), 無法存檔";
-        QTest::newRow("end mark in a password")
-            << 2 << QString("pw") + QChar(3) << "第 1 列第 3 欄(密碼)含有不可使用的字元, 無法存檔";
+        QTest::newRow("end mark in a password") << 2 << QString("pw") + QChar(3) << unusablePwd;
+        QTest::newRow("NUL in a password") << 2 << QString("pw") + QChar(0) << unusablePwd;
         // The file is CP950: these would come back as "?".
         const QString unkept = "含有檔案無法保存的字元(如表情符號或罕用字), 無法存檔";
         QTest::newRow("emoji in a name") << 0 << "店😀"
@@ -234,6 +236,37 @@ class tst_storelist : public QObject {
                                                     << "第 1 列第 1 欄(店名)" + unkept;
         QTest::newRow("emoji in an address") << 1 << "127.0.0.3😀"
                                              << "第 1 列第 2 欄(IP)" + unkept;
+    // Quotes in the list are text: each line is its own store in the list, the picker and the
+    // live page, with its own address and password, and a save writes the names back unchanged.
+    void quotedNamesKeepTheirStores() {
+        const QStringList stores = {"\"好記\"小吃,127.0.0.2,pw1,,,", "\"台中,127.0.0.3,pw2,,,",
+                                    "高雄\"店,127.0.0.4,\"pw3\",,,"};
+        const QStringList names = {"\"好記\"小吃", "\"台中", "高雄\"店"};
+        fmKWEN* f = start(listFile(stores));
+        auto check = [&](platform::Grid* g) {
+            QCOMPARE(g->Rows(), 4);
+            for (int k = 1; k <= 3; ++k) {
+                QCOMPARE(g->TextMatrix(k, 0), names[k - 1]);
+                QCOMPARE(g->TextMatrix(k, 1), QString("127.0.0.%1").arg(k + 1));
+            }
+            QCOMPARE(g->TextMatrix(3, 2), QString("\"pw3\""));
+        };
+        check(f->fgIP);
+        check(f->fgStore);
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(f->elaStoreName[size_t(k)]->Caption(), names[k]);
+            QCOMPARE(f->elaStoreName[size_t(k)]->property("Tag").toString(),
+                     QString("127.0.0.%1").arg(k + 2));
+        }
+
+        f->cmdSave->click();
+        QVERIFY(ui().boxes.empty());
+        const QStringList lines = platform::AnsiCodec::decode(m_pf->readFile("ip.txt")).split("\r\n");
+        QCOMPARE(lines.size(), 5);
+        for (int k = 1; k <= 3; ++k) QVERIFY(lines[k].startsWith(names[k - 1] + ",127.0.0."));
+        check(f->fgStore);  // reloaded from the saved file
+    }
+
     }
     void refusedSave() {
         QFETCH(int, col);
