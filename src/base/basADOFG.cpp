@@ -173,7 +173,7 @@ bool SaveFG2CSV(Grid& fg, const QString& fileName) {
         // A new file only, whole or not at all: an existing one is never overwritten.
         const platform::FileWrite written =
             platform::WholeFile::create(fileName, platform::AnsiCodec::encode(text));
-        if (!written) throw RunError(75, QStringLiteral("Path/File access error: ") + written.error);
+        if (!written) throw RunError(75, written.error);
         return true;
     });
 }
