@@ -149,16 +149,19 @@ void InitGlobal(const QString& fileName, const QString& folder) {
     } else {
         gsScrambleKey.clear();
         // The message points to what to mend: a file that was not read (its key is not missing,
-        // the file's form is wrong), a key not set, or the rule a key breaks.
-        if (!unread.isEmpty())
-            g_keyMessage = QStringLiteral("密碼金鑰無法讀取: ") + unread;
+        // the file's form is wrong), a key not set, or the rule a key breaks; what matters first,
+        // as the status line shows no more than its width.
+        if (!unreadForm.isEmpty())
+            g_keyMessage =
+                QStringLiteral("密碼金鑰無法讀取: %1 看來是 %2, 未讀取; 請另存為 Big5 或含 BOM 的 UTF-8")
+                    .arg(fileName, unreadForm);
         else if (key.isEmpty())
             g_keyMessage =
                 QStringLiteral("密碼金鑰未設定: 請在 %1 的 [PARAM] 設定 ScrambleKey").arg(fileName);
         else
             g_keyMessage = QStringLiteral(
-                               "密碼金鑰格式錯誤: %1 的 [PARAM] ScrambleKey 須為 6 個可列印的 ASCII "
-                               "字元(英文字母、數字、符號或空格), 不可有中文等其他字元")
+                               "ScrambleKey 格式錯誤: 須為 6 個可列印的 ASCII 字元(英數字或符號); "
+                               "見 %1 的 [PARAM]")
                                .arg(fileName);
         WriteLog(g_keyMessage);
     }

@@ -262,14 +262,12 @@ ViewerPort probeViewerPort(const QString& host, const QString& portText) {
 QString untypedText(const QString& exe, qint64 pid, const QString& title, ViewerPort store,
                     const QString& address, const QString& port) {
     if (otherPromptUp(exe, pid, title))
-        return QStringLiteral("已有另一個遠端監控的密碼視窗開著, 請先在該視窗輸入密碼或關閉它, 再按遠端監控");
+        return QStringLiteral("已有另一個遠端監控的密碼視窗開著, 請先輸入密碼或關閉它");
     if (store == ViewerPort::Silent)
-        return QStringLiteral("分店 %1 的連接埠 %2 沒有回應遠端監控的連線, 請確認分店的遠端監控程式已啟動")
-            .arg(address, port);
+        return QStringLiteral("分店 %1:%2 沒有回應, 請確認分店的遠端監控已啟動").arg(address, port);
     if (store == ViewerPort::NoPassword)
         return QStringLiteral("分店 %1 的遠端監控不需要密碼, 未輸入密碼").arg(address);
-    return QStringLiteral("遠端監控未出現密碼視窗, 請在遠端監控視窗輸入 ") + port +
-           QStringLiteral(" 後按 Enter");
+    return QStringLiteral("未出現密碼視窗, 請在遠端監控視窗輸入 ") + port + QStringLiteral(" 後按 Enter");
 }
 
 // Double clicks on a box reach the given handler.
@@ -414,9 +412,8 @@ void fmKWEN::cmdVNC_Click() {
         if (!chkInputVNCPwd->isChecked()) {
             xdo = ProcessRunner::findProgram(QStringLiteral("xdotool"));
             if (xdo.isEmpty())
-                showMsg(this, QStringLiteral("找不到 xdotool 程式, 無法自動輸入密碼; 請安裝 xdotool, "
-                                             "或在遠端監控視窗輸入 ") +
-                                  port + QStringLiteral(" 後按 Enter"));
+                showMsg(this, QStringLiteral("找不到 xdotool, 請在遠端監控視窗輸入 ") + port +
+                                  QStringLiteral(" 後按 Enter"));
             else
                 store = probeViewerPort(address, port);
         }

@@ -55,9 +55,8 @@ class tst_Settings : public QObject {
         testsupport::ProgramFolder pf;
         pf.init("[PARAM]\r\nScrambleKey=" + key + "\r\n");
         QVERIFY(!ScrambleKeyReady());
-        QCOMPARE(ScrambleKeyMessage(), QString("密碼金鑰格式錯誤: HX60KW.INI 的 [PARAM] ScrambleKey 須為 6 "
-                                               "個可列印的 ASCII 字元(英文字母、數字、符號或空格), "
-                                               "不可有中文等其他字元"));
+        QCOMPARE(ScrambleKeyMessage(), QString("ScrambleKey 格式錯誤: 須為 6 個可列印的 ASCII "
+                                               "字元(英數字或符號); 見 HX60KW.INI 的 [PARAM]"));
     }
 
     void readIni_data() {
@@ -181,7 +180,8 @@ class tst_Settings : public QObject {
         QVERIFY(!ScrambleKeyReady());
         // The key is in the file: the key's message says the file was not read and why, not that
         // the key is to be set.
-        QCOMPARE(ScrambleKeyMessage(), "密碼金鑰無法讀取: " + unread);
+        QCOMPARE(ScrambleKeyMessage(), "密碼金鑰無法讀取: HX60KW.INI 看來是 " + likelyForm +
+                                           ", 未讀取; 請另存為 Big5 或含 BOM 的 UTF-8");
         QCOMPARE(ReadINI(gsIniFile, "PARAM", "ScrambleKey"), QString());
         QVERIFY(!WriteINI(gsIniFile, "PARAM", "CustName", "x"));
         QCOMPARE(pf.readFile("HX60KW.INI"), bytes);

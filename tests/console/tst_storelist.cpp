@@ -28,6 +28,7 @@
 #include "platform/TabStrip.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
+#include "support/Shots.h"
 
 namespace {
 
@@ -530,7 +531,7 @@ class tst_storelist : public QObject {
         QTest::addColumn<QString>("expectedArgs");
         QTest::addColumn<QString>("message");  // "": typed; "@" stands for the port
         const QByteArray v38("RFB 003.008\n"), password("\x02\x01\x02", 3), none("\x01\x01", 2);
-        const QString untyped = "遠端監控未出現密碼視窗, 請在遠端監控視窗輸入 @ 後按 Enter";
+        const QString untyped = "未出現密碼視窗, 請在遠端監控視窗輸入 @ 後按 Enter";
         QTest::newRow("default form, typed into the viewer's window")
             << "" << false << v38 << password << "4242"
             << "4242"
@@ -564,16 +565,15 @@ class tst_storelist : public QObject {
             << "{IP}::{PORT}" << false << QByteArray() << QByteArray() << ""
             << ""
             << "127.0.0.3::@\n"
-            << "分店 127.0.0.3 的連接埠 @ 沒有回應遠端監控的連線, 請確認分店的遠端監控程式已啟動";
+            << "分店 127.0.0.3:@ 沒有回應, 請確認分店的遠端監控已啟動";
         QTest::newRow("another viewer's prompt is up")
             << "{IP}::{PORT}" << false << v38 << password << ""
             << "777"
             << "127.0.0.3::@\n"
-            << "已有另一個遠端監控的密碼視窗開著, 請先在該視窗輸入密碼或關閉它, 再按遠端監控";
+            << "已有另一個遠端監控的密碼視窗開著, 請先輸入密碼或關閉它";
         QTest::newRow("no xdotool") << "{IP}::{PORT}" << false << v38 << password << QString() << QString()
                                     << "127.0.0.3::@\n"
-                                    << "找不到 xdotool 程式, 無法自動輸入密碼; 請安裝 xdotool, "
-                                       "或在遠端監控視窗輸入 @ 後按 Enter";
+                                    << "找不到 xdotool, 請在遠端監控視窗輸入 @ 後按 Enter";
     }
     void viewerStarts() {
         QFETCH(QString, argsForm);
@@ -645,6 +645,7 @@ class tst_storelist : public QObject {
             if (!windows.isNull()) QVERIFY(log.startsWith(search.repeated(9)));
             QCOMPARE(ui().sleptMs - slept >= 2000, !windows.isNull());  // no tool: nothing to wait for
             QCOMPARE(f->elaMsg->Caption(), message);
+            testsupport::SaveShot(f, QString("vnc_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
         }
     }
 
@@ -698,10 +699,8 @@ class tst_storelist : public QObject {
             QCOMPARE(f->elaMsg->Caption(), QString("-"));
         } else {
             // Nothing listens at the store's port here: the viewer asks to connect again.
-            QCOMPARE(
-                f->elaMsg->Caption(),
-                QString(
-                    "分店 127.0.0.3 的連接埠 5901 沒有回應遠端監控的連線, 請確認分店的遠端監控程式已啟動"));
+            QCOMPARE(f->elaMsg->Caption(),
+                     QString("分店 127.0.0.3:5901 沒有回應, 請確認分店的遠端監控已啟動"));
         }
         if (mode == "prompt") QTRY_VERIFY_WITH_TIMEOUT(readReport().contains("\nactive\n"), 30000);
         QProcess keys;
