@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTcpServer>
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 
+#include "admin/StoreAdmin.h"
 #include "base/basBase.h"
 #include "console/StoreListFile.h"
 #include "console/fmKWEN.h"
@@ -317,6 +319,46 @@ class tst_storelist : public QObject {
         QCOMPARE(f->fgStore->Rows(), 4);
         QCOMPARE(f->fgStore->TextMatrix(1, 0), QString("台北店"));
         QCOMPARE(boxTexts(), QStringList{box});
+    }
+
+    // One rule for every password typed, over the characters: the store list's password cell, the
+    // common connection password and an operator's password refuse alike exactly a control
+    // character or one that Big5 lacks, whatever else each then asks. Every control character and
+    // a seeded sample of the rest go through the list's save; the whole plane through the others.
+    void everyTypedPasswordOneRule() {
+        fmKWEN* f = start(listFile(kThreeStores));
+        const auto ruleRefusal = [](const QString& text) {
+            return text.contains("不可使用的字元") || text.contains("分店無法保存的字元");
+        };
+        const auto stores = [](const QString& pw) {
+            bool control = false;
+            for (QChar c : pw) control = control || c.category() == QChar::Other_Control;
+            return !control && platform::AnsiCodec::holds(pw);
+        };
+        QList<char16_t> sample;
+        for (char16_t u = 0; u <= 0xA0; ++u)
+            if (QChar(u).category() == QChar::Other_Control) sample << u;
+        QRandomGenerator rng(59);
+        while (sample.size() < 400) {
+            const auto u = char16_t(rng.bounded(0x20, 0x10000));
+            if (!QChar(u).isSurrogate()) sample << u;
+        }
+        for (char16_t u : sample) {
+            const QString pw = QString("p") + QChar(u);
+            ui().boxes.clear();
+            f->fgIP->setTextMatrix(1, 2, pw);
+            f->cmdSave->click();
+            QVERIFY2(ruleRefusal(boxTexts().join('|')) == !stores(pw), qPrintable(QString::number(u, 16)));
+        }
+        for (uint u = 0; u < 0x10000; ++u) {
+            if (QChar(char16_t(u)).isSurrogate()) continue;
+            const QString pw = QString("p") + QChar(char16_t(u));
+            const bool refused = !stores(pw);
+            QVERIFY2(ruleRefusal(admin::ScramblePassword(pw).refusal) == refused,
+                     qPrintable(QString::number(u, 16)));
+            QVERIFY2(ruleRefusal(admin::OperatorPasswordHex(pw).refusal) == refused,
+                     qPrintable(QString::number(u, 16)));
+        }
     }
 
     // The same list as Big5, as UTF-8 with and without the byte-order mark, and as UTF-16: a form
