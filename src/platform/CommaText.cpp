@@ -137,6 +137,9 @@ std::vector<QStringList> parse(const QString& text, QChar sep) {
 
 std::vector<QStringList> splitLines(const QString& text) {
     std::vector<QStringList> records;
+    // Room for every line at once: growing the list line by line costs a long list several times
+    // its own reading in the allocator.
+    records.reserve(static_cast<size_t>(text.count(QLatin1Char('\n')) + 1));
     QStringList fields;
     qsizetype from = 0;  // start of the current field
     const qsizetype n = text.size();
