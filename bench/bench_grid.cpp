@@ -1,10 +1,13 @@
 // Loading rows into a hidden grid through AddItem, and the grid's comma-text save of them, at
-// 10,000 and 100,000 rows of 10 columns (10x the rows should cost at most 12x the time).
+// 10,000 and 100,000 rows of 10 columns (10x the rows should cost at most 12x the time); and the
+// reading of a store list's text (200 and 2,000 stores) by the plain comma reader the list is read
+// with, beside the quoting reader of the grids' save.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 #include <memory>
 
+#include "platform/CommaText.h"
 #include "platform/Grid.h"
 
 namespace {
@@ -59,4 +62,29 @@ BENCHMARK(BM_GridCommaSave)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+// A store list's text: the heading line, then one store a line (name, address, protected
+// password, three notes), a few names with quotes in them.
+QString storeListText(int stores) {
+    QString t = QStringLiteral("分店名,IP位址,密碼,備註1,備註2,備註3\r\n");
+    for (int s = 0; s < stores; ++s)
+        t += QStringLiteral("%1栗霧小館 %2店,127.0.%3.%4,@PWD:710043004000,%5,,\r\n")
+                 .arg(s % 50 == 0 ? QStringLiteral("\"") : QString())
+                 .arg(s)
+                 .arg(s / 250)
+                 .arg(s % 250)
+                 .arg(s % 7);
+    return t;
+}
+
+void BM_StoreListPlainRead(benchmark::State& state) {
+    const QString text = storeListText(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::CommaText::splitLines(text));
+}
+BENCHMARK(BM_StoreListPlainRead)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreListQuotingRead(benchmark::State& state) {
+    const QString text = storeListText(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::CommaText::parse(text, ','));
+}
+BENCHMARK(BM_StoreListQuotingRead)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,6 +1,7 @@
-// Fuzz target: comma (and Tab) files as the grids and the store list read them. The first byte
-// picks the separator, the rest is the file in CP950. What the reader finds, written back as the
-// grids' text save writes it (CP950 bytes), must read back the same.
+// Fuzz target: comma (and Tab) files in both forms. The first byte picks the separator, the rest
+// is the file in CP950. What the quoting reader finds, written back as the grids' text save writes
+// it (CP950 bytes), must read back the same; so must what the plain reader of the store list finds,
+// written back as plain lines (fields joined by commas, CR LF after each).
 #include <QString>
 #include <cstdint>
 
@@ -26,5 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QStringList& r : records) HX_FUZZ_CHECK(!r.isEmpty(), "a record has a field");
     const QByteArray written = CommaText::joinRecordsAnsi(records, 0, sep);
     HX_FUZZ_CHECK(CommaText::parse(AnsiCodec::decode(written), sep) == records, "written records read back");
+
+    const std::vector<QStringList> lines = CommaText::splitLines(text);
+    QString plain;
+    for (const QStringList& r : lines) {
+        HX_FUZZ_CHECK(!r.isEmpty(), "a line has a field");
+        plain += r.join(',') + QStringLiteral("\r\n");
+    }
+    HX_FUZZ_CHECK(CommaText::splitLines(plain) == lines, "plain lines read back");
+    HX_FUZZ_CHECK(lines.size() <= static_cast<size_t>(text.count('\n') + text.count('\r') + 1),
+                  "no more records than lines");
     return 0;
 }

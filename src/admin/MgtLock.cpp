@@ -6,7 +6,6 @@
 
 #include "admin/StoreAdmin.h"
 #include "base/Guard.h"
-#include "base/UserText.h"
 #include "base/basBase.h"
 #include "console/basSOCKET.h"
 #include "dialogs/frmANumKey.h"
@@ -124,15 +123,10 @@ void StoreAdmin::cmdSetPWD_Click(const LockView& v) {
             dialogs::frmMsg::instance().SHOWMSG(QStringLiteral("連線密碼不能超過8碼"), 20);
             return;
         }
-        // It goes to every store in the login and the change frames: one they cannot carry (a
-        // NUL, the end mark Chr(3), a character CP950 lacks) would lock the console out of every
-        // store once written, so it is refused before anything is written or sent.
-        if (const QString why =
-                basBase::TextRefusal(QStringLiteral("連線密碼"), newPwd, basBase::TextUse::Frame);
-            !why.isEmpty()) {
-            dialogs::frmMsg::instance().SHOWMSG(why, 20);
-            return;
-        }
+        // It goes to every store in the login and the change frames: one they cannot carry or no
+        // one can type at a store (a control character, a character CP950 lacks) would lock the
+        // console out of every store once written, so it is refused before anything is written
+        // or sent.
         const KeptPassword kept = ScramblePassword(newPwd);
         if (!kept.ok) {
             dialogs::frmMsg::instance().SHOWMSG(kept.refusal, 20);

@@ -123,11 +123,14 @@ QString UnwrittenPasswordText(const QString& iniFile) {
 }
 
 namespace {
-// Scrambles a non-empty password with form(), refusing it without the key or when it would not
-// read back.
+// Scrambles a non-empty password with form(), refusing first one that the stores cannot take
+// (the rule of every password typed, the refusal naming field), then one without the key or
+// that would not read back.
 template <class Form>
-KeptPassword keep(const QString& plain, Form form) {
+KeptPassword keep(const QString& field, const QString& plain, Form form) {
     KeptPassword k;
+    k.refusal = basBase::TextRefusal(field, plain, basBase::TextUse::Password);
+    if (!k.refusal.isEmpty()) return k;
     if (plain.isEmpty()) {
         k.ok = true;  // no password: nothing to scramble, no key needed
         return k;
@@ -148,11 +151,13 @@ KeptPassword keep(const QString& plain, Form form) {
 }  // namespace
 
 KeptPassword ScramblePassword(const QString& plain) {
-    return keep(plain, [](const QString& p) { return basBase::Encrypt(p, basBase::gsScrambleKey); });
+    return keep(QStringLiteral("連線密碼"), plain,
+                [](const QString& p) { return basBase::Encrypt(p, basBase::gsScrambleKey); });
 }
 
 KeptPassword OperatorPasswordHex(const QString& plain) {
-    return keep(plain, [](const QString& p) { return basBase::EncryptHex(p); });
+    return keep(QStringLiteral("作業人員的密碼"), plain,
+                [](const QString& p) { return basBase::EncryptHex(p); });
 }
 
 // ---- messages

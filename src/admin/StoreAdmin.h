@@ -67,9 +67,11 @@ QString UnkeepablePasswordText();
 // The message when the new common password could not be written to the settings file: nothing
 // has changed and no store is asked.
 QString UnwrittenPasswordText(const QString& iniFile);
-// The new common password's form for the settings file, or a refusal: without the scrambler key
-// (a non-empty password) or for a password that would not read back. An empty password needs no
-// key and is kept as the empty text.
+// A typed password's kept form (the common password's for the settings file, an operator's hex
+// for the store), or a refusal: a password the stores cannot take (basBase::TextUse::Password: a
+// control character, a character CP950 lacks), then, for a non-empty password, no scrambler key
+// or a password that would not read back. An empty password needs no key and is kept as the empty
+// text.
 struct KeptPassword {
     bool ok = false;
     QString value;    // the scrambled (or hex) form

@@ -1,10 +1,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
+#include <cerrno>
 
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Ui.h"
+#include "platform/WholeFile.h"
 
 namespace basBase {
 namespace {
@@ -25,13 +27,14 @@ void appendAnsi(const QString& path, const QString& text) {
     if (path.isEmpty()) return;
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
-        throw RunError(75, QStringLiteral("Path/File access error"));
+        throw RunError(75, platform::WriteFailureText(path, errno));
     const qint64 before = f.size();
     QByteArray b = platform::AnsiCodec::encode(text);
     if (!endsLine(f, before)) b.prepend("\r\n");
     if (f.write(b) != b.size()) {
+        const int err = errno;
         f.resize(before);
-        throw RunError(57, QStringLiteral("Device I/O error"));
+        throw RunError(57, platform::WriteFailureText(path, err));
     }
 }
 
@@ -44,14 +47,15 @@ void trim(const QString& path, int limitKB) {
 int report(const QString& logName, const ErrInfo& err, bool showBox) {
     auto& u = platform::ui();
     if (showBox) u.beep();
-    const QString text = ErrReportText(logName, err);
+    QString text = ErrReportText(logName, err);
     try {
         appendAnsi(gsErrFile, ErrRecord(logName, err, u.now()));
-    } catch (...) {
+    } catch (const RunError& e) {
         // The ERR file cannot take the record: it goes to the standard error stream, and the box
-        // still shows.
+        // says that it is not in the ERR file, and why, so no one looks for it there.
         qWarning("%s: the error record of %s could not be written to %s", qPrintable(gsAppTitle),
                  qPrintable(logName), qPrintable(gsErrFile));
+        text += QStringLiteral("此錯誤未記入錯誤記錄檔: ") + e.description() + QStringLiteral("\r\n");
     }
     int answer = platform::vbOK;
     if (showBox) {

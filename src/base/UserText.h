@@ -16,9 +16,14 @@ enum class TextUse {
     // A field the store lists back (operator group, code and name): as Frame, and neither ";" nor
     // Tab, which part the records and fields of its answers, so a listing would split the text.
     StoreField,
+    // A password a user types (the store list's password cell, the common connection password,
+    // an operator's password): it goes to the stores in the frames of the link and is typed again
+    // at a store's keypad, so as Frame and with no control character at all (Tab, line ends and
+    // the rest, which no one can type there).
+    Password,
     // A cell of a comma file (the store list): no control character (NUL, Tab, line ends and the
-    // rest: the next load would refuse the file or split the row), no "," or '"' (they part and
-    // quote the cells) and only characters the file's form holds (CP950 or UTF-8).
+    // rest: the next load would refuse the file or split the row), no "," (it parts the cells)
+    // and only characters the file's form holds (CP950 or UTF-8). A double quote is plain text.
     CommaCell,
 };
 

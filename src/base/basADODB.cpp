@@ -232,28 +232,73 @@ bool isBlank(QChar c) {
     return u == ' ' || (u >= '\t' && u <= '\r');
 }
 
+}  // namespace
+
 // ---- ODBC connection texts
+//
+// A connection text is read once into its pairs (ReadOdbcText), and everything the console does
+// with it goes by that reading: which driver it reaches, which options it sets, the data source a
+// message names, and the text the driver manager gets, which is written from the pairs
+// (OdbcTextForQt), so the driver manager and the driver read the very pairs the console read.
 
-// One "key=value" of an ODBC connection text: the key trimmed; the value trimmed, or the text
-// inside its braces (where ";" may stand and "}}" is one "}"); raw is the value as written; from
-// and to bound the pair in the text (to: its ";" or the end).
-struct OdbcPair {
-    QString key, value, raw;
-    qsizetype from, to;
-    bool is(const char* name) const { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
-};
+namespace {
 
-std::vector<OdbcPair> odbcPairs(const QString& text) {
-    std::vector<OdbcPair> pairs;
-    qsizetype i = 0;
+bool keyIs(const QString& key, const char* name) {
+    return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+bool isSourceKey(const QString& key) {
+    return keyIs(key, "DSN") || keyIs(key, "DRIVER") || keyIs(key, "FILEDSN");
+}
+
+// A value as the driver manager reads it back: in braces when it holds ";", begins with "{" or
+// has blanks around it (which an unbraced value loses), every "}" inside doubled.
+QString odbcValue(const QString& value) {
+    if (!value.contains(';') && !value.startsWith('{') && value == value.trimmed()) return value;
+    QString v = value;
+    v.replace(QLatin1Char('}'), QLatin1String("}}"));
+    return '{' + v + '}';
+}
+
+QString writeOdbcPairs(const std::vector<OdbcPair>& pairs) {
+    QStringList parts;
+    for (const OdbcPair& p : pairs) parts << p.key + '=' + odbcValue(p.value);
+    return parts.join(';');
+}
+
+const OdbcPair* findPair(const std::vector<OdbcPair>& pairs, const char* key) {
+    const auto it = std::find_if(pairs.begin(), pairs.end(), [key](const OdbcPair& p) { return p.is(key); });
+    return it == pairs.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+bool OdbcPair::is(const char* name) const {
+    return keyIs(key, name);
+}
+
+std::vector<OdbcPair> ReadOdbcText(const QString& text) {
+    // The pairs as written.
+    std::vector<OdbcPair> written;
     const qsizetype n = text.size();
-    while (i < n) {
+    bool first = true;  // no part read yet
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype semi = text.indexOf(';', i);
+        const qsizetype end = semi < 0 ? n : semi;
         const qsizetype eq = text.indexOf('=', i);
-        if (eq < 0) break;
-        OdbcPair p{text.mid(i, eq - i).trimmed(), {}, {}, i, n};
+        if (eq < 0 || eq > end) {
+            // A part without "=": the data source's name when it comes first.
+            const QString name = text.mid(i, end - i).trimmed();
+            if (first && !name.isEmpty()) written.push_back({QStringLiteral("DSN"), name});
+            if (!name.isEmpty()) first = false;
+            i = end + 1;
+            continue;
+        }
+        first = false;
+        OdbcPair p{text.mid(i, eq - i).trimmed(), {}};
         qsizetype j = eq + 1;
-        while (j < n && text[j] == ' ') ++j;
+        while (j < n && isBlank(text[j])) ++j;
         if (j < n && text[j] == '{') {
+            // Up to the "}" that no other follows; what stands after it up to ";" is dropped.
             for (++j; j < n; ++j) {
                 if (text[j] == '}') {
                     if (j + 1 < n && text[j + 1] == '}') {
@@ -266,30 +311,66 @@ std::vector<OdbcPair> odbcPairs(const QString& text) {
                 }
                 p.value += text[j];
             }
-            while (j < n && text[j] != ';') ++j;
+            const qsizetype after = text.indexOf(';', j);
+            i = after < 0 ? n : after + 1;
         } else {
-            const qsizetype semi = text.indexOf(';', j);
-            j = semi < 0 ? n : semi;
-            p.value = text.mid(eq + 1, j - eq - 1).trimmed();
+            p.value = text.mid(eq + 1, end - eq - 1).trimmed();
+            i = end + 1;
         }
-        p.to = j;
-        p.raw = text.mid(eq + 1, j - eq - 1).trimmed();
-        pairs.push_back(p);
-        i = j + 1;
+        if (!p.key.isEmpty()) written.push_back(p);
+    }
+    return OdbcPairsTaken(written);
+}
+
+std::vector<OdbcPair> OdbcPairsTaken(const std::vector<OdbcPair>& written) {
+    std::vector<OdbcPair> pairs;
+    bool dsn = false, driver = false;
+    for (const OdbcPair& p : written) {
+        if (p.is("DSN")) {
+            if (driver) continue;
+            dsn = true;
+        } else if (p.is("DRIVER") || p.is("FILEDSN")) {
+            if (dsn) continue;
+            driver = true;
+        }
+        const auto same = std::find_if(pairs.begin(), pairs.end(), [&](const OdbcPair& q) {
+            return q.key.compare(p.key, Qt::CaseInsensitive) == 0;
+        });
+        if (same != pairs.end())
+            same->value = p.value;
+        else
+            pairs.push_back(p);
     }
     return pairs;
 }
 
-const OdbcPair* findPair(const std::vector<OdbcPair>& pairs, const char* key) {
-    const auto it = std::find_if(pairs.begin(), pairs.end(), [key](const OdbcPair& p) { return p.is(key); });
-    return it == pairs.end() ? nullptr : &*it;
+std::optional<QString> OdbcTextForQt(const std::vector<OdbcPair>& read) {
+    // The data source first; without one, the driver manager's default data source, named.
+    std::vector<OdbcPair> pairs = read;
+    std::stable_partition(pairs.begin(), pairs.end(), [](const OdbcPair& p) { return isSourceKey(p.key); });
+    if (pairs.empty() || !isSourceKey(pairs.front().key))
+        pairs.insert(pairs.begin(), {QStringLiteral("DSN"), QStringLiteral("DEFAULT")});
+    // Qt's ODBC driver hands a text holding ".dsn" on after "FILEDSN=", one holding "DRIVER=" or
+    // "SERVER=" as it is, and any other after "DSN=" (any letter case): a key it puts before the
+    // text is left out of it here.
+    const QString text = writeOdbcPairs(pairs);
+    const OdbcPair& source = pairs.front();
+    const QString withoutKey = text.mid(source.key.size() + 1);
+    if (text.contains(QLatin1String(".dsn"), Qt::CaseInsensitive)) {
+        if (source.is("FILEDSN")) return withoutKey;
+        return std::nullopt;  // it would be read as a file data source
+    }
+    if (text.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
+        return text;
+    if (source.is("DSN")) return withoutKey;
+    return std::nullopt;  // a file data source whose name Qt would give after "DSN="
 }
 
-// The data source a connection text names: its DSN, or the text itself when it is a bare name;
-// "" when it names none (a text with Driver=).
-QString odbcDsn(const QString& text) {
-    if (!text.contains('=')) return text.trimmed();
-    const std::vector<OdbcPair> pairs = odbcPairs(text);
+namespace {
+
+// The data source a connection text names: its DSN; "" when it names none (a text with Driver=).
+QString odbcDsn(const std::vector<OdbcPair>& pairs) {
     const OdbcPair* dsn = findPair(pairs, "DSN");
     return dsn ? dsn->value : QString();
 }
@@ -310,13 +391,12 @@ QString odbcConfig(const QString& section, const char* key, const char* file) {
 
 // True when the text reaches the SQLite ODBC driver: its Driver=, or the Driver of the data
 // source it names, is that driver by its name or its library's name.
-bool reachesSqliteOdbc(const QString& text) {
+bool reachesSqliteOdbc(const std::vector<OdbcPair>& pairs) {
     QString driver;
-    if (const QString dsn = odbcDsn(text); !dsn.isEmpty()) {
+    if (const QString dsn = odbcDsn(pairs); !dsn.isEmpty()) {
         driver = odbcConfig(dsn, "Driver", "odbc.ini");
-    } else {
-        const std::vector<OdbcPair> pairs = odbcPairs(text);
-        if (const OdbcPair* p = findPair(pairs, "DRIVER")) driver = p->value;
+    } else if (const OdbcPair* p = findPair(pairs, "DRIVER")) {
+        driver = p->value;
     }
     if (driver.isEmpty()) return false;
     const QString library = driver.contains('/') ? driver : odbcConfig(driver, "Driver", "odbcinst.ini");
@@ -333,47 +413,31 @@ bool reachesSqliteOdbc(const QString& text) {
 // first row and reads every later row in that type: a sum of 10.5 after a whole one comes back as
 // 10. Its step reader hands such columns over as text, which every reader takes as the number it
 // is.)
-QString withSqliteOptions(const QString& text, int busyTimeoutMs) {
-    QString s = text.contains('=') ? text.trimmed() : QStringLiteral("DSN=") + text.trimmed();
-    const std::vector<OdbcPair> pairs = odbcPairs(s);
+std::vector<OdbcPair> withSqliteOptions(std::vector<OdbcPair> pairs, int busyTimeoutMs) {
     const std::pair<const char*, QString> options[] = {
         {"Timeout", QString::number(std::max(busyTimeoutMs, 0))},
         {"NoCreat", QStringLiteral("1")},
         {"StepAPI", QStringLiteral("1")},
     };
-    for (const auto& [key, value] : options) {
-        if (findPair(pairs, key)) continue;
-        if (!s.isEmpty() && !s.endsWith(';')) s += ';';
-        s += QLatin1String(key) + '=' + value;
-    }
-    return s;
+    for (const auto& [key, value] : options)
+        if (!findPair(pairs, key)) pairs.push_back({QLatin1String(key), value});
+    return pairs;
 }
 
-// The text to give Qt's ODBC driver so that the driver manager receives the connection text as
-// written. Qt hands a text holding ".dsn" over as a file DSN and one holding "DRIVER=" or
-// "SERVER=" as it is, and puts "DSN=" before any other: "DSN=NAME;..." would arrive as
-// "DSN=DSN=NAME;...", so its DSN is put first without its key.
-QString forQtOdbc(const QString& text) {
-    if (!text.contains('=') || text.contains(QLatin1String(".dsn"), Qt::CaseInsensitive) ||
-        text.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
-        text.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
-        return text.trimmed();
-    const std::vector<OdbcPair> pairs = odbcPairs(text);
-    const OdbcPair* dsn = findPair(pairs, "DSN");
-    if (!dsn) return text.trimmed();
-    QString rest = (text.left(dsn->from) + text.mid(dsn->to + 1)).trimmed();
-    while (rest.startsWith(';')) rest.remove(0, 1);
-    return rest.isEmpty() ? dsn->raw : dsn->raw + ';' + rest;
+// The data source of the pairs as a message names it (OdbcDataSourceName).
+QString dataSourceName(const std::vector<OdbcPair>& pairs) {
+    for (const char* key : {"DSN", "SERVER", "Data Source", "Database"})
+        if (const OdbcPair* p = findPair(pairs, key)) return p->value;
+    return QString();
 }
 
 // Where a connection text leads, for an error message: its data source (OdbcDataSourceName),
 // and for a DSN the server or database file it names, in the text or in the ODBC configuration.
 // Never a password.
-QString odbcTarget(const QString& text) {
-    QString where = OdbcDataSourceName(text);
-    const QString dsn = odbcDsn(text);
+QString odbcTarget(const std::vector<OdbcPair>& pairs) {
+    const QString where = dataSourceName(pairs);
+    const QString dsn = odbcDsn(pairs);
     if (dsn.isEmpty()) return where;
-    const std::vector<OdbcPair> pairs = odbcPairs(text.contains('=') ? text : QString());
     QString detail;
     for (const char* key : {"SERVER", "Servername", "Database"}) {
         if (const OdbcPair* p = findPair(pairs, key)) detail = p->value;
@@ -383,22 +447,36 @@ QString odbcTarget(const QString& text) {
     return detail.isEmpty() ? where : where + QStringLiteral(" (") + detail + ')';
 }
 
-// Opens an ODBC connection text under the connection name. The login waits at most the busy
-// time-out (in whole seconds, at least one) for a server to answer; an SQLite file through its
-// ODBC driver gets the driver options above. The result is not open when the connection failed
-// (its lastError() says why).
-QSqlDatabase openOdbc(const QString& connectionName, const QString& text, int busyTimeoutMs) {
+// The text Qt's ODBC driver is given for the pairs; one it would not hand on as written is an
+// error of the setting, naming where it leads.
+QString qtOdbcText(const std::vector<OdbcPair>& pairs) {
+    const std::optional<QString> text = OdbcTextForQt(pairs);
+    if (!text)
+        throw RunError(kErrProvider,
+                       QStringLiteral("連線字串無法照原樣交給 ODBC (含有 \".dsn\" 卻不是檔案資料來源, "
+                                      "或檔案資料來源的名稱沒有 .dsn): ") +
+                           odbcTarget(pairs));
+    return *text;
+}
+
+// Opens the pairs of an ODBC connection text under the connection name. The login waits at most
+// the busy time-out (in whole seconds, at least one) for a server to answer; an SQLite file
+// through its ODBC driver gets the driver options above. The result is not open when the
+// connection failed (its lastError() says why).
+QSqlDatabase openOdbc(const QString& connectionName, const std::vector<OdbcPair>& pairs, int busyTimeoutMs) {
+    const bool sqlite = reachesSqliteOdbc(pairs);
+    const QString plain = qtOdbcText(pairs);
+    const QString withOptions = qtOdbcText(withSqliteOptions(pairs, busyTimeoutMs));
     if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
     const int loginSeconds = std::max(1, (busyTimeoutMs + 999) / 1000);
     db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + QString::number(loginSeconds));
-    const bool sqlite = reachesSqliteOdbc(text);
-    db.setDatabaseName(forQtOdbc(sqlite ? withSqliteOptions(text, busyTimeoutMs) : text));
+    db.setDatabaseName(sqlite ? withOptions : plain);
     if (!db.open()) return db;
     // A driver that is SQLite's without its name saying so: opened again with the options.
     if (!sqlite && SqlKindOf(db) == SqlKind::SQLite) {
         db.close();
-        db.setDatabaseName(forQtOdbc(withSqliteOptions(text, busyTimeoutMs)));
+        db.setDatabaseName(withOptions);
         db.open();
     }
     return db;
@@ -411,7 +489,7 @@ QSqlDatabase openOdbc(const QString& connectionName, const QString& text, int bu
 SqlKind settingSql(const QString& setting) {
     const QString spec = setting.trimmed();
     if (!spec.startsWith(QLatin1String("ODBC:"), Qt::CaseInsensitive)) return SqlKind::SQLite;
-    return reachesSqliteOdbc(spec.mid(5)) ? SqlKind::SQLite : SqlKind::Server;
+    return reachesSqliteOdbc(ReadOdbcText(spec.mid(5))) ? SqlKind::SQLite : SqlKind::Server;
 }
 
 // An SQLite file must be one that SQLite can read: its schema is read at once, so that a file that
@@ -437,14 +515,14 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
                  bool isLocalDefault, int busyTimeoutMs) {
     const QString spec = setting.trimmed();
     if (spec.startsWith(QLatin1String("ODBC:"), Qt::CaseInsensitive)) {
-        const QString text = spec.mid(5);
-        QSqlDatabase db = openOdbc(connectionName, text, busyTimeoutMs);
-        if (!db.isOpen()) throwOpenError(connectionName, db, dbErrorText(db.lastError()), odbcTarget(text));
+        const std::vector<OdbcPair> pairs = ReadOdbcText(spec.mid(5));
+        QSqlDatabase db = openOdbc(connectionName, pairs, busyTimeoutMs);
+        if (!db.isOpen()) throwOpenError(connectionName, db, dbErrorText(db.lastError()), odbcTarget(pairs));
         if (SqlKindOf(db) == SqlKind::SQLite) {
             try {
                 readSchema(db);
             } catch (const RunError& e) {
-                throwOpenError(connectionName, db, e.description(), odbcTarget(text));
+                throwOpenError(connectionName, db, e.description(), odbcTarget(pairs));
             }
         }
         cn.Attach(connectionName, DbKind::Odbc);
@@ -634,15 +712,7 @@ QString Connection::DataSource() const {
 }
 
 QString OdbcDataSourceName(const QString& text) {
-    // A bare name is a DSN.
-    if (!text.contains('=')) return text.trimmed();
-    QString server, file;
-    for (const OdbcPair& p : odbcPairs(text)) {
-        if (p.is("DSN")) return p.value;
-        if (server.isEmpty() && (p.is("SERVER") || p.is("Data Source"))) server = p.value;
-        if (file.isEmpty() && p.is("Database")) file = p.value;
-    }
-    return server.isEmpty() ? file : server;
+    return dataSourceName(ReadOdbcText(text));
 }
 
 void Connection::Attach(const QString& connectionName, DbKind kind, bool owned) {

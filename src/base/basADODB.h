@@ -25,6 +25,7 @@
 #include <QVariantList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "base/basBase.h"
 
@@ -86,6 +87,31 @@ class Connection {
     mutable std::optional<RunError> m_failure;
 };
 
+// One "key=value" of an ODBC connection text.
+struct OdbcPair {
+    QString key, value;
+    bool is(const char* name) const;  // the key, in any letter case
+    bool operator==(const OdbcPair&) const = default;
+};
+// The pairs of an ODBC connection text, as the driver manager is to read them. Pairs are
+// "key=value" parted by ";". Blanks around a key and around a value not in braces are no part of
+// them ("Driver = SQLite3" names the driver SQLite3; the driver manager itself would take "Driver "
+// for another key). A value in braces, "{" the first thing after "=" and its blanks, runs to the
+// "}" that no other "}" follows ("}}" is one "}") and may hold ";" and blanks. A text without "=",
+// or a first part without "=", is the name of a data source (DSN). As the driver manager takes
+// them: of DSN and DRIVER or FILEDSN the kind given first counts and the others are left out; a
+// key given twice (in any letter case) has its last value, in the place of its first.
+std::vector<OdbcPair> ReadOdbcText(const QString& connectionText);
+// The pairs the driver manager takes of pairs written in this order: of DSN and DRIVER or FILEDSN
+// the kind given first (the others are left out), and of a key given twice (in any letter case)
+// the last value, in the place of the first.
+std::vector<OdbcPair> OdbcPairsTaken(const std::vector<OdbcPair>& written);
+// The text to give Qt's ODBC driver so that the driver manager receives exactly the pairs: written
+// from them, each "key=value" (a value in braces where it holds ";", begins with "{" or has blanks
+// around it), the data source first (the driver manager's DEFAULT when none is named), without the
+// key Qt puts before it ("DSN=", or "FILEDSN=" for a text holding ".dsn"). nullopt for pairs Qt
+// would not hand on so: a text holding ".dsn" that is no file data source.
+std::optional<QString> OdbcTextForQt(const std::vector<OdbcPair>& pairs);
 // The data source named by an ODBC connection text: its DSN, else its server (SERVER or Data
 // Source), else its database file (Database), else ""; a text without "=" is a DSN. Nothing else
 // of the text (a password) comes out.

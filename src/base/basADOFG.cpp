@@ -8,10 +8,10 @@
 
 #include "base/Guard.h"
 #include "base/TextForms.h"
+#include "base/UserText.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
-#include "platform/CommaText.h"
 #include "platform/Grid.h"
 #include "platform/Ui.h"
 #include "platform/WholeFile.h"
@@ -159,16 +159,36 @@ bool SaveFG2CSV(Grid& fg, const QString& fileName) {
                 if (c > first) text += ',';
                 QString cell = c < row.size() ? row[c] : QString();
                 if (r > 0 && isTextType(fg.ColDataType(c))) cell = basBase::QuotStrVar(cell).toString();
-                text += platform::CommaText::quoteField(cell);
+                // The file has no quoting: a cell that would not read back the same stops the save.
+                if (const QString why = CommaCellRefusal(fg, r, c, cell); !why.isEmpty()) {
+                    basBase::gvMsg = why + QStringLiteral(", 無法存檔");
+                    platform::ui().msgBox(basBase::gvMsg, platform::vbOKOnly | platform::vbExclamation,
+                                          basBase::gsAppTitle);
+                    return false;
+                }
+                text += cell;
             }
             text += QStringLiteral("\r\n");
         }
         // A new file only, whole or not at all: an existing one is never overwritten.
         const platform::FileWrite written =
             platform::WholeFile::create(fileName, platform::AnsiCodec::encode(text));
-        if (!written) throw RunError(75, QStringLiteral("Path/File access error: ") + written.error);
+        if (!written) throw RunError(75, written.error);
         return true;
     });
+}
+
+QString CellName(const Grid& fg, int r, int c) {
+    const QString heading = fg.TextMatrix(0, c).trimmed();
+    return (r == 0 ? QStringLiteral("標題列") : QStringLiteral("第 %1 列").arg(r)) +
+           QStringLiteral("第 %1 欄").arg(c + 1) +
+           (heading.isEmpty() || r == 0 ? QString() : "(" + heading + ")");
+}
+
+QString CommaCellRefusal(const Grid& fg, int r, int c, const QString& text, platform::TextForm form) {
+    if (!basBase::TextUsable(text, basBase::TextUse::CommaCell, form))
+        return basBase::TextRefusal(CellName(fg, r, c), text, basBase::TextUse::CommaCell, form);
+    return QString();
 }
 
 void SaveGridWithHeading(Grid& fg, const QString& fileName, int kind) {

@@ -69,12 +69,13 @@ bool WriteINI(const QString& file, const QString& section, const QString& key, c
     QByteArray bytes = AnsiCodec::encode(value);
     if (needsHexForm(value, bytes)) bytes = kHexMark + bytes.toHex().toUpper();
     // Stored only when the file was replaced and the key reads back as the value.
-    if (platform::ProfileFile::writeRaw(file, section, key, bytes) && ReadINI(file, section, key) == value)
-        return true;
-    // Callers that go on regardless still leave a trace in the ERR file; the value is never
-    // recorded, as it may be a password.
+    const platform::FileWrite written = platform::ProfileFile::writeRaw(file, section, key, bytes);
+    if (written && ReadINI(file, section, key) == value) return true;
+    // Callers that go on regardless still leave a trace in the ERR file: the setting and why it
+    // was not written; the value is never recorded, as it may be a password.
     LogErrSilent(QStringLiteral("WriteINI"),
-                 ErrInfo{75, QStringLiteral("Path/File access error: %1 [%2] %3").arg(file, section, key)});
+                 ErrInfo{75, QStringLiteral("設定 [%1] %2 未寫入: ").arg(section, key) +
+                                 (written ? QStringLiteral("%1 讀回的值不同").arg(file) : written.error)});
     return false;
 }
 
@@ -119,9 +120,11 @@ void InitGlobal(const QString& fileName, const QString& folder) {
     platform::SettingsStore::removeLeftovers();
     // A settings file in a form the reader does not read has no keys, and is never written: the
     // start says so, with the file and its form.
-    if (const QString form = platform::ProfileFile::unreadForm(gsIniFile); !form.isEmpty())
-        platform::ui().msgBox(platform::TextFileForm::unreadText(gsIniFile, form),
-                              platform::vbOKOnly | platform::vbExclamation, gsAppTitle);
+    const QString unreadForm = platform::ProfileFile::unreadForm(gsIniFile);
+    const QString unread =
+        unreadForm.isEmpty() ? QString() : platform::TextFileForm::unreadText(gsIniFile, unreadForm);
+    if (!unread.isEmpty())
+        platform::ui().msgBox(unread, platform::vbOKOnly | platform::vbExclamation, gsAppTitle);
 
     // A setting missing or empty takes its default.
     auto read = [](const char* key, const QString& def = QString()) {
@@ -145,10 +148,21 @@ void InitGlobal(const QString& fileName, const QString& folder) {
         g_keyMessage.clear();
     } else {
         gsScrambleKey.clear();
-        g_keyMessage =
-            key.isEmpty()
-                ? QStringLiteral("密碼金鑰未設定: 請在 %1 的 [PARAM] 設定 ScrambleKey").arg(fileName)
-                : QStringLiteral("密碼金鑰格式錯誤: %1 的 [PARAM] ScrambleKey 須為 6 個字元").arg(fileName);
+        // The message points to what to mend: a file that was not read (its key is not missing,
+        // the file's form is wrong), a key not set, or the rule a key breaks; what matters first,
+        // as the status line shows no more than its width.
+        if (!unreadForm.isEmpty())
+            g_keyMessage =
+                QStringLiteral("密碼金鑰無法讀取: %1 看來是 %2, 未讀取; 請另存為 Big5 或含 BOM 的 UTF-8")
+                    .arg(fileName, unreadForm);
+        else if (key.isEmpty())
+            g_keyMessage =
+                QStringLiteral("密碼金鑰未設定: 請在 %1 的 [PARAM] 設定 ScrambleKey").arg(fileName);
+        else
+            g_keyMessage = QStringLiteral(
+                               "ScrambleKey 格式錯誤: 須為 6 個可列印的 ASCII 字元(英數字或符號); "
+                               "見 %1 的 [PARAM]")
+                               .arg(fileName);
         WriteLog(g_keyMessage);
     }
 }

@@ -28,8 +28,8 @@ bool LoadCSV2FG(const QString& fileName, platform::Grid& fg, int fixedRows, plat
             return false;
         }
         fg.setRows(0);
-        // A field in double quotes is read whole: it may hold commas or line ends.
-        for (QStringList& cells : platform::CommaText::parse(text, ',')) fg.AddItemCells(std::move(cells));
+        // One line one row, every comma (and Tab) a column break; quotes are part of the text.
+        for (QStringList& cells : platform::CommaText::splitLines(text)) fg.AddItemCells(std::move(cells));
         fg.setFixedRows(fixedRows);
         return true;
     });

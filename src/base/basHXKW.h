@@ -11,7 +11,9 @@ class Grid;
 namespace basHXKW {
 
 // Replaces the grid's rows by the lines of a CP950 comma file (the column count is kept), then
-// sets the fixed-row count. "File Not Found:" and the name in a box when there is no such file.
+// sets the fixed-row count. Each line is one row, cut into cells at every comma and every Tab;
+// double quotes are kept as text (the file has no quoting), and cells beyond the grid's columns
+// are not kept. "File Not Found:" and the name in a box when there is no such file.
 // A file that begins with the UTF-8 byte-order mark is read as UTF-8; a file in a form that is not
 // read (UTF-8 without the mark, UTF-16) is refused with a box naming the file and the form it
 // seems to be in, and the grid keeps its rows. When form is given it receives how the file was

@@ -4,6 +4,7 @@
 
 #include "base/Guard.h"
 #include "base/UserText.h"
+#include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "base/basHXKW.h"
 #include "console/fmKWEN.h"
@@ -100,25 +101,16 @@ bool LoadStoreList(platform::Grid* grid) {
 }
 
 namespace {
-// The cell as a message names it: its row, its column and the column's heading.
-QString cellName(const platform::Grid& grid, int r, int c) {
-    const QString heading = grid.TextMatrix(0, c).trimmed();
-    return (r == 0 ? QStringLiteral("標題列") : QStringLiteral("第 %1 列").arg(r)) +
-           QStringLiteral("第 %1 欄").arg(c + 1) +
-           (heading.isEmpty() || r == 0 ? QString() : "(" + heading + ")");
-}
-
-// Why the cell cannot be saved as typed, or empty. Every cell is a cell of the comma file; the
-// password also goes in the login frame as it is (the file keeps it in its protected form).
+// Why the cell cannot be saved as typed, or empty. The password is a typed password
+// (basBase::TextUse::Password) and the file keeps it in its protected form, which holds any such
+// password; every other cell is a cell of the comma file as it is.
 QString cellRefusal(const platform::Grid& grid, int r, int c, platform::TextForm form) {
     const QString cell = grid.TextMatrix(r, c);
-    const QString name = cellName(grid, r, c);
     if (r > 0 && c == kPwdCol) {
-        if (QString why = basBase::TextRefusal(name, cell, basBase::TextUse::Frame); !why.isEmpty())
-            return why;
-        form = platform::TextForm::Utf8Mark;  // the protected form holds any character
+        if (basBase::TextUsable(cell, basBase::TextUse::Password)) return QString();
+        return basBase::TextRefusal(basADOFG::CellName(grid, r, c), cell, basBase::TextUse::Password);
     }
-    return basBase::TextRefusal(name, cell, basBase::TextUse::CommaCell, form);
+    return basADOFG::CommaCellRefusal(grid, r, c, cell, form);
 }
 
 // Shows a refusal of the save; nothing is written.
@@ -147,7 +139,7 @@ bool SaveStoreList(platform::Grid* grid) {
             if (r > 0 && fields.size() > kPwdCol) {
                 std::optional<QString> prot = ProtectPWD(fields[kPwdCol]);
                 if (!prot)  // the key is there (checked above): the scrambled form would not read back
-                    return refuse(cellName(*grid, r, kPwdCol) +
+                    return refuse(basADOFG::CellName(*grid, r, kPwdCol) +
                                   QStringLiteral("含有無法加密的字元, 無法存檔"));
                 fields[kPwdCol] = *prot;
             }

@@ -27,14 +27,15 @@ QString WritePath();
 // was.
 bool LoadStoreList(platform::Grid* grid);
 
-// Saves grid as the store list, passwords protected, whole or not at all (WholeFile). A cell that
-// holds a comma, a double quote or a control character (a NUL, a Tab, a line break: the next load
-// would refuse the file or split the row), a cell with a character the file's form cannot hold (it
-// would come back as "?"), a password a login frame cannot carry (basBase::TextUse::Frame) or that
-// cannot be protected, or a missing scrambler key, refuses the save with a message box naming the
-// row and column; nothing is written then. So does a file that the last load could not read, or
-// read with characters it lacks ("?"): the save would lose them. A file that cannot be replaced (a
-// full disk, read-only) is reported as an error and keeps its old content.
+// Saves grid as the store list, passwords protected, whole or not at all (WholeFile). The fields
+// are written as they are, double quotes included, so the file reads back into the same cells. A
+// cell that holds a comma or a control character (a NUL, a Tab, a line break: the next load would
+// refuse the file or split the row), a cell with a character the file's form cannot hold (it
+// would come back as "?"), a password the stores cannot take (basBase::TextUse::Password: a control
+// character, a character CP950 lacks) or that cannot be protected, or a missing scrambler key,
+// refuses the save with a message box naming the row and column; nothing is written then. So does a file that
+// the last load could not read, or read with characters it lacks ("?"): the save would lose them. A file that
+// cannot be replaced (a full disk, read-only) is reported as an error and keeps its old content.
 bool SaveStoreList(platform::Grid* grid);
 
 // The protected form of a password; nullopt without a valid scrambler key, or for a password the

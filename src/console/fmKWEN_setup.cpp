@@ -18,6 +18,7 @@
 #include "platform/ErrInfo.h"
 #include "platform/ProcessRunner.h"
 #include "platform/StatusPanel.h"
+#include "platform/StoreSocket.h"
 #include "platform/Ui.h"
 
 using platform::ProcessRunner;
@@ -42,6 +43,10 @@ const QString kDefaultViewerPrompt = QStringLiteral("VNC authentication");
 // The viewer has this long to bring up its password prompt, looked for every kPromptPollMs.
 constexpr int kPromptWaitMs = 2000;
 constexpr int kPromptPollMs = 250;
+// The store's viewer port has this long to answer the console's look before the viewer starts,
+// in steps of kProbeStepMs.
+constexpr int kProbeMs = 1500;
+constexpr int kProbeStepMs = 100;
 
 // Ping: four echo requests, each answer waited for at most 3 seconds.
 const QStringList kPingOptions = {QStringLiteral("-c"), QStringLiteral("4"), QStringLiteral("-W"),
@@ -97,19 +102,26 @@ std::optional<QByteArray> xdotool(const QString& exe, const QStringList& args) {
     return out;
 }
 
-// The first number on a line of xdotool's output (a window id), or empty.
-QString firstWindow(const QByteArray& out) {
+// The numbers on the lines of xdotool's output (window ids).
+QStringList windowIds(const QByteArray& out) {
+    QStringList ids;
     for (const QByteArray& line : out.split('\n')) {
         const QByteArray id = line.trimmed();
         bool ok = false;
         id.toULongLong(&ok);
-        if (ok) return QString::fromLatin1(id);
+        if (ok) ids << QString::fromLatin1(id);
     }
-    return QString();
+    return ids;
 }
 
-// The visible window of process pid whose title begins with title (letter case aside), or empty.
-QString promptWindow(const QString& exe, qint64 pid, const QString& title) {
+// The first number on a line of xdotool's output (a window id), or empty.
+QString firstWindow(const QByteArray& out) {
+    return windowIds(out).value(0);
+}
+
+// The visible windows whose title begins with title (letter case aside), of the process pid only
+// when pid is given.
+QStringList titledWindows(const QString& exe, const QString& title, qint64 pid = 0) {
     // xdotool matches the title as an extended regular expression: every character of the
     // configured title is taken literally.
     QString pattern = QStringLiteral("^");
@@ -117,10 +129,15 @@ QString promptWindow(const QString& exe, qint64 pid, const QString& title) {
         if (QStringLiteral("\\^$.|?*+()[]{}").contains(c)) pattern += '\\';
         pattern += c;
     }
-    const std::optional<QByteArray> found =
-        xdotool(exe, {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), pattern});
-    return found ? firstWindow(*found) : QString();
+    QStringList args = {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible")};
+    if (pid > 0) args << QStringLiteral("--pid") << QString::number(pid);
+    const std::optional<QByteArray> found = xdotool(exe, args << QStringLiteral("--name") << pattern);
+    return found ? windowIds(*found) : QStringList();
+}
+
+// The visible window of process pid whose title begins with title (letter case aside), or empty.
+QString promptWindow(const QString& exe, qint64 pid, const QString& title) {
+    return titledWindows(exe, title, pid).value(0);
 }
 
 // The keys of a text, one a character, as keysym names ("U" and its code point in hex).
@@ -147,14 +164,12 @@ void sendKeys(const QString& exe, const QString& window, const QStringList& keys
     xdotool(exe, args);
 }
 
-// Types text and Enter into the viewer's password prompt: a window of the process pid titled as
-// the prompt, waited for up to kPromptWaitMs and given the keyboard focus first; never into
-// another window, such as the viewer's question whether to connect again. False when no prompt
-// came up in time, it could not be given the focus, or there is no tool to find it.
-bool typeIntoPrompt(qint64 pid, const QString& title, const QString& text) {
+// Types text and Enter into the viewer's password prompt (xdotool exe): a window of the process
+// pid titled as the prompt, waited for up to kPromptWaitMs and given the keyboard focus first;
+// never into another window, such as the viewer's question whether to connect again. False when
+// no prompt came up in time or it could not be given the focus.
+bool typeIntoPrompt(const QString& exe, qint64 pid, const QString& title, const QString& text) {
     if (pid <= 0 || title.isEmpty()) return false;
-    const QString exe = ProcessRunner::findProgram(QStringLiteral("xdotool"));
-    if (exe.isEmpty()) return false;
     QString window;
     for (int waited = 0; (window = promptWindow(exe, pid, title)).isEmpty(); waited += kPromptPollMs) {
         if (waited >= kPromptWaitMs) return false;
@@ -166,6 +181,93 @@ bool typeIntoPrompt(qint64 pid, const QString& title, const QString& text) {
     // Enter closes the prompt on its press.
     sendKeys(exe, window, textKeys(text) << QStringLiteral("Return"));
     return true;
+}
+
+// True when a visible window of another process than pid carries the prompt's title: the
+// password prompt of a viewer started before, still waiting for its answer.
+bool otherPromptUp(const QString& exe, qint64 pid, const QString& title) {
+    const QStringList own = titledWindows(exe, title, pid);
+    for (const QString& id : titledWindows(exe, title))
+        if (!own.contains(id)) return true;
+    return false;
+}
+
+// What answers at the store's viewer port. The remote-desktop protocol's server speaks first: its
+// version ("RFB 003.008\n"); after the viewer's version it offers its kinds of security (from
+// version 3.7 a count and the kinds, before it one kind in four bytes): 1 none, 2 a password.
+enum class ViewerPort { Silent, NoPassword, Password, Unknown };
+
+// Looks at the port before the viewer is started (never while the viewer is connected: a store's
+// server may take one viewer at a time): up to the kinds of security, then the connection is
+// closed. Silent when nothing takes the connection in kProbeMs; Unknown for a port that takes it
+// but answers otherwise.
+ViewerPort probeViewerPort(const QString& host, const QString& portText) {
+    bool portOk = false;
+    const int port = portText.toInt(&portOk);
+    if (!portOk || port <= 0 || port > 65535) return ViewerPort::Unknown;
+    platform::StoreSocket s;
+    s.RemoteHost = host;
+    s.RemotePort = port;
+    bool connected = false, ended = false;
+    QByteArray in;
+    QObject::connect(&s, &platform::StoreSocket::ConnectEvent, [&] { connected = true; });
+    QObject::connect(&s, &platform::StoreSocket::DataArrival, [&] { in += s.GetData(); });
+    QObject::connect(&s, &platform::StoreSocket::CloseEvent, [&] { ended = true; });
+    QObject::connect(&s, &platform::StoreSocket::Error, [&] { ended = true; });
+    int minor = -1;  // the server's version, once the viewer's has been sent
+    std::optional<ViewerPort> answer;
+    const auto look = [&] {
+        if (answer) return true;
+        if (minor < 0 && in.size() >= 12) {
+            bool majorOk = false, minorOk = false;
+            const int major = in.mid(4, 3).toInt(&majorOk);
+            minor = in.mid(8, 3).toInt(&minorOk);
+            if (!in.startsWith("RFB ") || !majorOk || !minorOk || major < 3) {
+                answer = ViewerPort::Unknown;
+                return true;
+            }
+            if (major > 3) minor = 8;
+            // The highest version both sides know: 3.8, 3.7, else 3.3.
+            const QByteArray version = minor >= 8   ? "RFB 003.008\n"
+                                       : minor == 7 ? "RFB 003.007\n"
+                                                    : "RFB 003.003\n";
+            s.SendData(version);
+        }
+        if (minor >= 7 && in.size() >= 13 && in.size() >= 13 + static_cast<uchar>(in[12])) {
+            const QByteArray kinds = in.mid(13, static_cast<uchar>(in[12]));
+            answer = kinds.contains(char(2))   ? ViewerPort::Password
+                     : kinds.contains(char(1)) ? ViewerPort::NoPassword
+                                               : ViewerPort::Unknown;
+        } else if (minor >= 0 && minor < 7 && in.size() >= 16) {
+            const int kind = static_cast<uchar>(in[15]) | (static_cast<uchar>(in[14]) << 8) |
+                             (static_cast<uchar>(in[13]) << 16) | (static_cast<uchar>(in[12]) << 24);
+            answer = kind == 2   ? ViewerPort::Password
+                     : kind == 1 ? ViewerPort::NoPassword
+                                 : ViewerPort::Unknown;
+        } else if (ended) {
+            answer = connected ? ViewerPort::Unknown : ViewerPort::Silent;
+        }
+        return answer.has_value();
+    };
+    s.Connect();
+    for (int waited = 0; waited < kProbeMs && !look(); waited += kProbeStepMs)
+        ui().runEventsFor(kProbeStepMs, look);
+    s.Close();
+    return answer.value_or(connected ? ViewerPort::Unknown : ViewerPort::Silent);
+}
+
+// Why no password went into the viewer's prompt, for the status line, the first cause found: a
+// prompt of a viewer started before is up; nothing answered at the store's port; the store asks
+// no password; else no prompt came (the text to type is named).
+QString untypedText(const QString& exe, qint64 pid, const QString& title, ViewerPort store,
+                    const QString& address, const QString& port) {
+    if (otherPromptUp(exe, pid, title))
+        return QStringLiteral("已有另一個遠端監控的密碼視窗開著, 請先輸入密碼或關閉它");
+    if (store == ViewerPort::Silent)
+        return QStringLiteral("分店 %1:%2 沒有回應, 請確認分店的遠端監控已啟動").arg(address, port);
+    if (store == ViewerPort::NoPassword)
+        return QStringLiteral("分店 %1 的遠端監控不需要密碼, 未輸入密碼").arg(address);
+    return QStringLiteral("未出現密碼視窗, 請在遠端監控視窗輸入 ") + port + QStringLiteral(" 後按 Enter");
 }
 
 // Double clicks on a box reach the given handler.
@@ -302,6 +404,19 @@ void fmKWEN::cmdVNC_Click() {
         const QString viewer = iniOr(kViewerKey, kDefaultViewer);
         const QString exe = ProcessRunner::findProgram(viewer);
         if (exe.isEmpty()) throw RunError(53, QStringLiteral("File not found: ") + viewer);
+        // The password is typed with xdotool; without it the user types it. With it, what answers
+        // at the store's port is looked at before the viewer connects, so that a prompt that does
+        // not come can be told why.
+        QString xdo;
+        ViewerPort store = ViewerPort::Unknown;
+        if (!chkInputVNCPwd->isChecked()) {
+            xdo = ProcessRunner::findProgram(QStringLiteral("xdotool"));
+            if (xdo.isEmpty())
+                showMsg(this, QStringLiteral("找不到 xdotool, 請在遠端監控視窗輸入 ") + port +
+                                  QStringLiteral(" 後按 Enter"));
+            else
+                store = probeViewerPort(address, port);
+        }
         qint64 pid = 0;
         if (!ProcessRunner::startDetached(
                 exe, viewerArgs(iniOr(kViewerArgsKey, kDefaultViewerArgs), address, port), &pid))
@@ -313,9 +428,10 @@ void fmKWEN::cmdVNC_Click() {
             basBase::Wait(2);
             return;
         }
-        if (!typeIntoPrompt(pid, iniOr(kViewerPromptKey, kDefaultViewerPrompt), port))
-            showMsg(this, QStringLiteral("遠端監控未出現密碼視窗, 請在遠端監控視窗輸入 ") + port +
-                              QStringLiteral(" 後按 Enter"));
+        if (xdo.isEmpty()) return;  // said above
+        const QString title = iniOr(kViewerPromptKey, kDefaultViewerPrompt);
+        if (!typeIntoPrompt(xdo, pid, title, port))
+            showMsg(this, untypedText(xdo, pid, title, store, address, port));
     });
 }
 

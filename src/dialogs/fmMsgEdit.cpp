@@ -173,7 +173,7 @@ bool fmMsgEdit::SaveText(const QString& pvTextFile, const QString& pvText) {
         const platform::FileWrite written = platform::WholeFile::write(
             pvTextFile,
             platform::TextFileForm::bytes(pvText + QStringLiteral("\r\n"), platform::TextForm::Ansi));
-        if (!written) throw RunError(75, QStringLiteral("Path/File access error: ") + written.error);
+        if (!written) throw RunError(75, written.error);
         return true;
     });
 }

@@ -135,4 +135,32 @@ std::vector<QStringList> parse(const QString& text, QChar sep) {
     return records;
 }
 
+std::vector<QStringList> splitLines(const QString& text) {
+    std::vector<QStringList> records;
+    // Room for every line at once: growing the list line by line costs a long list several times
+    // its own reading in the allocator.
+    records.reserve(static_cast<size_t>(text.count(QLatin1Char('\n')) + 1));
+    QStringList fields;
+    qsizetype from = 0;  // start of the current field
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == ',' || c == '\t') {
+            fields << text.mid(from, i - from);
+            from = i + 1;
+        } else if (c == '\r' || c == '\n') {
+            fields << text.mid(from, i - from);
+            records.push_back(std::move(fields));
+            fields.clear();
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+            from = i + 1;
+        }
+    }
+    if (from < n || !fields.isEmpty()) {
+        fields << text.mid(from);
+        records.push_back(std::move(fields));
+    }
+    return records;
+}
+
 }  // namespace platform::CommaText

@@ -636,7 +636,7 @@ QByteArray Grid::SaveBytes(int kind) const {
 
 void Grid::SaveGrid(const QString& fileName, int kind) const {
     const FileWrite written = WholeFile::write(fileName, SaveBytes(kind));
-    if (!written) throw RunError(75, QStringLiteral("Path/File access error: ") + written.error);
+    if (!written) throw RunError(75, written.error);
 }
 
 // ---- views

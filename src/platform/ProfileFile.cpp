@@ -148,18 +148,19 @@ QString ProfileFile::unreadForm(const QString& path) {
     return formOf(file.readAll()).unread;
 }
 
-bool ProfileFile::writeRaw(const QString& path, const QString& section, const QString& key,
-                           const QByteArray& value) {
+FileWrite ProfileFile::writeRaw(const QString& path, const QString& section, const QString& key,
+                                const QByteArray& value) {
     QByteArray all;
     {
         QFile file(path);
         if (file.exists()) {
-            if (!file.open(QIODevice::ReadOnly)) return false;
+            if (!file.open(QIODevice::ReadOnly)) return {false, WriteFailureText(path, errno)};
             all = file.readAll();
         }
     }
     const FileForm form = formOf(all);
-    if (!form.unread.isEmpty()) return false;  // a file whose text was not read is never saved over
+    // A file whose text was not read is never saved over.
+    if (!form.unread.isEmpty()) return {false, TextFileForm::unreadText(path, form.unread)};
     const QByteArray data = form.body(all);
     const std::vector<Line> lines = splitLines(data);
     Found f = find(form, data, lines, section, key);
@@ -189,7 +190,7 @@ bool ProfileFile::writeRaw(const QString& path, const QString& section, const QS
         out += '[' + form.bytes(section) + "]\r\n" + keyLine + "\r\n";
     }
     if (form.utf8) out.prepend(kUtf8Mark);
-    return static_cast<bool>(WholeFile::write(path, out));
+    return WholeFile::write(path, out);
 }
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/WholeFile.h"
+
 namespace platform {
 
 class ProfileFile {
@@ -19,10 +21,10 @@ class ProfileFile {
     static std::optional<QByteArray> readRaw(const QString& path, const QString& section, const QString& key);
     // Writes key=value (value in CP950 bytes), creating the file, section or key when missing; the
     // file keeps its form (CP950, or UTF-8 with the mark). The file is replaced whole or not at
-    // all (WholeFile). Returns false when it could not be read, is in a form that is not read, or
-    // could not be replaced; it is then unchanged.
-    static bool writeRaw(const QString& path, const QString& section, const QString& key,
-                         const QByteArray& value);
+    // all (WholeFile). Fails, with the reason, when it could not be read, is in a form that is not
+    // read, or could not be replaced; it is then unchanged.
+    static FileWrite writeRaw(const QString& path, const QString& section, const QString& key,
+                              const QByteArray& value);
     // The form the file at path seems to be in when the reader does not read it; empty for a file
     // that reads, or none.
     static QString unreadForm(const QString& path);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -46,28 +47,22 @@ std::optional<QString> copyOf(const QString& name) {
     return name.left(mark);
 }
 
-FileWrite failed(const QString& path, const QString& reason) {
-    return {false, QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason};
-}
-
-QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// The device's own reason, or the system's for a failure outside the device (sync, permissions).
-QString reasonOf(const QFileDevice& f) {
-    return f.error() != QFileDevice::NoError ? f.errorString() : systemReason();
+FileWrite failed(const QString& path, int err) {
+    return {false, WriteFailureText(path, err)};
 }
 
 // Opens a new temporary copy beside target for writing, readable by its owner alone until it is
-// complete. A name that happens to be taken is passed over; any other failure is the caller's.
-bool openCopy(QFile& f, const QString& target) {
+// complete. A name that happens to be taken is passed over; any other failure is the caller's,
+// with the system's error in err.
+bool openCopy(QFile& f, const QString& target, int& err) {
     const QFileInfo t(target);
+    err = EEXIST;
     for (int tries = 0; tries < 100; ++tries) {
         f.setFileName(t.absolutePath() + QLatin1Char('/') + temporaryName(t.fileName()));
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return true;
+        err = errno;
         if (!QFileInfo(f.fileName()).isSymLink() && !QFileInfo::exists(f.fileName())) return false;
     }
     return false;
@@ -95,24 +90,51 @@ template <class Place>
 FileWrite viaCopy(const QString& path, const QString& target, const QByteArray& bytes, mode_t mode,
                   Place place) {
     QFile f;
-    if (!openCopy(f, target)) return failed(path, reasonOf(f));
+    if (int err = 0; !openCopy(f, target, err)) return failed(path, err);
     if (!putBytes(f, bytes, mode)) {
-        const QString reason = reasonOf(f);
+        const int err = errno;
         f.close();
         f.remove();
-        return failed(path, reason);
+        return failed(path, err);
     }
     f.close();
     const QByteArray copy = QFile::encodeName(f.fileName());
     if (!place(copy, QFile::encodeName(target))) {
-        const QString reason = systemReason();
+        const int err = errno;
         ::unlink(copy.constData());
-        return failed(path, reason);
+        return failed(path, err);
     }
     return {true, {}};
 }
 
 }  // namespace
+
+QString WriteFailureText(const QString& path, int err) {
+    const QFileInfo file(path);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    QString why;
+    if (err == EROFS || err == EACCES || err == EPERM) {
+        // The file itself when it is there in a folder that may be written, else its folder.
+        if (file.exists() && ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK) == 0)
+            why = QStringLiteral("檔案是唯讀的(沒有寫入權限)");
+        else
+            why = (err == EROFS ? QStringLiteral("資料夾 %1 是唯讀的")
+                                : QStringLiteral("資料夾 %1 沒有寫入權限"))
+                      .arg(folder);
+    } else if (err == ENOENT || err == ENOTDIR) {
+        why = QStringLiteral("資料夾 %1 不存在").arg(folder);
+    } else {
+        static const std::pair<int, const char*> kDiskReasons[] = {
+            {EEXIST, "檔案已存在"},   {ENOSPC, "磁碟空間不足"},
+            {EDQUOT, "超過磁碟配額"}, {EFBIG, "檔案超過系統允許的大小"},
+            {EIO, "磁碟讀寫錯誤"},
+        };
+        why = QString::fromLocal8Bit(std::strerror(err));
+        for (const auto& [e, text] : kDiskReasons)
+            if (e == err) why = QString::fromUtf8(text);
+    }
+    return QStringLiteral("無法寫入 ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+}
 
 FileWrite WholeFile::write(const QString& path, const QByteArray& bytes) {
     // A symbolic link stays: the file it names is the one replaced.
@@ -122,7 +144,7 @@ FileWrite WholeFile::write(const QString& path, const QByteArray& bytes) {
     mode_t mode = newFileMode();
     if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
         // A file that may not be written is not replaced either, though its folder would allow it.
-        if (!QFileInfo(target).isWritable()) return failed(path, QStringLiteral("Permission denied"));
+        if (::access(QFile::encodeName(target).constData(), W_OK) != 0) return failed(path, errno);
         mode = st.st_mode & 07777;
     }
     return viaCopy(path, target, bytes, mode, [](const QByteArray& copy, const QByteArray& to) {
@@ -132,7 +154,7 @@ FileWrite WholeFile::write(const QString& path, const QByteArray& bytes) {
 
 FileWrite WholeFile::create(const QString& path, const QByteArray& bytes) {
     const QFileInfo target(path);
-    if (target.exists() || target.isSymLink()) return failed(path, QStringLiteral("File already exists"));
+    if (target.exists() || target.isSymLink()) return failed(path, EEXIST);
     // The copy never replaces: a file of that name that appeared meanwhile makes it fail.
     return viaCopy(
         path, target.absoluteFilePath(), bytes, newFileMode(),

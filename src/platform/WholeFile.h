@@ -13,6 +13,11 @@
 
 namespace platform {
 
+// Why the file at path could not be written, in the user's words: "無法寫入", the file, and the
+// system's error err (an errno value) said of the file or of its folder, whichever is the cause:
+// a folder that is read-only, that may not be written or that does not exist is named.
+QString WriteFailureText(const QString& path, int err);
+
 // The outcome of one write: ok, or the reason (naming the file) why nothing was written.
 struct FileWrite {
     bool ok = false;

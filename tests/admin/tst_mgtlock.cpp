@@ -268,11 +268,13 @@ class tst_mgtlock : public QObject, admintest::Ground {
         QTest::newRow("Big5 that reads back") << "中中"
                                               << "";
         QTest::newRow("Big5 that does not") << "一二三" << admin::UnkeepablePasswordText();
-        // No login or change frame could carry these: once written, no store would let the
-        // console in again.
-        QTest::newRow("the end mark") << QString("ab") + QChar(3) + "c"
-                                      << "連線密碼含有不可使用的字元";
-        QTest::newRow("a NUL") << QString("ab") + QChar(0) << "連線密碼含有不可使用的字元";
+        // No login or change frame could carry these, or no one could type them at a store:
+        // once written, no store would let the console in again.
+        const QString unusable = "連線密碼含有不可使用的字元(如 Tab、換行等控制字元)";
+        QTest::newRow("the end mark") << QString("ab") + QChar(3) + "c" << unusable;
+        QTest::newRow("a NUL") << QString("ab") + QChar(0) << unusable;
+        QTest::newRow("a Tab") << "ab\tc" << unusable;
+        QTest::newRow("CR LF") << "ab\r\n" << unusable;
         QTest::newRow("a character Big5 lacks") << "한"
                                                 << "連線密碼含有分店無法保存的字元(如表情符號或罕用字)";
         QTest::newRow("an emoji") << "pw😀"

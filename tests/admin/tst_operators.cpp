@@ -214,7 +214,15 @@ class tst_operators : public QObject {
         QTest::newRow("empty") << ""
                                << ""
                                << "成功設定密碼";
-        QTest::newRow("a character Big5 lacks") << "한" << QString() << admin::UnkeepablePasswordText();
+        QTest::newRow("Big5 that does not read back")
+            << "一二三" << QString() << admin::UnkeepablePasswordText();
+        // The rule of every password typed: what no store's keypad can type or no frame carry.
+        const QString unusable = "作業人員的密碼含有不可使用的字元(如 Tab、換行等控制字元)";
+        QTest::newRow("the end mark") << QString("pw") + QChar(3) << QString() << unusable;
+        QTest::newRow("a NUL") << QString("pw") + QChar(0) << QString() << unusable;
+        QTest::newRow("a Tab") << "p\tw" << QString() << unusable;
+        QTest::newRow("a character Big5 lacks")
+            << "한" << QString() << "作業人員的密碼含有分店無法保存的字元(如表情符號或罕用字)";
     }
     void operatorPasswords() {
         QFETCH(QString, typed);
@@ -255,6 +263,8 @@ class tst_operators : public QObject {
             {"02", "N;01", "新人", "", "作業人員代碼含有不可使用的字元"},
             {"02", "N01", "新\t人", "", "作業人員姓名含有不可使用的字元"},
             {"02", "N01", "新人", "0123456789a", "密碼長度不可超過10個字元"},
+            {"02", "N01", "新人", QString("p") + QChar(3) + "w",
+             "作業人員的密碼含有不可使用的字元(如 Tab、換行等控制字元)"},
         };
         for (const auto& s : steps) {
             f().txtGrpID->setText(s[0]);

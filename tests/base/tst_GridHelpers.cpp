@@ -181,12 +181,16 @@ class tst_GridHelpers : public QObject {
         QTest::newRow("other type") << "No" << 0 << " O'Neil " << QByteArray("1, O'Neil ,5");
         QTest::newRow("date type") << "No" << int(Grid::flexDTDate) << "2025/03/10"
                                    << QByteArray("1,2025/03/10,5");
-        QTest::newRow("comma") << "No" << 0 << "1,050" << QByteArray("1,\"1,050\",5");
-        QTest::newRow("text type comma")
-            << "No" << int(Grid::flexDTString) << "a,b" << QByteArray("1,\"'a,b'\",5");
-        QTest::newRow("leading quote") << "No" << 0 << "\"q\" x" << QByteArray("1,\"\"\"q\"\" x\",5");
+        // The file has no quoting: quotes are written as they are.
+        QTest::newRow("leading quote") << "No" << 0 << "\"q\" x" << QByteArray("1,\"q\" x,5");
         QTest::newRow("inner quote") << "No" << 0 << "5\" pan" << QByteArray("1,5\" pan,5");
         QTest::newRow("big5") << "No" << 0 << "栗霧小館" << platform::AnsiCodec::encode("1,栗霧小館,5");
+        // A cell that would not read back the same: refused, nothing written (line2 null).
+        QTest::newRow("comma") << "No" << 0 << "1,050" << QByteArray();
+        QTest::newRow("text type comma") << "No" << int(Grid::flexDTString) << "a,b" << QByteArray();
+        QTest::newRow("line end") << "No" << 0 << "a\r\nb" << QByteArray();
+        QTest::newRow("tab") << "No" << 0 << "a\tb" << QByteArray();
+        QTest::newRow("not in Big5") << "No" << 0 << "㐀記" << QByteArray();
     }
     void saveRules() {
         QFETCH(QString, corner);
@@ -196,6 +200,15 @@ class tst_GridHelpers : public QObject {
         Grid g;
         fill(g, {{corner, "Name", "Amt"}, {"1", cell, "5"}});
         g.setColDataType(1, type);
+        if (line2.isNull()) {
+            QVERIFY(!basADOFG::SaveFG2CSV(g, pf->path("out.csv")));
+            QVERIFY(!QFileInfo::exists(pf->path("out.csv")));
+            QCOMPARE(pf->ui.boxes.size(), size_t(1));
+            QVERIFY2(pf->ui.boxes[0].text.startsWith("第 1 列第 2 欄(Name)含有") &&
+                         pf->ui.boxes[0].text.endsWith(", 無法存檔"),
+                     qPrintable(pf->ui.boxes[0].text));
+            return;
+        }
         QVERIFY(basADOFG::SaveFG2CSV(g, pf->path("out.csv")));
         const QByteArray head = corner == "RNo" ? "Name,Amt" : (corner + ",Name,Amt").toLatin1();
         QCOMPARE(pf->readFile("out.csv"), head + "\r\n" + line2 + "\r\n");
@@ -230,11 +243,12 @@ class tst_GridHelpers : public QObject {
         QVERIFY(pf->errText().contains("SaveFG2CSV"));
     }
 
+    // What the writer writes the reader reads back into the same cells: quotes are text.
     void roundTrip() {
         Grid g;
         fill(g, {{"店名", "IP", "密碼", "a", "b", "c"},
-                 {"栗霧小館, 汐鈴店", "127.0.0.1", "\"pw\"", "1,050", "", "x\r\ny"},
-                 {"嵐音歡唱", "127.0.0.2", "p'w", "", "O'Neil", ""},
+                 {"\"栗霧\"小館", "127.0.0.1", "\"pw\"", "\"1", "", "x\"\"y"},
+                 {"嵐音歡唱", "127.0.0.2", "p'w", "", "O'Neil", "\""},
                  {"", "", "", "", "", ""}});
         QVERIFY(basADOFG::SaveFG2CSV(g, pf->path("ip.txt")));
         Grid back;
@@ -264,16 +278,40 @@ class tst_GridHelpers : public QObject {
         QCOMPARE(rowOf(g, 4), QStringList({"'x'", "a\"b", "", "", "", ""}));  // quotes inside stay text
     }
 
+    // One line one row, every comma and Tab a column break, quotes kept as text: a quote never
+    // joins lines nor hides a comma, whether it is closed later or not.
+    void loadQuotesAndTabs_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::newRow("a name in quotes")
+            << QByteArray("h\r\n\"好記\"小吃,1.1.1.1\r\nB,2\r\n")
+            << QList<QStringList>{{"\"好記\"小吃", "1.1.1.1", ""}, {"B", "2", ""}};
+        QTest::newRow("a quote closed on a later line")
+            << QByteArray("h\r\n\"A,1.1.1.1,p1\r\nB\",2.2.2.2,p2\r\nC,3.3.3.3,p3\r\n")
+            << QList<QStringList>{{"\"A", "1.1.1.1", "p1"}, {"B\"", "2.2.2.2", "p2"}, {"C", "3.3.3.3", "p3"}};
+        QTest::newRow("a quote that is never closed")
+            << QByteArray("h\r\nA,\"open,x\r\nB,C\"\"\r\nD\r\n")
+            << QList<QStringList>{{"A", "\"open", "x"}, {"B", "C\"\"", ""}, {"D", "", ""}};
+        QTest::newRow("a comma in quotes")
+            << QByteArray("h\r\n\"a,b\",c\r\n") << QList<QStringList>{{"\"a", "b\"", "c"}};
+        QTest::newRow("a Tab") << QByteArray("h\r\nA\tB,C\r\n") << QList<QStringList>{{"A", "B", "C"}};
+        QTest::newRow("an empty line, LF and CR line ends")
+            << QByteArray("h\n\nA\rB") << QList<QStringList>{{"", "", ""}, {"A", "", ""}, {"B", "", ""}};
+    }
+    void loadQuotesAndTabs() {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<QStringList>, rows);
+        pf->writeFile("q.txt", platform::AnsiCodec::encode(QString::fromUtf8(file)));
+        Grid g;
+        g.setCols(3);
+        QVERIFY(basHXKW::LoadCSV2FG(pf->path("q.txt"), g, 1));
+        QCOMPARE(g.Rows(), rows.size() + 1);
+        for (int r = 0; r < rows.size(); ++r) QCOMPARE(rowOf(g, r + 1), rows[r]);
+    }
+
     void loadBadFiles() {
         Grid g;
         g.setCols(3);
-        // a quote that is never closed is plain text: the lines after it keep their rows
-        pf->writeFile("bad.txt", "h1,h2,h3\r\nA,\"open,x\r\nB,C\"\"\r\nD\r\n");
-        QVERIFY(basHXKW::LoadCSV2FG(pf->path("bad.txt"), g, 1));
-        QCOMPARE(g.Rows(), 4);
-        QCOMPARE(rowOf(g, 1), QStringList({"A", "\"open", "x"}));
-        QCOMPARE(rowOf(g, 2), QStringList({"B", "C\"\"", ""}));
-        QCOMPARE(rowOf(g, 3), QStringList({"D", "", ""}));
         // a user-defined character (a pair the code page's table lacks) reads as "?"
         pf->writeFile("big5.txt", "h\r\n\x81\x40,ok\r\n\xA4\xA4\r\n");
         platform::TextFileText how;

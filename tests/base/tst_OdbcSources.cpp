@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QtTest>
@@ -24,6 +25,50 @@ void writeText(const QString& path, const QString& text) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text.toUtf8());
+}
+
+// unixODBC's reading of a connection string, as its isql -k shows on this platform ("Driver =
+// SQLite3" names no driver, "Driver= SQLite3 " the library " SQLite3 "): blanks and ";" before a
+// key are skipped; a key runs to "=" and a value to ";", both as they stand; a value that begins
+// with "{" runs to the "}" that no other follows ("}}" is one "}"). The pairs so written are then
+// taken as the driver manager takes them (OdbcPairsTaken).
+std::vector<OdbcPair> driverManagerReads(const QString& s) {
+    std::vector<OdbcPair> pairs;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0;;) {
+        while (i < n && (QStringLiteral(" \t\n\v\f\r;").contains(s[i]))) ++i;
+        const qsizetype eq = s.indexOf('=', i);
+        if (i >= n || eq < 0) break;
+        OdbcPair p{s.mid(i, eq - i), {}};
+        i = eq + 1;
+        if (i < n && s[i] == '{') {
+            for (++i; i < n && (s[i] != '}' || (i + 1 < n && s[i + 1] == '}')); ++i) {
+                if (s[i] == '}') ++i;
+                p.value += s[i];
+            }
+            if (i < n) ++i;
+        } else {
+            const qsizetype semi = s.indexOf(';', i);
+            p.value = s.mid(i, (semi < 0 ? n : semi) - i);
+            i = semi < 0 ? n : semi;
+        }
+        pairs.push_back(p);
+    }
+    return OdbcPairsTaken(pairs);
+}
+
+// What Qt's ODBC driver hands the driver manager for a database name.
+QString qtHandsOn(const QString& t) {
+    if (t.contains(".dsn", Qt::CaseInsensitive)) return "FILEDSN=" + t;
+    if (t.contains("DRIVER=", Qt::CaseInsensitive) || t.contains("SERVER=", Qt::CaseInsensitive)) return t;
+    return "DSN=" + t;
+}
+
+// The values by their keys in lower case: the same pairs in any order and letter case of keys.
+QMap<QString, QString> byKey(const std::vector<OdbcPair>& pairs) {
+    QMap<QString, QString> m;
+    for (const OdbcPair& p : pairs) m.insert(p.key.toLower(), p.value);
+    return m;
 }
 
 // Another program's exclusive lock on an SQLite file: no one reads it until the lock goes.
@@ -98,16 +143,30 @@ class tst_OdbcSources : public QObject {
     }
 
     // Every form the settings file and the README name opens the store file, for the local
-    // database and the message table alike, and speaks SQLite to it with sums read whole.
+    // database and the message table alike, and speaks SQLite to it with sums read whole; so does
+    // each with blanks around its "=" and ";", and with the pairs the driver manager would take
+    // over others (the first of DSN and Driver, the last of a key given twice).
     void everyDocumentedFormOpens_data() {
         QTest::addColumn<QString>("setting");
+        const QString store = storeFile(), mistyped = m_config.filePath("stroe.db");
+        // (a Database of the text goes before the data source's own)
         QTest::newRow("DSN=") << "ODBC:DSN=HXLOCAL";
         QTest::newRow("DSN= and more") << "ODBC: dsn = HXLOCAL ;UID=clerk";
         QTest::newRow("data source name alone") << "ODBC:HXLOCAL";
+        QTest::newRow("data source name, then more") << "ODBC: HXLOCAL ; UID = clerk";
         QTest::newRow("DSN on the driver's library") << "ODBC:DSN=HXLIB";
-        QTest::newRow("driver's library") << "ODBC:Driver=" + kSqliteLib + ";Database=" + storeFile();
-        QTest::newRow("installed driver's name") << "ODBC:Driver=SQLite3;Database=" + storeFile();
+        QTest::newRow("driver's library") << "ODBC:Driver=" + kSqliteLib + ";Database=" + store;
+        QTest::newRow("installed driver's name") << "ODBC:Driver=SQLite3;Database=" + store;
         QTest::newRow("step reader chosen") << "ODBC:DSN=HXLOCAL;StepAPI=1";
+        QTest::newRow("driver's library, blanks")
+            << "ODBC: Driver = " + kSqliteLib + " ; Database = " + store + " ";
+        QTest::newRow("driver's name, blanks and braces")
+            << "ODBC:Driver = {SQLite3} ;Database= {" + store + "};StepAPI =1";
+        QTest::newRow("DSN, blanks and tabs") << "ODBC:DSN\t=\tHXLIB\t;";
+        QTest::newRow("Driver before DSN") << "ODBC:Driver=SQLite3;Database=" + store + ";DSN=HXMISTYPED";
+        QTest::newRow("DSN before Driver") << "ODBC:DSN=HXLOCAL;Driver=NoSuchDriver";
+        QTest::newRow("a key twice, the last counts")
+            << "ODBC:DRIVER=SQLite3;database=" + mistyped + ";Database = " + store;
     }
     void everyDocumentedFormOpens() {
         QFETCH(QString, setting);
@@ -125,6 +184,91 @@ class tst_OdbcSources : public QObject {
         QCOMPARE(basBase::ValOf(q.value(1)), 10.5);
         QVERIFY(!q.next());
         QVERIFY(pf->errText().isEmpty());
+    }
+
+    // The console reads a connection text as the driver manager reads the text it is handed,
+    // over a seeded sweep of texts: pairs of keys that name the data source (DSN, DRIVER, FILEDSN)
+    // and others, in any letter case, given once or twice, values with ";", braces, "=", blanks
+    // inside them, written with blanks around keys and values and with empty parts. What the
+    // console reads is what the driver manager reads from the same pairs written without blanks;
+    // the text the console hands Qt reaches the driver manager as those very pairs (with its
+    // default data source where none is named).
+    void readsAsTheDriverManager() {
+        QRandomGenerator rng(59);
+        const QStringList keys = {"DSN", "Driver", "FILEDSN", "Database", "UID", "PWD", "Server", "StepAPI"};
+        const QString valueChars = "ab9 ;{}=.";
+        auto pick = [&](const QStringList& from) { return from[rng.bounded(int(from.size()))]; };
+        auto blanks = [&] { return QString(" \t").left(rng.bounded(3)); };
+        for (int round = 0; round < 3000; ++round) {
+            QStringList plain, blanky;
+            const int count = 1 + rng.bounded(5);
+            for (int k = 0; k < count; ++k) {
+                QString key = pick(keys);
+                for (QChar& c : key)
+                    if (rng.bounded(2)) c = c.isUpper() ? c.toLower() : c.toUpper();
+                QString value;
+                for (int len = rng.bounded(5); len > 0; --len)
+                    value += valueChars[rng.bounded(int(valueChars.size()))];
+                const bool braced = value.contains(';') || value.startsWith('{') ||
+                                    value != value.trimmed() || rng.bounded(4) == 0;
+                QString written = value;
+                if (braced) written = "{" + written.replace("}", "}}") + "}";
+                plain << key + "=" + written;
+                blanky << blanks() + key + blanks() + "=" + blanks() + written + blanks();
+                if (rng.bounded(6) == 0) blanky << blanks();  // an empty part
+            }
+            const QString text = blanky.join(';') + (rng.bounded(2) ? ";" : "");
+            const std::vector<OdbcPair> dm = driverManagerReads(plain.join(';'));
+            const std::vector<OdbcPair> read = ReadOdbcText(text);
+            QVERIFY2(read == dm, qPrintable(text));
+
+            const std::optional<QString> handed = OdbcTextForQt(read);
+            if (!handed) {
+                // Only a text Qt would take for a file data source, or one of that kind Qt would not.
+                QVERIFY2(plain.join(';').contains(".dsn", Qt::CaseInsensitive) ||
+                             std::any_of(read.begin(), read.end(),
+                                         [](const OdbcPair& p) { return p.is("FILEDSN"); }),
+                         qPrintable(text));
+                continue;
+            }
+            QMap<QString, QString> expected = byKey(dm);
+            if (!expected.contains("dsn") && !expected.contains("driver") && !expected.contains("filedsn"))
+                expected.insert("dsn", "DEFAULT");
+            QVERIFY2(byKey(driverManagerReads(qtHandsOn(*handed))) == expected,
+                     qPrintable(text + " -> " + *handed));
+        }
+    }
+
+    void readsConnectionTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("pairs");  // key=value each
+        QTest::newRow("a name alone") << " HXLOCAL " << QStringList{"DSN=HXLOCAL"};
+        QTest::newRow("a name, then pairs") << "HXLOCAL; UID = sa" << QStringList{"DSN=HXLOCAL", "UID=sa"};
+        QTest::newRow("a part without = later") << "UID=sa;HXLOCAL;PWD=x" << QStringList{"UID=sa", "PWD=x"};
+        QTest::newRow("blanks around = and ;") << " Driver = SQLite3 ; Database = /srv/a b.db "
+                                               << QStringList{"Driver=SQLite3", "Database=/srv/a b.db"};
+        QTest::newRow("braces keep ; and blanks")
+            << "PWD = { a;b }} } x ;UID=u" << QStringList{"PWD= a;b } ", "UID=u"};
+        QTest::newRow("first of DSN and Driver") << "DSN=A;Driver=B;FILEDSN=C" << QStringList{"DSN=A"};
+        QTest::newRow("Driver first") << "driver=B;DSN=A" << QStringList{"driver=B"};
+        QTest::newRow("last value, first key") << "UID=a;uid=b" << QStringList{"UID=b"};
+        QTest::newRow("no key") << "=x;;UID=u" << QStringList{"UID=u"};
+    }
+    void readsConnectionTexts() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, pairs);
+        QStringList got;
+        for (const OdbcPair& p : ReadOdbcText(text)) got << p.key + "=" + p.value;
+        QCOMPARE(got, pairs);
+    }
+
+    // A text Qt would take for a file data source cannot be handed on as it is: the open fails
+    // naming where it leads, before any connection is tried.
+    void aTextQtWouldMisreadFails() {
+        QVERIFY(!OpenLocalDB("ODBC:Driver=SQLite3;Database=" + m_config.filePath("a.dsn.db"), "",
+                             pf->dir.path()));
+        const QString err = pf->errText();
+        QVERIFY2(err.contains("無法照原樣交給 ODBC") && err.contains("a.dsn.db"), qPrintable(err));
     }
 
     // A mistyped file, in a data source or in the text: the open fails naming the path, and no

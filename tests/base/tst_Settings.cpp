@@ -39,6 +39,8 @@ class tst_Settings : public QObject {
         QVERIFY(!pf.readFile("HX60KW.LOG").contains("ScrambleKey"));
     }
 
+    // A key that breaks the rule is not used, and the message says the rule, whatever the key's
+    // length in characters: "台北abcd" has six.
     void malformedKeyFailsClosed_data() {
         QTest::addColumn<QByteArray>("key");
         QTest::newRow("short") << QByteArray("abc");
@@ -46,13 +48,15 @@ class tst_Settings : public QObject {
         QTest::newRow("not ascii") << QByteArray(
             "ab\xA4\xA4"
             "cd");
+        QTest::newRow("six characters, two Chinese") << platform::AnsiCodec::encode("台北abcd");
     }
     void malformedKeyFailsClosed() {
         QFETCH(QByteArray, key);
         testsupport::ProgramFolder pf;
         pf.init("[PARAM]\r\nScrambleKey=" + key + "\r\n");
         QVERIFY(!ScrambleKeyReady());
-        QVERIFY(!ScrambleKeyMessage().isEmpty());
+        QCOMPARE(ScrambleKeyMessage(), QString("ScrambleKey 格式錯誤: 須為 6 個可列印的 ASCII "
+                                               "字元(英數字或符號); 見 HX60KW.INI 的 [PARAM]"));
     }
 
     void readIni_data() {
@@ -170,9 +174,14 @@ class tst_Settings : public QObject {
         testsupport::ProgramFolder pf;
         pf.init(bytes);
         QCOMPARE(pf.ui.boxes.size(), size_t(1));
-        QCOMPARE(pf.ui.boxes[0].text, QDir::toNativeSeparators(gsIniFile) + " 不是 Big5 文字檔(看來是 " +
-                                          likelyForm + "), 無法讀取; 請另存為 Big5 或含 BOM 的 UTF-8");
+        const QString unread = QDir::toNativeSeparators(gsIniFile) + " 不是 Big5 文字檔(看來是 " +
+                               likelyForm + "), 無法讀取; 請另存為 Big5 或含 BOM 的 UTF-8";
+        QCOMPARE(pf.ui.boxes[0].text, unread);
         QVERIFY(!ScrambleKeyReady());
+        // The key is in the file: the key's message says the file was not read and why, not that
+        // the key is to be set.
+        QCOMPARE(ScrambleKeyMessage(), "密碼金鑰無法讀取: HX60KW.INI 看來是 " + likelyForm +
+                                           ", 未讀取; 請另存為 Big5 或含 BOM 的 UTF-8");
         QCOMPARE(ReadINI(gsIniFile, "PARAM", "ScrambleKey"), QString());
         QVERIFY(!WriteINI(gsIniFile, "PARAM", "CustName", "x"));
         QCOMPARE(pf.readFile("HX60KW.INI"), bytes);

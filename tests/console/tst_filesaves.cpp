@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
 #include "platform/SettingsStore.h"
+#include "platform/WholeFile.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/DiskFaults.h"
 
@@ -111,6 +114,36 @@ class tst_filesaves : public QObject {
     void initTestCase() { platform::setUi(&m_ui); }
     void cleanupTestCase() { platform::SettingsStore::setRoot(QString()); }
 
+    // Why a write failed, in the user's words, naming the folder where the folder is the cause: a
+    // folder without the right to write (as a program folder installed for another user is), one
+    // that is read-only or missing; the file itself when it is there in a folder that may be
+    // written; the disk.
+    void writeFailureNamesTheCause_data() {
+        QTest::addColumn<QString>("name");  // in a temporary folder; "/" marks a missing folder
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("err");
+        QTest::addColumn<QString>("why");  // "@" stands for the folder
+        QTest::newRow("folder without the right") << "ip.txt" << false << EACCES << "資料夾 @ 沒有寫入權限";
+        QTest::newRow("folder not permitted") << "ip.txt" << false << EPERM << "資料夾 @ 沒有寫入權限";
+        QTest::newRow("read-only folder") << "ip.txt" << false << EROFS << "資料夾 @ 是唯讀的";
+        QTest::newRow("read-only file") << "ip.txt" << true << EACCES << "檔案是唯讀的(沒有寫入權限)";
+        QTest::newRow("missing folder") << "no/ip.txt" << false << ENOENT << "資料夾 @ 不存在";
+        QTest::newRow("full disk") << "ip.txt" << true << ENOSPC << "磁碟空間不足";
+        QTest::newRow("device error") << "ip.txt" << true << EIO << "磁碟讀寫錯誤";
+    }
+    void writeFailureNamesTheCause() {
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        QFETCH(int, err);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (exists) writeAll(path, "x");
+        why.replace("@", QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        QCOMPARE(platform::WriteFailureText(path, err),
+                 "無法寫入 " + QDir::toNativeSeparators(path) + ": " + why);
+    }
+
     void failedSaveKeepsTheOldFile_data() {
         QTest::addColumn<int>("writer");
         QTest::addColumn<int>("fault");
@@ -160,7 +193,24 @@ class tst_filesaves : public QObject {
         QCOMPARE(namesIn(QFileInfo(file).absolutePath()), namesBefore);
         if (w.box) {
             QCOMPARE(m_ui.boxes.size(), size_t(1));
-            QVERIFY2(m_ui.boxes[0].text.contains(QFileInfo(file).fileName()), qPrintable(m_ui.boxes[0].text));
+            const QString box = m_ui.boxes[0].text;
+            QVERIFY2(box.contains(QFileInfo(file).fileName()), qPrintable(box));
+            // In the user's words, naming what to mend: the read-only file, or the folder; and
+            // the error record the read-only program folder could not take is said to be missing.
+            const QString dir = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+            const char* why = fault == DiskFull       ? "磁碟空間不足"
+                              : fault == FileReadOnly ? "檔案是唯讀的"
+                                                      : "是唯讀的";
+            if (fault != DiskFull || disk.real())
+                QVERIFY2(box.contains("無法寫入 ") && box.contains(why), qPrintable(box));
+            if (fault == FolderReadOnly) {
+                QVERIFY2(box.contains("資料夾 " + dir), qPrintable(box));
+                QVERIFY2(box.contains("此錯誤未記入錯誤記錄檔: 無法寫入 " +
+                                      QDir::toNativeSeparators(basBase::gsErrFile)),
+                         qPrintable(box));
+            }
+            for (const char* english : {"Permission denied", "Read-only file system", "No space left"})
+                QVERIFY2(!box.contains(english), qPrintable(box));
         }
 
         // The fault gone, the same save writes the file.

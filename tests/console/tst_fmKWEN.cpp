@@ -444,13 +444,32 @@ class tst_fmKWEN : public QObject {
         QCOMPARE(f->lblHead[1]->toolTip(), QString("V1.2.15"));
     }
 
-    // Without a scrambler key the status line says so at start.
+    // Without a scrambler key the status line says so at start: a key not set, or the rule a key
+    // breaks.
+    void missingKeyShown_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("not set") << "";
+        QTest::newRow("Chinese in it") << "台北abcd";
+        QTest::newRow("settings file not read") << "@utf8";
+    }
     void missingKeyShown() {
-        program({{"ScrambleKey", ""}}, threeStores());
+        QFETCH(QString, key);
+        if (key == "@utf8") {
+            // The key is in the file, but the file is not read.
+            m_pf = std::make_unique<testsupport::ProgramFolder>();
+            m_ui = &m_pf->ui;
+            m_pf->init(QString("[PARAM]\r\nScrambleKey=%1\r\nCustName=許記餐廳\r\n").arg(kKey).toUtf8());
+            m_pf->writeFile("ip.txt", threeStores());
+        } else {
+            program({{"ScrambleKey", key}}, threeStores());
+        }
         auto f = started();
         QVERIFY(!basBase::ScrambleKeyReady());
         QCOMPARE(f->elaMsg->Caption(), basBase::ScrambleKeyMessage());
-        QVERIFY(f->elaMsg->Caption().contains("ScrambleKey"));
+        // A file not read is named as the cause; it is not the key that is to be set.
+        QVERIFY(f->elaMsg->Caption().contains(key == "@utf8" ? "HX60KW.INI" : "ScrambleKey"));
+        QVERIFY(!f->elaMsg->Caption().contains("設定 ScrambleKey") || key.isEmpty());
+        testsupport::SaveShot(f.get(), "fmKWEN_key_" + QString(QTest::currentDataTag()).replace(' ', '_'));
     }
 
     void trySecValidate_data() {
@@ -506,6 +525,10 @@ class tst_fmKWEN : public QObject {
     void storeListRoundTrip() {
         program({}, threeStores());
         auto f = started();
+        // Quotes are text in every cell; a password keeps a comma in its protected form.
+        f->fgIP->setTextMatrix(2, 0, "\"台中\"店");
+        f->fgIP->setTextMatrix(2, 2, "p,w\"");
+        f->fgIP->setTextMatrix(3, 4, "\"");
         QVERIFY(StoreListFile::SaveStoreList(f->fgIP));
         QFile file(folder() + "/ip.txt");
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -596,8 +619,6 @@ class tst_fmKWEN : public QObject {
                              << "第 1 列";
         QTest::newRow("line break") << 3 << 2 << "p\r\nw"
                                     << "第 3 列";
-        QTest::newRow("double quote") << 1 << 1 << "\"1.1\""
-                                      << "第 1 列";
         QTest::newRow("heading") << 0 << 3 << "x,y"
                                  << "標題列";
     }

@@ -9,13 +9,17 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QtTest>
 #include <map>
 #include <memory>
 
+#include "admin/StoreAdmin.h"
 #include "base/basBase.h"
 #include "console/StoreListFile.h"
 #include "console/fmKWEN.h"
@@ -26,6 +30,7 @@
 #include "platform/TabStrip.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
+#include "support/Shots.h"
 
 namespace {
 
@@ -70,6 +75,38 @@ class Xvfb {
     QProcess m_server;
     QByteArray m_display;
 };
+
+// A store's viewer port: it greets with the remote-desktop protocol's version and, once the
+// viewer has sent its own, offers the kinds of security given.
+class ViewerPortServer : public QObject {
+  public:
+    ViewerPortServer(const QByteArray& version, const QByteArray& security) {
+        m_server.listen(QHostAddress(QStringLiteral("127.0.0.3")), 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this, version, security] {
+            QTcpSocket* c = m_server.nextPendingConnection();
+            ++connections;
+            c->write(version);
+            connect(c, &QTcpSocket::readyRead, c, [c, security] {
+                if (c->bytesAvailable() < 12 || c->property("answered").toBool()) return;
+                c->readAll();
+                c->write(security);
+                c->setProperty("answered", true);
+            });
+        });
+    }
+    QString port() const { return QString::number(m_server.serverPort()); }
+    int connections = 0;
+
+  private:
+    QTcpServer m_server;
+};
+
+// A port of 127.0.0.3 where nothing listens.
+QString closedPort() {
+    QTcpServer s;
+    s.listen(QHostAddress(QStringLiteral("127.0.0.3")), 0);
+    return QString::number(s.serverPort());
+}
 
 }  // namespace
 
@@ -200,13 +237,46 @@ class tst_storelist : public QObject {
         QCOMPARE(f->fgIP->Col(), 0);
     }
 
+    // Quotes in the list are text: each line is its own store in the list, the picker and the
+    // live page, with its own address and password, and a save writes the names back unchanged.
+    void quotedNamesKeepTheirStores() {
+        const QStringList stores = {"\"好記\"小吃,127.0.0.2,pw1,,,", "\"台中,127.0.0.3,pw2,,,",
+                                    "高雄\"店,127.0.0.4,\"pw3\",,,"};
+        const QStringList names = {"\"好記\"小吃", "\"台中", "高雄\"店"};
+        fmKWEN* f = start(listFile(stores));
+        auto check = [&](platform::Grid* g) {
+            QCOMPARE(g->Rows(), 4);
+            for (int k = 1; k <= 3; ++k) {
+                QCOMPARE(g->TextMatrix(k, 0), names[k - 1]);
+                QCOMPARE(g->TextMatrix(k, 1), QString("127.0.0.%1").arg(k + 1));
+            }
+            QCOMPARE(g->TextMatrix(3, 2), QString("\"pw3\""));
+        };
+        check(f->fgIP);
+        check(f->fgStore);
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(f->elaStoreName[size_t(k)]->Caption(), names[k]);
+            QCOMPARE(f->elaStoreName[size_t(k)]->property("Tag").toString(),
+                     QString("127.0.0.%1").arg(k + 2));
+        }
+
+        f->cmdSave->click();
+        QVERIFY(ui().boxes.empty());
+        const QStringList lines = platform::AnsiCodec::decode(m_pf->readFile("ip.txt")).split("\r\n");
+        QCOMPARE(lines.size(), 5);
+        for (int k = 1; k <= 3; ++k) QVERIFY(lines[k].startsWith(names[k - 1] + ",127.0.0."));
+        check(f->fgStore);  // reloaded from the saved file
+    }
+
     // A refused save names the row and the column, keeps the old file byte for byte and the old
     // store picker.
     void refusedSave_data() {
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("box");
-        const QString parted = "含有逗號、雙引號或控制字元(如 Tab、換行), 無法存檔";
+        const QString parted = "含有逗號或控制字元(如 Tab、換行), 無法存檔";
+        const QString unusablePwd =
+            "第 1 列第 3 欄(密碼)含有不可使用的字元(如 Tab、換行等控制字元), 無法存檔";
         QTest::newRow("comma in a name") << 0 << "台中,西區"
                                          << "第 1 列第 1 欄(店名)" + parted;
         // A NUL would make the next start take the list for UTF-16 and refuse it.
@@ -215,8 +285,8 @@ class tst_storelist : public QObject {
         QTest::newRow("NUL in a note") << 4 << QString(QChar(0)) << "第 1 列第 5 欄(b)" + parted;
         QTest::newRow("escape in an address") << 1 << "127.0.0.3\x1b"
                                               << "第 1 列第 2 欄(IP)" + parted;
-        QTest::newRow("Tab in a password") << 2 << "pw\t2"
-                                           << "第 1 列第 3 欄(密碼)" + parted;
+        QTest::newRow("Tab in a password") << 2 << "pw\t2" << unusablePwd;
+        QTest::newRow("line end in a password") << 2 << "pw\r\n" << unusablePwd;
         QTest::newRow("password that cannot be protected")
             << 2 << "密功"
             << "第 1 列第 3 欄(密碼)含有無法加密的字元, 無法存檔";
@@ -224,8 +294,8 @@ class tst_storelist : public QObject {
         QTest::newRow("password outside Big5")
             << 2 << "pw😀"
             << "第 1 列第 3 欄(密碼)含有分店無法保存的字元(如表情符號或罕用字), 無法存檔";
-        QTest::newRow("end mark in a password")
-            << 2 << QString("pw") + QChar(3) << "第 1 列第 3 欄(密碼)含有不可使用的字元, 無法存檔";
+        QTest::newRow("end mark in a password") << 2 << QString("pw") + QChar(3) << unusablePwd;
+        QTest::newRow("NUL in a password") << 2 << QString("pw") + QChar(0) << unusablePwd;
         // The file is CP950: these would come back as "?".
         const QString unkept = "含有檔案無法保存的字元(如表情符號或罕用字), 無法存檔";
         QTest::newRow("emoji in a name") << 0 << "店😀"
@@ -249,6 +319,46 @@ class tst_storelist : public QObject {
         QCOMPARE(f->fgStore->Rows(), 4);
         QCOMPARE(f->fgStore->TextMatrix(1, 0), QString("台北店"));
         QCOMPARE(boxTexts(), QStringList{box});
+    }
+
+    // One rule for every password typed, over the characters: the store list's password cell, the
+    // common connection password and an operator's password refuse alike exactly a control
+    // character or one that Big5 lacks, whatever else each then asks. Every control character and
+    // a seeded sample of the rest go through the list's save; the whole plane through the others.
+    void everyTypedPasswordOneRule() {
+        fmKWEN* f = start(listFile(kThreeStores));
+        const auto ruleRefusal = [](const QString& text) {
+            return text.contains("不可使用的字元") || text.contains("分店無法保存的字元");
+        };
+        const auto stores = [](const QString& pw) {
+            bool control = false;
+            for (QChar c : pw) control = control || c.category() == QChar::Other_Control;
+            return !control && platform::AnsiCodec::holds(pw);
+        };
+        QList<char16_t> sample;
+        for (char16_t u = 0; u <= 0xA0; ++u)
+            if (QChar(u).category() == QChar::Other_Control) sample << u;
+        QRandomGenerator rng(59);
+        while (sample.size() < 400) {
+            const auto u = char16_t(rng.bounded(0x20, 0x10000));
+            if (!QChar(u).isSurrogate()) sample << u;
+        }
+        for (char16_t u : sample) {
+            const QString pw = QString("p") + QChar(u);
+            ui().boxes.clear();
+            f->fgIP->setTextMatrix(1, 2, pw);
+            f->cmdSave->click();
+            QVERIFY2(ruleRefusal(boxTexts().join('|')) == !stores(pw), qPrintable(QString::number(u, 16)));
+        }
+        for (uint u = 0; u < 0x10000; ++u) {
+            if (QChar(char16_t(u)).isSurrogate()) continue;
+            const QString pw = QString("p") + QChar(char16_t(u));
+            const bool refused = !stores(pw);
+            QVERIFY2(ruleRefusal(admin::ScramblePassword(pw).refusal) == refused,
+                     qPrintable(QString::number(u, 16)));
+            QVERIFY2(ruleRefusal(admin::OperatorPasswordHex(pw).refusal) == refused,
+                     qPrintable(QString::number(u, 16)));
+        }
     }
 
     // The same list as Big5, as UTF-8 with and without the byte-order mark, and as UTF-16: a form
@@ -447,40 +557,91 @@ class tst_storelist : public QObject {
 
     // ---- the remote viewer
 
+    // The viewer starts with the address and the port; then, unless the user answers the prompt,
+    // the port goes into the viewer's password prompt, found by its title among the viewer's
+    // windows every quarter of a second for two seconds. What answers at the store's port is
+    // looked at before the viewer starts; when no prompt comes the status line says why: no
+    // xdotool, another viewer's prompt already up, nothing answering at the store, a store that
+    // asks no password, or else that the prompt did not come.
     void viewerStarts_data() {
-        QTest::addColumn<QString>("argsForm");  // INI VNCViewerArgs; empty: the default
-        QTest::addColumn<bool>("askPwd");       // 遠端監控時詢問密碼
-        QTest::addColumn<QString>("windows");   // what the window search prints; null: no xdotool
+        QTest::addColumn<QString>("argsForm");     // INI VNCViewerArgs; empty: the default
+        QTest::addColumn<bool>("askPwd");          // 遠端監控時詢問密碼
+        QTest::addColumn<QByteArray>("version");   // the store port's greeting; null: nothing listens
+        QTest::addColumn<QByteArray>("security");  // the kinds of security it offers
+        QTest::addColumn<QString>("windows");      // the viewer's prompt windows; null: no xdotool
+        QTest::addColumn<QString>("others");       // prompt windows of every process
         QTest::addColumn<QString>("expectedArgs");
-        QTest::addColumn<bool>("typed");
-        QTest::newRow("default form, typed into the viewer's window") << "" << false << "4242"
-                                                                      << "127.0.0.3::5901\n"
-                                                                      << true;
+        QTest::addColumn<QString>("message");  // "": typed; "@" stands for the port
+        const QByteArray v38("RFB 003.008\n"), password("\x02\x01\x02", 3), none("\x01\x01", 2);
+        const QString untyped = "未出現密碼視窗, 請在遠端監控視窗輸入 @ 後按 Enter";
+        QTest::newRow("default form, typed into the viewer's window")
+            << "" << false << v38 << password << "4242"
+            << "4242"
+            << "127.0.0.3::@\n"
+            << "";
         QTest::newRow("configured form, option checked")
-            << "-Shared \"-passwd x\" {ip}:{PORT}" << true << "4242"
-            << "-Shared\n-passwd x\n127.0.0.3:5901\n"
-            << false;
-        QTest::newRow("no window of the viewer") << "{IP}::{PORT}" << false << ""
-                                                 << "127.0.0.3::5901\n"
-                                                 << false;
-        QTest::newRow("no xdotool") << "{IP}::{PORT}" << false << QString() << "127.0.0.3::5901\n" << false;
+            << "-Shared \"-passwd x\" {ip}:{PORT}" << true << v38 << password << "4242"
+            << "4242"
+            << "-Shared\n-passwd x\n127.0.0.3:@\n"
+            << "";
+        QTest::newRow("no window of the viewer, the store asks a password")
+            << "{IP}::{PORT}" << false << v38 << password << ""
+            << ""
+            << "127.0.0.3::@\n"
+            << untyped;
+        QTest::newRow("an older store's server asking a password")
+            << "{IP}::{PORT}" << false << QByteArray("RFB 003.003\n") << QByteArray("\0\0\0\x02", 4) << ""
+            << ""
+            << "127.0.0.3::@\n"
+            << untyped;
+        QTest::newRow("the store asks no password") << "{IP}::{PORT}" << false << v38 << none << ""
+                                                    << ""
+                                                    << "127.0.0.3::@\n"
+                                                    << "分店 127.0.0.3 的遠端監控不需要密碼, 未輸入密碼";
+        QTest::newRow("an older store's server asking no password")
+            << "{IP}::{PORT}" << false << QByteArray("RFB 003.003\n") << QByteArray("\0\0\0\x01", 4) << ""
+            << ""
+            << "127.0.0.3::@\n"
+            << "分店 127.0.0.3 的遠端監控不需要密碼, 未輸入密碼";
+        QTest::newRow("nothing listens at the store")
+            << "{IP}::{PORT}" << false << QByteArray() << QByteArray() << ""
+            << ""
+            << "127.0.0.3::@\n"
+            << "分店 127.0.0.3:@ 沒有回應, 請確認分店的遠端監控已啟動";
+        QTest::newRow("another viewer's prompt is up")
+            << "{IP}::{PORT}" << false << v38 << password << ""
+            << "777"
+            << "127.0.0.3::@\n"
+            << "已有另一個遠端監控的密碼視窗開著, 請先輸入密碼或關閉它";
+        QTest::newRow("no xdotool") << "{IP}::{PORT}" << false << v38 << password << QString() << QString()
+                                    << "127.0.0.3::@\n"
+                                    << "找不到 xdotool, 請在遠端監控視窗輸入 @ 後按 Enter";
     }
     void viewerStarts() {
         QFETCH(QString, argsForm);
         QFETCH(bool, askPwd);
+        QFETCH(QByteArray, version);
+        QFETCH(QByteArray, security);
         QFETCH(QString, windows);
+        QFETCH(QString, others);
         QFETCH(QString, expectedArgs);
-        QFETCH(bool, typed);
+        QFETCH(QString, message);
         fmKWEN* f = start(listFile(kThreeStores));
+        ui().realTimeScale = 1.0;  // the store's port answers on the loopback as it comes
+        std::unique_ptr<ViewerPortServer> store;
+        if (!version.isNull()) store = std::make_unique<ViewerPortServer>(version, security);
+        const QString port = store ? store->port() : closedPort();
+        expectedArgs.replace("@", port);
+        message.replace("@", port);
         basBase::WriteINI(file("HX60KW.INI"), "PARAM", "VNCViewer", file("bin/viewer"));
         if (!argsForm.isEmpty()) basBase::WriteINI(file("HX60KW.INI"), "PARAM", "VNCViewerArgs", argsForm);
         script("viewer", "printf '%s\\n' \"$$\" \"$@\" end > @DIR@/viewer.args\n");
         if (!windows.isNull())
             script("xdotool",
                    "printf '%s|' \"$@\" >> @DIR@/xdotool.log\necho >> @DIR@/xdotool.log\n"
-                   "if [ \"$1\" = search ]; then echo '" +
-                       windows +
-                       "'; fi\n"
+                   "if [ \"$1\" = search ]; then case \"$*\" in *--pid*) echo '" +
+                       windows + "';; *) echo '" + others +
+                       "';; esac; fi\n"
                        "if [ \"$1\" = getwindowfocus ]; then echo '" +
                        windows +
                        "'; fi\n"
@@ -489,40 +650,44 @@ class tst_storelist : public QObject {
         pathFirst(true);
         f->chkInputVNCPwd->setChecked(askPwd);
         f->fgIP->setRow(2);
-        f->txtVNC_Port->setText("5901");
+        f->txtVNC_Port->setText(port);
         const int slept = ui().sleptMs;
 
         f->cmdVNC->click();
 
-        QCOMPARE(QApplication::clipboard()->text(), QString("5901"));
+        QCOMPARE(QApplication::clipboard()->text(), port);
         QTRY_VERIFY_WITH_TIMEOUT(readBin("viewer.args").endsWith("end\n"), 30000);
         const QString got = readBin("viewer.args");
         const QString pid = got.section('\n', 0, 0);
         QCOMPARE(got.section('\n', 1), expectedArgs + "end\n");
         QVERIFY(ui().boxes.empty());
+        // The store's port is looked at once, only when the console is to type the password.
+        if (store) QCOMPARE(store->connections, askPwd || windows.isNull() ? 0 : 1);
 
-        // The prompt is looked for among the viewer's windows by its title, every quarter of a
-        // second for two seconds; the user who answers it is given the same two seconds.
         const QString log = readBin("xdotool.log");
         const QString search = "search|--all|--onlyvisible|--pid|" + pid + "|--name|^VNC authentication|\n";
-        if (typed) {
-            // Each key pressed to the prompt, released at once through the display's keyboard
-            // and then to the prompt.
-            QString keys;
-            for (QString k : {"U0035", "U0039", "U0030", "U0031", "Return"})
-                keys += QString("keydown|--window|4242|%1|keyup|%1|keyup|--window|4242|%1|").arg(k);
-            QCOMPARE(log, search + "windowfocus|4242|\ngetwindowfocus|\n" + keys + "\n");
-            QVERIFY(ui().sleptMs - slept < 2000);  // the prompt was there at once
-            QCOMPARE(f->elaMsg->Caption(), QString("-"));
-        } else if (askPwd) {
+        if (askPwd) {
+            // The user answers the prompt and is given two seconds for it to come up.
             QCOMPARE(log, QString());
             QVERIFY(ui().sleptMs - slept >= 2000);
             QCOMPARE(f->elaMsg->Caption(), QString("-"));
+        } else if (message.isEmpty()) {
+            // Each key pressed to the prompt, released at once through the display's keyboard
+            // and then to the prompt.
+            QString keys;
+            for (QChar c : port + '\r')
+                keys += QString("keydown|--window|4242|%1|keyup|%1|keyup|--window|4242|%1|")
+                            .arg(c == '\r' ? QString("Return")
+                                           : QString("U%1").arg(c.unicode(), 4, 16, QChar('0')));
+            QCOMPARE(log, search + "windowfocus|4242|\ngetwindowfocus|\n" + keys + "\n");
+            QVERIFY(ui().sleptMs - slept < 2000);  // the prompt was there at once
+            QCOMPARE(f->elaMsg->Caption(), QString("-"));
         } else {
-            QCOMPARE(log, windows.isNull() ? QString() : search.repeated(9));
+            QVERIFY(!log.contains("keydown"));
+            if (!windows.isNull()) QVERIFY(log.startsWith(search.repeated(9)));
             QCOMPARE(ui().sleptMs - slept >= 2000, !windows.isNull());  // no tool: nothing to wait for
-            QCOMPARE(f->elaMsg->Caption(),
-                     QString("遠端監控未出現密碼視窗, 請在遠端監控視窗輸入 5901 後按 Enter"));
+            QCOMPARE(f->elaMsg->Caption(), message);
+            testsupport::SaveShot(f, QString("vnc_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
         }
     }
 
@@ -554,12 +719,13 @@ class tst_storelist : public QObject {
         f->fgIP->setRow(2);
         f->txtVNC_Port->setText("5901");
         // The console's first pause for the prompt lasts until the stand-in's windows are up
-        // (however long that takes the machine), so the prompt is there when next looked for.
+        // (however long that takes the machine), so the prompt is there when next looked for. It
+        // comes after the console's look at the store's port, which moves the clock 1.5 s at most.
         auto readReport = [&] {
             QFile r(report);
             return r.open(QIODevice::ReadOnly) ? QString::fromUtf8(r.readAll()) : QString();
         };
-        ui().after(1, [&] {
+        ui().after(1501, [&] {
             QElapsedTimer t;
             t.start();
             while (!readReport().contains("ready") && t.elapsed() < 60000) QThread::msleep(20);
@@ -574,8 +740,9 @@ class tst_storelist : public QObject {
             QVERIFY2(readReport().contains("\nprompt:5901\n"), qPrintable(readReport()));
             QCOMPARE(f->elaMsg->Caption(), QString("-"));
         } else {
+            // Nothing listens at the store's port here: the viewer asks to connect again.
             QCOMPARE(f->elaMsg->Caption(),
-                     QString("遠端監控未出現密碼視窗, 請在遠端監控視窗輸入 5901 後按 Enter"));
+                     QString("分店 127.0.0.3:5901 沒有回應, 請確認分店的遠端監控已啟動"));
         }
         if (mode == "prompt") QTRY_VERIFY_WITH_TIMEOUT(readReport().contains("\nactive\n"), 30000);
         QProcess keys;
