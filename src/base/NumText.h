@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <cmath>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "platform/DecimalText.h"
 #include "platform/ErrInfo.h"
@@ -36,7 +38,8 @@ inline qsizetype numberPrefix(QStringView s, qsizetype i) {
 }
 
 // The value of the leading number of text (0 when it has none), or none when that number lies
-// beyond a double's range.
+// beyond a double's range or the whole text is that of an infinite value or of no number ("inf",
+// "-Inf", "nan": IsNonFiniteText).
 inline std::optional<double> LeadingNumber(QStringView text) {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -57,7 +60,8 @@ inline std::optional<double> LeadingNumber(QStringView text) {
         if (j > first && j - first <= 15 && !more) return negative ? -double(whole) : double(whole);
     }
     const qsizetype end = numberPrefix(text, i);
-    if (end < 0) return 0.0;
+    // No number: 0, unless the text is that of a value no double holds as a number ("inf").
+    if (end < 0) return platform::IsNonFiniteText(text.mid(i)) ? std::nullopt : std::optional<double>(0.0);
     return platform::DecimalValue(text.mid(i, end - i));
 }
 
@@ -70,7 +74,7 @@ inline double Val(QStringView text) {
 // held and is the run-time error Overflow.
 inline double FigureVal(QStringView text) {
     const std::optional<double> v = LeadingNumber(text);
-    if (!v) throw RunError(6, QStringLiteral("Overflow"));
+    if (!v) RaiseOverflow();
     return *v;
 }
 
@@ -80,7 +84,9 @@ inline double Val(const QString& text) {
 
 // A value of a store's database read as a number: the leading number of its text (Null, empty or
 // no number: 0; beyond a double's range: Overflow, as FigureVal). A number the database hands over
-// as one is taken as it is, without making its text: the same value.
+// as one is taken as it is, without making its text: the same value; one that is infinite or no
+// number (SQLite keeps a number text past the range written into a NUMERIC column as infinity) is
+// Overflow, as its text is.
 inline double ValOf(const QVariant& v) {
     if (v.isNull()) return 0;
     switch (v.typeId()) {
@@ -97,12 +103,44 @@ inline double ValOf(const QVariant& v) {
             const double d = v.toDouble();
             if (std::isnormal(d)) return d;
             if (d == 0) return 0;
+            InRange(d);
             break;
         }
         default:
             break;
     }
     return FigureVal(v.toString());
+}
+
+// Runs body and gives its result; an Overflow it raises is raised again with what named in front
+// of its description ("what：Overflow"), so that the box and the ERR record say which store or
+// file the figures came from and which figure it was: a figure named inside, its store or file
+// around it, "分店 127.0.0.2:3501：帳單號碼 C1 結帳金額：Overflow". name is the text, or a function
+// that makes it (called only when an Overflow is raised); an empty name, or one the description
+// begins with already, adds nothing.
+template <class Name, class Body>
+decltype(auto) NameOverflow(const Name& name, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (const RunError& e) {
+        if (!IsOverflow(e)) throw;
+        QString what;
+        if constexpr (std::is_invocable_v<const Name&>)
+            what = name();
+        else
+            what = name;
+        if (what.isEmpty()) throw;
+        what += QStringLiteral("：");
+        if (e.description().startsWith(what)) throw;
+        throw RunError(e.number(), what + e.description());
+    }
+}
+
+// body wrapped so that an Overflow it raises is named as NameOverflow names it, to be handed to a
+// guard: Guard(logName, NamingOverflow(name, [&] { ... })).
+template <class Name, class Body>
+auto NamingOverflow(Name name, Body&& body) {
+    return [name = std::move(name), &body]() -> decltype(auto) { return NameOverflow(name, body); };
 }
 
 inline bool IsNumeric(const QString& text) {

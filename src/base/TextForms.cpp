@@ -5,6 +5,7 @@
 #include "base/Amounts.h"
 #include "base/FigureText.h"
 #include "base/basBase.h"
+#include "platform/ErrInfo.h"
 
 namespace basBase {
 namespace {
@@ -127,7 +128,7 @@ bool centDigits(double value, int decimals, QString& whole, QString& fraction) {
 }  // namespace
 
 QString FormatNum(double value, const QString& pattern) {
-    if (!std::isfinite(value)) value = 0;
+    InRange(value);
     const NumPattern p = parsePattern(pattern);
     QString whole, fraction;
     if (!centDigits(value, p.maxDecimals, whole, fraction))
@@ -164,11 +165,11 @@ const QString& AmountTexts::operator()(double value) {
 }
 
 double IntFloor(double x) {
-    return std::floor(x);
+    return std::floor(InRange(x));
 }
 
 double RoundHalfEven(double x) {
-    const double f = std::floor(x);
+    const double f = std::floor(InRange(x));
     const double diff = x - f;
     if (diff > 0.5) return f + 1;
     if (diff < 0.5) return f;

@@ -7,7 +7,9 @@
 // number has one), "," in the whole part groups thousands, "." starts the decimals, every other
 // character is printed as it stands; a negative amount gets "-" before the first character.
 // The shown value is rounded half away from zero at the pattern's decimals, on the number's
-// 15-digit decimal form (so 1.005 shows as 1.01 with two decimals, as typed).
+// 15-digit decimal form (so 1.005 shows as 1.01 with two decimals, as typed). A value that is no
+// finite number has no text: it is the run-time error Overflow, as it is in IntFloor and
+// RoundHalfEven and in the text of a database value (ValueText).
 #include <QHash>
 #include <QString>
 #include <QVariant>

@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 #include "base/Guard.h"
+#include "base/TextForms.h"
 #include "platform/Ui.h"
 
 // Resources of the base library (the local schema) are linked in only when referenced.
@@ -707,8 +708,34 @@ basBase::SqlDialect Connection::Dialect() const {
 
 QString Connection::DataSource() const {
     if (!IsOpen()) throwClosed();
+    return DataSourceNow();
+}
+
+QString Connection::DataSourceNow() const {
+    if (!isOpenNow()) return QString();
     const QString text = Database().databaseName();
     return m_kind == DbKind::Odbc ? OdbcDataSourceName(text) : text;
+}
+
+QString LocalDataSource() {
+    return gCNT.DataSourceNow();
+}
+
+QString DataSourceOf(const QSqlQuery& q) {
+    for (const Connection* cn : {&gCNT, &gMsgDB}) {
+        const QString source = cn->DataSourceNow();
+        if (!source.isEmpty() && q.driver() && q.driver() == cn->Database().driver()) return source;
+    }
+    return QString();
+}
+
+QString ValueTextOf(const QSqlQuery& rs, int i) {
+    return basBase::NameOverflow([&] { return DataSourceOf(rs); },
+                                 [&] {
+                                     return basBase::NameOverflow(
+                                         [&] { return rs.record().fieldName(i); },
+                                         [&] { return basBase::ValueText(rs.value(i)); });
+                                 });
 }
 
 QString OdbcDataSourceName(const QString& text) {

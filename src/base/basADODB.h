@@ -27,6 +27,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/Guard.h"
+#include "base/NumText.h"
 #include "base/basBase.h"
 
 namespace basADODB {
@@ -65,6 +67,8 @@ class Connection {
     // else its server); never the whole connection text, which may hold a password. A run-time
     // error while the connection is closed.
     QString DataSource() const;
+    // The same while the connection is open now, else "": nothing is opened for it.
+    QString DataSourceNow() const;
     // Takes over an opened Qt connection (owned: closed and removed by Close).
     void Attach(const QString& connectionName, DbKind kind, bool owned = true);
     // Opens the connection by open (which Attaches it, or throws RunError saying why and where):
@@ -225,6 +229,32 @@ QString TextKey(const QString& column, const Connection& cn = gCNT);
 // The keys of a GROUP BY or ORDER BY list, each a TextKey, separated by commas. A number column
 // may stand among them: the comparisons' collation orders only texts, numbers stay numbers.
 QString TextKeys(const QStringList& columns, const Connection& cn = gCNT);
+
+// ---- figures of the local database
+// gCNT's data source while it is open (Connection::DataSourceNow).
+QString LocalDataSource();
+// The guards of the procedures that read gCNT's figures (basBase::Guard and GuardValue): an
+// Overflow the body raises (a value of the local database that is no finite number, or a figure
+// made of its values beyond a double's range) is reported naming the local database's file
+// (gCNT's data source) in front of its description.
+template <class Body>
+bool GuardLocal(const QString& logName, Body&& body, basBase::ErrReport report = basBase::ErrReport::Box) {
+    return basBase::Guard(logName, basBase::NamingOverflow(LocalDataSource, std::forward<Body>(body)),
+                          report);
+}
+template <class T, class Body>
+T GuardLocalValue(const QString& logName, T fallback, Body&& body,
+                  basBase::ErrReport report = basBase::ErrReport::Box) {
+    return basBase::GuardValue(logName, std::move(fallback),
+                               basBase::NamingOverflow(LocalDataSource, std::forward<Body>(body)), report);
+}
+// The data source a query was run on, as DataSourceNow names it, when that is gCNT's or the
+// message database's; else "".
+QString DataSourceOf(const QSqlQuery& q);
+// The text of field i of a recordset's current row as a grid shows it (basBase::ValueText); a
+// value that has none (no finite number) is Overflow naming the database (DataSourceOf) and the
+// field.
+QString ValueTextOf(const QSqlQuery& rs, int i);
 
 // ---- lookups
 // Running-number text: the prefix and the number as "-000" up to 999, "0000" above.

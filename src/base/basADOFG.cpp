@@ -53,11 +53,12 @@ int fieldTypeCode(const QSqlField& f) {
 }
 
 // Every field of the current record as the cells of one row. The cells are set one by one, so a
-// value holding the grid's column separator stays in its own cell.
+// value holding the grid's column separator stays in its own cell. A value that has no text (no
+// finite number) is Overflow naming the recordset's database and the field.
 QStringList recordCells(const QSqlQuery& rs, int fields) {
     QStringList cells;
     cells.reserve(fields);
-    for (int i = 0; i < fields; ++i) cells << basBase::ValueText(rs.value(i));
+    for (int i = 0; i < fields; ++i) cells << basADODB::ValueTextOf(rs, i);
     return cells;
 }
 

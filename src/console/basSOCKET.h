@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ErrInfo.h"
+
 namespace platform {
 class Grid;
 class StatusPanel;
@@ -188,7 +190,7 @@ constexpr long kTimedOutNumber = 10060;
 constexpr long kDroppedNumber = 10054;
 constexpr long kOutOfStepNumber = 40006;
 constexpr long kTooLargeNumber = 7;
-constexpr long kOverflowNumber = 6;
+constexpr long kOverflowNumber = kErrOverflow;
 // Texts of a request that lost its link: the store gave no answer in time, the store closed or
 // reset the connection (or it was closed before the request), the store's answer is out of step.
 QString TimedOutText();
@@ -196,7 +198,8 @@ QString DroppedText();
 QString OutOfStepText();
 // A frame past kMaxFrameBytes: refused, the link closed.
 QString TooLargeText();
-// A figure of the store's answer that is a number beyond a double's range (FigureVal's Overflow).
+// A figure of the store's answer that is a number beyond a double's range (FigureVal's Overflow),
+// or one worked out of the store's figures that leaves the range.
 QString FigureOverflowText();
 // The text of a refusal (a reply whose status is not "00") as the console shows it: the store's
 // payload, or "無資料" when it is empty or only blanks.

@@ -116,8 +116,12 @@ class fmKWEN : public QMainWindow {
     // lost, and one the store refuses or answers without a record, fails the visit (fvVisitFailure).
     bool AskFigure(const QString& sql, QString& value);
     // The figure of sql as a number (FigureVal's rule: no number reads 0); none when it has no
-    // value, and a number beyond a double's range fails the visit.
+    // value. A number beyond a double's range is the error Overflow (see VisitFigures).
     std::optional<double> AskNumber(const QString& sql);
+    // Runs the asks of one store's figures and what is worked out of them: an Overflow raised
+    // there (a figure beyond a double's range, read or made of the store's figures) fails the
+    // visit as basSOCKET::FigureOverflowText, its ERR record naming the store; the asks end there.
+    void VisitFigures(const std::function<void()>& asks);
     // Why the store being visited cannot be read after its login (no answer in time, the store
     // closed or reset the connection, an answer out of step or past the bound, a statement
     // refused, a figure beyond a double's range), or empty, with the number of its ERR record;
@@ -226,6 +230,9 @@ class fmKWEN : public QMainWindow {
 
     // ---- form-level variables shared by the console's procedures
     QVariant fvLinkPWD, fvLoginPWD, fvAPID, fvPortNo, fvHostIP, fvStoreName;
+    // The store of the last one-store page load as a failure names it (basSOCKET::LinkPeer): the
+    // store whose figures the pages show (console::StoreLink::store).
+    QString fvShownStore;
     QString fvAutoQuery;
     double fvFontSize = 0;
     bool fvBusy = false;
@@ -305,7 +312,7 @@ class fmKWEN : public QMainWindow {
     int fvPassTicks = 0;   // Timer2's own tick count
 
     // The store link as the pages and the administration use it.
-    console::StoreLink storeLink() const { return {Winsock1, &fvAPID, elaMsg}; }
+    console::StoreLink storeLink() const { return {Winsock1, &fvAPID, elaMsg, &fvShownStore}; }
 
     // ---- controls of the link (the frame creates them)
     platform::StoreSocket* Winsock1 = nullptr;
@@ -349,8 +356,15 @@ class fmKWEN : public QMainWindow {
     bool m_loginAccepted = false;  // the store of the connection being made accepted its login
 
     // ---- the steps of one query cycle (fmKWEN_query.cpp)
-    bool VisitStore(int row, int limit, const QDate& today, bool monthSum, double& settledSum);
-    void AddTotals(bool monthSum, double settledSum);
+    // What a cycle keeps of each store's row for the totals: the figures of its columns as the
+    // store gave them (the takings under 結帳金額; 0 where its row shows none) and the store as a
+    // failure names it (basSOCKET::LinkPeer of its visit).
+    struct CycleRow {
+        std::array<double, 9> figures{};
+        QString peer;
+    };
+    bool VisitStore(int row, int limit, const QDate& today, bool monthSum, CycleRow& kept);
+    void AddTotals(bool monthSum, const std::vector<CycleRow>& rows);
 
     // ---- the frame's pages and the steps of InitForm, in its order (fmKWEN.cpp)
     void buildFrame();

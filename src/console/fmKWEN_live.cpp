@@ -75,13 +75,15 @@ void fmKWEN::GetDataFromStore() {
                     txtMessage[i]->hide();
                     fvVisitFailure.clear();
                     // An answer of the names alone gives its figure no value: the slot shows 0.
-                    const QDate opDate = AskBusinessDate(today);
-                    if (const std::optional<double> takings = AskTakings())
-                        txtSalesAmt[i]->setText(basBase::GroupedNumber(*takings));
-                    if (const std::optional<double> guests = AskNumber(sqlGuests()))
-                        txtCustTotal[i]->setText(basBase::PlainNumber(*guests));
-                    if (const std::optional<double> month = AskNumber(sqlMonthTakings(opDate)))
-                        txtMonthAmt[i]->setText(basBase::GroupedNumber(*month));
+                    VisitFigures([&] {
+                        const QDate opDate = AskBusinessDate(today);
+                        if (const std::optional<double> takings = AskTakings())
+                            txtSalesAmt[i]->setText(basBase::GroupedNumber(*takings));
+                        if (const std::optional<double> guests = AskNumber(sqlGuests()))
+                            txtCustTotal[i]->setText(basBase::PlainNumber(*guests));
+                        if (const std::optional<double> month = AskNumber(sqlMonthTakings(opDate)))
+                            txtMonthAmt[i]->setText(basBase::GroupedNumber(*month));
+                    });
                     // A store that failed after its login (its link lost or out of step, a
                     // statement refused, a figure it cannot give) is shown as one that could
                     // not be read, never as a day of zeros, and without the figures it gave

@@ -125,9 +125,16 @@ bool fmKWEN::AskFigure(const QString& sql, QString& value) {
 std::optional<double> fmKWEN::AskNumber(const QString& sql) {
     QString v;
     if (!AskFigure(sql, v)) return std::nullopt;
-    const std::optional<double> number = basBase::LeadingNumber(v);
-    if (!number) failVisit(*this, basSOCKET::kOverflowNumber, basSOCKET::FigureOverflowText());
-    return number;
+    return basBase::FigureVal(v);
+}
+
+void fmKWEN::VisitFigures(const std::function<void()>& asks) {
+    try {
+        asks();
+    } catch (const RunError& e) {
+        if (!IsOverflow(e)) throw;
+        failVisit(*this, basSOCKET::kOverflowNumber, basSOCKET::FigureOverflowText());
+    }
 }
 
 QString fmKWEN::VisitFailure(const QString& logName) {
@@ -198,10 +205,11 @@ void fmKWEN::cmdQry_Click() {
         if (fgStore->Rows() <= 1) return;
         ListStoresToVisit(chkSelectStore->checkState() != Qt::Unchecked);
         if (fgList->Rows() <= 1) return;
-        double settledSum = 0;
+        std::vector<CycleRow> rows(static_cast<size_t>(fgList->Rows()));
         for (int i = 1; i < fgList->Rows(); ++i)
-            if (!VisitStore(i, limit, today, monthSum, settledSum)) return;  // cancelled: no totals
-        AddTotals(monthSum, settledSum);
+            if (!VisitStore(i, limit, today, monthSum, rows[static_cast<size_t>(i)]))
+                return;  // cancelled: no totals
+        AddTotals(monthSum, rows);
     });
     // Ending steps. The link never stays open after a store.
     if (basSOCKET::LinkOpen(Winsock1)) cmdClose_Click();
@@ -214,28 +222,32 @@ void fmKWEN::cmdQry_Click() {
 
 // One store's visit: log in, ask its figures into its row, close the link. False when the cycle
 // was cancelled meanwhile.
-bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, double& settledSum) {
+bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, CycleRow& kept) {
     fvLoginPWD = fgList->TextMatrix(i, kPWD);
     QString failure;
     const bool in = VisitLogin(fgList->TextMatrix(i, kIP), limit, kCycleLog, failure);
+    kept.peer = basSOCKET::LinkPeer();
     if (fvCancel) return false;
-    std::optional<double> takings;
     if (!in) {
         fgList->setTextMatrix(i, kState, failure);
         countDisconnected(txtDisconnectCnt);
     } else {
         fgList->setTextMatrix(i, kState, kLoggedIn);
         fvVisitFailure.clear();
-        const QDate opDate = AskBusinessDate(today);
-        const auto put = [&](int col, const std::optional<double>& v) {
-            if (v) fgList->setTextMatrix(i, col, basBase::PlainNumber(*v));
-        };
-        put(kGuests, AskNumber(sqlOpenGuests()));
-        takings = AskTakings();
-        if (takings) fgList->setTextMatrix(i, kSettled, basBase::GroupedNumber(*takings));
-        put(kUnbilled, AskNumber(sqlUnbilled()));
-        if (monthSum) put(kMonth, AskNumber(sqlMonthTakings(opDate)));
-        put(kExpenses, AskNumber(sqlExpenseItems()));
+        VisitFigures([&] {
+            const QDate opDate = AskBusinessDate(today);
+            const auto put = [&](int col, const std::optional<double>& v) {
+                if (!v) return;
+                kept.figures[static_cast<size_t>(col)] = *v;
+                fgList->setTextMatrix(
+                    i, col, col == kSettled ? basBase::GroupedNumber(*v) : basBase::PlainNumber(*v));
+            };
+            put(kGuests, AskNumber(sqlOpenGuests()));
+            put(kSettled, AskTakings());
+            put(kUnbilled, AskNumber(sqlUnbilled()));
+            if (monthSum) put(kMonth, AskNumber(sqlMonthTakings(opDate)));
+            put(kExpenses, AskNumber(sqlExpenseItems()));
+        });
         failure = VisitFailure(kCycleLog);
     }
     if (fvCancel) return false;
@@ -247,9 +259,8 @@ bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, dou
         // another request's.
         fgList->setTextMatrix(i, kState, failure);
         for (int c = kGuests; c < kState; ++c) fgList->setTextMatrix(i, c, QString());
+        kept.figures = {};
         countDisconnected(txtDisconnectCnt);
-    } else if (takings) {
-        basBase::AddAmt(settledSum, *takings);
     }
     // Every column wide enough for what it holds: the other rows are as they were at the last
     // fit (of the list, or after the store before), so widening to this row fits them all, at
@@ -259,24 +270,40 @@ bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, dou
     return true;
 }
 
-// The "總計" row below the stores, the month figures grouped, and the query time.
-void fmKWEN::AddTotals(bool monthSum, double settledSum) {
+// The "總計" row below the stores, the month figures grouped, and the query time. The totals add
+// the stores' figures as they gave them, never their texts read back (a text of 15 digits may
+// not read back as the figure). A sum that leaves a double's range is the error Overflow naming
+// the store whose figure took it there and the column: the cycle's error trap reports it, and
+// no totals row is added.
+void fmKWEN::AddTotals(bool monthSum, const std::vector<CycleRow>& rows) {
     const int totals = fgList->Rows();
-    fgList->setRows(totals + 1);
-    fgList->setTextMatrix(totals, kName, kTotalsName);
     double sums[9] = {};
     for (int i = 1; i < totals; ++i) {
-        sums[kGuests] += basBase::Val(fgList->TextMatrix(i, kGuests));
-        for (int c : {kUnbilled, kExpenses}) basBase::AddAmt(sums[c], basBase::Val(fgList->TextMatrix(i, c)));
-        if (monthSum) {
-            const QString cell = fgList->TextMatrix(i, kMonth);
-            basBase::AddAmt(sums[kMonth], basBase::Val(cell));
-            if (!cell.isEmpty()) fgList->setTextMatrix(i, kMonth, basBase::GroupedNumber(basBase::Val(cell)));
+        const CycleRow& row = rows[static_cast<size_t>(i)];
+        for (int c : {kGuests, kSettled, kUnbilled, kMonth, kExpenses}) {
+            if (c == kMonth && !monthSum) continue;
+            const double v = row.figures[static_cast<size_t>(c)];
+            basBase::NameOverflow(
+                [&] {
+                    return row.peer + QStringLiteral("：") + kTotalsName + QLatin1Char(' ') +
+                           fgList->TextMatrix(0, c);
+                },
+                [&] {
+                    // the guests are a count, the other columns amounts
+                    sums[c] = c == kGuests ? InRange(sums[c] + v) : basBase::SumAmt(sums[c], v);
+                });
         }
     }
+    fgList->setRows(totals + 1);
+    fgList->setTextMatrix(totals, kName, kTotalsName);
+    if (monthSum)
+        for (int i = 1; i < totals; ++i)
+            if (!fgList->TextMatrix(i, kMonth).isEmpty())
+                fgList->setTextMatrix(i, kMonth,
+                                      basBase::GroupedNumber(rows[static_cast<size_t>(i)].figures[kMonth]));
     for (int c : {kGuests, kUnbilled, kExpenses})
         fgList->setTextMatrix(totals, c, basBase::PlainNumber(sums[c]));
-    fgList->setTextMatrix(totals, kSettled, basBase::GroupedNumber(settledSum));
+    fgList->setTextMatrix(totals, kSettled, basBase::GroupedNumber(sums[kSettled]));
     if (monthSum) fgList->setTextMatrix(totals, kMonth, basBase::GroupedNumber(sums[kMonth]));
     const QDateTime now = ui().now();
     txtQryTime->setText(basBase::DBDateDisp(now) + QStringLiteral("  ") +

@@ -71,6 +71,7 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
                 basBase::gvMsg = QStringLiteral("分店連線查詢作業中, 請稍候..");
                 basADOFG::DispElaMsg(elaMsg, basBase::gvMsg);
                 ui().setWaitCursor(true);
+                fvShownStore = basSOCKET::LinkPeer();
                 const bool goOn = m_pageLoads ? m_pageLoads->LoadPage(*this, newTab, opDate) : true;
                 if (goOn) elaMsg->setCaption(QString());
             }

@@ -25,7 +25,7 @@ bool FGLoad_NoRedraw(platform::Grid& pFG, const QString& pvSQL, long* pvRecCount
             do {
                 QStringList cells;
                 for (int i = 0; i < fields && i < pFG.Cols(); ++i) {
-                    cells << basBase::ValueText(rs.value(i));
+                    cells << basADODB::ValueTextOf(rs, i);
                 }
                 pFG.AddItemCells(cells);
                 pFG.setRowData(pFG.Rows() - 1, 9);

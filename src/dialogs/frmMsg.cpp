@@ -20,7 +20,7 @@ int messageSeconds(const QVariant& pvSeconds) {
     const double v = pvSeconds.toDouble(&ok);
     if (!ok) throw RunError(13, QStringLiteral("Type mismatch"));
     const double r = std::nearbyint(v);
-    if (!(r >= -32768 && r <= 32767)) throw RunError(6, QStringLiteral("Overflow"));
+    if (!(r >= -32768 && r <= 32767)) RaiseOverflow();
     return static_cast<int>(r);
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/Guard.h"
 #include "base/TextForms.h"
+#include "base/basADODB.h"
 #include "base/basBase.h"
 #include "platform/Grid.h"
 #include "platform/Twips.h"
@@ -183,7 +184,7 @@ bool frmSure::PickRST(QSqlQuery& pRST) {
             do {
                 QStringList values;
                 for (int i = 0; i < rec.count(); ++i) {
-                    values << basBase::ValueText(pRST.value(i));
+                    values << basADODB::ValueTextOf(pRST, i);
                 }
                 records.push_back(values);
             } while (pRST.next());

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "base/Guard.h"
+#include "base/basADODB.h"
 #include "base/fdHX6.h"
 #include "invoice_reports/DailyLists.h"
 #include "invoice_reports/fmHX0214.h"
@@ -22,7 +23,7 @@ void fmHX0214::InitDailyReports() {
 
 // The detailed invoice list of the invoices issued on pvOPDate, or from pvOPDate to pvDateE.
 void fmHX0214::PrintINVDetail(const QVariant& pvOPDate, const QVariant& pvDateE) {
-    basBase::Guard("PrintINVdetail", [&] {
+    basADODB::GuardLocal("PrintINVdetail", [&] {
         const InvDetailList::Options options{chkWithCheckNo->isChecked(), chkNoPageBreak->isChecked()};
         ShowDailyList(ReadInvDetail(pvOPDate, pvDateE, options));
     });
@@ -30,19 +31,19 @@ void fmHX0214::PrintINVDetail(const QVariant& pvOPDate, const QVariant& pvDateE)
 
 // The card-paid invoice list of the invoices issued on pvOPDate.
 void fmHX0214::PrintInvList(const QVariant& pvOPDate) {
-    basBase::Guard("PrintInvList", [&] {
+    basADODB::GuardLocal("PrintInvList", [&] {
         ShowDailyList(ReadCardPaid(pvOPDate, fdHX6::IsOn(fdHX6::settings().gvUseCardType)));
     });
 }
 
 // The KTV daily list of business date pvOPDate.
 void fmHX0214::PrintKTVdetail(const QVariant& pvOPDate) {
-    basBase::Guard("PrintKTVdetail", [&] { ShowDailyList(ReadKtv(pvOPDate.toString())); });
+    basADODB::GuardLocal("PrintKTVdetail", [&] { ShowDailyList(ReadKtv(pvOPDate.toString())); });
 }
 
 // "發票日報表(娛樂稅)": the entertainment-tax daily list of the business date in txtOpDate.
 void fmHX0214::cmdInvListA_Click() {
-    basBase::Guard("fmHX0214_cmdInvListA_Click", [&] {
+    basADODB::GuardLocal("fmHX0214_cmdInvListA_Click", [&] {
         const std::optional<QString> d = DailyBusinessDate();
         if (!d) return;
         platform::ui().setWaitCursor(true);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/Guard.h"
+#include "base/basADODB.h"
 #include "dialogs/PreviewForm.h"
 #include "invoice_reports/EntTaxForm.h"
 #include "invoice_reports/KtvMonthList.h"
@@ -20,7 +21,7 @@ void fmHX0214::InitTaxFormReports() {
 
 // The monthly invoice list of a KTV store on a new decorated preview, shown without waiting.
 void fmHX0214::PrintKTVMonthList(const QVariant& pvDateB, const QVariant& pvDateE) {
-    basBase::Guard(QStringLiteral("fmHX0214_PrintKTVMonthList"), [&] {
+    basADODB::GuardLocal(QStringLiteral("fmHX0214_PrintKTVMonthList"), [&] {
         const auto [b, e] = PeriodDays(pvDateB, pvDateE);
         auto preview = std::make_unique<frmPrint>();
         preview->fvHeader = QStringLiteral("月發票明細表");

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "base/Guard.h"
+#include "base/basADODB.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
@@ -48,7 +49,7 @@ std::optional<fmHX0214::Period> fmHX0214::CheckPeriod() {
 }
 
 void fmHX0214::RunPeriodButton(const QString& logName, const std::function<void(const Period&)>& report) {
-    basBase::Guard(logName, [&] {
+    basADODB::GuardLocal(logName, [&] {
         const std::optional<Period> p = CheckPeriod();
         if (!p) return;
         platform::ui().setWaitCursor(true);
@@ -76,7 +77,7 @@ void fmHX0214::cmdMonthRpt_Click() {
 // The filing statement of the register invoices of the period, on a plain preview with its
 // comma copy, shown without waiting.
 void fmHX0214::PrintMonthRPT(const QVariant& pvDateB, const QVariant& pvDateE) {
-    basBase::Guard(QStringLiteral("fmHX0214_PrintMonthRPT"), [&] {
+    basADODB::GuardLocal(QStringLiteral("fmHX0214_PrintMonthRPT"), [&] {
         const PeriodHead head = periodHead(pvDateB, pvDateE);
         auto form = std::make_unique<frmVSPBlank>();
         form->ResetPage(5);
@@ -90,7 +91,7 @@ void fmHX0214::PrintMonthRPT(const QVariant& pvDateB, const QVariant& pvDateE) {
 
 // The monthly invoice list of the period, on a decorated preview shown without waiting.
 void fmHX0214::PrintMonthList(const QVariant& pvDateB, const QVariant& pvDateE) {
-    basBase::Guard(QStringLiteral("fmHX0214_PrintMonthList"), [&] {
+    basADODB::GuardLocal(QStringLiteral("fmHX0214_PrintMonthList"), [&] {
         const PeriodHead head = periodHead(pvDateB, pvDateE);
         auto form = std::make_unique<frmPrint>();
         form->fvHeader = QStringLiteral("月發票明細表");
@@ -106,7 +107,7 @@ void fmHX0214::PrintMonthList(const QVariant& pvDateB, const QVariant& pvDateE) 
 // bill printer's preview, shown modally.
 void fmHX0214::cmdTM88MonthRpt_Click() {
     bool waiting = false;
-    basBase::Guard(QStringLiteral("fmHX0214_cmdTM88MonthRpt_Click"), [&] {
+    basADODB::GuardLocal(QStringLiteral("fmHX0214_cmdTM88MonthRpt_Click"), [&] {
         std::unique_ptr<frmVSPBlank> form = SelectBillPrinter();
         if (!form) return;
         const std::optional<Period> p = CheckPeriod();

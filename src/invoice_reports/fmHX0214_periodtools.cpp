@@ -32,7 +32,7 @@ void fmHX0214::InitPeriodTools() {
 // "作廢明細表 (TM88格式)": the period (no hourglass), then the bill printer; the list of the voids
 // in a modal preview.
 void fmHX0214::cmdVoidList_Click() {
-    basBase::Guard(QStringLiteral("fmHX0214_cmdVoidList_Click"), [this] {
+    basADODB::GuardLocal(QStringLiteral("fmHX0214_cmdVoidList_Click"), [this] {
         const std::optional<Period> p = CheckPeriod();
         if (!p) return;
         std::unique_ptr<frmVSPBlank> form = SelectBillPrinter();
@@ -53,7 +53,7 @@ void fmHX0214::cmdCardTypeSum_Click() {
 // The card-type summary of the period on a new decorated preview, shown without waiting. The
 // register box counts when its option is ticked, also while the box is hidden.
 void fmHX0214::PrintCardTypeSum(const QVariant& pvDateB, const QVariant& pvDateE) {
-    basBase::Guard(QStringLiteral("fmHX0214_PrintCardTypeSum"), [&] {
+    basADODB::GuardLocal(QStringLiteral("fmHX0214_PrintCardTypeSum"), [&] {
         const auto [b, e] = PeriodDays(pvDateB, pvDateE);
         auto form = std::make_unique<frmPrint>();
         form->fvHeader = QStringLiteral("發票卡別明細表");
@@ -68,7 +68,7 @@ void fmHX0214::PrintCardTypeSum(const QVariant& pvDateB, const QVariant& pvDateE
 // "帳單發票差異檢查表(2D)": the period, the bills, then a printer picked from the print control's
 // list; the check on the shared plain preview, shown modally. A cancelled pick ends silently.
 void fmHX0214::cmdInvCheck_Click() {
-    basBase::Guard(QStringLiteral("fmHX0214_cmdInvCheck_Click"), [this] {
+    basADODB::GuardLocal(QStringLiteral("fmHX0214_cmdInvCheck_Click"), [this] {
         const std::optional<Period> p = CheckPeriod();
         if (!p) return;
         const std::vector<BillAmount> bills = ReadBills(p->b, p->e);

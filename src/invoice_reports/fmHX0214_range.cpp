@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "base/Guard.h"
+#include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
 #include "dialogs/PreviewForm.h"
@@ -40,7 +41,7 @@ bool fmHX0214::CheckInvNoRange() {
 
 // 下一卷號碼: the roll after the range shown, or the first roll since the period's start date.
 void fmHX0214::cmdNextBatch_Click() {
-    basBase::Guard(QStringLiteral("fmHX0214_cmdNextBatch_Click"), [this] {
+    basADODB::GuardLocal(QStringLiteral("fmHX0214_cmdNextBatch_Click"), [this] {
         RangeBoxes roll;
         if (!txtInvNoB->text().isEmpty()) {
             roll = FollowingRoll(txtInvNoB->text(), txtInvNoE->text());
@@ -60,7 +61,7 @@ void fmHX0214::cmdNextBatch_Click() {
 // layout (the head with the seller block when the list has one) and the modal preview; an error
 // goes to logName and shows nothing.
 void fmHX0214::billPrinterList(const QString& logName, LayOutList layOut, bool withSeller) {
-    basBase::Guard(logName, [&] {
+    basADODB::GuardLocal(logName, [&] {
         if (!CheckInvNoRange()) return;
         std::unique_ptr<frmVSPBlank> form = SelectBillPrinter();
         if (!form) return;
@@ -94,7 +95,7 @@ void fmHX0214::Inv3Lmonth() {
 // The three-part list of the range for the tax return, on the default printer; its title names
 // the year and month of the period page's start date.
 void fmHX0214::cmdSumInv4_Click() {
-    basBase::Guard(QStringLiteral("fmHX0214_Command1_Click"), [this] {
+    basADODB::GuardLocal(QStringLiteral("fmHX0214_Command1_Click"), [this] {
         if (!CheckInvNoRange()) return;
         auto form = std::make_unique<frmVSPBlank>();
         const std::optional<QDate> start = basBase::QueryDate(txtDateB->text());

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/Guard.h"
+#include "base/basADODB.h"
 #include "base/fdHX6.h"
 #include "dialogs/PreviewForm.h"
 #include "invoice_reports/RangeReports.h"
@@ -22,7 +23,7 @@ void fmHX0214::InitRegisterSummaries() {
 // "三聯式 發票彙總表": the period check (the pointer stays as it is), then the summary of the
 // period on a new decorated preview without title or program code, left open.
 void fmHX0214::cmdSumList3_Click() {
-    basBase::Guard(QStringLiteral("fmHX0214_cmdSumList3_Click"), [this] {
+    basADODB::GuardLocal(QStringLiteral("fmHX0214_cmdSumList3_Click"), [this] {
         const std::optional<Period> p = CheckPeriod();
         if (!p) return;
         auto preview = std::make_unique<frmPrint>();
@@ -35,7 +36,7 @@ void fmHX0214::cmdSumList3_Click() {
 // "三聯式發票彙總表(TM88列印)": the range check, the bill printer, then the summary of the range
 // shown modally; the handler returns when the preview is closed.
 void fmHX0214::cmdSumInv2_Click() {
-    basBase::Guard(QStringLiteral("fmHX0214_cmdSumInv2_Click"), [this] {
+    basADODB::GuardLocal(QStringLiteral("fmHX0214_cmdSumInv2_Click"), [this] {
         if (!CheckInvNoRange()) return;
         std::unique_ptr<frmVSPBlank> form = SelectBillPrinter();
         if (!form) return;

@@ -44,7 +44,7 @@ void fmHX0214::cmdPrintTM_S_Click() {
 // preview is shown modal and goes when it is closed. Nothing shows after a missing printer, a
 // summary without a row or an error.
 void fmHX0214::PrintDaySummary(bool shortForm) {
-    basBase::Guard(shortForm ? "fmHX0214_cmdPrintTM_S_Click" : "fmHX0214_cmdPrintTM_Click", [&] {
+    basADODB::GuardLocal(shortForm ? "fmHX0214_cmdPrintTM_S_Click" : "fmHX0214_cmdPrintTM_Click", [&] {
         const std::optional<QString> d = DailyBusinessDate();
         if (!d) return;
         ui().setWaitCursor(true);
@@ -64,7 +64,7 @@ void fmHX0214::PrintDaySummary(bool shortForm) {
 }
 
 void fmHX0214::cmdKTVSaveCSV_Click() {
-    basBase::Guard("fmHX0214_cmdKTVSaveCSV_Click", [&] {
+    basADODB::GuardLocal("fmHX0214_cmdKTVSaveCSV_Click", [&] {
         const std::optional<QString> d = DailyBusinessDate();
         if (!d) return;
         ui().setWaitCursor(true);
@@ -81,7 +81,7 @@ void fmHX0214::cmdKTVSaveCSV_Click() {
 }
 
 void fmHX0214::cmdQryInvNo_Click() {
-    basBase::Guard("fmHX0214_cmdQryInvNo_Click", [&] {
+    basADODB::GuardLocal("fmHX0214_cmdQryInvNo_Click", [&] {
         QString typed;
         if (!dialogs::frmANumKey::instance().ShowInput2(typed, QStringLiteral("請輸入發票號碼"))) return;
         if (typed.isEmpty()) return;

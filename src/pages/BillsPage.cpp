@@ -50,29 +50,44 @@ void cmdBottom_Click(const ChecksView& v) {
     basBase::GuardSilent(QStringLiteral("cmdBottom_Click"), [&] { g.setTopRow(g.Row()); });
 }
 
+// The sums of the checks page. A figure beyond a double's range, read from a check's cell or
+// made by a sum, is the error Overflow naming the store and the check's cell or the sum.
+
 void cmdCalc_Click(const ChecksView& v) {
     basBase::Guard(QStringLiteral("fmHX0220_cmdCalc_Click"), [&] {
-        const Grid& g = *v.grid;
-        if (g.Row() < 1) return;
-        const double sum =
-            g.Cols() > kSettledCol ? g.ColSum(kSettledCol, g.Row(), g.Rows() - 1, basBase::SumAmt) : 0.0;
-        v.link.show(QStringLiteral("目前結帳總金額:") + basBase::FormatAmt(sum));
+        basBase::NameOverflow(v.link.storeName(), [&] {
+            const Grid& g = *v.grid;
+            if (g.Row() < 1) return;
+            const QString label = QStringLiteral("目前結帳總金額");
+            double sum = 0;
+            // the cells that hold a number (Grid::CellNumber), as the grid sums a column
+            if (g.Cols() > kSettledCol)
+                for (int r = g.Row(); r < g.Rows(); ++r)
+                    if (const std::optional<double> amount =
+                            ReadCell(g, r, kCheckNoCol, kSettledCol, Grid::CellNumber))
+                        basBase::NameOverflow(label, [&] { basBase::AddAmt(sum, *amount); });
+            v.link.show(label + QStringLiteral(":") + basBase::FormatAmt(sum));
+        });
     });
 }
 
 void cmdCalcChecks_Click(const ChecksView& v) {
     basBase::Guard(QStringLiteral("fmHX0220_cmdCalcChecks_Click"), [&] {
-        const Grid& g = *v.grid;
-        if (g.Rows() <= g.FixedRows()) return;
-        const std::vector<int> rows = g.SelectedRows();
-        if (rows.size() < 2) return;
-        double total = 0, cash = 0;
-        for (int r : rows) {
-            basBase::AddAmt(total, basBase::FigureVal(CellOf(g, r, kSettledCol)));
-            basBase::AddAmt(cash, basBase::FigureVal(CellOf(g, r, kCashCol)));
-        }
-        v.link.show(QStringLiteral("總金額:") + basBase::FormatAmt(total) + QStringLiteral(", 現收:") +
-                    basBase::PlainNumber(cash));
+        basBase::NameOverflow(v.link.storeName(), [&] {
+            const Grid& g = *v.grid;
+            if (g.Rows() <= g.FixedRows()) return;
+            const std::vector<int> rows = g.SelectedRows();
+            if (rows.size() < 2) return;
+            double total = 0, cash = 0;
+            for (int r : rows) {
+                const double settled = ReadCell(g, r, kCheckNoCol, kSettledCol, basBase::FigureVal);
+                const double cashAmt = ReadCell(g, r, kCheckNoCol, kCashCol, basBase::FigureVal);
+                basBase::NameOverflow(QStringLiteral("總金額"), [&] { basBase::AddAmt(total, settled); });
+                basBase::NameOverflow(QStringLiteral("現收"), [&] { basBase::AddAmt(cash, cashAmt); });
+            }
+            v.link.show(QStringLiteral("總金額:") + basBase::FormatAmt(total) + QStringLiteral(", 現收:") +
+                        basBase::PlainNumber(cash));
+        });
     });
 }
 

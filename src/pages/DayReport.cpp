@@ -49,8 +49,16 @@ DayReport BuildDayReport(const platform::Grid& fg1) {
     // Amounts repeat from check to check: each distinct one is formatted once.
     basBase::AmountTexts amt;
     r.rows.reserve(static_cast<size_t>(std::max(0, fg1.Rows() - 1)));
+    // A figure beyond a double's range is the error Overflow naming the check's cell it was read
+    // from, or the sum it would have made.
+    const auto add = [&](double& sum, double v, const auto& name) {
+        basBase::NameOverflow(name, [&] { basBase::AddAmt(sum, v); });
+    };
+    const auto total = [&](int col) {
+        return [&fg1, col] { return QStringLiteral("總計 ") + CellOf(fg1, 0, col); };
+    };
     for (int row = 1; row < fg1.Rows(); ++row) {
-        auto num = [&](int col) { return basBase::FigureVal(CellOf(fg1, row, col)); };
+        auto num = [&](int col) { return ReadCell(fg1, row, kCheckNo, col, basBase::FigureVal); };
         const double g = num(kGuests), o = num(kOrder), s = num(kService), d = num(kDiscount), t = num(kTax),
                      settled = num(kSettled), cash = num(kCash);
         // a store text: "1 " (a CHAR column) is pay type 1, " " none
@@ -60,19 +68,21 @@ DayReport BuildDayReport(const platform::Grid& fg1) {
                           amt(d), amt(t), amt(settled),
                           cash > 0 && !payType.isEmpty() ? QStringLiteral("+C") : QString()});
         ++checks;
-        guests += g;
-        basBase::AddAmt(order, o);
-        basBase::AddAmt(service, s);
-        basBase::AddAmt(discount, d);
-        basBase::AddAmt(tax, t);
-        basBase::AddAmt(r.settled, settled);
-        basBase::AddAmt(r.cash, cash);
+        basBase::NameOverflow(total(kGuests), [&] { guests = InRange(guests + g); });  // a count
+        add(order, o, total(kOrder));
+        add(service, s, total(kService));
+        add(discount, d, total(kDiscount));
+        add(tax, t, total(kTax));
+        add(r.settled, settled, total(kSettled));
+        add(r.cash, cash, total(kCash));
         if (payType.isEmpty()) continue;  // cash only: nothing further
-        const double nonCash = basBase::SumAmt(settled, -cash);
+        const double nonCash = basBase::NameOverflow([&] { return CellName(fg1, row, kCheckNo, kSettled); },
+                                                     [&] { return basBase::SumAmt(settled, -cash); });
         if (payType == QLatin1String("1") || payType == QLatin1String("2") || payType == QLatin1String("3"))
-            basBase::AddAmt(r.payTypes[static_cast<size_t>(payType[0].unicode() - '1')], nonCash);
+            add(r.payTypes[static_cast<size_t>(payType[0].unicode() - '1')], nonCash,
+                QStringLiteral("付款別 ") + payType);
         else
-            basBase::AddAmt(r.other, nonCash);
+            add(r.other, nonCash, QStringLiteral("其他收款"));
     }
     r.totals = {QStringLiteral("共") + QString::number(checks) + QStringLiteral("筆"),
                 QStringLiteral("總計:"),
@@ -134,7 +144,8 @@ void PrintCurDayRpt(const ChecksView& v) {
     platform::ui().setWaitCursor(true);
     std::unique_ptr<frmPrint> preview;
     basBase::Guard(QStringLiteral("PrintCurDayRpt"), [&] {
-        const DayReport report = BuildDayReport(*v.grid);
+        const DayReport report =
+            basBase::NameOverflow(v.link.storeName(), [&] { return BuildDayReport(*v.grid); });
         preview = std::make_unique<frmPrint>(v.grid->window());
         preview->fvHeader = QStringLiteral("當日營收統計");
         preview->fvProgID = ProgramBaseName();

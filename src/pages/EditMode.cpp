@@ -89,7 +89,7 @@ void openEditMode(const DayView& v, int keyCode, int shift, const char* logName,
                   basADODB::EditRecordset::Query (*query)(const QString&), CellEditHandler onEdit) {
     if (keyCode != kKeyF5 || shift != platform::vbCtrlMask) return;
     Grid& g = *v.grid;
-    basBase::Guard(logName, [&] {
+    basADODB::GuardLocal(logName, [&] {
         const QString procDate = v.txtProcDate->text();
         if (procDate == fdHX6::settings().gsOPDate) {
             basADOFG::DispElaMsg(v.link.panel, QStringLiteral("當日資料無法修訂"));

@@ -31,6 +31,7 @@ const QString kRowFormat = QStringLiteral("<1200|>1000|>1200|>1300|>1140|>1140|>
 // The columns of fg3 printed, in the report's order, and those summed (guests first).
 constexpr int kPrinted[] = {1, 3, 4, 8, 9, 10, 11, 12, 13, 14};
 constexpr int kSummed[] = {3, 4, 8, 9, 10, 11, 12, 13};
+constexpr int kDayCol = 1;  // 營業日期: the day a row is
 
 QString rowText(const QStringList& cells) {
     return cells.join(kSeps[0]) + kSeps[1];
@@ -49,8 +50,13 @@ MonthReport BuildMonthReport(const platform::Grid& fg3) {
         QStringList cells;
         for (int col : kPrinted) cells << basBase::CellText(CellOf(fg3, row, col), kSeps);
         r.rows.push_back(std::move(cells));
-        for (size_t k = 0; k < sums.size(); ++k)
-            basBase::AddAmt(sums[k], basBase::FigureVal(CellOf(fg3, row, kSummed[k])));
+        // A figure beyond a double's range is the error Overflow naming the day's cell it was read
+        // from, or the sum it would have made.
+        for (size_t k = 0; k < sums.size(); ++k) {
+            const double v = ReadCell(fg3, row, kDayCol, kSummed[k], basBase::FigureVal);
+            basBase::NameOverflow([&] { return QStringLiteral("合計 ") + CellOf(fg3, 0, kSummed[k]); },
+                                  [&] { basBase::AddAmt(sums[k], v); });
+        }
     }
     r.totals << QStringLiteral("合計") << basBase::PlainNumber(sums[0]);
     for (size_t k = 1; k < sums.size(); ++k) r.totals << basBase::FormatNum(sums[k], QStringLiteral("#,##0"));
@@ -99,7 +105,9 @@ void cmdPrintDD_Click(const MonthView& v) {
         preview->fvHeader = QStringLiteral("月營收金額報表");
         preview->fvProgID = ProgramBaseName();
         platform::ui().setWaitCursor(true);
-        LayMonthReport(*preview, BuildMonthReport(*v.fg3), v.storeName ? v.storeName->toString() : QString());
+        const MonthReport report =
+            basBase::NameOverflow(v.link.storeName(), [&] { return BuildMonthReport(*v.fg3); });
+        LayMonthReport(*preview, report, v.storeName ? v.storeName->toString() : QString());
         platform::ui().setWaitCursor(false);
         preview.release()->Show();
     });

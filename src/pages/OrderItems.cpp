@@ -34,6 +34,7 @@ namespace {
 // The window's design size (twips): the maximised window gives the grid the room it gains.
 constexpr int kDesignWidth = 10995;
 constexpr int kDesignHeight = 8205;
+constexpr int kItemNameCol = 2;
 constexpr int kAmtCol = 6;
 constexpr int kItemTypeCol = 11;
 
@@ -189,8 +190,17 @@ bool fmOrderI::ShowForm(const QVariant& /*pvOrderPID*/, const QVariant& pvOPDate
         lblHead[2]->setProperty("Tag", date);
         Grid& g = *fgOrder;
         if (g.Cols() > 0) g.AutoSize(0, g.Cols() - 1);
-        double sum = 0;
-        for (int r = 1; r < g.Rows(); ++r) basBase::AddAmt(sum, basBase::FigureVal(CellOf(g, r, kAmtCol)));
+        // A figure beyond a double's range is the error Overflow naming the store, and the item's
+        // cell it was read from or the sum.
+        const double sum = basBase::NameOverflow(fvStore, [&] {
+            double amount = 0;
+            for (int r = 1; r < g.Rows(); ++r) {
+                const double v = ReadCell(g, r, kItemNameCol, kAmtCol, basBase::FigureVal);
+                basBase::NameOverflow(QStringLiteral("合計 ") + CellOf(g, 0, kAmtCol),
+                                      [&] { basBase::AddAmt(amount, v); });
+            }
+            return amount;
+        });
         txtOrderAmt->setText(basBase::PlainNumber(sum));
         basBase::gvMsg = QStringLiteral("點單總項次數: ") + QString::number(std::max(0, g.Rows() - 1));
         elaMsg->setCaption(basBase::gvMsg);
@@ -347,6 +357,7 @@ void cmdOrderI_Click(const DayView& checks, fmOrderI& w) {
                 return;
             }
         }
+        w.fvStore = link.storeName();
         w.txtOrderPID->setText(checkNo);
         w.txtCustTotal->setText(CellOf(bills, r, 5));
         w.lblTblName->clear();
@@ -383,6 +394,7 @@ void OpenTableOrder(const SeatingView& v, fmOrderI& w, const QString& tblName) {
                 return;
             }
         }
+        w.fvStore = link.storeName();
         w.txtOrderPID->setText(orderPID);
         w.txtCustTotal->setText(custTotal);
         w.lblTblName->setText(tblName);

@@ -56,6 +56,9 @@ class fmOrderI : public QDialog, public console::OrderWindow {
     platform::Grid* fgOrder = nullptr;
     platform::StatusPanel* elaMsg = nullptr;
     QPushButton *cmdCancel = nullptr, *cmdExit = nullptr;
+    // The store whose order the window shows, as an Overflow of its figures names it (the openers
+    // set it from the page's link).
+    QString fvStore;
 
   protected:
     void closeEvent(QCloseEvent* e) override;

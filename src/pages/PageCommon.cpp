@@ -14,6 +14,12 @@ QString CellOf(const platform::Grid& grid, int row, int col) {
     return col >= 0 && col < cells.size() ? cells[col] : QString();
 }
 
+QString CellName(const platform::Grid& grid, int row, int keyCol, int col) {
+    const auto heading = [&](int c) { return grid.Rows() > 0 ? CellOf(grid, 0, c) : QString(); };
+    return heading(keyCol) + QLatin1Char(' ') + CellOf(grid, row, keyCol).trimmed() + QLatin1Char(' ') +
+           heading(col);
+}
+
 bool ShowStatus(const console::StoreLink& link, const QString& text) {
     link.show(text);
     return false;

@@ -2,6 +2,7 @@
 // Small pieces the result pages share.
 #include <QString>
 
+#include "base/NumText.h"
 #include "console/StoreLink.h"
 
 namespace platform {
@@ -12,6 +13,17 @@ namespace pages {
 
 // The text of a cell of an existing row; a column the store's answer did not bring reads "".
 QString CellOf(const platform::Grid& grid, int row, int col);
+
+// A cell of the store's figures as an Overflow names it: its row by the key column's heading
+// and text, the cell by its column's heading ("帳單號碼 C1 結帳金額").
+QString CellName(const platform::Grid& grid, int row, int keyCol, int col);
+// read applied to the text of a cell of the store's figures (basBase::FigureVal, or a reader of
+// the grid's own): an Overflow it raises names the cell (CellName).
+template <class Read>
+auto ReadCell(const platform::Grid& grid, int row, int keyCol, int col, Read&& read) {
+    return basBase::NameOverflow([&] { return CellName(grid, row, keyCol, col); },
+                                 [&] { return read(CellOf(grid, row, col)); });
+}
 
 // Shows text in the link's status panel (with its beeps); the result is false, so a load can end
 // with it and the switch leaves the text standing.

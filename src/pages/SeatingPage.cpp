@@ -101,11 +101,19 @@ TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& l
     s.tblName = name;
     s.caption = name;
     s.fontSize = 11;
-    const double top = basBase::FigureVal(cell(kDispTop));
-    const double left = basBase::FigureVal(cell(kDispLeft));
-    const double count = basBase::FigureVal(cell(kSeqCount));
-    const double guests = basBase::FigureVal(cell(kCustTotal));
-    const double amount = basBase::FigureVal(cell(kOrderAmt));
+    // the fields as the tables request names them
+    const auto figure = [&](int c, const char* field) {
+        return basBase::NameOverflow(
+            [&] {
+                return QStringLiteral("TblName ") + name.trimmed() + QLatin1Char(' ') + QLatin1String(field);
+            },
+            [&] { return basBase::FigureVal(cell(c)); });
+    };
+    const double top = figure(kDispTop, "DispTop");
+    const double left = figure(kDispLeft, "DispLeft");
+    const double count = figure(kSeqCount, "SeqCount");
+    const double guests = figure(kCustTotal, "CustTotal");
+    const double amount = figure(kOrderAmt, "OrderAmt");
     const QString remark = basBase::StoreText(cell(kRemark));
 
     QString amountLine = QStringLiteral("$") + basBase::FormatNum(amount, QStringLiteral("#,##0"));
@@ -216,6 +224,7 @@ SeatingPage::SeatingPage(SeatingView view, fmOrderI* window, QObject* parent)
 
 bool SeatingPage::Load() {
     m_overflowReported = false;
+    m_figuresReported.clear();
     const int areaCols = m_view.fgArea->Cols();
     const QStringList areas = Snapshot(*m_view.fgArea);
     if (!Ask(m_view.link, m_view.fgArea, AreasSql())) {
@@ -308,10 +317,20 @@ bool SeatingPage::DrawOnce() {
         const int rows = g.Rows();
         const int drawn = std::min(rows, kButtons);
         // Every table's figures are read before a button changes: one the store gives beyond a
-        // double's range is the error Overflow, and no button shows half of a redraw.
+        // double's range is the error Overflow naming the store, the table and the field, and no
+        // button shows half of a redraw. Each such figure is reported once a load: a box every
+        // 31 seconds would stack while the timer ticks under it.
         std::vector<TableButtonState> states;
         states.reserve(static_cast<size_t>(drawn));
-        for (int k = 0; k < drawn; ++k) states.push_back(TableButton(g.rowCells(k), k, look));
+        try {
+            basBase::NameOverflow(m_view.link.storeName(), [&] {
+                for (int k = 0; k < drawn; ++k) states.push_back(TableButton(g.rowCells(k), k, look));
+            });
+        } catch (const RunError& e) {
+            if (IsOverflow(e) && m_figuresReported.contains(e.description())) return;
+            if (IsOverflow(e)) m_figuresReported.insert(e.description());
+            throw;
+        }
         for (int k = 0; k < drawn; ++k) Apply(k, states[static_cast<size_t>(k)]);
         for (int k = drawn; k < kButtons; ++k) {
             m_view.cmdTBL[static_cast<size_t>(k)]->hide();

@@ -11,6 +11,7 @@
 // leaves the buttons as drawn, shows "作業逾時" and stops the refresh until the next load.
 #include <QColor>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -51,7 +52,8 @@ enum TblInfoCol {
     kOrderAmt
 };
 
-// The button of row (a fgTblINFO row) drawn as button k.
+// The button of row (a fgTblINFO row) drawn as button k. A figure of the row beyond a double's
+// range is the error Overflow naming the table and the field ("TblName T1 OrderAmt").
 TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& look);
 // The caption of tabArea: every area name followed by " | ", the last two characters removed. A
 // "|" inside a name becomes "｜", so each name stays one tab.
@@ -99,6 +101,9 @@ class SeatingPage : public QObject {
     bool m_drawAtTick = false;        // an area was chosen while another operation held the link
     bool m_overflowReported = false;  // more than 63 tables reported in this load
     int m_chosenTab = -1;             // the area tab chosen last
+    // The figures beyond a double's range reported in this load (the error's text, naming the
+    // store, the table and the field): each is reported once, not at every refresh.
+    QSet<QString> m_figuresReported;
 };
 
 }  // namespace pages

@@ -13,6 +13,16 @@
 
 namespace platform {
 
+// The text a database or the toolkit writes for a value that is no finite number: "inf",
+// "infinity" or "nan" in any letter case, with an optional sign and blanks around ("Inf" and
+// "-Inf" as SQLite writes an infinite value, "inf" and "nan" as the toolkit does).
+inline bool IsNonFiniteText(QStringView s) {
+    s = s.trimmed();
+    if (!s.isEmpty() && (s[0] == '+' || s[0] == '-')) s = s.mid(1);
+    return s.compare(u"inf", Qt::CaseInsensitive) == 0 || s.compare(u"infinity", Qt::CaseInsensitive) == 0 ||
+           s.compare(u"nan", Qt::CaseInsensitive) == 0;
+}
+
 inline std::optional<double> DecimalValue(QStringView s) {
     constexpr int kKeptDigits = 800;
     // Beyond these decimal exponents of the first significant digit the value is no double.

@@ -23,3 +23,7 @@ ErrInfo ErrInfo::current() {
     }
     return e;
 }
+
+void RaiseOverflow() {
+    throw RunError(kErrOverflow, QStringLiteral("Overflow"));
+}

@@ -3,6 +3,7 @@
 // RunError (or let a std::exception through) and catch it at their own boundary; the loggers read
 // the error being handled from the current exception, as the system's handlers read theirs.
 #include <QString>
+#include <cmath>
 #include <exception>
 
 struct ErrInfo {
@@ -25,3 +26,20 @@ class RunError : public std::exception {
     QString m_description;
     QByteArray m_what;
 };
+
+// ---- Overflow
+// The run-time error of a figure that no double can hold: a number beyond its range, an infinite
+// value or one that is not a number, whether read from text, handed over by a database or made by
+// arithmetic on figures (and of a whole number past the range its kind holds). Such a figure never
+// reads as 0 nor passes on into a sum or a text: it is this error, raised through RaiseOverflow
+// alone.
+constexpr long kErrOverflow = 6;
+[[noreturn]] void RaiseOverflow();
+inline bool IsOverflow(const RunError& e) {
+    return e.number() == kErrOverflow;
+}
+// v when it is a finite number; any other value is the run-time error Overflow.
+inline double InRange(double v) {
+    if (!std::isfinite(v)) RaiseOverflow();
+    return v;
+}

@@ -562,11 +562,12 @@ std::optional<double> Grid::CellNumber(const QString& text) {
         plain += t[i++];
         while (digit(i)) plain += t[i++], ++digits;
     }
+    // A number the cell holds that no double can (beyond its range, or the text of a value that
+    // is infinite or no number): the run-time error Overflow, never a cell that adds nothing.
+    if (digits == 0 && IsNonFiniteText(t)) RaiseOverflow();
     if (i != n || digits == 0) return std::nullopt;
-    // A number the cell holds that no double can: the run-time error Overflow, never a cell
-    // that adds nothing.
     const std::optional<double> v = DecimalValue(plain);
-    if (!v) throw RunError(6, QStringLiteral("Overflow"));
+    if (!v) RaiseOverflow();
     return v;
 }
 
@@ -579,7 +580,8 @@ double Grid::ColSum(int col, int row1, int row2, double (*add)(double, double)) 
     for (int r = row1; r <= row2; ++r) {
         const QStringList& cells = m_cells[r];
         if (col < cells.size())
-            if (const std::optional<double> v = CellNumber(cells[col])) sum = add ? add(sum, *v) : sum + *v;
+            if (const std::optional<double> v = CellNumber(cells[col]))
+                sum = InRange(add ? add(sum, *v) : sum + *v);
     }
     return sum;
 }

@@ -118,7 +118,8 @@ class Grid : public QWidget {
     double ColSum(int col, int row1, int row2, double (*add)(double, double) = nullptr) const;
     // The number a cell holds when its whole text, blanks aside, is one: an optional sign,
     // digits (whole part grouped in threes by "," or not grouped), an optional fraction. One
-    // beyond a double's range is the run-time error Overflow (RunError 6), in ColSum too.
+    // beyond a double's range, or the text of an infinite value or of no number ("inf", "nan"),
+    // is the run-time error Overflow (RunError 6), in ColSum too, as is a sum that leaves the range.
     static std::optional<double> CellNumber(const QString& text);
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);

@@ -215,7 +215,7 @@ QString frmTM88II::LogName(const DocRule& rule) const {
 bool frmTM88II::FrameRun(const DocRule& rule, bool pvPreview, const QString& callerPrinter,
                          const std::function<bool()>& body) {
     bool result = false;
-    basBase::Guard(
+    basADODB::GuardLocal(
         LogName(rule),
         [&] {
             QString noted;

@@ -184,7 +184,7 @@ void frmTM88II::FramedCheckTotals(const receipt::CheckData& data, double deducti
 }
 
 void frmTM88II::Check_Head() {
-    basBase::Guard(QStringLiteral("frmTM88II_Check_Head"), [&] {
+    basADODB::GuardLocal(QStringLiteral("frmTM88II_Check_Head"), [&] {
         const double x0 = m_load.fvLeftX, y0 = m_load.fvTopY;
         const double inside = x0 + kFrameWidth - kFrameInside;  // where the head's texts end
         vsp->setLayoutPair(100, 0);

@@ -71,7 +71,7 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
 }
 
 void frmTM88II::KB_Head(receipt::OrderHRecord& rec) {
-    basBase::Guard(QStringLiteral("KB_Head"), [&] {
+    basADODB::GuardLocal(QStringLiteral("KB_Head"), [&] {
         TitleLine(m_load.fvLineWidth);
         vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontSize(10);

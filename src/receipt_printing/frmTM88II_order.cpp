@@ -80,7 +80,7 @@ void frmTM88II::NumberOrderSlip() {
 }
 
 void frmTM88II::Order_Head(receipt::OrderHRecord& rec) {
-    basBase::Guard(QStringLiteral("Order_Head"), [&] {
+    basADODB::GuardLocal(QStringLiteral("Order_Head"), [&] {
         const double x0 = m_load.fvLeftX, y0 = m_load.fvTopY;
         vsp->setLayoutPair(100, 50);
         vsp->drawRectangle(x0, y0, x0 + kFrameWidth, y0 + m_load.fvPageHeight);

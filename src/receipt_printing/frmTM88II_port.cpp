@@ -2,6 +2,7 @@
 // and the number slip.
 #include <stdexcept>
 
+#include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
 #include "platform/PortSink.h"
@@ -95,7 +96,7 @@ bool frmTM88II::PortBytes(const PortRule& rule, platform::ByteSink& sink, const 
                           const std::function<bool()>& read,
                           const std::function<bool(EscPosWriter&)>& write) {
     bool result = false;
-    basBase::Guard(
+    basADODB::GuardLocal(
         QString::fromLatin1(rule.logName),
         [&] {
             if (open) open();

@@ -1,6 +1,7 @@
 // frmTM88II: the kitchen documents written to a receipt-printer port: the dish-out tickets of one
 // station for one round (a list ticket and one ticket per item, numbered per station) and the
 // kitchen list of an order.
+#include "base/basADODB.h"
 #include "base/basADOFG.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
@@ -63,7 +64,7 @@ bool frmTM88II::TM_LPTKPortItem(const receipt::StationTickets& tickets, const QS
                                 EscPosWriter& port) {
     const PortRule& rule = PortRuleOf(QStringLiteral("TM_LPTKPortItem"));
     bool result = false;
-    basBase::Guard(
+    basADODB::GuardLocal(
         QString::fromLatin1(rule.logName),
         [&] {
             receipt::WriteStationItem(port, tickets, item, k, rule.end);

@@ -247,7 +247,7 @@ void frmTM88II::RollCheckFoot(const receipt::CheckReader& reader, const receipt:
 }
 
 void frmTM88II::Check_HeadS1() {
-    basBase::Guard(QStringLiteral("frmTM88II_Check_HeadS1"), [&] {
+    basADODB::GuardLocal(QStringLiteral("frmTM88II_Check_HeadS1"), [&] {
         // the member's number only, no invoice line, the border as it is
         RollCheckHead(RollHeadParts{std::nullopt, std::nullopt, false});
     });

@@ -46,7 +46,7 @@ std::vector<QSqlRecord> OpenCheckItems(const QString& checkNo) {
 }  // namespace
 
 bool frmWP4X8::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, const QVariant& pvPreview) {
-    return basBase::GuardValue(QStringLiteral("PrintCheck"), false, [&] {
+    return basADODB::GuardLocalValue(QStringLiteral("PrintCheck"), false, [&] {
         Load();
         const QString noted = vsp->device();
         if (!Installed(pvCPrinter)) {
@@ -146,7 +146,7 @@ void frmWP4X8::CheckTotals(const receipt::CheckBill& bill) {
 }
 
 void frmWP4X8::Check_Head() {
-    basBase::Guard(QStringLiteral("Check_Head"), [&] {
+    basADODB::GuardLocal(QStringLiteral("Check_Head"), [&] {
         vsp->setLayoutPair(100, 0);
         vsp->drawRectangle(fvLeftX, fvTopY, fvLeftX + fvLineWidth, fvTopY + fvPageHeight);
         vsp->setAlignmentCode(platform::kAlignLeftBaseline);

@@ -35,7 +35,7 @@ struct frmWP4X8::OpenRound {
 
 bool frmWP4X8::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime, const QVariant& pvPreview,
                           const std::optional<QString>& pvCopy) {
-    return basBase::GuardValue(QStringLiteral("PrintOrder"), false, [&] {
+    return basADODB::GuardLocalValue(QStringLiteral("PrintOrder"), false, [&] {
         const QString printer = platform::SettingsStore::get(QStringLiteral("HX6"), QStringLiteral("KP"),
                                                              QStringLiteral("OPrinter"));
         if (printer.isEmpty()) {
@@ -128,7 +128,7 @@ void frmWP4X8::OrderRows(receipt::OrderHRecord& head, const std::vector<QSqlReco
 }
 
 void frmWP4X8::Order_Head(receipt::OrderHRecord& rec) {
-    basBase::Guard(QStringLiteral("Order_Head"), [&] {
+    basADODB::GuardLocal(QStringLiteral("Order_Head"), [&] {
         vsp->drawRectangle(fvLeftX, fvTopY, fvLeftX + fvLineWidth, fvTopY + fvPageHeight);
         vsp->setAlignmentCode(platform::kAlignLeftBaseline);
         vsp->setFontName(QStringLiteral("標楷體"));

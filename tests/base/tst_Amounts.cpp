@@ -1,13 +1,18 @@
 // Amounts added in whole cents: sums whose binary fractions drift (and would fall below a whole
-// number or a half before a floor or half-up step), equality to the cent, and values that are no
-// amount of cents.
+// number or a half before a floor or half-up step), equality to the cent, values that are no
+// amount of cents, and what leaves a double's range.
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <random>
 
 #include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/TextForms.h"
+#include "platform/ErrInfo.h"
 
 using namespace basBase;
 
@@ -62,17 +67,74 @@ class tst_Amounts : public QObject {
         QCOMPARE(SameAmt(a, b), same);
     }
 
-    // What is no amount of cents: not a number counts 0; a figure beyond whole cents is added as
-    // it stands rather than cut to the limit.
+    // A figure beyond whole cents is added as it stands rather than cut to the limit.
     void outsideWholeCents() {
-        const double inf = std::numeric_limits<double>::infinity();
-        QCOMPARE(AmtCents(std::nan("")), qint64(0));
-        QCOMPARE(SumAmt(std::nan(""), 2.5), 2.5);
-        QCOMPARE(SumAmt(inf, 1), 1.0);
         QCOMPARE(SumAmt(1e20, 1e20), 2e20);
         QCOMPARE(RoundAmt(1e20), 1e20);
         QCOMPARE(AmtCents(-1.005 * 1000), qint64(-100500));
         QCOMPARE(CentsAmt(AmtCents(12345678.99)), 12345678.99);
+    }
+
+    // What leaves a double's range is the error Overflow in every helper that adds amounts or
+    // turns a figure into text, never 0 nor a figure left out of a sum: an amount that is infinite
+    // or no number, and a sum of finite amounts whose result is not finite. Over a seeded sweep of
+    // amounts (cents, the edges of whole cents, the edges of the range, the values that are no
+    // finite number), each helper raises Overflow exactly where its argument or its result
+    // leaves the range, and otherwise gives what it gives for a finite figure.
+    void whatLeavesTheRangeIsOverflow() {
+        const double max = std::numeric_limits<double>::max();
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const QList<double> edges{0.0,     -0.0, 0.01, 162.1, -505.0,  9.007199254740991e13,
+                                  -9.1e13, 1e20, max,  -max,  max / 2, std::nextafter(max / 2, inf),
+                                  inf,     -inf, nan};
+        std::mt19937_64 rnd(20260614);
+        auto amount = [&]() -> double {
+            switch (rnd() % 5) {
+                case 0:
+                    return edges[static_cast<int>(rnd() % edges.size())];
+                case 1:  // near the top of the range, either sign
+                    return (rnd() % 2 ? 1 : -1) *
+                           std::ldexp(1.0 + double(rnd() % 1000) / 1000, 1022 + int(rnd() % 2));
+                case 2:  // any bit pattern: every exponent, infinities and NaNs among them
+                    return std::bit_cast<double>(rnd());
+                default:  // amounts in cents
+                    return double(qint64(rnd() % 2000000001) - 1000000000) / 100;
+            }
+        };
+        const auto overflows = [](auto&& f) {
+            try {
+                f();
+                return false;
+            } catch (const RunError& e) {
+                if (e.number() != 6) qWarning() << "not Overflow:" << e.description();
+                return e.number() == 6 && e.description() == "Overflow";
+            }
+        };
+        for (int i = 0; i < 60000; ++i) {
+            const double a = amount(), b = amount();
+            const bool finite = std::isfinite(a) && std::isfinite(b);
+            const QString seen = QString::number(a, 'g', 17) + " " + QString::number(b, 'g', 17);
+            QVERIFY2(overflows([&] { SumAmt(a, b); }) == (!finite || !std::isfinite(a + b)),
+                     qPrintable(seen));
+            if (finite && std::isfinite(a + b)) {
+                double sum = a;
+                AddAmt(sum, b);
+                QVERIFY2(std::isfinite(sum) && SameAmt(sum, SumAmt(b, a)), qPrintable(seen));
+            }
+            QVERIFY2(overflows([&] { SameAmt(a, b); }) == !finite, qPrintable(seen));
+            for (const auto& [name, helper] :
+                 std::initializer_list<std::pair<const char*, std::function<void(double)>>>{
+                     {"AmtCents", [](double v) { AmtCents(v); }},
+                     {"RoundAmt", [](double v) { RoundAmt(v); }},
+                     {"IntFloor", [](double v) { IntFloor(v); }},
+                     {"RoundHalfEven", [](double v) { RoundHalfEven(v); }},
+                     {"FormatNum", [](double v) { FormatNum(v, "#,##0.00"); }},
+                     {"FormatAmt", [](double v) { FormatAmt(v); }},
+                     {"PlainNumber", [](double v) { PlainNumber(v); }},
+                     {"ValueText", [](double v) { ValueText(QVariant(v)); }}})
+                QVERIFY2(overflows([&] { helper(a); }) == !std::isfinite(a), qPrintable(name + (" " + seen)));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "base/Guard.h"
@@ -64,8 +65,6 @@ class tst_TextForms : public QObject {
                                         << "0.00";
         QTest::newRow("tiny value") << 1e-20 << "#,##0"
                                     << "0";
-        QTest::newRow("not a number") << std::nan("") << "#,##0"
-                                      << "0";
         // whole cents, formatted from the count of cents: the same digits as the decimal form
         QTest::newRow("cents at one decimal") << 0.05 << "0.0"
                                               << "0.1";
@@ -170,6 +169,16 @@ class tst_TextForms : public QObject {
         QTest::newRow("below range") << "1e-999" << false << 0.0;
         QTest::newRow("no number") << "abc" << false << 0.0;
         QTest::newRow("empty") << "" << false << 0.0;
+        // The text of a value that is no finite number, as SQLite and the toolkit write it.
+        QTest::newRow("inf") << "inf" << true << 0.0;
+        QTest::newRow("-Inf, blanks around") << " -Inf " << true << 0.0;
+        QTest::newRow("Infinity") << "Infinity" << true << 0.0;
+        QTest::newRow("nan") << "nan" << true << 0.0;
+        QTest::newRow("-NaN") << "-NaN" << true << 0.0;
+        // ... and texts that only begin like one: no number.
+        QTest::newRow("a word") << "Info" << false << 0.0;
+        QTest::newRow("inf and a unit") << "inf元" << false << 0.0;
+        QTest::newRow("a number before it") << "1.#INF" << false << 1.0;
     }
     void figureBeyondADoublesRange() {
         QFETCH(QString, text);
@@ -225,15 +234,31 @@ class tst_TextForms : public QObject {
     }
 
     // A number handed over as one reads exactly as its text would (sign of zero included), for
-    // whole numbers, amounts, the edges of the double range and values of any bit pattern.
+    // whole numbers, amounts, the edges of the double range and values of any bit pattern; one
+    // that is infinite or no number (as SQLite hands over '1e999' kept in a NUMERIC column) is
+    // the error Overflow, as its text is.
     void numbersReadAsTheirText() {
-        const auto sameAsText = [](const QVariant& v) {
-            const double viaText = v.isNull() ? 0 : Val(v.toString());
-            const double read = ValOf(v);
-            if (std::bit_cast<quint64>(read) != std::bit_cast<quint64>(viaText))
-                qWarning() << v << "reads" << read << "its text" << v.toString() << viaText;
-            return std::bit_cast<quint64>(read) == std::bit_cast<quint64>(viaText);
+        // The value read, or none for Overflow.
+        const auto read = [](auto&& f) -> std::optional<double> {
+            try {
+                return f();
+            } catch (const RunError& e) {
+                if (e.number() != 6) throw;
+                return std::nullopt;
+            }
         };
+        const auto sameAsText = [&](const QVariant& v) {
+            const std::optional<double> viaText =
+                read([&] { return v.isNull() ? 0 : FigureVal(v.toString()); });
+            const std::optional<double> got = read([&] { return ValOf(v); });
+            const bool same = viaText.has_value() == got.has_value() &&
+                              (!got || std::bit_cast<quint64>(*got) == std::bit_cast<quint64>(*viaText));
+            if (!same) qWarning() << v << "reads" << got.value_or(-1) << "its text" << v.toString();
+            return same;
+        };
+        for (double d : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()})
+            QVERIFY(!read([&] { return ValOf(QVariant(d)); }));
         const double lim = std::numeric_limits<double>::max();
         for (double d :
              {0.0, -0.0, 1.0, -50.0, 0.1, 162.1, 504.99999999999994, 1e21, -1e-7, 123456789.125, 9e15 + 1,
@@ -306,6 +331,45 @@ class tst_TextForms : public QObject {
         QFETCH(QString, seps);
         QFETCH(QString, cell);
         QCOMPARE(CellText(text, seps), cell);
+    }
+
+    // An Overflow is named by what its figure is and where it came from, inside out ("store：
+    // figure：Overflow"); a name already given is not given twice, an empty one adds nothing, and
+    // any other error passes as it is. The name is made only when there is an Overflow to name.
+    void overflowNamed() {
+        const auto description = [](auto&& f) {
+            try {
+                f();
+            } catch (const RunError& e) {
+                return QString::number(e.number()) + " " + e.description();
+            }
+            return QString("none");
+        };
+        int made = 0;
+        const auto store = [&] {
+            ++made;
+            return QString("分店A 127.0.0.2:3501");
+        };
+        QCOMPARE(NameOverflow(store, [] { return FigureVal(u"12.5"); }), 12.5);
+        QCOMPARE(made, 0);
+        QCOMPARE(description([&] {
+                     NameOverflow(store, [] {
+                         NameOverflow(QString("帳單號碼 C1 結帳金額"), [] { FigureVal(u"1e999"); });
+                     });
+                 }),
+                 QString("6 分店A 127.0.0.2:3501：帳單號碼 C1 結帳金額：Overflow"));
+        QCOMPARE(description(
+                     [&] { NameOverflow(store, [&] { NameOverflow(store, [] { InRange(1e308 * 10); }); }); }),
+                 QString("6 分店A 127.0.0.2:3501：Overflow"));
+        QCOMPARE(description([] { NameOverflow(QString(), [] { RaiseOverflow(); }); }),
+                 QString("6 Overflow"));
+        QCOMPARE(description([&] { NameOverflow(store, [] { throw RunError(11, "Division by zero"); }); }),
+                 QString("11 Division by zero"));
+        // Handed to a guard: the report names it.
+        testsupport::ProgramFolder fx;
+        fx.init();
+        QVERIFY(!GuardSilent("tst_named", NamingOverflow(QString("HX60KW.db"), [] { FigureVal(u"-inf"); })));
+        QVERIFY(fx.errText().contains(QString::fromUtf8("\r\n     HX60KW.db：Overflow\r\n")));
     }
 
     void guard() {

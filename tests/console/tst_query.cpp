@@ -546,6 +546,12 @@ class tst_query : public QObject {
         QTest::newRow("refuses a statement") << "refused" << storesim::kRefusalText;
         QTest::newRow("answers a number past a double's range")
             << "overflow" << basSOCKET::FigureOverflowText();
+        // Figures each a double holds, whose takings (settled less expenses) are past its range.
+        QTest::newRow("answers figures whose takings are past a double's range")
+            << "takings" << basSOCKET::FigureOverflowText();
+        // Its own database sums two checks past the range: the sum it answers is "inf".
+        QTest::newRow("answers the sum its database makes past a double's range")
+            << "infinite" << basSOCKET::FigureOverflowText();
     }
     void storeLostAfterItsLogin() {
         QFETCH(QString, fault);
@@ -570,6 +576,18 @@ class tst_query : public QObject {
             faults.overflowValueOf = "CheckAmt";
             basSOCKET::giTimeout = 3000;  // 8 MiB: the answer ends the wait, never the limit
         }
+        if (fault == "takings") {
+            faults.largestValueOf = "CheckAmt";
+            m_sim.scriptPayload(Open, "SELECT", kCycleSql[2],
+                                "SumAmt;-" + storesim::kLargestValue + ";RECORD_1");
+        }
+        const auto noChecksAdded =
+            qScopeGuard([&] { m_sim.execSql(Open, "DELETE FROM OCHECK WHERE CheckNo LIKE 'CX%'"); });
+        if (fault == "infinite")
+            QCOMPARE(m_sim.execSql(Open,
+                                   "INSERT INTO OCHECK (CheckNo, OPDate, BillTime, CheckAmt) VALUES "
+                                   "('CX1', NULL, '21:00:00', 1e308), ('CX2', NULL, '21:00:00', 1e308)"),
+                     QString());
         m_sim.setFaults(Open, faults);
         QFile::remove(m_pf->path("HX60KW.ERR"));
         if (fault == "stall") m_sim.scriptRaw(Open, "SELECT", QString(), QByteArray());
@@ -605,6 +623,62 @@ class tst_query : public QObject {
         QCOMPARE(boxTexts(), boxes);
         QCOMPARE(recordsOf(Open).size(), 2);
         QCOMPARE(recordsOf(Refusing).size(), 1);
+        QFile::remove(m_pf->path("HX60KW.ERR"));
+    }
+
+    // A store's figure at the top of a double's range counts in the totals as it is (never read
+    // back from its text as 0). Every store's figures are held by a double, but their totals are
+    // not: the cycle ends through its error trap, its box and ERR record naming the store whose
+    // figure took the sum past the range and the column; no totals row and no query time pass
+    // for a finished cycle, and the stores' rows stand. No total is ever 0 nor leaves the later
+    // stores out.
+    void totalsPastTheRangeAreOverflow_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("settled") << 4 << "CheckAmt";
+        QTest::newRow("month's takings") << 6 << "M_Check";
+        QTest::newRow("expenses") << 7 << kCycleSql[6];
+    }
+    void totalsPastTheRangeAreOverflow() {
+        QFETCH(int, col);
+        QFETCH(QString, statement);
+        const QString column = cell(0, col);
+        QFile::remove(m_pf->path("HX60KW.ERR"));
+        Faults largest;
+        largest.largestValueOf = statement;
+        m_sim.setFaults(Bistro, largest);
+        selectOnly({Bistro + 1, Diner + 1});
+        f->cmdQry_Click();
+        QCOMPARE(cell(3, 0), QString("總計"));
+        QVERIFY(cell(1, col).size() > 20);
+        QCOMPARE(cell(3, col), cell(1, col));
+        QVERIFY(m_ui->boxes.empty());
+
+        m_sim.setFaults(Open, largest);
+        selectOnly({Bistro + 1, Diner + 1, Open + 1});
+        f->cmdQry_Click();
+        QCOMPARE(f->fgList->Rows(), 4);  // no totals row
+        QCOMPARE(f->txtQryTime->text(), QString());
+        for (int r = 1; r <= 3; ++r) QCOMPARE(cell(r, 8), QString("連線成功"));
+        QCOMPARE(f->txtDisconnectCnt->text(), QString("0"));
+        const QString named = peer(Open) + "總計 " + column + "：Overflow";
+        QCOMPARE(m_ui->boxes.size(), size_t(1));
+        QVERIFY2(m_ui->boxes[0].text.contains("fmHX60KW_cmdQry_Click") && m_ui->boxes[0].text.contains(named),
+                 qPrintable(m_ui->boxes[0].text));
+        QCOMPARE(recordsOf(Open).size(), 1);
+        QVERIFY(recordsOf(Open)[0].contains("執行錯誤, 代碼: 6"));
+
+        // The same figures in another order, the two stores apart: the sum leaves the range at the
+        // later one, whichever it is.
+        m_ui->boxes.clear();
+        selectOnly({Bistro + 1, Ktv + 1, Open + 1});
+        m_sim.setFaults(Open, Faults());
+        m_sim.setFaults(Ktv, largest);
+        f->cmdQry_Click();
+        QCOMPARE(f->fgList->Rows(), 4);
+        QCOMPARE(m_ui->boxes.size(), size_t(1));
+        QVERIFY(m_ui->boxes[0].text.contains(peer(Ktv) + "總計 " + column + "：Overflow"));
+        m_ui->boxes.clear();
         QFile::remove(m_pf->path("HX60KW.ERR"));
     }
 

@@ -454,6 +454,36 @@ class tst_DailyLists : public QObject {
         QCOMPARE(rowTexts(ReadCardPaid(day, true)), QStringList{"BB03#0#1###C/N:12＃34；56;"});
     }
 
+    // An amount of the local database that no double holds (SQLite keeps '1e999' written into a
+    // NUMERIC column as infinity; a text past the range), and a day's sum of amounts each a double
+    // holds but past its range, is the error Overflow: the list's box and ERR record name the
+    // database's file, and no preview opens. No amount reads as 0 nor drops out of the sums.
+    void amountsPastTheRange_data() {
+        QTest::addColumn<QStringList>("amounts");  // SQL values of the day's invoices
+        QTest::newRow("kept as infinity") << QStringList{"105", "'1e999'"};
+        QTest::newRow("kept as text past the range") << QStringList{"105", "'1e999 元'"};
+        QTest::newRow("a day's sum past the range") << QStringList{"1.7e308", "105", "1.7e308"};
+    }
+    void amountsPastTheRange() {
+        QFETCH(QStringList, amounts);
+        const QString day = "2024/03/06";
+        InvoiceFixture& fx = db();
+        for (int i = 0; i < amounts.size(); ++i) {
+            const QString invNo = QString("OV%1").arg(i + 1, 8, 10, QChar('0'));
+            fx.invoice({.invNo = invNo, .opDate = day, .invAmt = 1});
+            fx.exec(QString("UPDATE INVOICE SET InvAmt = %1 WHERE InvNo = '%2'").arg(amounts[i], invNo));
+        }
+        QFile::remove(fx.folder.path("HX60KW.ERR"));
+        form().PrintINVDetail(day);
+        QVERIFY(previews().isEmpty());
+        QCOMPARE(fx.folder.ui.boxes.size(), size_t(1));
+        const QString named = basADODB::gCNT.DataSource() + "：Overflow";
+        QVERIFY(named.contains("HX60KW.db"));
+        QVERIFY2(fx.folder.ui.boxes[0].text.contains(named), qPrintable(fx.folder.ui.boxes[0].text));
+        const QString err = fx.folder.errText();
+        QVERIFY(err.contains("處理程序: (PrintINVdetail)") && err.contains(named));
+    }
+
     // ---------------------------------------------------------------- the A4 frame
 
     // A list of the daily page on the preview's settings (margins 1200 and 1000, 10 points,

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/basBase.h"
+#include "pages/PageQueries.h"
 #include "pages/ResultTools.h"
 #include "platform/Grid.h"
 #include "platform/StatusPanel.h"
@@ -145,6 +146,48 @@ class tst_ChecksPage : public QObject {
         QTest::mouseClick(f->cmdCalc, Qt::LeftButton);
         QCOMPARE(panel(), QString("目前結帳總金額:3,500"));
         QCOMPARE(m_pf->ui.beeps, 4);  // two for each text
+    }
+
+    // A check's amount past a double's range (beyond it, or the text of an infinite value), or
+    // a sum of amounts past it, is the error Overflow: its box and ERR record name the store and
+    // the check's cell or the sum, and the status panel keeps its text. No sum shows 0 or leaves
+    // a check out.
+    void sumsPastTheRange_data() {
+        QTest::addColumn<QStringList>("settled");      // of checks A1 to A3
+        QTest::addColumn<QString>("rangeFigure");      // what 計算 from A1 names
+        QTest::addColumn<QString>("selectionFigure");  // what 合計 of the three names
+        const QString largest = "17976931348623157" + QString(292, '0');
+        QTest::newRow("an amount past the range")
+            << QStringList{"100", "1" + QString(400, '0'), "200"} << "帳單號碼 A2 結帳金額"
+            << "帳單號碼 A2 結帳金額";
+        QTest::newRow("an infinite amount") << QStringList{"100", "-Inf", "200"} << "帳單號碼 A2 結帳金額"
+                                            << "帳單號碼 A2 結帳金額";
+        QTest::newRow("a sum past the range") << QStringList{largest, "1", largest} << "目前結帳總金額"
+                                              << "總金額";
+    }
+    void sumsPastTheRange() {
+        QFETCH(QStringList, settled);
+        QFETCH(QString, rangeFigure);
+        QFETCH(QString, selectionFigure);
+        m_pages->shownStore = "栗霧小館 汐鈴店 127.0.0.2:3501";
+        f->fg1->setFormatString(pages::kChecksHeadings);
+        showChecks(
+            {check("A1", settled[0], "0"), check("A2", settled[1], "0"), check("A3", settled[2], "0")});
+        clickRow(1);
+        QTest::mouseClick(f->cmdCalc, Qt::LeftButton);
+        for (int r : {2, 3}) clickRow(r, Qt::ControlModifier);
+        QTest::mouseClick(f->cmdCalcChecks, Qt::LeftButton);
+        QCOMPARE(panel(), QString("帳單號碼:A3"));  // the last click's text, no sum
+        QCOMPARE(m_pf->ui.boxes.size(), size_t(2));
+        const QStringList figures{rangeFigure, selectionFigure};
+        const QStringList logNames{"fmHX0220_cmdCalc_Click", "fmHX0220_cmdCalcChecks_Click"};
+        for (int i : {0, 1}) {
+            const QString box = m_pf->ui.boxes[static_cast<size_t>(i)].text;
+            QVERIFY2(box.contains("(" + logNames[i] + ")") &&
+                         box.contains("栗霧小館 汐鈴店 127.0.0.2:3501：" + figures[i] + "：Overflow"),
+                     qPrintable(box));
+            QVERIFY(m_pf->errText().contains("127.0.0.2:3501：" + figures[i] + "：Overflow"));
+        }
     }
 
     void selectionSums() {

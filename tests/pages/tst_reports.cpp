@@ -13,6 +13,7 @@
 #include "dialogs/PreviewForm.h"
 #include "pages/DayReport.h"
 #include "pages/MonthReport.h"
+#include "pages/PageQueries.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
 #include "platform/StatusPanel.h"
@@ -344,6 +345,75 @@ class tst_Reports : public QObject {
         auto fg3 = closings(closingRows);
         auto month = monthReport(*fg3, "栗霧小館 汐鈴店");
         VERIFY_PAPER(*month->vsp, "month_report");
+    }
+
+    // ---- figures past a double's range
+
+    // A figure of the page past a double's range (beyond it, or the text of an infinite value),
+    // or a sum of them past it, is the error Overflow: the report's box and ERR record name the
+    // store and the figure (the cell by its row and column, or the sum), and no preview opens.
+    // No sum is ever 0 nor leaves a row out.
+    void reportsPastTheRange_data() {
+        QTest::addColumn<bool>("day");
+        QTest::addColumn<QStringList>("rows");  // Tab-separated rows of fg1 or fg3
+        QTest::addColumn<QString>("figure");
+        const QString max = "1.7976931348623157e308";
+        // fg1: check number, time, guests, order, service, tax, discount, settled, cash, pay type
+        const auto bill = [](const QString& no, const QString& guests, const QString& settled,
+                             const QString& cash, const QString& payType) {
+            return "\t\t\t" + no + "\t21:00:00\t" + guests + "\t100\t0\t0\t0\t" + settled + "\t" + cash +
+                   "\t" + payType;
+        };
+        // fg3: day, guests, net in columns 1, 3 and 4, the register total and the kinds of payment
+        const auto day = [](const QString& date, const QString& net) {
+            return "1\t" + date + "\tU01\t12\t" + net + "\t0\t0\t0\t20000\t15000\t5000\t0\t0\t0\t";
+        };
+        QTest::newRow("a check's amount past the range")
+            << true << QStringList{bill("K0001", "4", "100", "0", ""), bill("K0002", "2", "1e999", "0", "")}
+            << "帳單號碼 K0002 結帳金額";
+        QTest::newRow("a check's guests infinite")
+            << true << QStringList{bill("K0001", "inf", "100", "0", "")} << "帳單號碼 K0001 客數";
+        QTest::newRow("the settled amounts' sum")
+            << true << QStringList{bill("K0001", "4", max, "0", ""), bill("K0002", "2", max, "0", "")}
+            << "總計 結帳金額";
+        QTest::newRow("the guests' sum")
+            << true << QStringList{bill("K0001", max, "100", "0", ""), bill("K0002", max, "100", "0", "")}
+            << "總計 客數";
+        QTest::newRow("a check's part not paid in cash")
+            << true << QStringList{bill("K0001", "4", max, "-" + max, "1")} << "帳單號碼 K0001 結帳金額";
+        QTest::newRow("a pay type's sum")
+            << true
+            << QStringList{bill("K0001", "4", max, "0", "2"), bill("K0002", "4", "-" + max, "-" + max, "2"),
+                           bill("K0003", "4", max, "0", "2")}
+            << "付款別 2";
+        QTest::newRow("a day's net past the range")
+            << false << QStringList{day("2025/05/05", "20000"), day("2025/05/06", "-1e999")}
+            << "營業日期 2025/05/06 營業淨額";
+        QTest::newRow("the month's net")
+            << false << QStringList{day("2025/05/05", max), day("2025/05/06", "1"), day("2025/05/07", max)}
+            << "合計 營業淨額";
+    }
+    void reportsPastTheRange() {
+        QFETCH(bool, day);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, figure);
+        testsupport::StorePages window;
+        window.shownStore = "嵐音歡唱 禾嵐館 127.0.0.3:3501";
+        window.show();
+        Grid* g = day ? window.checks->fg1 : window.month->fg3;
+        g->setFormatString(day ? pages::kChecksHeadings : pages::kMonthHeadings);
+        for (const QString& r : rows) g->AddItem(r);
+        m_pf->ui.boxes.clear();
+        QFile::remove(m_pf->path("HX60KW.ERR"));
+        (day ? window.checks->cmdPrint : window.month->cmdPrintDD)->click();
+        QVERIFY(window.findChildren<frmPrint*>().isEmpty());
+        QCOMPARE(m_pf->ui.boxes.size(), size_t(1));
+        const QString named = "嵐音歡唱 禾嵐館 127.0.0.3:3501：" + figure + "：Overflow";
+        QVERIFY2(m_pf->ui.boxes[0].text.contains(named), qPrintable(m_pf->ui.boxes[0].text));
+        QVERIFY(m_pf->errText().contains(named));
+        QVERIFY(!m_pf->ui.waitCursor);
+        m_pf->ui.boxes.clear();
+        QFile::remove(m_pf->path("HX60KW.ERR"));
     }
 
     // ---- both reports from their buttons: a new preview each time, shown, rendered to PDF

@@ -156,6 +156,43 @@ class tst_SeatingForm : public QObject {
         if (!f->shpGo->isHidden()) f->cmdClose_Click();
     }
 
+    // A table's figure past a double's range (here the sum of its open orders that the store's
+    // own database makes, which it answers as "inf") is the error Overflow: one box and one ERR
+    // record naming the store, the table and the field. The refresh every 31 ticks meets it again
+    // without a box; the next load reports it once more.
+    void tableFigurePastTheRangeReportedOnceALoad() {
+        QCOMPARE(
+            m_sim.execSql(Store1,
+                          "INSERT INTO ORDERH (OrderPID, OPDate, TblName, BillTime, CustTotal, OrderAmt) "
+                          "VALUES ('OV-1', NULL, 'A01', '', 1, 1e308), ('OV-2', NULL, 'A01', '', 1, 1e308)"),
+            QString());
+        const auto noOrdersAdded =
+            qScopeGuard([&] { m_sim.execSql(Store1, "DELETE FROM ORDERH WHERE OrderPID LIKE 'OV-%'"); });
+        QFile::remove(m_pf->path("HX60KW.ERR"));
+        const QString named = QString("%1 %2:%3：TblName A01 OrderAmt：Overflow")
+                                  .arg(f->fgIP->TextMatrix(Store1 + 1, 0), m_sim.address(Store1))
+                                  .arg(m_sim.port());
+        const auto reported = [&] {
+            int n = 0;
+            for (const auto& b : m_ui->boxes) n += b.text.contains(named);
+            return n;
+        };
+        QCOMPARE(load(Store1), 0);
+        QCOMPARE(reported(), 1);
+        QCOMPARE(m_ui->boxes.size(), size_t(1));
+        QVERIFY(m_pf->errText().contains(named));
+        const qsizetype asked = requests(Store1).size();
+        for (int tick = 0; tick < 3 * (f->fvRefreshTicks + 1); ++tick) seat->Timer1_Timer();
+        QCOMPARE(requests(Store1).size(), asked + 3);  // three redraws
+        QCOMPARE(reported(), 1);
+        f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
+        QCOMPARE(load(Store1), 0);
+        QCOMPARE(reported(), 2);
+        f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
+        f->cmdClose_Click();
+        QFile::remove(m_pf->path("HX60KW.ERR"));
+    }
+
     // Another page stops the refresh the load started.
     void anotherPageStopsTheRefresh() {
         QCOMPARE(load(Store1), 0);

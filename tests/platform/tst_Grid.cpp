@@ -268,15 +268,40 @@ class tst_Grid : public QObject {
         QVERIFY_THROWS_EXCEPTION(RunError, g.ColSum(1, 1, 4));
     }
 
-    // A cell holding a number no double can hold is the run-time error Overflow, never a cell
-    // that adds nothing.
+    // A cell holding a number no double can hold (beyond its range, the text of an infinite value
+    // or of no number), and a sum of cells that leaves the range, is the run-time error Overflow,
+    // never a cell that adds nothing nor a sum that drops it.
     void colSumOfANumberBeyondRange() {
         Grid g;
         g.setCols(1);
         g.AddItem("10");
         g.AddItem("1" + QString(400, '0'));
         g.AddItem(QString(8 * 1024 * 1024, '9'));
+        g.AddItem("-Inf");
+        g.AddItem(" nan ");
+        g.AddItem("1.7976931348623157e308");
+        g.AddItem("17976931348623157" + QString(292, '0'));  // the largest double
         QCOMPARE(g.ColSum(0, 1, 1), 10.0);
+        QCOMPARE(Grid::CellNumber(g.TextMatrix(6, 0)), std::optional<double>());  // an exponent: no number
+        for (int r : {2, 3, 4, 5}) {
+            try {
+                g.ColSum(0, r, r);
+                QFAIL("no error");
+            } catch (const RunError& e) {
+                QCOMPARE(e.number(), 6L);
+            }
+        }
+        QCOMPARE(g.ColSum(0, 7, 7), std::numeric_limits<double>::max());
+        g.AddItem(g.TextMatrix(7, 0));
+        for (auto add :
+             {static_cast<double (*)(double, double)>(nullptr), +[](double a, double b) { return a + b; }}) {
+            try {
+                g.ColSum(0, 7, 8, add);
+                QFAIL("no error");
+            } catch (const RunError& e) {
+                QCOMPARE(e.number(), 6L);
+            }
+        }
         for (int r : {2, 3}) {
             try {
                 g.ColSum(0, 1, r);

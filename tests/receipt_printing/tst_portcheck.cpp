@@ -397,6 +397,28 @@ class tst_portcheck : public QObject {
                  qPrintable(check));
     }
 
+    // A figure of the check that no double holds (an amount SQLite keeps as infinity), or one
+    // made of its figures past a double's range: the error Overflow in the box under TM_lptCheck,
+    // naming the database's file, and False; no figure is printed as 0.
+    void figuresPastTheRange_data() {
+        QTest::addColumn<QVariantMap>("columns");
+        QTest::newRow("an amount kept as infinity") << QVariantMap{{"CheckAmt", "1e999"}, {"OrderAmt", 10}};
+        QTest::newRow("the sales total past the range")
+            << QVariantMap{{"CheckAmt", 10}, {"OrderAmt", 1.7e308}, {"Service", 1.7e308}};
+    }
+    void figuresPastTheRange() {
+        QFETCH(QVariantMap, columns);
+        sliptest::Env::kp("chkPrintSalesTotal", "Y");
+        env->db->check("E1", columns);
+        item("E1", "A1-1", "12:30:00", "牛肉麵", {{"Price", 180}, {"Amt", 180}});
+        QVERIFY(print("E1", false) != "<unexpected result>");
+        QCOMPARE(env->folder.ui.boxes.size(), size_t(1));
+        const QString named = basADODB::gCNT.DataSource() + "：Overflow";
+        const QString box = env->folder.ui.boxes[0].text;
+        QVERIFY2(box.contains("TM_lptCheck") && box.contains(named), qPrintable(box));
+        QVERIFY(env->folder.errText().contains(named));
+    }
+
     // A device or database that fails while the check is written: the error in the box under
     // TM_lptCheck, no cut, the port closed, False.
     void failures_data() {

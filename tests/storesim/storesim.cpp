@@ -29,7 +29,9 @@ const char* kUsage =
     "                      statement that asks a SumAmt: repeat (writes its answer once more, in\n"
     "                      front of the next), etx (a Chr(3) inside its value), huge (its value\n"
     "                      led by zeros past 8 MiB, in two writes), refused (refuses it), overflow\n"
-    "                      (its value a number of nines past a double's range, just inside 8 MiB);\n"
+    "                      (its value a number of nines past a double's range, just inside 8 MiB),\n"
+    "                      largest (its value the largest number a double holds: two such stores\n"
+    "                      add past the range in the totals of the all-stores page);\n"
     "                      or late (takes 10 ms a statement, and writes the first SumAmt answer\n"
     "                      once more, on its own, when the next request arrives); may be repeated\n"
     "  --help              this text\n"
@@ -89,10 +91,10 @@ int main(int argc, char** argv) {
             const QString v = value();
             const QString kind = v.section('=', 1);
             if (!v.contains('=') || !QStringList{"stall", "close", "reset", "twice", "repeat", "etx", "huge",
-                                                 "refused", "overflow", "late"}
+                                                 "refused", "overflow", "largest", "late"}
                                          .contains(kind)) {
                 err << "storesim: --fault needs NAME=stall, close, reset, twice, repeat, etx, huge, refused, "
-                       "overflow or late\n";
+                       "overflow, largest or late\n";
                 return 2;
             }
             faults.append({v.section('=', 0, 0), kind});
@@ -139,6 +141,7 @@ int main(int argc, char** argv) {
         if (kind == QLatin1String("huge")) f.oversizeAnswerOf = sumAmt;
         if (kind == QLatin1String("refused")) f.refuseStatementOf = sumAmt;
         if (kind == QLatin1String("overflow")) f.overflowValueOf = sumAmt;
+        if (kind == QLatin1String("largest")) f.largestValueOf = sumAmt;
         if (kind == QLatin1String("late")) {
             f.lateCopyOf = sumAmt;
             f.delayMs = 10;

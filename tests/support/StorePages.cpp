@@ -95,7 +95,7 @@ OperatorsPage::OperatorsPage(const console::StoreLink& link, const QVariant* dbT
 }
 
 StorePages::StorePages(platform::StoreSocket* socket, const QVariant* dbTypeExt, pages::fmOrderI* window)
-    : m_link{socket, &programId, elaMsg} {
+    : m_link{socket, &programId, elaMsg, &shownStore} {
     checks = new ChecksPage(m_link, txtProcDate, window);
     month = new MonthPage(m_link, txtProcDate);
     invoices = new InvoicePage(m_link, txtProcDate);

@@ -111,6 +111,10 @@ struct StorePages : QWidget {
     pages::StatusView status;
     pages::DayView stock, production;
 
+    // The store the pages' figures come from, as an Overflow names it (the main form's page load
+    // sets it).
+    QString shownStore;
+
     explicit StorePages(platform::StoreSocket* socket = nullptr, const QVariant* dbTypeExt = nullptr,
                         pages::fmOrderI* window = nullptr);
     console::StoreLink link() { return m_link; }

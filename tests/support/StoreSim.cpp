@@ -593,9 +593,16 @@ class SimWorker : public QObject {
                 body.insert(value, QByteArray(kOversize, '0'));
                 f.pieces = std::max(f.pieces, 2);
             }
-            if (holds(data, f.overflowValueOf) && value > 0) {
+            // The first value's end: the next field or record.
+            const auto valueEnd = [&] {
                 qsizetype end = value;
                 while (end < body.size() && body[end] != ';' && body[end] != '\t') ++end;
+                return end;
+            };
+            if (holds(data, f.largestValueOf) && value > 0)
+                body.replace(value, valueEnd() - value, kLargestValue.toLatin1());
+            if (holds(data, f.overflowValueOf) && value > 0) {
+                const qsizetype end = valueEnd();
                 // The frame's 18 characters of head, then the body: 64 bytes inside the bound.
                 const qsizetype nines = kLinkBound - 64 - 18 - (body.size() - (end - value));
                 body.replace(value, end - value, QByteArray(nines, '9'));

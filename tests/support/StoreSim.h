@@ -58,6 +58,8 @@ struct Faults {
     QString refuseStatementOf;  // ... is refused: status "01" with the store's text (kRefusalText)
     QString overflowValueOf;    // ... has its first value made nines, a number past a double's range,
                                 // as many as keep the frame just inside the link's 8 MiB bound
+    QString largestValueOf;     // ... has its first value made the largest number a double holds
+                                // (kLargestValue): two such figures add past a double's range
     // The first answer of a connection to a request whose text holds this (empty: none) is written
     // once more, in a write of its own, as soon as the next request arrives; with delayMs that
     // request's own answer follows the copy, so the copy is read alone, after the request went out.
@@ -66,6 +68,8 @@ struct Faults {
 
 // The text with which refuseStatementOf refuses.
 inline const QString kRefusalText = QStringLiteral("權限不足, 拒絕執行");
+// The value largestValueOf answers: the largest finite double, as the store writes it.
+inline const QString kLargestValue = QStringLiteral("1.7976931348623157e+308");
 
 class SimWorker;
 
