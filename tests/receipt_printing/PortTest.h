@@ -211,8 +211,9 @@ inline std::vector<PrintedRow> PrintedRows(const QByteArray& b) {
 // comma or minus sign before it, no digit, point or comma behind it, nor a letter beside a
 // figure that begins or ends with one).
 inline int WholeCount(const std::vector<PrintedRow>& rows, const QString& figure) {
-    const auto figureChar = [](QChar c, bool letters) {
-        return c.isDigit() || c == '.' || c == ',' || (letters && c.isLetter() && c.unicode() < 0x80);
+    const auto latinLetter = [](QChar c) { return c.isLetter() && c.unicode() < 0x80; };
+    const auto figureChar = [&](QChar c, bool letters) {
+        return c.isDigit() || c == '.' || c == ',' || (letters && latinLetter(c));
     };
     int n = 0;
     for (const PrintedRow& r : rows)
@@ -220,8 +221,8 @@ inline int WholeCount(const std::vector<PrintedRow>& rows, const QString& figure
             const QChar before = at > 0 ? r.text[at - 1] : QChar(' ');
             const qsizetype end = at + figure.size();
             const QChar after = end < r.text.size() ? r.text[end] : QChar(' ');
-            if (figureChar(before, figure[0].isLetter()) || before == '-') continue;
-            if (figureChar(after, figure.back().isLetter())) continue;
+            if (figureChar(before, latinLetter(figure[0])) || before == '-') continue;
+            if (figureChar(after, latinLetter(figure.back()))) continue;
             ++n;
         }
     return n;
@@ -241,7 +242,10 @@ inline QStringList RowFaults(const std::vector<PrintedRow>& rows) {
         const QString before = rows[i - 1].text;
         const QChar last = before.isEmpty() ? QChar(' ') : before.back();
         const QChar first = text.front();
-        if ((last.isDigit() || last == 'x' || last == 'X') &&
+        // the mark of a quantity stands behind a blank; in a word it is a letter of the word
+        const bool quantityMark =
+            (last == 'x' || last == 'X') && (before.size() == 1 || before[before.size() - 2] == ' ');
+        if ((last.isDigit() || quantityMark) &&
             (first.isDigit() || first == '.' || first == ',' || first == QChar(0x5143)))
             faults << QStringLiteral("figure broken: \"%1\" / \"%2\"").arg(before, text);
     }

@@ -373,15 +373,15 @@ class tst_portcheck : public QObject {
         QFETCH(QString, figures);
         QFETCH(double, amt);
         QFETCH(QStringList, lines);
-        QCOMPARE(receipt::PortCheckItemLines(name, figures, amt, 39), lines);
+        QCOMPARE(receipt::PortCheckItemLines(name, figures, amt, 39).texts(), lines);
     }
     void treatLines() {
         const QString col = QString::fromUtf8("  招待");
-        QCOMPARE(receipt::PortCheckTreatLines(QString(26, 'a'), " x1(5)", 39),
+        QCOMPARE(receipt::PortCheckTreatLines(QString(26, 'a'), " x1(5)", 39).texts(),
                  QStringList{QString(26, 'a') + " x1(5)" + col});
-        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b') + "cd", "", 39),
+        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b') + "cd", "", 39).texts(),
                  (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(15, 'b')}));
-        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b'), " x2(60)", 39),
+        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b'), " x2(60)", 39).texts(),
                  (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(8, 'b') + " x2(60)"}));
     }
 

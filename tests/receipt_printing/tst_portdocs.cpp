@@ -44,7 +44,7 @@ class Spread {
         return out;
     }
     double quantity() {
-        static const double qty[] = {0.5, 12.5, -1.5, 999, 1000, 9999};
+        static const double qty[] = {0.5, 12.5, -1.5, 999, 1000, 9999, 0.001, 99999, -12.5};
         return qty[below(int(std::size(qty)))];
     }
     double amount() {
@@ -63,6 +63,32 @@ class Spread {
         }
     }
     double positive() { return std::abs(amount()); }
+
+    // A figure of the kinds a store writes into a remark, a footer or an address: a time, an
+    // amount with its unit, a count, a telephone number.
+    QString writtenFigure() {
+        static const QString figures[] = {"12:30", "1,200元", "999,999,999.99",
+                                          "-12.5", "99,999",  "0800-123-456"};
+        return figures[below(int(std::size(figures)))];
+    }
+    // A text of up to n characters (Chinese and Latin, no digit) holding the figure at a spread
+    // place, so that a line's end falls on every part of it.
+    QString around(const QString& figure, int n) {
+        const int room = std::max(0, n - int(figure.size()));
+        const int before = below(room + 1);
+        return text(before, false) + figure + text(below(room - before + 1), false);
+    }
+    // Guests of a table: up to 99,999.
+    int guests() {
+        static const int g[] = {1, 9, 12, 999, 1000, 9999, 99999};
+        return g[below(int(std::size(g)))];
+    }
+    // A telephone number, some with an extension.
+    QString phone() {
+        static const QString p[] = {"(02)2345-6789#123", "(02)2345-6789", "0912-345-678",
+                                    "(049)234-5678#12345"};
+        return p[below(int(std::size(p)))];
+    }
 
   private:
     QRandomGenerator m_rng;
@@ -203,47 +229,90 @@ class tst_portdocs : public QObject {
             tables << table;
             const int seq = 1 + spread.below(999);
             const QString pid = table + "-" + QString::number(seq);
-            const QString checkNo = QStringLiteral("250310%1").arg(k, 4, 10, QChar('0'));
+            // check numbers of 10 and of 15 digits
+            const QString checkNo = QStringLiteral("%1%2")
+                                        .arg(spread.coin() ? "250310" : "25031012345")
+                                        .arg(k, 4, 10, QChar('0'));
             // the store's and the user's switches of this case
             const bool hideAmt = spread.coin(), grouped = spread.coin(), invoices = spread.coin();
+            const bool noSeqNo = spread.coin(), seated = spread.coin();
             fdHX6::settings().gvHideOrderAmt = hideAmt ? "Y" : "";
             fdHX6::settings().gvGroupCheckItems = grouped ? "Y" : "";
             fdHX6::settings().gvUseCardType = spread.coin() ? "Y" : "";
-            for (const char* key :
-                 {"chkPrintOrderListAll", "chkPrintOrderTotal", "chkNoSeqNo", "chkPrintSalesTotal"})
+            for (const char* key : {"chkPrintOrderListAll", "chkPrintOrderTotal", "chkPrintSalesTotal"})
                 sliptest::Env::kp(key, spread.coin() ? "Y" : "");
+            sliptest::Env::kp("chkNoSeqNo", noSeqNo ? "Y" : "");
             sliptest::Env::kp("chkCheckInvNo", invoices ? "Y" : "");
-            db.exec("DELETE FROM xxPARAM WHERE ParamID = 'PackSumKPTYPE'");
+            db.exec(
+                "DELETE FROM xxPARAM WHERE ParamID IN ('PackSumKPTYPE', 'PrintPackAddr', "
+                "'PrintCheckEnterTime', 'SlipRemark1', 'SlipRemark3')");
             db.param("PackSumKPTYPE", spread.coin() ? "Y" : "N");
+            db.param("PrintCheckEnterTime", seated ? "Y" : "N");
+
+            QMap<QString, int> order, kitchen, list, pack, check;
+            // the store's footer and two of its check remarks, each holding a figure
+            const QString footerFigure = spread.writtenFigure();
+            fdHX6::settings().gsSlipFooter = spread.around(footerFigure, 1 + spread.below(60));
+            order[footerFigure] += 1;
+            check[footerFigure] += 1;
+            for (const char* key : {"SlipRemark1", "SlipRemark3"}) {
+                const QString figure = spread.writtenFigure();
+                db.param(key, spread.around(figure, 1 + spread.below(60)));
+                check[figure] += 1;
+            }
 
             // an order of one round, take-away so that the pack slip lists it whole, whose items
-            // are also the check's
-            QMap<QString, int> order, kitchen, list, pack, check;
-            db.header(pid, {{"AreaNo", "90"}, {"TblSeq", seq}, {"CheckNo", checkNo}});
+            // are also the check's; guests to 99,999; a delivery (area 92) prints the customer's
+            // telephone, some with an extension, and an address of 40 characters
+            const int guests = spread.guests();
+            const bool delivery = spread.coin();
+            db.header(pid, {{"AreaNo", delivery ? "92" : "90"},
+                            {"TblSeq", seq},
+                            {"CheckNo", checkNo},
+                            {"CustTotal", guests},
+                            {"FileDate", "2026/12/13 18:42:00"}});
+            order[QString::number(guests)] += 1;
+            if (!noSeqNo) order["12:00"] += 1;
+            if (delivery) {
+                db.param("PrintPackAddr", "Y");
+                const QString phone = spread.phone();
+                db.customer(table,
+                            {{"Tel1", phone}, {"BillAddr1", spread.around("1234", 40)}, {"BillAddr2", ""}});
+                pack[phone] += 1;
+                pack["1234"] += 1;
+            }
             QStringList names;
             const int n = 1 + spread.below(6);
+            // one item of some orders has no name and a market price of up to 15 digits
+            const int unnamed = spread.coin() ? spread.below(n) : -1;
             for (int i = 0; i < n; ++i) {
-                QString name = spread.name();
-                while (names.contains(name)) name = spread.name();
+                QString name = i == unnamed ? QString("") : spread.name();
+                while (i != unnamed && names.contains(name)) name = spread.name();
                 names << name;
                 const double qty = spread.quantity();
-                const bool treat = grouped && spread.below(4) == 0;
+                const bool treat = i != unnamed && grouped && spread.below(4) == 0;
                 const double amt = treat ? 0 : spread.amount();
-                const double price = spread.positive();
-                const bool market = spread.below(3) == 0;
+                const double price =
+                    i == unnamed ? (spread.coin() ? 123456789012345.0 : 999999999.99) : spread.positive();
+                const bool market = i == unnamed || spread.below(3) == 0;
+                // a remark holding a time or an amount
+                const QString remarkFigure = spread.coin() ? spread.writtenFigure() : QString();
                 static const char* types[] = {"S1", "S2", "A1", "T1"};
-                db.item(pid, "12:00:00", name,
-                        {{"TblSeq", seq},
-                         {"Qty", qty},
-                         {"Amt", amt},
-                         {"Price", price},
-                         {"TypeNo", i + 1},
-                         {"ItemType", types[spread.below(4)]},
-                         {"PriceCap", market          ? "時價"
-                                      : spread.coin() ? "大"
-                                                      : ""},
-                         {"RefKPType", "K1"},
-                         {"RefCheckNo", checkNo}});
+                db.item(
+                    pid, "12:00:00", name,
+                    {{"TblSeq", seq},
+                     {"Qty", qty},
+                     {"Amt", amt},
+                     {"Price", price},
+                     {"TypeNo", i + 1},
+                     {"ItemType", types[spread.below(4)]},
+                     {"PriceCap", market          ? "時價"
+                                  : spread.coin() ? "大"
+                                                  : ""},
+                     {"Remark",
+                      remarkFigure.isEmpty() ? QString() : spread.around(remarkFigure, 1 + spread.below(40))},
+                     {"RefKPType", "K1"},
+                     {"RefCheckNo", checkNo}});
                 const QString q = basBase::PlainNumber(qty);
                 order[q] += 1;
                 if (!hideAmt) order[basBase::PlainNumber(amt)] += 1;
@@ -257,21 +326,44 @@ class tst_portdocs : public QObject {
                     check[basBase::PlainNumber(amt)] += 1;
                     if (market) check[basBase::PlainNumber(price)] += 1;
                 }
+                if (!remarkFigure.isEmpty()) {
+                    order[remarkFigure] += 1;
+                    kitchen[remarkFigure] += 2;
+                    list[remarkFigure] += 1;
+                    pack[remarkFigure] += 1;
+                }
             }
 
-            // the check's bill: every amount of its domain, paid in parts, with its invoices
+            // the check's bill: every amount of its domain, paid in parts, with its invoices, a
+            // discount note holding a figure, the guests
             const auto grouped0 = [](double v) { return basBase::FormatNum(v, QStringLiteral("#,##0")); };
-            QVariantMap bill{{"BillTime", "20:00:00"}, {"PayType", spread.coin() ? "X" : "1"}};
+            const QString noteFigure = spread.writtenFigure();
+            // a mixed payment asks the customer's signature under his number, in full-width digits
+            const bool mixed = spread.coin();
+            const QString custNo =
+                QStringLiteral("１２３４５６７８９０１２３４５６７８").left(4 + spread.below(15));
+            if (mixed) check[custNo] += 1;
+            QVariantMap bill{{"BillTime", "20:00:00"},
+                             {"PayType", mixed ? "X" : "1"},
+                             {"CustNo", custNo},
+                             {"CustTotal", guests},
+                             {"Remark", spread.around(noteFigure, 1 + spread.below(30))}};
             for (const char* col : {"OrderAmt", "CheckAmt", "Service", "Tax", "Discount", "DeductAmt",
                                     "CashAmt", "PayAmt1", "PayAmt2", "PayAmt3", "PayAmt4"})
                 bill.insert(col, spread.coin() ? spread.amount() : spread.positive());
             db.check(checkNo, bill);
             const auto amt = [&](const char* col) { return bill.value(col).toDouble(); };
+            check[checkNo] += 1;
+            check[QString::number(guests)] += 1;
+            if (seated) check["18:42"] += 1;
             check[basBase::FormatAmt(amt("OrderAmt"))] += 1;
             check[basBase::FormatAmt(amt("CheckAmt"))] += 1;
             if (amt("Service") > 0) check[grouped0(amt("Service"))] += 1;
             if (amt("Tax") > 0) check[grouped0(amt("Tax"))] += 1;
-            if (amt("Discount") > 0) check["-" + grouped0(amt("Discount"))] += 1;
+            if (amt("Discount") > 0) {
+                check["-" + grouped0(amt("Discount"))] += 1;
+                check[noteFigure] += 1;
+            }
             if (amt("DeductAmt") != 0) check[grouped0(amt("DeductAmt"))] += 1;
             if (bill.value("PayType") == "X" || amt("CashAmt") > 0)
                 for (const char* col : {"CashAmt", "PayAmt1", "PayAmt2", "PayAmt3", "PayAmt4"})
@@ -309,6 +401,8 @@ class tst_portdocs : public QObject {
             print("kitchen list", list, [&](frmTM88II& f) { return f.TM_LptKLIST(pid, "12:00:00", "COM1"); });
             print("pack slip", pack,
                   [&](frmTM88II& f) { return f.TM_LPTpack(table, seq, "12:00:00", "COM1"); });
+            // the time of printing, behind the pause after the initialise
+            check[env->folder.ui.clock.addMSecs(500).toString("HH:mm")] += 1;
             print("check", check, [&](frmTM88II& f) { return f.TM_LPTCheck("COM1", checkNo); });
             const int number = spread.below(1000000);
             print("number slip", {{QString::number(number), 1}},
