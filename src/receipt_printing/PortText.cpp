@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/AnsiCodec.h"
+#include "platform/Figures.h"
 
 namespace receipt {
 namespace {
@@ -33,44 +34,14 @@ QString firstChars(const QString& text, qsizetype n) {
     return text.left(i);
 }
 
-// A figure in a text, from its first character to behind its last.
-struct FigureSpan {
-    qsizetype from, to;
-};
-bool asciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-bool asciiLetter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-// The figures of a text: a number (digits with the separators between them, a sign before them)
-// and a short unit glued behind it ("%", "元", one or two letters); a longer run of letters is text.
-std::vector<FigureSpan> FigureSpans(QStringView text) {
-    std::vector<FigureSpan> spans;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const bool sign = (text[i] == u'-' || text[i] == u'+') && i + 1 < n && asciiDigit(text[i + 1]) &&
-                          (i == 0 || !asciiDigit(text[i - 1]));
-        if (!sign && !asciiDigit(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype from = i;
-        if (sign) ++i;
-        while (i < n && (asciiDigit(text[i]) ||
-                         (QStringView(u",.:/-").contains(text[i]) && i + 1 < n && asciiDigit(text[i + 1]))))
-            ++i;
-        if (i < n && (text[i] == u'%' || text[i] == u'元')) {
-            ++i;
-        } else {
-            qsizetype k = i;
-            while (k < n && k - i < 3 && asciiLetter(text[k])) ++k;
-            if (k - i <= 2) i = k;
-        }
-        spans.push_back({from, i});
-    }
-    return spans;
+// The first n characters of a name, or fewer where the n-th would end inside a figure: the name
+// then ends before the figure, which is left out whole.
+QString nameCut(const QString& name, qsizetype n) {
+    const qsizetype at = firstChars(name, n).size();
+    for (const platform::TextSpan& span : platform::textSpans(name))
+        if (span.from < at && at < span.to && span.kind == platform::TextSpan::Figure)
+            return name.left(span.from);
+    return name.left(at);
 }
 
 // The lines being filled: the room of the line in hand, in columns and characters.
@@ -164,15 +135,16 @@ void place(Lines& lines, QStringView figure) {
         fill(lines, figure);
 }
 
-// A text: its figures placed whole, the text between them filled in.
+// A text: its figures (platform/Figures.h) placed whole, the text and blanks between them filled
+// in.
 void layText(Lines& lines, QStringView text) {
-    qsizetype at = 0;
-    for (const FigureSpan& f : FigureSpans(text)) {
-        fill(lines, text.sliced(at, f.from - at));
-        place(lines, text.sliced(f.from, f.to - f.from));
-        at = f.to;
+    for (const platform::TextSpan& span : platform::textSpans(text)) {
+        const QStringView piece = text.sliced(span.from, span.to - span.from);
+        if (span.kind == platform::TextSpan::Figure)
+            place(lines, piece);
+        else
+            fill(lines, piece);
     }
-    fill(lines, text.sliced(at));
 }
 
 }  // namespace
@@ -238,7 +210,7 @@ PortLines PortItemLines(const PortItem& item, const PortItemRule& rule, int colu
     }
     QString name = item.name;
     if (rule.mostChars > 0)
-        name = firstChars(name, std::max<qsizetype>(0, rule.mostChars - charCount(item.figures)));
+        name = nameCut(name, std::max<qsizetype>(0, rule.mostChars - charCount(item.figures)));
     const std::vector<PortRun> runs{TextRun(name), FigureRun(item.figures)};
     if (rule.field > 0 && columnWidth >= columns) {
         // a column as wide as the printer's line: on lines of its own behind the item

@@ -95,7 +95,7 @@ struct PortItemRule {
     int longFrom = 0;    // a text of this many columns or more takes the long layout; 0: every one
     int firstChars = 0;  // characters of the first line in the long layout (0: no bound)
     int mostChars = 0;   // characters of the name and figures printed at most (0: no bound): the
-                         // name loses its end, never a figure
+                         // name loses its end, never a figure (its own are left out whole)
     int fill = 0;        // a text that takes one line is filled with blanks to this many columns
                          // (the printer carries blanks past its columns to a row of their own)
 };

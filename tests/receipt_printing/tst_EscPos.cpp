@@ -7,6 +7,7 @@
 #include <concepts>
 
 #include "platform/AnsiCodec.h"
+#include "platform/Figures.h"
 #include "receipt_printing/EscPos.h"
 #include "receipt_printing/PortText.h"
 #include "support/MemorySink.h"
@@ -22,35 +23,67 @@ namespace {
 
 // A writer that takes a text of the document's own, passing by the laying of its lines.
 template <class W>
-constexpr bool takesRawText = requires(W& w, const QString& s, const QStringList& l, const QByteArray& b) {
-    w.line(s);
-}
-|| requires(W& w, const QString& s, const QByteArray& b) {
-    w.text(s, b);
-}
-|| requires(W& w, const QString& s) {
-    w.lfLine(s);
-}
-|| requires(W& w, const QStringList& l) {
-    w.lines(l);
-}
-|| requires(W& w, const QStringList& l) {
-    w.put(l);
-}
-|| requires(W& w, const QString& s) {
-    w.put(s);
-}
-|| requires(W& w, const QByteArray& b) {
-    w.emptyLine(b);
+constexpr bool writesLine = requires(W& w) {
+    w.line(QString());
 };
-static_assert(!takesRawText<EscPosWriter>, "a port document could write a line around its laying");
+template <class W>
+constexpr bool writesText = requires(W& w) {
+    w.text(QString(), QByteArray());
+};
+template <class W>
+constexpr bool writesLfLine = requires(W& w) {
+    w.lfLine(QString());
+};
+template <class W>
+constexpr bool writesLines = requires(W& w) {
+    w.lines(QStringList());
+};
+template <class W>
+constexpr bool putsText = requires(W& w) {
+    w.put(QString());
+}
+|| requires(W& w) {
+    w.put(QStringList());
+};
+template <class W>
+constexpr bool endsWithText = requires(W& w) {
+    w.emptyLine(QByteArray());
+};
+static_assert(!writesLine<EscPosWriter> && !writesText<EscPosWriter> && !writesLfLine<EscPosWriter> &&
+                  !writesLines<EscPosWriter> && !putsText<EscPosWriter> && !endsWithText<EscPosWriter>,
+              "a port document could write a line around its laying");
 static_assert(!std::constructible_from<PortLines, QStringList, int> &&
                   !std::constructible_from<PortLines, QStringList>,
               "laid-out lines come only from the laying");
 
-// Figures of the documents' domains, some that a text holds, some that a document lays out whole,
-// and the texts around them.
-const QStringList kTextFigures{"12:30", "1,200元", "-999,999,999.99", "0.001", "99999", "200g", "2026/12/13"};
+// Pieces of the texts the documents lay out: Chinese characters, words, blanks and the figures of
+// their domains (a time, an amount with its unit, a quantity, a date, a telephone with its
+// extension, a name's size, full-width digits); and whole figures a document lays out as such.
+const QStringList kPieces{"紅",
+                          "燒",
+                          "牛",
+                          "肉",
+                          "請",
+                          "於",
+                          "前",
+                          "送",
+                          "達",
+                          " ",
+                          " ",
+                          "Sirloin",
+                          "Heineken",
+                          "x",
+                          "ml",
+                          "12:30",
+                          "1,200元",
+                          "-999,999,999.99",
+                          "0.001",
+                          "99999",
+                          "200g",
+                          "2026/12/13",
+                          "(02)2345-6789#123",
+                          "330mlx24",
+                          "１２３４"};
 const QStringList kWholeFigures{"(02)2345-6789#123", "AB12345678/", " x-12.5", "[單號12345678]",
                                 "客數: 99999"};
 const QString kText = QStringLiteral("紅燒牛肉麵宮保雞丁 Sirloin Heineken(Promo)請於出餐時間之前送達");
@@ -114,22 +147,18 @@ class tst_EscPos : public QObject {
 
     // Runs of texts holding figures and of whole figures, laid into the columns of every mode with
     // and without a narrower first line: no line passes its columns, nothing is lost or added, and
-    // no line ends inside a figure (of a text or a whole run) that fits a line.
+    // no line ends inside a figure (a whole run, or a figure of a text by what the paper and the
+    // port take for one) that fits a line.
     void laidRunsKeepColumnsAndFigures() {
         QRandomGenerator rng(20260058);
         const auto below = [&](int n) { return int(rng.bounded(n)); };
-        const auto text = [&](int n) {
-            QString t;
-            for (int i = 0; i < n; ++i) t += kText[below(kText.size())];
-            return t;
-        };
         for (int round = 0; round < 3000; ++round) {
             const int columns = QList<int>{19, 21, 39, 42}[below(4)];
             const int firstColumns = below(3) == 0 ? 1 + below(columns) : 0;
             const int firstChars = below(3) == 0 ? 1 + below(20) : 0;
             std::vector<receipt::PortRun> runs;
             QString all;
-            QList<QPair<qsizetype, qsizetype>> figures;  // in `all`
+            QList<QPair<qsizetype, qsizetype>> figures;  // in `all`: a whole run's, a text's by its figures
             for (int r = below(4) + 1; r > 0; --r) {
                 if (below(3) == 0) {
                     const QString figure = kWholeFigures[below(kWholeFigures.size())];
@@ -137,12 +166,13 @@ class tst_EscPos : public QObject {
                     runs.push_back(receipt::FigureRun(figure));
                     all += figure;
                 } else {
-                    const QString figure = kTextFigures[below(kTextFigures.size())];
-                    // a Chinese character beside the figure: no letter glued to it
-                    const QString before = text(below(30)) + "前", after = "送" + text(below(10));
-                    figures.append({all.size() + before.size(), all.size() + before.size() + figure.size()});
-                    runs.push_back(receipt::TextRun(before + figure + after));
-                    all += before + figure + after;
+                    QString text;
+                    for (int n = below(12); n > 0; --n) text += kPieces[below(kPieces.size())];
+                    for (const platform::TextSpan& span : platform::textSpans(text))
+                        if (span.kind == platform::TextSpan::Figure)
+                            figures.append({all.size() + span.from, all.size() + span.to});
+                    runs.push_back(receipt::TextRun(text));
+                    all += text;
                 }
             }
             const QStringList lines = receipt::LayRuns(runs, columns, firstColumns, firstChars).texts();

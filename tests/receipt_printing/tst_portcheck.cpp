@@ -355,6 +355,14 @@ class tst_portcheck : public QObject {
         QTest::newRow("market price across the 15th character")
             << zh15.left(12) << "(1880) x2" << 100.0
             << QStringList{zh15.left(12) + "      " + amt, "(1880) x2"};
+        QTest::newRow("a figure of the name across the 15th character: whole on the second line")
+            << "上等牛排 Sirloin 200g 特選套餐"
+            << " x1" << 100.0
+            << QStringList{"上等牛排 Sirloin " + QString(13, ' ') + amt, "200g 特選套餐 x1"};
+        QTest::newRow("a figure of the name across the 30th character: left out whole")
+            << QString(22, 'a') + " 330ml"
+            << " x1" << 100.0
+            << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(7, 'a') + "  x1"};
         QTest::newRow("15 Chinese characters") << zh15 << "" << 100.0 << QStringList{zh15 + amt};
         QTest::newRow("16 Chinese characters") << zh15 + "己"
                                                << "" << 100.0 << QStringList{zh15 + amt, QString("己")};

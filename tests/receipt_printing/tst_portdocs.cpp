@@ -7,6 +7,7 @@
 #include "PortTest.h"
 #include "base/FigureText.h"
 #include "base/basBase.h"
+#include "platform/Figures.h"
 #include "support/Shots.h"
 
 using namespace porttest;
@@ -28,7 +29,16 @@ class Spread {
 
     QString name() {
         static const int lengths[] = {1, 8, 15, 16, 20, 21, 30, 31, 40, 41, 60};
+        if (below(3) == 0) return figureName();
         return text(coin() ? lengths[below(int(std::size(lengths)))] : below(61), true);
+    }
+    // A name holding a figure: a size or a count with its unit, glued to letters or not.
+    QString figureName() {
+        static const QString figures[] = {"200g", "330ml", "12x24", "2杯", "0.5kg", "100%", "330mlx24Can"};
+        const QString figure = figures[below(int(std::size(figures)))];
+        // behind a Chinese character: not at the start, where a member's dash would take it for
+        // its sign
+        return text(below(30), false) + "牛" + (coin() ? " " : "") + figure + text(below(20), true);
     }
     // A table's or a customer's name of 1 to 10 characters.
     QString tableName() { return text(1 + below(10), false); }
@@ -94,11 +104,27 @@ class Spread {
     QRandomGenerator m_rng;
 };
 
-// Faults of one document: its rows as RowFaults finds them, and each figure of its data that does
-// not stand whole in the rows as often as the document prints it.
-QStringList DocumentFaults(const QByteArray& bytes, const QMap<QString, int>& figures) {
+// Counts each figure of a text the document prints, by what the paper and the port take for one.
+void AddFigures(QMap<QString, int>& figures, const QString& text, int times = 1) {
+    for (const platform::TextSpan& span : platform::textSpans(text))
+        if (span.kind == platform::TextSpan::Figure)
+            figures[text.mid(span.from, span.to - span.from)] += times;
+}
+
+// Faults of one document: its rows as RowFaults finds them (a row that goes on with the rest of
+// an item's name aside: a name may begin with a figure, whose wholeness its count shows), and
+// each figure of its data that does not stand whole in the rows as often as the document prints
+// it.
+QStringList DocumentFaults(const QByteArray& bytes, const QMap<QString, int>& figures,
+                           const QStringList& names) {
     const std::vector<PrintedRow> rows = PrintedRows(bytes);
-    QStringList faults = RowFaults(rows);
+    // a row that begins with a figure of a name
+    QStringList faults = RowFaults(rows, [&](const QString& row) {
+        QMap<QString, int> figures;
+        for (const QString& n : names) AddFigures(figures, n);
+        const auto keys = figures.keys();
+        return std::any_of(keys.begin(), keys.end(), [&](const QString& f) { return row.startsWith(f); });
+    });
     for (auto it = figures.cbegin(); it != figures.cend(); ++it)
         if (WholeCount(rows, it.key()) < it.value())
             faults << QStringLiteral("figure %1 not whole %2 times").arg(it.key()).arg(it.value());
@@ -251,14 +277,14 @@ class tst_portdocs : public QObject {
 
             QMap<QString, int> order, kitchen, list, pack, check;
             // the store's footer and two of its check remarks, each holding a figure
-            const QString footerFigure = spread.writtenFigure();
-            fdHX6::settings().gsSlipFooter = spread.around(footerFigure, 1 + spread.below(60));
-            order[footerFigure] += 1;
-            check[footerFigure] += 1;
+            const QString footer = spread.around(spread.writtenFigure(), 1 + spread.below(60));
+            fdHX6::settings().gsSlipFooter = footer;
+            AddFigures(order, footer);
+            AddFigures(check, footer);
             for (const char* key : {"SlipRemark1", "SlipRemark3"}) {
-                const QString figure = spread.writtenFigure();
-                db.param(key, spread.around(figure, 1 + spread.below(60)));
-                check[figure] += 1;
+                const QString remark = spread.around(spread.writtenFigure(), 1 + spread.below(60));
+                db.param(key, remark);
+                AddFigures(check, remark);
             }
 
             // an order of one round, take-away so that the pack slip lists it whole, whose items
@@ -275,11 +301,10 @@ class tst_portdocs : public QObject {
             if (!noSeqNo) order["12:00"] += 1;
             if (delivery) {
                 db.param("PrintPackAddr", "Y");
-                const QString phone = spread.phone();
-                db.customer(table,
-                            {{"Tel1", phone}, {"BillAddr1", spread.around("1234", 40)}, {"BillAddr2", ""}});
-                pack[phone] += 1;
-                pack["1234"] += 1;
+                const QString phone = spread.phone(), address = spread.around("1234", 40);
+                db.customer(table, {{"Tel1", phone}, {"BillAddr1", address}, {"BillAddr2", ""}});
+                AddFigures(pack, phone);
+                AddFigures(pack, address);
             }
             QStringList names;
             const int n = 1 + spread.below(6);
@@ -296,23 +321,22 @@ class tst_portdocs : public QObject {
                     i == unnamed ? (spread.coin() ? 123456789012345.0 : 999999999.99) : spread.positive();
                 const bool market = i == unnamed || spread.below(3) == 0;
                 // a remark holding a time or an amount
-                const QString remarkFigure = spread.coin() ? spread.writtenFigure() : QString();
+                const QString remark =
+                    spread.coin() ? spread.around(spread.writtenFigure(), 1 + spread.below(40)) : QString();
                 static const char* types[] = {"S1", "S2", "A1", "T1"};
-                db.item(
-                    pid, "12:00:00", name,
-                    {{"TblSeq", seq},
-                     {"Qty", qty},
-                     {"Amt", amt},
-                     {"Price", price},
-                     {"TypeNo", i + 1},
-                     {"ItemType", types[spread.below(4)]},
-                     {"PriceCap", market          ? "時價"
-                                  : spread.coin() ? "大"
-                                                  : ""},
-                     {"Remark",
-                      remarkFigure.isEmpty() ? QString() : spread.around(remarkFigure, 1 + spread.below(40))},
-                     {"RefKPType", "K1"},
-                     {"RefCheckNo", checkNo}});
+                db.item(pid, "12:00:00", name,
+                        {{"TblSeq", seq},
+                         {"Qty", qty},
+                         {"Amt", amt},
+                         {"Price", price},
+                         {"TypeNo", i + 1},
+                         {"ItemType", types[spread.below(4)]},
+                         {"PriceCap", market          ? "時價"
+                                      : spread.coin() ? "大"
+                                                      : ""},
+                         {"Remark", remark},
+                         {"RefKPType", "K1"},
+                         {"RefCheckNo", checkNo}});
                 const QString q = basBase::PlainNumber(qty);
                 order[q] += 1;
                 if (!hideAmt) order[basBase::PlainNumber(amt)] += 1;
@@ -320,24 +344,28 @@ class tst_portdocs : public QObject {
                 list[q] += 1;
                 pack[q] += 1;
                 check[q] += 1;
+                // the figures of the name where a document prints it whole: the check's line and the
+                // item ticket print only so many characters
+                QString checkFigures = " x" + q;
                 if (treat) {
+                    checkFigures += "(" + basBase::PlainNumber(price * qty) + ")";
                     check[basBase::PlainNumber(price * qty)] += 1;
                 } else {
+                    if (market) checkFigures.prepend("(" + basBase::PlainNumber(price) + ")");
                     check[basBase::PlainNumber(amt)] += 1;
                     if (market) check[basBase::PlainNumber(price)] += 1;
                 }
-                if (!remarkFigure.isEmpty()) {
-                    order[remarkFigure] += 1;
-                    kitchen[remarkFigure] += 2;
-                    list[remarkFigure] += 1;
-                    pack[remarkFigure] += 1;
-                }
+                for (QMap<QString, int>* doc : {&order, &kitchen, &list, &pack}) AddFigures(*doc, name);
+                if (name.size() <= 20) AddFigures(kitchen, name);
+                if (name.size() + 5 + checkFigures.size() <= 30) AddFigures(check, name);
+                for (QMap<QString, int>* doc : {&order, &list, &pack}) AddFigures(*doc, remark);
+                AddFigures(kitchen, remark, 2);
             }
 
             // the check's bill: every amount of its domain, paid in parts, with its invoices, a
             // discount note holding a figure, the guests
             const auto grouped0 = [](double v) { return basBase::FormatNum(v, QStringLiteral("#,##0")); };
-            const QString noteFigure = spread.writtenFigure();
+            const QString note = spread.around(spread.writtenFigure(), 1 + spread.below(30));
             // a mixed payment asks the customer's signature under his number, in full-width digits
             const bool mixed = spread.coin();
             const QString custNo =
@@ -347,7 +375,7 @@ class tst_portdocs : public QObject {
                              {"PayType", mixed ? "X" : "1"},
                              {"CustNo", custNo},
                              {"CustTotal", guests},
-                             {"Remark", spread.around(noteFigure, 1 + spread.below(30))}};
+                             {"Remark", note}};
             for (const char* col : {"OrderAmt", "CheckAmt", "Service", "Tax", "Discount", "DeductAmt",
                                     "CashAmt", "PayAmt1", "PayAmt2", "PayAmt3", "PayAmt4"})
                 bill.insert(col, spread.coin() ? spread.amount() : spread.positive());
@@ -362,7 +390,7 @@ class tst_portdocs : public QObject {
             if (amt("Tax") > 0) check[grouped0(amt("Tax"))] += 1;
             if (amt("Discount") > 0) {
                 check["-" + grouped0(amt("Discount"))] += 1;
-                check[noteFigure] += 1;
+                AddFigures(check, note);
             }
             if (amt("DeductAmt") != 0) check[grouped0(amt("DeductAmt"))] += 1;
             if (bill.value("PayType") == "X" || amt("CashAmt") > 0)
@@ -387,7 +415,7 @@ class tst_portdocs : public QObject {
                     faults << QStringLiteral("case %1, %2: not printed").arg(k).arg(what);
                     return;
                 }
-                const QStringList found = DocumentFaults(env->sink.bytes(), figures);
+                const QStringList found = DocumentFaults(env->sink.bytes(), figures, names);
                 for (const QString& f : found)
                     faults << QStringLiteral("case %1, %2: %3").arg(k).arg(what, f);
                 // the first three cases and the first faulty document, as printed
