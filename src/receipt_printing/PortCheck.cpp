@@ -76,7 +76,7 @@ void PortCheckWriter::Head() {
         // the pay label with its card types breaks only between them
         std::vector<PortRun> runs{TextRun("帳單號: "), FigureRun(m_checkNo)};
         if (!b.BillTime.isEmpty())
-            for (const PortRun& r : ListRuns(" " + m_data.payCap, '/')) runs.push_back(r);
+            for (const PortRun& r : ListRuns(QString(), " " + m_data.payCap, '/')) runs.push_back(r);
         m_out.put(LayRuns(runs, m_out.columns()));
     }
 
@@ -106,9 +106,7 @@ void PortCheckWriter::Head() {
     }
 
     if (m_set.checkInvNo && !b.BillTime.isEmpty()) {
-        std::vector<PortRun> runs = ListRuns(m_data.invoices, '/');
-        runs.insert(runs.begin(), TextRun("發票號碼: "));
-        m_out.put(LayRuns(runs, m_out.columns()));
+        m_out.put(LayRuns(ListRuns("發票號碼: ", m_data.invoices, '/'), m_out.columns()));
     }
 
     m_out.put(EscWord::NormalSizeSingle);
@@ -226,12 +224,9 @@ void PortCheckWriter::RegularFoot() {
     m_out.put(EscWord::NormalSize);
     m_out.emptyLine();
 
-    if (const std::optional<QString> parts = PaymentParts(b)) {
-        // one line where it fits, else broken between the parts
-        std::vector<PortRun> runs = ListRuns(*parts + ")", ' ');
-        runs.insert(runs.begin(), TextRun("  ("));
-        m_out.put(LayRuns(runs, m_out.columns()));
-    }
+    // one line where it fits, else broken between the parts
+    if (const std::optional<QString> parts = PaymentParts(b))
+        m_out.put(LayRuns(ListRuns("  (", *parts + ")", ' '), m_out.columns()));
     m_out.emptyLine();
 
     // the customer's number whole in its brackets

@@ -91,12 +91,10 @@ void PortOrderWriter::Head() {
     m_out.put(EscWord::CjkSpacing, {1, 1});
     m_out.put(EscWord::RightSpacing, {1});
     m_out.lineSpacing(85);
-    if (!m_data.joined.isEmpty()) {
-        // the joined tables break between tables
-        std::vector<PortRun> joined = ListRuns(m_data.joined, QLatin1Char('/'));
-        joined.insert(joined.begin(), TextRun(QStringLiteral("    ")));
-        m_out.put(LayRuns(joined, m_out.columns()));
-    }
+    // the joined tables break between tables
+    if (!m_data.joined.isEmpty())
+        m_out.put(
+            LayRuns(ListRuns(QStringLiteral("    "), m_data.joined, QLatin1Char('/')), m_out.columns()));
     // the guests and the time each whole with its caption
     std::vector<PortRun> people{
         TextRun(QStringLiteral("人員: ") + basBase::PadRightB(server, 6) + QStringLiteral("  ")),

@@ -139,9 +139,7 @@ void PortPackWriter::CustomerBlock() {
     m_out.put(EscWord::DoubleWidth);
     m_out.put(LayText(QStringLiteral("客戶：") + c->name, m_out.columns()));
     // a telephone number (with its extension) whole; several break between them
-    std::vector<PortRun> tel = ListRuns(c->tel, QLatin1Char(' '));
-    tel.insert(tel.begin(), TextRun(QStringLiteral("電話：")));
-    m_out.put(LayRuns(tel, m_out.columns()));
+    m_out.put(LayRuns(ListRuns(QStringLiteral("電話："), c->tel, QLatin1Char(' ')), m_out.columns()));
     m_out.put(LayText(QStringLiteral("地址：") + c->addr1 + QStringLiteral(" ") + c->addr2, m_out.columns()));
     m_out.put(EscWord::NormalSize);
 }

@@ -149,8 +149,8 @@ void layText(Lines& lines, QStringView text) {
 
 }  // namespace
 
-std::vector<PortRun> ListRuns(const QString& list, QChar sep) {
-    std::vector<PortRun> runs;
+std::vector<PortRun> ListRuns(const QString& caption, const QString& list, QChar sep) {
+    std::vector<PortRun> runs{TextRun(caption)};
     qsizetype from = 0;
     while (from < list.size()) {
         const qsizetype at = list.indexOf(sep, from);

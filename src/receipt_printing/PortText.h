@@ -40,9 +40,9 @@ inline PortRun TextRun(const QString& text) {
 inline PortRun FigureRun(const QString& text) {
     return {text, true};
 }
-// The entries of a list joined by sep ("/" between invoice numbers), each a figure that keeps the
-// separator behind it, so that the list breaks only between its entries.
-std::vector<PortRun> ListRuns(const QString& list, QChar sep);
+// A caption and the entries of a list joined by sep behind it ("/" between invoice numbers), each
+// entry a figure that keeps the separator behind it, so that the list breaks only between them.
+std::vector<PortRun> ListRuns(const QString& caption, const QString& list, QChar sep);
 // An order's id (the table's name, "-" and the sequence) between a caption and a closing text: the
 // table's name may go on to the next line, the dash, the sequence and what follows stay whole.
 std::vector<PortRun> OrderIdRuns(const QString& before, const QString& orderPID,
