@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <concepts>
+#include <stdexcept>
 
 #include "platform/AnsiCodec.h"
 #include "platform/Figures.h"
@@ -256,6 +257,20 @@ class tst_EscPos : public QObject {
         out.put(EscWord::Initialise);
         got << out.columns();
         QCOMPARE(got, (QList<int>{42, 21, 42, 21, 42, 39, 19, 42}));
+    }
+
+    // Lines laid for the normal width are refused in double width, where the printer would wrap
+    // them, and write nothing; lines laid for the double width are written.
+    void refusesLinesLaidWiderThanItsLine() {
+        testsupport::MemorySink sink;
+        EscPosWriter out(sink);
+        const QString text = QString::fromUtf8("紅燒牛肉麵宮保雞丁請於出餐時間之前12:30送達");
+        out.put(EscWord::DoubleWidth);
+        sink.writes.clear();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, out.put(receipt::LayText(text, 42)));
+        QVERIFY(sink.writes.empty());
+        out.put(receipt::LayText(text, out.columns()));
+        QCOMPARE(sink.writes.size(), size_t(3));
     }
 };
 
