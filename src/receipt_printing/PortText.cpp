@@ -170,8 +170,17 @@ std::vector<PortRun> OrderIdRuns(const QString& before, const QString& orderPID,
 PortLines LayRuns(const std::vector<PortRun>& runs, int columns, int firstColumns, int firstChars) {
     Lines lines(columns, firstColumns, firstChars);
     for (const PortRun& run : runs) {
-        // a line end in the text ends the printed line
         const QStringView text(run.text);
+        // a run that fits the line in hand as it stands needs no breaking (most lines of a
+        // document): no figure of it can be parted
+        if (!text.contains(u'\r') && !text.contains(u'\n')) {
+            const qsizetype w = AnsiCodec::byteWidth(run.text), n = charCount(text);
+            if (lines.fits(w, n)) {
+                lines.add(run.text, w, n);
+                continue;
+            }
+        }
+        // a line end in the text ends the printed line
         qsizetype from = 0;
         while (true) {
             qsizetype end = from;
