@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/AnsiCodec.h"
+#include "receipt_printing/PortText.h"
 
 namespace receipt {
 namespace {
@@ -82,8 +83,23 @@ void EscPosWriter::put(const std::vector<EscStep>& steps) {
     for (const EscStep& s : steps) put(s.word, s.args);
 }
 
-void EscPosWriter::text(const QString& text, const QByteArray& end) {
-    m_sink.write(platform::AnsiCodec::encode(text) + end);
+namespace {
+QByteArray endBytes(LineEnd end) {
+    return end == LineEnd::Lf ? QByteArray("\n") : QByteArray("\r\n");
+}
+}  // namespace
+
+void EscPosWriter::put(const PortLines& lines, LineEnd end) {
+    if (lines.columns() > columns()) throw std::logic_error("port lines laid wider than the printer's line");
+    for (const QString& t : lines.texts()) m_sink.write(platform::AnsiCodec::encode(t) + endBytes(end));
+}
+
+void EscPosWriter::emptyLine(LineEnd end) {
+    m_sink.write(endBytes(end));
+}
+
+void EscPosWriter::rule(int n) {
+    put(LayText(QString(n, QLatin1Char('-')), columns()));
 }
 
 }  // namespace receipt

@@ -5,8 +5,8 @@
 // Size words come in pairs, the single-byte half first; the check alone writes the single-byte
 // half of normal size by itself. Text goes out in the ANSI code page (a character it lacks is
 // "?"), lines end with CR LF, or with LF alone where the check says so. The writer keeps the
-// modes its words set, so that a document lays its lines into the columns the printer has at
-// that point (PortText.h).
+// modes its words set, and writes no text but lines laid into the columns the printer has at
+// that point (PortLines, PortText.h): a document has no way to write a line around them.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -38,6 +38,11 @@ struct EscStep {
     std::vector<int> args;
 };
 
+class PortLines;
+
+// How a text line ends: CR LF, or LF alone where the check says so.
+enum class LineEnd { CrLf, Lf };
+
 // The commands of a word, each one write; the arguments (bytes) behind the last. A word given the
 // wrong number of arguments, or an argument outside 0..255, is a fault of the program.
 std::vector<QByteArray> EscCommands(EscWord word, const std::vector<int>& args = {});
@@ -51,20 +56,13 @@ class EscPosWriter {
     void lineSpacing(int n) { put(EscWord::LineSpacing, {n}); }
     void feed(int n) { put(EscWord::Feed, {n}); }
 
-    // Text and its line end, one write.
-    void text(const QString& text, const QByteArray& end);
-    // Text ended by CR LF.
-    void line(const QString& text) { this->text(text, "\r\n"); }
-    // Text ended by LF alone.
-    void lfLine(const QString& text) { this->text(text, "\n"); }
-    // CR LF alone.
-    void emptyLine() { text(QString(), "\r\n"); }
+    // Laid-out lines, each with its end, one write each. Lines laid for more columns than the
+    // printer has at this point are a fault of the program.
+    void put(const PortLines& lines, LineEnd end = LineEnd::CrLf);
+    // A line end alone.
+    void emptyLine(LineEnd end = LineEnd::CrLf);
     // A line of n dashes.
-    void rule(int n) { line(QString(n, QLatin1Char('-'))); }
-    // Lines, each with its end, one write each.
-    void lines(const QStringList& texts, const QByteArray& end = "\r\n") {
-        for (const QString& t : texts) text(t, end);
-    }
+    void rule(int n);
 
     // The printer's columns at the modes written so far. The print line of the 80 mm roll is 512
     // dots; a single-byte character of the printer's font takes 12 dots and the right-side spacing

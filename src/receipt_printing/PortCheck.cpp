@@ -35,11 +35,11 @@ const PortItemRule kTreatRule{.field = 32, .longFrom = 33, .firstChars = 16, .mo
 
 }  // namespace
 
-QStringList PortCheckItemLines(const QString& name, const QString& figures, double amt, int columns) {
+PortLines PortCheckItemLines(const QString& name, const QString& figures, double amt, int columns) {
     return PortItemLines({name, figures, " " + PadLeftNum(PlainNumber(amt), 7)}, kItemRule, columns);
 }
 
-QStringList PortCheckTreatLines(const QString& name, const QString& figures, int columns) {
+PortLines PortCheckTreatLines(const QString& name, const QString& figures, int columns) {
     return PortItemLines({name, figures, " " + PadLeftB(QStringLiteral("招待"), 5)}, kTreatRule, columns);
 }
 
@@ -61,10 +61,10 @@ void PortCheckWriter::Head() {
     m_out.put(EscWord::RightSpacing, {1});
     m_out.put(EscWord::ReverseOn);
     if (m_set.noSeqNo)
-        m_out.lines(LayRuns({FigureRun("[單號" + m_checkNo.mid(7) + "]"), TextRun(" " + m_data.titleTblName)},
-                            m_out.columns()));
+        m_out.put(LayRuns({FigureRun("[單號" + m_checkNo.mid(7) + "]"), TextRun(" " + m_data.titleTblName)},
+                          m_out.columns()));
     else
-        m_out.lines(CaptionLines("[帳單] " + m_data.titleTblName, "-" + m_data.titleTblSeq, m_out.columns()));
+        m_out.put(CaptionLines("[帳單] " + m_data.titleTblName, "-" + m_data.titleTblSeq, m_out.columns()));
     m_out.put(EscWord::ReverseOff);
     m_out.put(EscWord::NormalSize);
     m_out.emptyLine();
@@ -76,38 +76,43 @@ void PortCheckWriter::Head() {
         // the pay label with its card types breaks only between them
         std::vector<PortRun> runs{TextRun("帳單號: "), FigureRun(m_checkNo)};
         if (!b.BillTime.isEmpty())
-            for (const PortRun& r : ListRuns(" " + m_data.payCap, '/')) runs.push_back(r);
-        m_out.lines(LayRuns(runs, m_out.columns()));
+            for (const PortRun& r : ListRuns(QString(), " " + m_data.payCap, '/')) runs.push_back(r);
+        m_out.put(LayRuns(runs, m_out.columns()));
     }
 
     if (m_set.showWaiter)
-        m_out.line("服務員: " + PadRightB(b.ServID, 6) + "      收款: " + PadRightB(b.UserID, 6));
+        m_out.put(LayText("服務員: " + PadRightB(b.ServID, 6) + "      收款: " + PadRightB(b.UserID, 6),
+                          m_out.columns()));
     else
-        m_out.line("收款員: " + PadRightB(b.UserID, 6));
+        m_out.put(LayText("收款員: " + PadRightB(b.UserID, 6), m_out.columns()));
 
     if (!m_set.hideTimeMark) {
-        QString time =
-            "印單時間: " + m_set.opDate + "  " + platform::ui().now().toString(QStringLiteral("HH:mm"));
-        if (!b.CustTotal.isEmpty()) time += "   客數:" + b.CustTotal;
-        m_out.line(time);
+        // the date, the time and the guests each whole
+        std::vector<PortRun> time{TextRun("印單時間: "), FigureRun(m_set.opDate), TextRun("  "),
+                                  FigureRun(platform::ui().now().toString(QStringLiteral("HH:mm")))};
+        if (!b.CustTotal.isEmpty()) {
+            time.push_back(TextRun("   "));
+            time.push_back(FigureRun("客數:" + b.CustTotal));
+        }
+        m_out.put(LayRuns(time, m_out.columns()));
     }
 
     if (!b.VIPNo.isEmpty()) {
         std::optional<QString> name;
         if (m_set.printVIPName) name = m_reader.MemberName(b.VIPNo);
-        m_out.lfLine(name ? "會員: " + *name + "(" + b.VIPNo + ")" : "會員編號: " + b.VIPNo);
+        m_out.put(name ? CaptionLines("會員: " + *name, "(" + b.VIPNo + ")", m_out.columns())
+                       : CaptionLines("會員編號: ", b.VIPNo, m_out.columns()),
+                  LineEnd::Lf);
     }
 
     if (m_set.checkInvNo && !b.BillTime.isEmpty()) {
-        std::vector<PortRun> runs = ListRuns(m_data.invoices, '/');
-        runs.insert(runs.begin(), TextRun("發票號碼: "));
-        m_out.lines(LayRuns(runs, m_out.columns()));
+        m_out.put(LayRuns(ListRuns("發票號碼: ", m_data.invoices, '/'), m_out.columns()));
     }
 
     m_out.put(EscWord::NormalSizeSingle);
     m_out.lineSpacing(20);
     m_out.rule(39);
-    m_out.line(QStringLiteral("     品名 x 數量                 金 額"));
+    m_out.put(LayText(QStringLiteral("     品名 x 數量                 金 額"), m_out.columns()));
     m_out.rule(39);
     m_out.lineSpacing(70);
 }
@@ -128,7 +133,7 @@ void PortCheckWriter::ItemLine(const QSqlRecord& row, const ItemColumns& col) {
 
     const QString orderPID = ColText(row, col.orderPID);
     if (orderPID != m_table.toString()) {
-        m_out.line(" .併單桌:" + orderPID + ".");
+        m_out.put(LayRuns(OrderIdRuns(" .併單桌:", orderPID, "."), m_out.columns()));
         m_table = orderPID;
     }
 
@@ -152,7 +157,7 @@ void PortCheckWriter::ItemLine(const QSqlRecord& row, const ItemColumns& col) {
         name += "-" + priceCap;
     figures += " x" + PlainNumber(ColNum(row, col.qty));
 
-    m_out.lines(PortCheckItemLines(name, figures, ColNum(row, col.amt), m_out.columns()));
+    m_out.put(PortCheckItemLines(name, figures, ColNum(row, col.amt), m_out.columns()));
 }
 
 void PortCheckWriter::Treats() {
@@ -163,7 +168,7 @@ void PortCheckWriter::Treats() {
         const QString priceCap = ColText(row, "PriceCap");
         if (!priceCap.isEmpty()) name += "-" + priceCap;
         const QString figures = " x" + PlainNumber(qty) + "(" + PlainNumber(ColNum(row, "Price") * qty) + ")";
-        m_out.lines(PortCheckTreatLines(name, figures, m_out.columns()));
+        m_out.put(PortCheckTreatLines(name, figures, m_out.columns()));
     }
 }
 
@@ -175,61 +180,61 @@ void PortCheckWriter::Totals() {
     m_out.lineSpacing(70);
     const double consumption = basBase::SumAmt(b.OrderAmt, -m_deduction);
     const int columns = m_out.columns();
-    m_out.lines(CaptionLines("消費額: ", Right8(basBase::FormatAmt(consumption)) + "元", columns));
+    m_out.put(CaptionLines("消費額: ", Right8(basBase::FormatAmt(consumption)) + "元", columns));
     if (b.Service > 0)
-        m_out.lines(CaptionLines("服務費: ", Right8(Grouped(b.Service)) + "元 ", columns), "\n");
+        m_out.put(CaptionLines("服務費: ", Right8(Grouped(b.Service)) + "元 ", columns), LineEnd::Lf);
     if (m_set.printSalesTotal) {
         m_out.put(EscWord::DoubleWidth);
-        m_out.lines(
+        m_out.put(
             CaptionLines("應收金額: ", basBase::FormatAmt(basBase::SumAmt(consumption, b.Service)) + "元",
                          m_out.columns()));
         m_out.put(EscWord::NormalSize);
         m_out.rule(37);
     }
     if (m_deduction != 0)
-        m_out.lines(CaptionLines("抵扣額: ", Right8(basBase::FormatAmt(m_deduction)) + "元", columns));
+        m_out.put(CaptionLines("抵扣額: ", Right8(basBase::FormatAmt(m_deduction)) + "元", columns));
     if (b.Discount > 0) {
         std::vector<PortRun> runs{TextRun("折扣額: "), FigureRun(Right8("-" + Grouped(b.Discount)) + "元 ")};
         if (!m_set.noDiscountNote) runs.push_back(TextRun(" <" + b.Remark + ">"));
-        m_out.lines(LayRuns(runs, columns), "\n");
+        m_out.put(LayRuns(runs, columns), LineEnd::Lf);
     }
     if (b.Tax > 0)
-        m_out.lines(CaptionLines(m_set.taxCap + ":", Right8(Grouped(b.Tax)) + "元 ", columns), "\n");
+        m_out.put(CaptionLines(m_set.taxCap + ":", Right8(Grouped(b.Tax)) + "元 ", columns), LineEnd::Lf);
     if (b.DeductAmt != 0)
-        m_out.lines(CaptionLines(m_set.deductLabel + ": ", Right8(Grouped(b.DeductAmt)) + "元 ", columns),
-                    "\n");
+        m_out.put(CaptionLines(m_set.deductLabel + ": ", Right8(Grouped(b.DeductAmt)) + "元 ", columns),
+                  LineEnd::Lf);
     m_out.feed(1);
 }
 
 void PortCheckWriter::SideDishFoot() {
-    m_out.lfLine(QStringLiteral("小菜30元: _____ 盤"));
-    m_out.lfLine(QStringLiteral("小菜50元: _____ 盤"));
-    m_out.text(QStringLiteral("   飲 料: _____ 元"), "\n\n");
+    m_out.put(LayText(QStringLiteral("小菜30元: _____ 盤"), m_out.columns()), LineEnd::Lf);
+    m_out.put(LayText(QStringLiteral("小菜50元: _____ 盤"), m_out.columns()), LineEnd::Lf);
+    m_out.put(LayText(QStringLiteral("   飲 料: _____ 元"), m_out.columns()), LineEnd::Lf);
+    m_out.emptyLine(LineEnd::Lf);
     m_out.put(EscWord::DoubleSize);
-    m_out.line(QStringLiteral(" [總金額: _____ 元]"));
+    m_out.put(LayText(QStringLiteral(" [總金額: _____ 元]"), m_out.columns()));
     m_out.put(EscWord::NormalSize);
-    m_out.text(QString(), "\n");
+    m_out.emptyLine(LineEnd::Lf);
 }
 
 void PortCheckWriter::RegularFoot() {
     const CheckBill& b = m_data.bill;
     m_out.put(EscWord::DoubleSize);
-    m_out.lines(RightAlignedLines("[總金額: ", basBase::FormatAmt(b.CheckAmt) + "元]", 19, m_out.columns()));
+    m_out.put(RightAlignedLines("[總金額: ", basBase::FormatAmt(b.CheckAmt) + "元]", 19, m_out.columns()));
     m_out.put(EscWord::NormalSize);
     m_out.emptyLine();
 
-    if (const std::optional<QString> parts = PaymentParts(b)) {
-        // one line where it fits, else broken between the parts
-        std::vector<PortRun> runs = ListRuns(*parts + ")", ' ');
-        runs.insert(runs.begin(), TextRun("  ("));
-        m_out.lines(LayRuns(runs, m_out.columns()));
-    }
+    // one line where it fits, else broken between the parts
+    if (const std::optional<QString> parts = PaymentParts(b))
+        m_out.put(LayRuns(ListRuns("  (", *parts + ")", ' '), m_out.columns()));
     m_out.emptyLine();
 
-    if (AsksSignature(b, m_data.payCap)) m_out.line(" SIGN:[" + b.CustNo + "] ");
+    // the customer's number whole in its brackets
+    if (AsksSignature(b, m_data.payCap))
+        m_out.put(LayRuns({TextRun(" SIGN:"), FigureRun("[" + b.CustNo + "] ")}, m_out.columns()));
 
     const QString seated = m_set.printCheckEnterTime ? m_reader.SeatedMark() : QString();
-    m_out.line(seated + "  " + m_set.slipFooter);
+    m_out.put(LayRuns({FigureRun(seated), TextRun("  " + m_set.slipFooter)}, m_out.columns()));
 
     for (int i = 1; i <= 4; ++i) {
         QString remark;
@@ -238,7 +243,7 @@ void PortCheckWriter::RegularFoot() {
             m_out.feed(1);
             m_out.lineSpacing(90);
         }
-        m_out.line("  " + remark);
+        m_out.put(LayText("  " + remark, m_out.columns()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "receipt_printing/CheckData.h"
 #include "receipt_printing/EscPos.h"
 #include "receipt_printing/OrderRecords.h"
+#include "receipt_printing/PortText.h"
 
 namespace receipt {
 
@@ -38,11 +39,11 @@ struct PortCheckSettings {
 // 30th, on a second line. The name is cut, never a figure: a longer text loses the end of its
 // name, a figure that does not fit the first line goes whole to the second, and a wide amount
 // takes its room from the name.
-QStringList PortCheckItemLines(const QString& name, const QString& figures, double amt, int columns);
+PortLines PortCheckItemLines(const QString& name, const QString& figures, double amt, int columns);
 // A complimentary line of 32 bytes and the column " 招待": a longer text prints its first 16
 // characters, and the rest, up to the 31st, on a second line; the name is cut, never a figure
 // (" x" & Qty & "(" & value & ")").
-QStringList PortCheckTreatLines(const QString& name, const QString& figures, int columns);
+PortLines PortCheckTreatLines(const QString& name, const QString& figures, int columns);
 
 class PortCheckWriter {
   public:

@@ -28,7 +28,7 @@ QString TicketText(const QSqlRecord& row) {
 
 }  // namespace
 
-QStringList KitchenItemLines(const QString& itemText, const QVariant& qty, int columns) {
+PortLines KitchenItemLines(const QString& itemText, const QVariant& qty, int columns) {
     // one line of 20 characters filled to 40 bytes, or the lines of a longer text; 40 characters
     // at most
     static const PortItemRule rule{.firstChars = 20, .mostChars = 40, .fill = 40};
@@ -77,56 +77,61 @@ void WriteStationList(EscPosWriter& out, const StationTickets& tickets, const st
                       const std::vector<EscStep>& end) {
     out.put(EscWord::DoubleWidth);
     out.lineSpacing(70);
-    out.line(QStringLiteral(" <<") + tickets.title + QStringLiteral(">>"));
+    out.put(LayText(QStringLiteral(" <<") + tickets.title + QStringLiteral(">>"), out.columns()));
     out.put(EscWord::DoubleSize);
-    out.lines(LayRuns(OrderIdRuns(QStringLiteral("桌次: ["), tickets.orderPID, QStringLiteral("]")),
-                      out.columns()));
+    out.put(LayRuns(OrderIdRuns(QStringLiteral("桌次: ["), tickets.orderPID, QStringLiteral("]")),
+                    out.columns()));
     out.put(EscWord::NormalSize);
     out.lineSpacing(70);
-    out.line(QStringLiteral(" "));
-    out.line(QStringLiteral("點單人員: ") + tickets.server);
-    out.line(QStringLiteral("點單時間: ") + tickets.orderTime.left(5));
+    out.put(LayText(QStringLiteral(" "), out.columns()));
+    out.put(LayText(QStringLiteral("點單人員: ") + tickets.server, out.columns()));
+    out.put(CaptionLines(QStringLiteral("點單時間: "), tickets.orderTime.left(5), out.columns()));
     out.lineSpacing(20);
-    out.line(QString(15, QLatin1Char(' ')) + QStringLiteral("品名 x數量 "));
+    out.put(LayText(QString(15, QLatin1Char(' ')) + QStringLiteral("品名 x數量 "), out.columns()));
     out.rule(42);
     out.lineSpacing(80);
     out.put(EscWord::DoubleWidth);
     for (const QSqlRecord& row : items) {
-        out.lines(CaptionLines(TicketText(row), QStringLiteral(" x") + ColPlain(row, "Qty"), out.columns()));
+        out.put(CaptionLines(TicketText(row), QStringLiteral(" x") + ColPlain(row, "Qty"), out.columns()));
         const QString remark = ColText(row, QStringLiteral("Remark"));
-        if (!remark.isEmpty()) out.line(QStringLiteral("  ->") + remark);
+        if (!remark.isEmpty()) out.put(LayText(QStringLiteral("  ->") + remark, out.columns()));
     }
     out.put(EscWord::NormalSize);
     out.rule(42);
     out.lineSpacing(20);
-    out.line(QStringLiteral("  <本次點單共") + QString::number(items.size()) + QStringLiteral("項>"));
+    out.put(CountLine(QStringLiteral("  <本次點單共"), static_cast<qsizetype>(items.size()),
+                      QStringLiteral("項>"), out.columns()));
     out.lineSpacing(70);
-    out.line(QStringLiteral("  <") + tickets.opDate + QStringLiteral(">"));
+    out.put(DateLine(tickets.opDate, out.columns()));
     out.put(end);
 }
 
 void WriteStationItem(EscPosWriter& out, const StationTickets& tickets, const QSqlRecord& item, int k,
                       const std::vector<EscStep>& end) {
     out.put(EscWord::DoubleSize);
-    out.lines(LayRuns(
+    out.put(LayRuns(
         OrderIdRuns(QStringLiteral("     ["), ColText(item, QStringLiteral("OrderPID")), QStringLiteral("]")),
         out.columns()));
     out.put(EscWord::NormalSize);
     out.emptyLine();
     out.lineSpacing(70);
-    out.line(QStringLiteral(" 點單時間:") + ColText(item, QStringLiteral("OrderTime")).left(5) +
-             QString(10, QLatin1Char(' ')) + QStringLiteral("印單時間:") +
-             platform::ui().now().toString(QStringLiteral("HH:mm:ss")));
-    out.line(QStringLiteral(" 出菜單號:") + tickets.title + QStringLiteral(" 第") + QString::number(k) +
-             QStringLiteral("項"));
+    out.put(LayRuns(
+        {TextRun(QStringLiteral(" 點單時間:")), FigureRun(ColText(item, QStringLiteral("OrderTime")).left(5)),
+         TextRun(QString(10, QLatin1Char(' ')) + QStringLiteral("印單時間:")),
+         FigureRun(platform::ui().now().toString(QStringLiteral("HH:mm:ss")))},
+        out.columns()));
+    out.put(LayText(QStringLiteral(" 出菜單號:") + tickets.title + QStringLiteral(" 第") +
+                        QString::number(k) + QStringLiteral("項"),
+                    out.columns()));
     out.rule(42);
     out.put(EscWord::DoubleSize);
-    out.lines(KitchenItemLines(TicketText(item), item.value(QStringLiteral("Qty")), out.columns()));
+    out.put(KitchenItemLines(TicketText(item), item.value(QStringLiteral("Qty")), out.columns()));
     const QString remark = ColText(item, QStringLiteral("Remark"));
-    if (!remark.isEmpty()) out.line(QStringLiteral(" <") + remark + QStringLiteral(">"));
+    if (!remark.isEmpty())
+        out.put(LayText(QStringLiteral(" <") + remark + QStringLiteral(">"), out.columns()));
     out.put(EscWord::NormalSize);
     out.rule(42);
-    out.line(QStringLiteral("  <") + tickets.opDate + QStringLiteral(">"));
+    out.put(DateLine(tickets.opDate, out.columns()));
     out.put(end);
 }
 
@@ -157,17 +162,17 @@ void WriteKitchenList(EscPosWriter& out, const QString& orderPID, const QString&
     int n = 0;
     double total = 0;
     for (const QSqlRecord& row : items) {
-        out.lines(CaptionLines(ItemLineName(row, kRollNames), QStringLiteral(" X ") + ColPlain(row, "Qty"),
-                               out.columns()));
+        out.put(CaptionLines(ItemLineName(row, kRollNames), QStringLiteral(" X ") + ColPlain(row, "Qty"),
+                             out.columns()));
         const QString remark = ColText(row, QStringLiteral("Remark"));
-        if (!remark.isEmpty()) out.line(QStringLiteral(" >") + remark);
+        if (!remark.isEmpty()) out.put(LayText(QStringLiteral(" >") + remark, out.columns()));
         ++n;
         basBase::AddAmt(total, ColNum(row, QStringLiteral("Amt")));
     }
     out.put(EscWord::NormalSize);
     out.lineSpacing(20);
     out.rule(42);
-    out.line(QStringLiteral("  <共計") + QString::number(n) + QStringLiteral("項> "));
+    out.put(CountLine(QStringLiteral("  <共計"), n, QStringLiteral("項> "), out.columns()));
     RoundListEnd(out, total, withSubtotal);
 }
 

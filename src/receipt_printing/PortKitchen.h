@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "receipt_printing/EscPos.h"
+#include "receipt_printing/PortText.h"
 
 namespace receipt {
 
@@ -50,7 +50,7 @@ void WriteStationItem(EscPosWriter& out, const StationTickets& tickets, const QS
 // for a returned item, else text, " x" and Qty (a Null Qty prints none). A text of up to 20
 // characters that fits one line is filled with blanks to 40 bytes; a longer one goes on to the
 // next lines. At most 40 characters are printed: the item text loses its end, never the quantity.
-QStringList KitchenItemLines(const QString& itemText, const QVariant& qty, int columns);
+PortLines KitchenItemLines(const QString& itemText, const QVariant& qty, int columns);
 // The status caption of an item ticket: "項次[" ListNo "/" count "]:" and the item's name.
 QString StationItemCaption(const QSqlRecord& item, int count);
 

@@ -70,8 +70,11 @@ void PortOrderWriter::Write() {
     Items();
     Totals();
     m_out.emptyLine();
-    m_out.line(QStringLiteral("[") + basBase::DateText(m_data.head.value(QStringLiteral("OrderDate"))) +
-               QStringLiteral("]") + m_set.slipFooter);
+    m_out.put(LayRuns(
+        {FigureRun(QStringLiteral("[") + basBase::DateText(m_data.head.value(QStringLiteral("OrderDate"))) +
+                   QStringLiteral("]")),
+         TextRun(m_set.slipFooter)},
+        m_out.columns()));
 }
 
 void PortOrderWriter::Head() {
@@ -82,17 +85,26 @@ void PortOrderWriter::Head() {
     if (m_set.orderTime.isEmpty()) title = QStringLiteral("[補印]") + title;
     const QString seq =
         m_set.noSeqNo ? QString() : QStringLiteral(" - ") + ColText(head, QStringLiteral("TblSeq"));
-    m_out.lines(CaptionLines(title, seq, m_out.columns()));
+    m_out.put(CaptionLines(title, seq, m_out.columns()));
     m_out.put(EscWord::NormalSize);
     m_out.emptyLine();
     m_out.put(EscWord::CjkSpacing, {1, 1});
     m_out.put(EscWord::RightSpacing, {1});
     m_out.lineSpacing(85);
-    if (!m_data.joined.isEmpty()) m_out.line(QStringLiteral("    ") + m_data.joined);
-    QString people = QStringLiteral("人員: ") + basBase::PadRightB(server, 6) + QStringLiteral("  客數: ") +
-                     basBase::PadRightNum(ColText(head, QStringLiteral("CustTotal")), 2);
-    if (!m_set.noSeqNo) people += QStringLiteral("     時間: ") + m_set.orderTime.left(5);
-    m_out.line(people);
+    // the joined tables break between tables
+    if (!m_data.joined.isEmpty())
+        m_out.put(
+            LayRuns(ListRuns(QStringLiteral("    "), m_data.joined, QLatin1Char('/')), m_out.columns()));
+    // the guests and the time each whole with its caption
+    std::vector<PortRun> people{
+        TextRun(QStringLiteral("人員: ") + basBase::PadRightB(server, 6) + QStringLiteral("  ")),
+        FigureRun(QStringLiteral("客數: ") +
+                  basBase::PadRightNum(ColText(head, QStringLiteral("CustTotal")), 2))};
+    if (!m_set.noSeqNo) {
+        people.push_back(TextRun(QStringLiteral("     ")));
+        people.push_back(FigureRun(QStringLiteral("時間: ") + m_set.orderTime.left(5)));
+    }
+    m_out.put(LayRuns(people, m_out.columns()));
     m_out.lineSpacing(20);
     m_out.rule(39);
     m_out.lineSpacing(70);
@@ -113,7 +125,7 @@ void PortOrderWriter::Items() {
             remark.startsWith(QStringLiteral("外帶")) ? QStringLiteral("外帶") : ColText(row, col.servType);
         if (name.endsWith(QStringLiteral("-."))) continue;
         if (name == QLatin1String("------")) {
-            m_out.line(QStringLiteral(" ") + QString(30, QLatin1Char('-')));
+            m_out.put(LayText(QStringLiteral(" ") + QString(30, QLatin1Char('-')), m_out.columns()));
             continue;
         }
         const double amt = ColNum(row, col.amt);
@@ -123,15 +135,16 @@ void PortOrderWriter::Items() {
         if (separatorPending && ColText(row, col.orderTime) == m_set.orderTime) {
             separatorPending = false;
             if (listed > 0)
-                m_out.line(QStringLiteral(" ") + QString(37, QLatin1Char('~')) + QStringLiteral(" "));
+                m_out.put(LayText(QStringLiteral(" ") + QString(37, QLatin1Char('~')) + QStringLiteral(" "),
+                                  m_out.columns()));
         }
         const QString text = QStringLiteral(" ") + ItemLineName(row, kRollNames);
         const QString quantity = QStringLiteral("  x ") + basBase::PlainNumber(ColNum(row, col.qty));
         const QString amountColumn =
             m_set.hideAmt ? QString()
                           : QStringLiteral(" ") + basBase::PadLeftNum(basBase::PlainNumber(amt), 7);
-        m_out.lines(PortItemLines({text, quantity, amountColumn}, kItemRule, m_out.columns()));
-        if (!remark.isEmpty()) m_out.line(QStringLiteral("  -> ") + remark);
+        m_out.put(PortItemLines({text, quantity, amountColumn}, kItemRule, m_out.columns()));
+        if (!remark.isEmpty()) m_out.put(LayText(QStringLiteral("  -> ") + remark, m_out.columns()));
         basBase::AddAmt(m_total, amt);
         ++listed;
     }
@@ -148,14 +161,14 @@ void PortOrderWriter::Totals() {
     }
     // 10 % of the exact charged sum, halves up
     const double service = basBase::IntFloor(basBase::SumAmt(m_total, -m_exempt) * 10 / 100 + 0.5);
-    m_out.lines(CaptionLines(QStringLiteral("金額小計: "), basBase::FormatAmt(m_total) + QStringLiteral("元"),
-                             m_out.columns()));
-    m_out.lines(CaptionLines(QStringLiteral("  服務費: "),
-                             basBase::FormatAmt(service) + QStringLiteral("元 "), m_out.columns()));
+    m_out.put(CaptionLines(QStringLiteral("金額小計: "), basBase::FormatAmt(m_total) + QStringLiteral("元"),
+                           m_out.columns()));
+    m_out.put(CaptionLines(QStringLiteral("  服務費: "), basBase::FormatAmt(service) + QStringLiteral("元 "),
+                           m_out.columns()));
     m_out.put(EscWord::DoubleSize);
-    m_out.lines(CaptionLines(QStringLiteral("    合計: "),
-                             basBase::FormatAmt(basBase::SumAmt(m_total, service)) + QStringLiteral("元"),
-                             m_out.columns()));
+    m_out.put(CaptionLines(QStringLiteral("    合計: "),
+                           basBase::FormatAmt(basBase::SumAmt(m_total, service)) + QStringLiteral("元"),
+                           m_out.columns()));
     m_out.put(EscWord::NormalSize);
 }
 

@@ -103,10 +103,10 @@ void PortPackWriter::Items() {
         const QString itemType = ColText(row, QStringLiteral("ItemType"));
         if (AddsPortion(itemType, kPortPackPortions)) m_portions += ColNum(row, QStringLiteral("Qty"));
         const QString text = ItemLineName(row, kRollNames);
-        m_out.lines(PortItemLines({text, QString(), basBase::PadLeftNum(ColPlain(row, "Qty"), 4)}, kItemRule,
-                                  m_out.columns()));
+        m_out.put(PortItemLines({text, QString(), basBase::PadLeftNum(ColPlain(row, "Qty"), 4)}, kItemRule,
+                                m_out.columns()));
         const QString remark = ColText(row, QStringLiteral("Remark"));
-        if (!remark.isEmpty()) m_out.line(QStringLiteral(" >") + remark);
+        if (!remark.isEmpty()) m_out.put(LayText(QStringLiteral(" >") + remark, m_out.columns()));
         basBase::AddAmt(m_total, ColNum(row, QStringLiteral("Amt")));
     }
 }
@@ -120,12 +120,12 @@ void PortPackWriter::Summary() {
     if (m_set.sumByKitchenType) {
         for (const QSqlRecord& g : m_reader.KitchenTypeSums(m_data)) {
             const QString name = m_reader.KitchenTypeName(ColText(g, QStringLiteral("RefKPTYPE")));
-            m_out.lines(CaptionLines(QStringLiteral("  ") + name + QStringLiteral(" : "),
-                                     PlainNumber(ColNum(g, QStringLiteral("SumQty"))) + QStringLiteral("份"),
-                                     m_out.columns()));
+            m_out.put(CaptionLines(QStringLiteral("  ") + name + QStringLiteral(" : "),
+                                   PlainNumber(ColNum(g, QStringLiteral("SumQty"))) + QStringLiteral("份"),
+                                   m_out.columns()));
         }
     } else {
-        m_out.lines(LayRuns(
+        m_out.put(LayRuns(
             {TextRun(QStringLiteral("  <共計")), FigureRun(PlainNumber(m_lines) + QStringLiteral("項, ")),
              FigureRun(PlainNumber(m_portions) + QStringLiteral("份>"))},
             m_out.columns()));
@@ -137,9 +137,10 @@ void PortPackWriter::CustomerBlock() {
     const std::optional<PackCustomer> c = m_reader.Customer(m_data);
     if (!c) return;
     m_out.put(EscWord::DoubleWidth);
-    m_out.line(QStringLiteral("客戶：") + c->name);
-    m_out.line(QStringLiteral("電話：") + c->tel);
-    m_out.line(QStringLiteral("地址：") + c->addr1 + QStringLiteral(" ") + c->addr2);
+    m_out.put(LayText(QStringLiteral("客戶：") + c->name, m_out.columns()));
+    // a telephone number (with its extension) whole; several break between them
+    m_out.put(LayRuns(ListRuns(QStringLiteral("電話："), c->tel, QLatin1Char(' ')), m_out.columns()));
+    m_out.put(LayText(QStringLiteral("地址：") + c->addr1 + QStringLiteral(" ") + c->addr2, m_out.columns()));
     m_out.put(EscWord::NormalSize);
 }
 

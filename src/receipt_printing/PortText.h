@@ -20,13 +20,16 @@ namespace receipt {
 
 // ---- lines laid into the printer's columns
 //
-// Columns are bytes of the ANSI code page: a Chinese character takes two. A figure (a quantity,
-// an amount with its unit, a number of a list with its separator) is printed whole on one line:
-// it is never cut, and the printer never wraps it, because no line is longer than the columns.
-// What gives way is the name or the caption: it goes on to the next line, or loses its end where
-// the document prints only so many characters.
+// Columns are bytes of the ANSI code page: a Chinese character takes two. Every text a port
+// document writes is laid out here, so that no line is longer than the printer's columns (the
+// printer never wraps one) and no figure is parted: a figure (a quantity, an amount with its unit,
+// a time, a number of a list with its separator) stands whole on one line. What gives way is the
+// name, the caption or the remark: it goes on to the next line between its characters, never
+// inside a figure it holds, or loses its end where the document prints only so many characters.
+// A line end inside a text (an address of several lines) ends the printed line there.
 
-// A piece of a line: a text that may break at any character, or a figure kept whole.
+// A piece of a line: a text that breaks between characters but not inside the figures it holds,
+// or a figure kept whole.
 struct PortRun {
     QString text;
     bool whole = false;
@@ -37,24 +40,52 @@ inline PortRun TextRun(const QString& text) {
 inline PortRun FigureRun(const QString& text) {
     return {text, true};
 }
-// The entries of a list joined by sep ("/" between invoice numbers), each a figure that keeps the
-// separator behind it, so that the list breaks only between its entries.
-std::vector<PortRun> ListRuns(const QString& list, QChar sep);
-
-// The runs in lines of `columns`: a text fills a line and goes on at a character's boundary; a
-// figure that does not fit behind what a line holds begins the next one (a figure wider than a
-// whole line stands alone on its line). The first line holds at most firstColumns columns and
-// firstChars characters where they are given (above 0).
-QStringList LayRuns(const std::vector<PortRun>& runs, int columns, int firstColumns = 0, int firstChars = 0);
+// A caption and the entries of a list joined by sep behind it ("/" between invoice numbers), each
+// entry a figure that keeps the separator behind it, so that the list breaks only between them.
+std::vector<PortRun> ListRuns(const QString& caption, const QString& list, QChar sep);
 // An order's id (the table's name, "-" and the sequence) between a caption and a closing text: the
 // table's name may go on to the next line, the dash, the sequence and what follows stay whole.
 std::vector<PortRun> OrderIdRuns(const QString& before, const QString& orderPID,
                                  const QString& after = QString());
+
+struct PortItem;
+struct PortItemRule;
+
+// Lines laid into `columns` by the functions below: the only text the port writer writes
+// (EscPosWriter::put), which refuses lines laid for more columns than the printer has.
+class PortLines {
+  public:
+    const QStringList& texts() const { return m_texts; }
+    int columns() const { return m_columns; }
+
+  private:
+    PortLines(QStringList texts, int columns) : m_texts(std::move(texts)), m_columns(columns) {}
+    friend PortLines LayRuns(const std::vector<PortRun>&, int, int, int);
+    friend PortLines RightAlignedLines(const QString&, const QString&, int, int);
+    friend PortLines PortItemLines(const PortItem&, const PortItemRule&, int);
+
+    QStringList m_texts;
+    int m_columns;
+};
+
+// The runs in lines of `columns`: a text fills a line and goes on at a character's boundary
+// outside its figures; a figure that does not fit behind what a line holds begins the next one.
+// The first line holds at most firstColumns columns and firstChars characters where they are
+// given (above 0); a figure that does not fit that first line but fits a whole one leaves it
+// empty. A figure wider than a whole line (no figure of the documents' domains is) is laid out
+// as a text, so that no line passes the columns.
+PortLines LayRuns(const std::vector<PortRun>& runs, int columns, int firstColumns = 0, int firstChars = 0);
+// A text, its figures whole.
+inline PortLines LayText(const QString& text, int columns) {
+    return LayRuns({TextRun(text)}, columns);
+}
 // A name or a caption and its figure: one line where they fit, else the name goes on to the next
 // lines and the figure stands whole behind it.
-QStringList CaptionLines(const QString& caption, const QString& figure, int columns);
+inline PortLines CaptionLines(const QString& caption, const QString& figure, int columns) {
+    return LayRuns({TextRun(caption), FigureRun(figure)}, columns);
+}
 // The same right-aligned in n columns where the two fit there.
-QStringList RightAlignedLines(const QString& caption, const QString& figure, int n, int columns);
+PortLines RightAlignedLines(const QString& caption, const QString& figure, int n, int columns);
 
 // How a document lays its item lines out: the item's name, its figures behind it and, on the
 // first line, a column (the amount).
@@ -64,8 +95,9 @@ struct PortItemRule {
     int longFrom = 0;    // a text of this many columns or more takes the long layout; 0: every one
     int firstChars = 0;  // characters of the first line in the long layout (0: no bound)
     int mostChars = 0;   // characters of the name and figures printed at most (0: no bound): the
-                         // name loses its end, never a figure
+                         // name loses its end, never a figure (its own are left out whole)
     int fill = 0;        // a text that takes one line is filled with blanks to this many columns
+                         // (the printer carries blanks past its columns to a row of their own)
 };
 struct PortItem {
     QString name;
@@ -75,8 +107,20 @@ struct PortItem {
 };
 // The lines of an item at `columns`. Short layout: the name and figures on one line. Long layout:
 // the first line holds as much of the name as fits (firstChars, the field), the rest of the name
-// and the figures follow on the next lines, no line longer than the columns.
-QStringList PortItemLines(const PortItem& item, const PortItemRule& rule, int columns);
+// and the figures follow on the next lines, no line longer than the columns. Figures that do not
+// fit the field leave it empty: the column stands alone on the first line, never behind a figure
+// cut to the field.
+PortLines PortItemLines(const PortItem& item, const PortItemRule& rule, int columns);
+
+// A count between its caption and its closing text ("  <共計" 4 "項> "): the count whole with what
+// closes it.
+inline PortLines CountLine(const QString& caption, qsizetype n, const QString& after, int columns) {
+    return CaptionLines(caption, QString::number(n) + after, columns);
+}
+// The operating date in angle brackets, "  <2026/12/13>".
+inline PortLines DateLine(const QString& date, int columns) {
+    return CaptionLines(QStringLiteral("  <"), date + QStringLiteral(">"), columns);
+}
 
 // The statement of an order's open head.
 inline QString OpenHeadSQL(const QString& orderPID) {
@@ -95,9 +139,9 @@ inline QString ColPlain(const QSqlRecord& row, const char* column) {
 // line of its own.
 inline void SubtotalBlock(EscPosWriter& out, double total) {
     out.put(EscWord::DoubleSize);
-    out.lines(RightAlignedLines(QStringLiteral("小計:"),
-                                basBase::FormatAmt(basBase::IntFloor(total)) + QStringLiteral("元"), 19,
-                                out.columns()));
+    out.put(RightAlignedLines(QStringLiteral("小計:"),
+                              basBase::FormatAmt(basBase::IntFloor(total)) + QStringLiteral("元"), 19,
+                              out.columns()));
     out.put(EscWord::NormalSize);
 }
 
@@ -107,17 +151,17 @@ inline void SubtotalBlock(EscPosWriter& out, double total) {
 inline void RoundListHead(EscPosWriter& out, const QString& title, const QString& order,
                           const QString& orderTime, const QString& captions) {
     out.put(EscWord::DoubleSize);
-    out.line(QStringLiteral(" "));
+    out.put(LayText(QStringLiteral(" "), out.columns()));
     out.emptyLine();
-    out.line(QStringLiteral("  <") + title + QStringLiteral(">   "));
+    out.put(LayText(QStringLiteral("  <") + title + QStringLiteral(">   "), out.columns()));
     out.emptyLine();
-    out.lines(LayRuns(OrderIdRuns(QString(), order), out.columns()));
+    out.put(LayRuns(OrderIdRuns(QString(), order), out.columns()));
     out.put(EscWord::NormalSize);
     out.emptyLine();
     out.lineSpacing(85);
-    out.line(QStringLiteral("點單時間:") + orderTime.left(5));
+    out.put(CaptionLines(QStringLiteral("點單時間:"), orderTime.left(5), out.columns()));
     out.lineSpacing(20);
-    out.line(captions);
+    out.put(LayText(captions, out.columns()));
     out.rule(42);
     out.lineSpacing(85);
     out.put(EscWord::DoubleWidth);

@@ -118,19 +118,20 @@ bool frmTM88II::TM_LPTtogo(const QString& pvTblName, const QVariant& pvTblSeq, c
         PortRuleOf(QStringLiteral("TM_LPTtogo")), pvLPTport, [] { return true; },
         [&](EscPosWriter& out) {
             out.put(EscWord::DoubleSize);
-            out.lines(receipt::LayRuns({receipt::TextRun("  <號碼單> " + pvTblName)}, out.columns()));
+            out.put(receipt::LayText("  <號碼單> " + pvTblName, out.columns()));
             out.put(EscWord::NormalSize);
             out.emptyLine();
-            out.line("  點單時間:" + pvOrderTime);
+            out.put(receipt::CaptionLines("  點單時間:", pvOrderTime, out.columns()));
             out.emptyLine();
             out.emptyLine();
             out.put(EscWord::DoubleSize);
-            out.lines(receipt::CaptionLines(
+            out.put(receipt::CaptionLines(
                 "        序號: ", pvTblSeq.isNull() ? QString() : pvTblSeq.toString(), out.columns()));
             out.put(EscWord::NormalSize);
-            out.line(QString(13, QLatin1Char(' ')) + QString(20, QLatin1Char('-')));
+            out.put(receipt::LayText(QString(13, QLatin1Char(' ')) + QString(20, QLatin1Char('-')),
+                                     out.columns()));
             out.emptyLine();
-            out.line("  <" + fdHX6::settings().gsOPDate + ">");
+            out.put(receipt::DateLine(fdHX6::settings().gsOPDate, out.columns()));
             return true;
         });
 }

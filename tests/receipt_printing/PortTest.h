@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -207,12 +208,13 @@ inline std::vector<PrintedRow> PrintedRows(const QByteArray& b) {
     return rows;
 }
 
-// How often a figure stands whole in the rows: not as a part of a longer figure (no digit, point,
-// comma or minus sign before it, no digit, point or comma behind it, nor a letter beside a
-// figure that begins or ends with one).
+// How often a figure stands whole in the rows: not as a part of a longer figure (no digit, point
+// or comma before it, nor a minus sign before its first digit, no digit, point or comma behind
+// it, nor a letter beside a figure that begins or ends with one).
 inline int WholeCount(const std::vector<PrintedRow>& rows, const QString& figure) {
-    const auto figureChar = [](QChar c, bool letters) {
-        return c.isDigit() || c == '.' || c == ',' || (letters && c.isLetter() && c.unicode() < 0x80);
+    const auto latinLetter = [](QChar c) { return c.isLetter() && c.unicode() < 0x80; };
+    const auto figureChar = [&](QChar c, bool letters) {
+        return c.isDigit() || c == '.' || c == ',' || (letters && latinLetter(c));
     };
     int n = 0;
     for (const PrintedRow& r : rows)
@@ -220,8 +222,9 @@ inline int WholeCount(const std::vector<PrintedRow>& rows, const QString& figure
             const QChar before = at > 0 ? r.text[at - 1] : QChar(' ');
             const qsizetype end = at + figure.size();
             const QChar after = end < r.text.size() ? r.text[end] : QChar(' ');
-            if (figureChar(before, figure[0].isLetter()) || before == '-') continue;
-            if (figureChar(after, figure.back().isLetter())) continue;
+            if (figureChar(before, latinLetter(figure[0])) || (before == '-' && figure[0].isDigit()))
+                continue;
+            if (figureChar(after, latinLetter(figure.back()))) continue;
             ++n;
         }
     return n;
@@ -229,8 +232,10 @@ inline int WholeCount(const std::vector<PrintedRow>& rows, const QString& figure
 
 // Faults of the rows of a document: a row that the printer wrapped with text on it (a line longer
 // than the paper's), and a figure broken over two rows (a row that ends in a digit or in the "x"
-// of a quantity and a next row that goes on with a digit, a point, a comma or "元").
-inline QStringList RowFaults(const std::vector<PrintedRow>& rows) {
+// of a quantity and a next row that goes on with a digit, a point, a comma or "元"), but where
+// the next row goes on with a text that may begin with a figure (continues).
+inline QStringList RowFaults(const std::vector<PrintedRow>& rows,
+                             const std::function<bool(const QString&)>& continues = {}) {
     QStringList faults;
     for (size_t i = 0; i < rows.size(); ++i) {
         const QString text = rows[i].text;
@@ -241,7 +246,10 @@ inline QStringList RowFaults(const std::vector<PrintedRow>& rows) {
         const QString before = rows[i - 1].text;
         const QChar last = before.isEmpty() ? QChar(' ') : before.back();
         const QChar first = text.front();
-        if ((last.isDigit() || last == 'x' || last == 'X') &&
+        // the mark of a quantity stands behind a blank; in a word it is a letter of the word
+        const bool quantityMark =
+            (last == 'x' || last == 'X') && (before.size() == 1 || before[before.size() - 2] == ' ');
+        if ((last.isDigit() || quantityMark) && !(continues && continues(text)) &&
             (first.isDigit() || first == '.' || first == ',' || first == QChar(0x5143)))
             faults << QStringLiteral("figure broken: \"%1\" / \"%2\"").arg(before, text);
     }

@@ -1,14 +1,95 @@
 // The ESC/POS vocabulary of the port documents and the writer's text lines: each word's bytes and
-// how they are handed over (one write a command), text in Big5 with its line ends.
+// how they are handed over (one write a command), text in Big5 with its line ends; the writer
+// takes no text but laid-out lines, and the laying keeps every line within the printer's columns
+// and every figure whole.
+#include <QRandomGenerator>
 #include <QtTest>
+#include <concepts>
+#include <stdexcept>
 
+#include "platform/AnsiCodec.h"
+#include "platform/Figures.h"
 #include "receipt_printing/EscPos.h"
+#include "receipt_printing/PortText.h"
 #include "support/MemorySink.h"
 
+using platform::AnsiCodec;
 using receipt::EscPosWriter;
 using receipt::EscWord;
+using receipt::PortLines;
 
 Q_DECLARE_METATYPE(EscWord)
+
+namespace {
+
+// A writer that takes a text of the document's own, passing by the laying of its lines.
+template <class W>
+constexpr bool writesLine = requires(W& w) {
+    w.line(QString());
+};
+template <class W>
+constexpr bool writesText = requires(W& w) {
+    w.text(QString(), QByteArray());
+};
+template <class W>
+constexpr bool writesLfLine = requires(W& w) {
+    w.lfLine(QString());
+};
+template <class W>
+constexpr bool writesLines = requires(W& w) {
+    w.lines(QStringList());
+};
+template <class W>
+constexpr bool putsText = requires(W& w) {
+    w.put(QString());
+}
+|| requires(W& w) {
+    w.put(QStringList());
+};
+template <class W>
+constexpr bool endsWithText = requires(W& w) {
+    w.emptyLine(QByteArray());
+};
+static_assert(!writesLine<EscPosWriter> && !writesText<EscPosWriter> && !writesLfLine<EscPosWriter> &&
+                  !writesLines<EscPosWriter> && !putsText<EscPosWriter> && !endsWithText<EscPosWriter>,
+              "a port document could write a line around its laying");
+static_assert(!std::constructible_from<PortLines, QStringList, int> &&
+                  !std::constructible_from<PortLines, QStringList>,
+              "laid-out lines come only from the laying");
+
+// Pieces of the texts the documents lay out: Chinese characters, words, blanks and the figures of
+// their domains (a time, an amount with its unit, a quantity, a date, a telephone with its
+// extension, a name's size, full-width digits); and whole figures a document lays out as such.
+const QStringList kPieces{"紅",
+                          "燒",
+                          "牛",
+                          "肉",
+                          "請",
+                          "於",
+                          "前",
+                          "送",
+                          "達",
+                          " ",
+                          " ",
+                          "Sirloin",
+                          "Heineken",
+                          "x",
+                          "ml",
+                          "12:30",
+                          "1,200元",
+                          "-999,999,999.99",
+                          "0.001",
+                          "99999",
+                          "200g",
+                          "2026/12/13",
+                          "(02)2345-6789#123",
+                          "330mlx24",
+                          "１２３４"};
+const QStringList kWholeFigures{"(02)2345-6789#123", "AB12345678/", " x-12.5", "[單號12345678]",
+                                "客數: 99999"};
+const QString kText = QStringLiteral("紅燒牛肉麵宮保雞丁 Sirloin Heineken(Promo)請於出餐時間之前送達");
+
+}  // namespace
 
 class tst_EscPos : public QObject {
     Q_OBJECT
@@ -56,13 +137,105 @@ class tst_EscPos : public QObject {
     void textLines() {
         testsupport::MemorySink sink;
         EscPosWriter out(sink);
-        out.line(QString::fromUtf8("點單 A1"));
-        out.lfLine(QString::fromUtf8("한x"));
+        out.put(receipt::LayText(QString::fromUtf8("點單 A1"), out.columns()));
+        out.put(receipt::LayText(QString::fromUtf8("한x"), out.columns()), receipt::LineEnd::Lf);
         out.emptyLine();
         out.rule(3);
         const std::vector<QByteArray> want = {QByteArray::fromHex("c249b3e62041310d0a"), QByteArray("?x\n"),
                                               QByteArray("\r\n"), QByteArray("---\r\n")};
         QCOMPARE(sink.writes, want);
+    }
+
+    // Runs of texts holding figures and of whole figures, laid into the columns of every mode with
+    // and without a narrower first line: no line passes its columns, nothing is lost or added, and
+    // no line ends inside a figure (a whole run, or a figure of a text by what the paper and the
+    // port take for one) that fits a line.
+    void laidRunsKeepColumnsAndFigures() {
+        QRandomGenerator rng(20260058);
+        const auto below = [&](int n) { return int(rng.bounded(n)); };
+        for (int round = 0; round < 3000; ++round) {
+            const int columns = QList<int>{19, 21, 39, 42}[below(4)];
+            const int firstColumns = below(3) == 0 ? 1 + below(columns) : 0;
+            const int firstChars = below(3) == 0 ? 1 + below(20) : 0;
+            std::vector<receipt::PortRun> runs;
+            QString all;
+            QList<QPair<qsizetype, qsizetype>> figures;  // in `all`: a whole run's, a text's by its figures
+            for (int r = below(4) + 1; r > 0; --r) {
+                if (below(3) == 0) {
+                    const QString figure = kWholeFigures[below(kWholeFigures.size())];
+                    figures.append({all.size(), all.size() + figure.size()});
+                    runs.push_back(receipt::FigureRun(figure));
+                    all += figure;
+                } else {
+                    QString text;
+                    for (int n = below(12); n > 0; --n) text += kPieces[below(kPieces.size())];
+                    for (const platform::TextSpan& span : platform::textSpans(text))
+                        if (span.kind == platform::TextSpan::Figure)
+                            figures.append({all.size() + span.from, all.size() + span.to});
+                    runs.push_back(receipt::TextRun(text));
+                    all += text;
+                }
+            }
+            const QStringList lines = receipt::LayRuns(runs, columns, firstColumns, firstChars).texts();
+            const QString where = QStringLiteral("%1 at %2/%3/%4: %5")
+                                      .arg(all)
+                                      .arg(columns)
+                                      .arg(firstColumns)
+                                      .arg(firstChars)
+                                      .arg(lines.join(" | "));
+            QCOMPARE(lines.join(QString()), all);
+            qsizetype at = 0;
+            for (const QString& line : lines) {
+                QVERIFY2(AnsiCodec::byteWidth(line) <= columns, qPrintable(where));
+                at += line.size();
+                for (const auto& [from, to] : figures)
+                    QVERIFY2(
+                        !(from < at && at < to) || AnsiCodec::byteWidth(all.mid(from, to - from)) > columns,
+                        qPrintable("a figure parted: " + where));
+            }
+        }
+    }
+
+    // The item lines of every document's rule at its columns, over names of any length (none
+    // included) and the figures of its domain: no line passes the columns (a fill of blanks aside),
+    // the figures and the column stand whole, the column on the first line.
+    void itemLinesKeepColumnsAndFigures() {
+        QRandomGenerator rng(58);
+        const auto below = [&](int n) { return int(rng.bounded(n)); };
+        // each at the columns of its document
+        const std::vector<std::pair<receipt::PortItemRule, int>> rules{
+            {{.field = 30, .longFrom = 31}, 39},                                     // order slip
+            {{.field = 30, .longFrom = 30, .firstChars = 15, .mostChars = 30}, 39},  // check
+            {{.field = 32, .longFrom = 33, .firstChars = 16, .mostChars = 31}, 39},  // complimentary line
+            {{.firstChars = 20, .mostChars = 40, .fill = 40}, 21},                   // item ticket
+            {{.field = 16, .firstChars = 8}, 21}};                                   // pack slip
+        const QStringList prices{"", "(1880)", "(999999999.99)", "(123456789012345)"};
+        const QStringList quantities{"2", "0.001", "99999", "-12.5", "-9999"};
+        // a market price of 15 digits times its quantity is an amount of more
+        const QStringList amounts{"", "0", "-1.5", "999999999.99", "-999999999.99", "-1234567890123.45"};
+        for (int round = 0; round < 3000; ++round) {
+            const auto& [rule, columns] = rules[size_t(below(int(rules.size())))];
+            QString name;
+            for (int n = below(3) == 0 ? 0 : below(45); n > 0; --n) name += kText[below(kText.size())];
+            const QString figures = (columns > 21 ? prices[below(prices.size())] : QString()) + " x" +
+                                    quantities[below(quantities.size())];
+            const QString amount = amounts[below(amounts.size())];
+            const QString column =
+                amount.isEmpty() || rule.field == 0 ? QString() : " " + basBase::PadLeftNum(amount, 7);
+            const QStringList lines = receipt::PortItemLines({name, figures, column}, rule, columns).texts();
+            const QString where =
+                QStringLiteral("\"%1\" \"%2\" \"%3\" at %4: ").arg(name, figures, column).arg(columns) +
+                lines.join(" | ");
+            for (const QString& line : lines) {
+                QString printed = line;
+                while (printed.endsWith(' ')) printed.chop(1);
+                QVERIFY2(AnsiCodec::byteWidth(printed) <= columns, qPrintable(where));
+            }
+            QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                                 [&](const QString& l) { return l.contains(figures); }),
+                     qPrintable("figures parted: " + where));
+            if (rule.field > 0) QVERIFY2(lines[0].endsWith(column), qPrintable("column: " + where));
+        }
     }
 
     // The printer's columns follow the size and spacing words written: 42 at normal size, 21 in
@@ -84,6 +257,20 @@ class tst_EscPos : public QObject {
         out.put(EscWord::Initialise);
         got << out.columns();
         QCOMPARE(got, (QList<int>{42, 21, 42, 21, 42, 39, 19, 42}));
+    }
+
+    // Lines laid for the normal width are refused in double width, where the printer would wrap
+    // them, and write nothing; lines laid for the double width are written.
+    void refusesLinesLaidWiderThanItsLine() {
+        testsupport::MemorySink sink;
+        EscPosWriter out(sink);
+        const QString text = QString::fromUtf8("紅燒牛肉麵宮保雞丁請於出餐時間之前12:30送達");
+        out.put(EscWord::DoubleWidth);
+        sink.writes.clear();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, out.put(receipt::LayText(text, 42)));
+        QVERIFY(sink.writes.empty());
+        out.put(receipt::LayText(text, out.columns()));
+        QCOMPARE(sink.writes.size(), size_t(3));
     }
 };
 

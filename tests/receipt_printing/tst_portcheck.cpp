@@ -355,6 +355,14 @@ class tst_portcheck : public QObject {
         QTest::newRow("market price across the 15th character")
             << zh15.left(12) << "(1880) x2" << 100.0
             << QStringList{zh15.left(12) + "      " + amt, "(1880) x2"};
+        QTest::newRow("a figure of the name across the 15th character: whole on the second line")
+            << "上等牛排 Sirloin 200g 特選套餐"
+            << " x1" << 100.0
+            << QStringList{"上等牛排 Sirloin " + QString(13, ' ') + amt, "200g 特選套餐 x1"};
+        QTest::newRow("a figure of the name across the 30th character: left out whole")
+            << QString(22, 'a') + " 330ml"
+            << " x1" << 100.0
+            << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(7, 'a') + "  x1"};
         QTest::newRow("15 Chinese characters") << zh15 << "" << 100.0 << QStringList{zh15 + amt};
         QTest::newRow("16 Chinese characters") << zh15 + "己"
                                                << "" << 100.0 << QStringList{zh15 + amt, QString("己")};
@@ -373,15 +381,15 @@ class tst_portcheck : public QObject {
         QFETCH(QString, figures);
         QFETCH(double, amt);
         QFETCH(QStringList, lines);
-        QCOMPARE(receipt::PortCheckItemLines(name, figures, amt, 39), lines);
+        QCOMPARE(receipt::PortCheckItemLines(name, figures, amt, 39).texts(), lines);
     }
     void treatLines() {
         const QString col = QString::fromUtf8("  招待");
-        QCOMPARE(receipt::PortCheckTreatLines(QString(26, 'a'), " x1(5)", 39),
+        QCOMPARE(receipt::PortCheckTreatLines(QString(26, 'a'), " x1(5)", 39).texts(),
                  QStringList{QString(26, 'a') + " x1(5)" + col});
-        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b') + "cd", "", 39),
+        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b') + "cd", "", 39).texts(),
                  (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(15, 'b')}));
-        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b'), " x2(60)", 39),
+        QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b'), " x2(60)", 39).texts(),
                  (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(8, 'b') + " x2(60)"}));
     }
 

@@ -7,6 +7,7 @@
 #include "PortTest.h"
 #include "base/FigureText.h"
 #include "base/basBase.h"
+#include "platform/Figures.h"
 #include "support/Shots.h"
 
 using namespace porttest;
@@ -28,7 +29,16 @@ class Spread {
 
     QString name() {
         static const int lengths[] = {1, 8, 15, 16, 20, 21, 30, 31, 40, 41, 60};
+        if (below(3) == 0) return figureName();
         return text(coin() ? lengths[below(int(std::size(lengths)))] : below(61), true);
+    }
+    // A name holding a figure: a size or a count with its unit, glued to letters or not.
+    QString figureName() {
+        static const QString figures[] = {"200g", "330ml", "12x24", "2杯", "0.5kg", "100%", "330mlx24Can"};
+        const QString figure = figures[below(int(std::size(figures)))];
+        // behind a Chinese character: not at the start, where a member's dash would take it for
+        // its sign
+        return text(below(30), false) + "牛" + (coin() ? " " : "") + figure + text(below(20), true);
     }
     // A table's or a customer's name of 1 to 10 characters.
     QString tableName() { return text(1 + below(10), false); }
@@ -44,7 +54,7 @@ class Spread {
         return out;
     }
     double quantity() {
-        static const double qty[] = {0.5, 12.5, -1.5, 999, 1000, 9999};
+        static const double qty[] = {0.5, 12.5, -1.5, 999, 1000, 9999, 0.001, 99999, -12.5};
         return qty[below(int(std::size(qty)))];
     }
     double amount() {
@@ -64,15 +74,57 @@ class Spread {
     }
     double positive() { return std::abs(amount()); }
 
+    // A figure of the kinds a store writes into a remark, a footer or an address: a time, an
+    // amount with its unit, a count, a telephone number.
+    QString writtenFigure() {
+        static const QString figures[] = {"12:30", "1,200元", "999,999,999.99",
+                                          "-12.5", "99,999",  "0800-123-456"};
+        return figures[below(int(std::size(figures)))];
+    }
+    // A text of up to n characters (Chinese and Latin, no digit) holding the figure at a spread
+    // place, so that a line's end falls on every part of it.
+    QString around(const QString& figure, int n) {
+        const int room = std::max(0, n - int(figure.size()));
+        const int before = below(room + 1);
+        return text(before, false) + figure + text(below(room - before + 1), false);
+    }
+    // Guests of a table: up to 99,999.
+    int guests() {
+        static const int g[] = {1, 9, 12, 999, 1000, 9999, 99999};
+        return g[below(int(std::size(g)))];
+    }
+    // A telephone number, some with an extension.
+    QString phone() {
+        static const QString p[] = {"(02)2345-6789#123", "(02)2345-6789", "0912-345-678",
+                                    "(049)234-5678#12345"};
+        return p[below(int(std::size(p)))];
+    }
+
   private:
     QRandomGenerator m_rng;
 };
 
-// Faults of one document: its rows as RowFaults finds them, and each figure of its data that does
-// not stand whole in the rows as often as the document prints it.
-QStringList DocumentFaults(const QByteArray& bytes, const QMap<QString, int>& figures) {
+// Counts each figure of a text the document prints, by what the paper and the port take for one.
+void AddFigures(QMap<QString, int>& figures, const QString& text, int times = 1) {
+    for (const platform::TextSpan& span : platform::textSpans(text))
+        if (span.kind == platform::TextSpan::Figure)
+            figures[text.mid(span.from, span.to - span.from)] += times;
+}
+
+// Faults of one document: its rows as RowFaults finds them (a row that goes on with the rest of
+// an item's name aside: a name may begin with a figure, whose wholeness its count shows), and
+// each figure of its data that does not stand whole in the rows as often as the document prints
+// it.
+QStringList DocumentFaults(const QByteArray& bytes, const QMap<QString, int>& figures,
+                           const QStringList& names) {
     const std::vector<PrintedRow> rows = PrintedRows(bytes);
-    QStringList faults = RowFaults(rows);
+    // a row that begins with a figure of a name
+    QStringList faults = RowFaults(rows, [&](const QString& row) {
+        QMap<QString, int> figures;
+        for (const QString& n : names) AddFigures(figures, n);
+        const auto keys = figures.keys();
+        return std::any_of(keys.begin(), keys.end(), [&](const QString& f) { return row.startsWith(f); });
+    });
     for (auto it = figures.cbegin(); it != figures.cend(); ++it)
         if (WholeCount(rows, it.key()) < it.value())
             faults << QStringLiteral("figure %1 not whole %2 times").arg(it.key()).arg(it.value());
@@ -203,34 +255,74 @@ class tst_portdocs : public QObject {
             tables << table;
             const int seq = 1 + spread.below(999);
             const QString pid = table + "-" + QString::number(seq);
-            const QString checkNo = QStringLiteral("250310%1").arg(k, 4, 10, QChar('0'));
+            // check numbers of 10 and of 15 digits
+            const QString checkNo = QStringLiteral("%1%2")
+                                        .arg(spread.coin() ? "250310" : "25031012345")
+                                        .arg(k, 4, 10, QChar('0'));
             // the store's and the user's switches of this case
             const bool hideAmt = spread.coin(), grouped = spread.coin(), invoices = spread.coin();
+            const bool noSeqNo = spread.coin(), seated = spread.coin();
             fdHX6::settings().gvHideOrderAmt = hideAmt ? "Y" : "";
             fdHX6::settings().gvGroupCheckItems = grouped ? "Y" : "";
             fdHX6::settings().gvUseCardType = spread.coin() ? "Y" : "";
-            for (const char* key :
-                 {"chkPrintOrderListAll", "chkPrintOrderTotal", "chkNoSeqNo", "chkPrintSalesTotal"})
+            for (const char* key : {"chkPrintOrderListAll", "chkPrintOrderTotal", "chkPrintSalesTotal"})
                 sliptest::Env::kp(key, spread.coin() ? "Y" : "");
+            sliptest::Env::kp("chkNoSeqNo", noSeqNo ? "Y" : "");
             sliptest::Env::kp("chkCheckInvNo", invoices ? "Y" : "");
-            db.exec("DELETE FROM xxPARAM WHERE ParamID = 'PackSumKPTYPE'");
+            db.exec(
+                "DELETE FROM xxPARAM WHERE ParamID IN ('PackSumKPTYPE', 'PrintPackAddr', "
+                "'PrintCheckEnterTime', 'SlipRemark1', 'SlipRemark3')");
             db.param("PackSumKPTYPE", spread.coin() ? "Y" : "N");
+            db.param("PrintCheckEnterTime", seated ? "Y" : "N");
+
+            QMap<QString, int> order, kitchen, list, pack, check;
+            // the store's footer and two of its check remarks, each holding a figure
+            const QString footer = spread.around(spread.writtenFigure(), 1 + spread.below(60));
+            fdHX6::settings().gsSlipFooter = footer;
+            AddFigures(order, footer);
+            AddFigures(check, footer);
+            for (const char* key : {"SlipRemark1", "SlipRemark3"}) {
+                const QString remark = spread.around(spread.writtenFigure(), 1 + spread.below(60));
+                db.param(key, remark);
+                AddFigures(check, remark);
+            }
 
             // an order of one round, take-away so that the pack slip lists it whole, whose items
-            // are also the check's
-            QMap<QString, int> order, kitchen, list, pack, check;
-            db.header(pid, {{"AreaNo", "90"}, {"TblSeq", seq}, {"CheckNo", checkNo}});
+            // are also the check's; guests to 99,999; a delivery (area 92) prints the customer's
+            // telephone, some with an extension, and an address of 40 characters
+            const int guests = spread.guests();
+            const bool delivery = spread.coin();
+            db.header(pid, {{"AreaNo", delivery ? "92" : "90"},
+                            {"TblSeq", seq},
+                            {"CheckNo", checkNo},
+                            {"CustTotal", guests},
+                            {"FileDate", "2026/12/13 18:42:00"}});
+            order[QString::number(guests)] += 1;
+            if (!noSeqNo) order["12:00"] += 1;
+            if (delivery) {
+                db.param("PrintPackAddr", "Y");
+                const QString phone = spread.phone(), address = spread.around("1234", 40);
+                db.customer(table, {{"Tel1", phone}, {"BillAddr1", address}, {"BillAddr2", ""}});
+                AddFigures(pack, phone);
+                AddFigures(pack, address);
+            }
             QStringList names;
             const int n = 1 + spread.below(6);
+            // one item of some orders has no name and a market price of up to 15 digits
+            const int unnamed = spread.coin() ? spread.below(n) : -1;
             for (int i = 0; i < n; ++i) {
-                QString name = spread.name();
-                while (names.contains(name)) name = spread.name();
+                QString name = i == unnamed ? QString("") : spread.name();
+                while (i != unnamed && names.contains(name)) name = spread.name();
                 names << name;
                 const double qty = spread.quantity();
-                const bool treat = grouped && spread.below(4) == 0;
+                const bool treat = i != unnamed && grouped && spread.below(4) == 0;
                 const double amt = treat ? 0 : spread.amount();
-                const double price = spread.positive();
-                const bool market = spread.below(3) == 0;
+                const double price =
+                    i == unnamed ? (spread.coin() ? 123456789012345.0 : 999999999.99) : spread.positive();
+                const bool market = i == unnamed || spread.below(3) == 0;
+                // a remark holding a time or an amount
+                const QString remark =
+                    spread.coin() ? spread.around(spread.writtenFigure(), 1 + spread.below(40)) : QString();
                 static const char* types[] = {"S1", "S2", "A1", "T1"};
                 db.item(pid, "12:00:00", name,
                         {{"TblSeq", seq},
@@ -242,6 +334,7 @@ class tst_portdocs : public QObject {
                          {"PriceCap", market          ? "時價"
                                       : spread.coin() ? "大"
                                                       : ""},
+                         {"Remark", remark},
                          {"RefKPType", "K1"},
                          {"RefCheckNo", checkNo}});
                 const QString q = basBase::PlainNumber(qty);
@@ -251,27 +344,54 @@ class tst_portdocs : public QObject {
                 list[q] += 1;
                 pack[q] += 1;
                 check[q] += 1;
+                // the figures of the name where a document prints it whole: the check's line and the
+                // item ticket print only so many characters
+                QString checkFigures = " x" + q;
                 if (treat) {
+                    checkFigures += "(" + basBase::PlainNumber(price * qty) + ")";
                     check[basBase::PlainNumber(price * qty)] += 1;
                 } else {
+                    if (market) checkFigures.prepend("(" + basBase::PlainNumber(price) + ")");
                     check[basBase::PlainNumber(amt)] += 1;
                     if (market) check[basBase::PlainNumber(price)] += 1;
                 }
+                for (QMap<QString, int>* doc : {&order, &kitchen, &list, &pack}) AddFigures(*doc, name);
+                if (name.size() <= 20) AddFigures(kitchen, name);
+                if (name.size() + 5 + checkFigures.size() <= 30) AddFigures(check, name);
+                for (QMap<QString, int>* doc : {&order, &list, &pack}) AddFigures(*doc, remark);
+                AddFigures(kitchen, remark, 2);
             }
 
-            // the check's bill: every amount of its domain, paid in parts, with its invoices
+            // the check's bill: every amount of its domain, paid in parts, with its invoices, a
+            // discount note holding a figure, the guests
             const auto grouped0 = [](double v) { return basBase::FormatNum(v, QStringLiteral("#,##0")); };
-            QVariantMap bill{{"BillTime", "20:00:00"}, {"PayType", spread.coin() ? "X" : "1"}};
+            const QString note = spread.around(spread.writtenFigure(), 1 + spread.below(30));
+            // a mixed payment asks the customer's signature under his number, in full-width digits
+            const bool mixed = spread.coin();
+            const QString custNo =
+                QStringLiteral("１２３４５６７８９０１２３４５６７８").left(4 + spread.below(15));
+            if (mixed) check[custNo] += 1;
+            QVariantMap bill{{"BillTime", "20:00:00"},
+                             {"PayType", mixed ? "X" : "1"},
+                             {"CustNo", custNo},
+                             {"CustTotal", guests},
+                             {"Remark", note}};
             for (const char* col : {"OrderAmt", "CheckAmt", "Service", "Tax", "Discount", "DeductAmt",
                                     "CashAmt", "PayAmt1", "PayAmt2", "PayAmt3", "PayAmt4"})
                 bill.insert(col, spread.coin() ? spread.amount() : spread.positive());
             db.check(checkNo, bill);
             const auto amt = [&](const char* col) { return bill.value(col).toDouble(); };
+            check[checkNo] += 1;
+            check[QString::number(guests)] += 1;
+            if (seated) check["18:42"] += 1;
             check[basBase::FormatAmt(amt("OrderAmt"))] += 1;
             check[basBase::FormatAmt(amt("CheckAmt"))] += 1;
             if (amt("Service") > 0) check[grouped0(amt("Service"))] += 1;
             if (amt("Tax") > 0) check[grouped0(amt("Tax"))] += 1;
-            if (amt("Discount") > 0) check["-" + grouped0(amt("Discount"))] += 1;
+            if (amt("Discount") > 0) {
+                check["-" + grouped0(amt("Discount"))] += 1;
+                AddFigures(check, note);
+            }
             if (amt("DeductAmt") != 0) check[grouped0(amt("DeductAmt"))] += 1;
             if (bill.value("PayType") == "X" || amt("CashAmt") > 0)
                 for (const char* col : {"CashAmt", "PayAmt1", "PayAmt2", "PayAmt3", "PayAmt4"})
@@ -295,7 +415,7 @@ class tst_portdocs : public QObject {
                     faults << QStringLiteral("case %1, %2: not printed").arg(k).arg(what);
                     return;
                 }
-                const QStringList found = DocumentFaults(env->sink.bytes(), figures);
+                const QStringList found = DocumentFaults(env->sink.bytes(), figures, names);
                 for (const QString& f : found)
                     faults << QStringLiteral("case %1, %2: %3").arg(k).arg(what, f);
                 // the first three cases and the first faulty document, as printed
@@ -309,6 +429,8 @@ class tst_portdocs : public QObject {
             print("kitchen list", list, [&](frmTM88II& f) { return f.TM_LptKLIST(pid, "12:00:00", "COM1"); });
             print("pack slip", pack,
                   [&](frmTM88II& f) { return f.TM_LPTpack(table, seq, "12:00:00", "COM1"); });
+            // the time of printing, behind the pause after the initialise
+            check[env->folder.ui.clock.addMSecs(500).toString("HH:mm")] += 1;
             print("check", check, [&](frmTM88II& f) { return f.TM_LPTCheck("COM1", checkNo); });
             const int number = spread.below(1000000);
             print("number slip", {{QString::number(number), 1}},

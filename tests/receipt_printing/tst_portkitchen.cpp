@@ -262,7 +262,7 @@ class tst_portkitchen : public QObject {
         QFETCH(QString, text);
         QFETCH(QVariant, qty);
         QFETCH(QStringList, lines);
-        QCOMPARE(receipt::KitchenItemLines(text, qty, 21), lines);
+        QCOMPARE(receipt::KitchenItemLines(text, qty, 21).texts(), lines);
     }
 
     // ---- kitchen list
