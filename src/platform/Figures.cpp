@@ -1,0 +1,107 @@
+#include "platform/Figures.h"
+
+namespace platform {
+namespace {
+
+// What a character is to the figures: a blank, a wide character of text (Chinese), a letter, a
+// digit or a mark (any other narrow character). Full-width forms count as the narrow ones.
+enum class Cls : unsigned char { Blank, Wide, Letter, Digit, Mark };
+
+Cls clsOf(QChar c) {
+    if (c.isSpace()) return Cls::Blank;
+    char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E) u -= 0xFEE0;  // full-width forms: ！ to ～
+    if (u == 0x2212) u = '-';                     // the minus sign
+    const QChar n(u);
+    if (n.isDigit()) return Cls::Digit;
+    if (u < 0x80) return n.isLetter() ? Cls::Letter : Cls::Mark;
+    if (u >= 0x1100) return Cls::Wide;  // as wide as the print control measures it
+    return n.isLetter() ? Cls::Letter : Cls::Mark;
+}
+
+// A run of this many letters or more is text, never part of a figure.
+constexpr qsizetype kTextLetters = 3;
+
+// Adds a span of the word that begins at word; the pieces of text of one word are one span.
+void push(std::vector<TextSpan>& out, qsizetype word, qsizetype from, qsizetype to, TextSpan::Kind kind) {
+    if (!out.empty() && out.back().from >= word && out.back().kind == kind) {
+        out.back().to = to;
+        return;
+    }
+    out.push_back({from, to, kind});
+}
+
+// The spans of one word (a run of letters, digits and marks, [from, to)): the runs of three
+// letters or more are text; what lies between them is a figure where it holds a digit, else text.
+void wordSpans(QStringView s, qsizetype from, qsizetype to, std::vector<TextSpan>& out) {
+    qsizetype part = from;  // the start of the piece between long letter runs
+    bool digit = false;
+    const auto endPart = [&](qsizetype at) {
+        if (at > part) push(out, from, part, at, digit ? TextSpan::Figure : TextSpan::Text);
+        part = at;
+        digit = false;
+    };
+    for (qsizetype i = from; i < to;) {
+        const Cls c = clsOf(s[i]);
+        if (c == Cls::Letter) {
+            qsizetype j = i + 1;
+            while (j < to && clsOf(s[j]) == Cls::Letter) ++j;
+            if (j - i >= kTextLetters) {
+                endPart(i);
+                push(out, from, i, j, TextSpan::Text);
+                part = j;
+            }
+            i = j;
+            continue;
+        }
+        if (c == Cls::Digit) digit = true;
+        ++i;
+    }
+    endPart(to);
+}
+
+// The end of the wide character at i: a pair of surrogates is one character.
+qsizetype wideEnd(QStringView s, qsizetype i) {
+    return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? i + 2 : i + 1;
+}
+
+}  // namespace
+
+std::vector<TextSpan> textSpans(QStringView s) {
+    std::vector<TextSpan> out;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        const Cls c = clsOf(s[i]);
+        qsizetype j = i + 1;
+        if (c == Cls::Blank) {
+            while (j < n && clsOf(s[j]) == Cls::Blank) ++j;
+            out.push_back({i, j, TextSpan::Blank});
+        } else if (c == Cls::Wide) {
+            j = wideEnd(s, i);
+            out.push_back({i, j, TextSpan::Text});  // each wide character a span of its own
+        } else {
+            while (j < n && clsOf(s[j]) != Cls::Blank && clsOf(s[j]) != Cls::Wide) ++j;
+            wordSpans(s, i, j, out);
+            // the wide character right behind a figure is its unit
+            if (out.back().kind == TextSpan::Figure && j < n && clsOf(s[j]) == Cls::Wide)
+                out.back().to = j = wideEnd(s, j);
+        }
+        i = j;
+    }
+    return out;
+}
+
+bool holdsFigure(QStringView text) {
+    for (QChar c : text)
+        if (clsOf(c) == Cls::Digit) return true;
+    return false;
+}
+
+bool breaksFigure(QStringView line, qsizetype at) {
+    if (at <= 0 || at >= line.size()) return false;
+    for (const TextSpan& sp : textSpans(line))
+        if (sp.from < at && at < sp.to) return sp.kind == TextSpan::Figure;
+    return false;
+}
+
+}  // namespace platform

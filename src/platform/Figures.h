@@ -1,0 +1,42 @@
+#pragma once
+// What a printed text is made of, for every layout that must keep its figures whole (the print
+// control's paragraphs and table cells, the receipt printer's lines): blanks, text and figures.
+//
+// A figure is a number with what belongs to it:
+// - the number: digits with the marks between and around them, its sign, its decimal point
+//   (1,234.56  -12.5  .5  2024/02/29  12:30  (02)2345-6789#123  :9999  C/N:4311-****-1234);
+// - a unit or prefix of one or two letters glued to it (x2  AB12345678  200g  330ml  12x24);
+// - one wide character right behind it, its unit (100元  2杯  12:30送).
+// A run of three letters or more is text, also where it touches digits: Heineken330mlx24Can is
+// the text "Heineken", the figure "330", the text "mlx", the figure "24" and the text "Can". A
+// wide character before a figure is text (之前 12:30). Full-width digits, letters and marks count
+// as their narrow forms, the minus sign U+2212 as "-".
+//
+// A line may break at the edge of any span: at blanks, around each wide character of text,
+// between text and a figure (so a text breaks first between letters and digits). A run of narrow
+// text breaks inside only where it alone is wider than the line. A figure never breaks.
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace platform {
+
+struct TextSpan {
+    enum Kind : unsigned char { Blank, Text, Figure };
+    qsizetype from = 0, to = 0;  // [from, to) of the line
+    Kind kind = Text;
+    bool operator==(const TextSpan&) const = default;
+};
+
+// The spans of one line of text, in order, tiling it: each run of blanks one Blank span, each
+// figure one Figure span, each wide character of text and each run of narrow text between them
+// one Text span.
+std::vector<TextSpan> textSpans(QStringView line);
+
+// Whether the text holds a figure: a digit, narrow or full-width.
+bool holdsFigure(QStringView text);
+
+// Whether breaking the line before position at (0 < at < size) would part a figure.
+bool breaksFigure(QStringView line, qsizetype at);
+
+}  // namespace platform

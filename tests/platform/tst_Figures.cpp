@@ -1,0 +1,142 @@
+// What a printed text is made of: the figures the documents print stay one span, a run of letters
+// beside them is text, and over random texts the spans tile the text and no span's edge falls
+// inside a number.
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "platform/Figures.h"
+
+using platform::TextSpan;
+
+namespace {
+
+// The spans as one text: "|" between two spans, a figure in braces.
+QString shown(const QString& text) {
+    QString out;
+    for (const TextSpan& sp : platform::textSpans(text)) {
+        if (!out.isEmpty()) out += '|';
+        const QString part = text.mid(sp.from, sp.to - sp.from);
+        out += sp.kind == TextSpan::Figure ? '{' + part + '}' : part;
+    }
+    return out;
+}
+
+}  // namespace
+
+class tst_Figures : public QObject {
+    Q_OBJECT
+  private slots:
+    void spans_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("spans");
+        // figures the documents print, each whole
+        QTest::newRow("an amount and its unit") << "100,000,000元"
+                                                << "{100,000,000元}";
+        QTest::newRow("a negative amount with cents") << "-999,999,999.99"
+                                                      << "{-999,999,999.99}";
+        QTest::newRow("quantities") << "0.001 99999 -12.5 .5"
+                                    << "{0.001}| |{99999}| |{-12.5}| |{.5}";
+        QTest::newRow("the minus sign and full-width digits") << "−12.5 １２３４"
+                                                              << "{−12.5}| |{１２３４}";
+        QTest::newRow("a date and a time") << "2024/02/29 12:30"
+                                           << "{2024/02/29}| |{12:30}";
+        QTest::newRow("a phone with its extension") << "(02)2345-6789#123"
+                                                    << "{(02)2345-6789#123}";
+        QTest::newRow("invoice numbers and their range") << "AB12345678 AB12345678~AB12345699"
+                                                         << "{AB12345678}| |{AB12345678~AB12345699}";
+        QTest::newRow("a count and a market price") << "(123456789012345) x-9999"
+                                                    << "{(123456789012345)}| |{x-9999}";
+        QTest::newRow("a card number after its caption") << "C/N: 4311-****-****-1234"
+                                                         << "C/N:| |{4311-****-****-1234}";
+        QTest::newRow("a caption glued to its figure") << "客數:9999"
+                                                       << "客|數|{:9999}";
+        QTest::newRow("a business number") << "統編12345678"
+                                           << "統|編|{12345678}";
+        QTest::newRow("short units") << "200g 330ml 12.5% 12x24 x2"
+                                     << "{200g}| |{330ml}| |{12.5%}| |{12x24}| |{x2}";
+        QTest::newRow("a unit in Chinese") << "2杯 之前12:30送達"
+                                           << "{2杯}| |之|前|{12:30送}|達";
+        QTest::newRow("a take-away table") << "外帶-999999"
+                                           << "外|帶|{-999999}";
+        QTest::newRow("a figure ends a sentence") << "共3項."
+                                                  << "共|{3項}|.";
+        // names that are not figures
+        QTest::newRow("a name of letters and digits") << "Heineken330mlx24Can(PromoPack)"
+                                                      << "Heineken|{330}|mlx|{24}|Can(PromoPack)";
+        QTest::newRow("a weight behind a name") << "Sirloin 200g"
+                                                << "Sirloin| |{200g}";
+        QTest::newRow("a table name and its sequence") << "VIP01-3"
+                                                       << "VIP|{01-3}";
+        QTest::newRow("no figure") << "No Ice 去冰"
+                                   << "No| |Ice| |去|冰";
+        QTest::newRow("a character of two surrogates") << "12😀😀"
+                                                       << "{12😀}|😀";
+        QTest::newRow("blanks") << "  a  "
+                                << "  |a|  ";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void spans() {
+        QFETCH(QString, text);
+        QFETCH(QString, spans);
+        QCOMPARE(shown(text), spans);
+    }
+
+    void holdsFigure() {
+        QVERIFY(platform::holdsFigure(u"共3項"));
+        QVERIFY(platform::holdsFigure(u"１"));
+        QVERIFY(!platform::holdsFigure(u"Heineken 元"));
+        QVERIFY(!platform::holdsFigure(u""));
+    }
+
+    void breaksFigure() {
+        const QString s = "Heineken330ml";
+        QVERIFY(!platform::breaksFigure(s, 8));  // between the name and the figure
+        QVERIFY(platform::breaksFigure(s, 9));
+        QVERIFY(platform::breaksFigure(s, 11));  // between 330 and its unit
+        QVERIFY(!platform::breaksFigure(s, 0));
+        QVERIFY(!platform::breaksFigure(s, s.size()));
+    }
+
+    // Over random texts of digits, marks, letters, blanks and wide characters: the spans tile the
+    // text (no character of two surrogates parted), blanks are exactly the Blank spans, every digit lies in a
+    // figure, no span's edge falls inside a number (digits and the marks between them, with a sign before),
+    // and no run of three letters lies in a figure.
+    void spansOverRandomTexts() {
+        QRandomGenerator rng(58);
+        QStringList alphabet;
+        for (QChar c : QString::fromUtf8("0123456789,.:/-#()%~+$ abxyzGHK元杯台之１－−　"))
+            alphabet << QString(c);
+        alphabet << QString::fromUtf8("😀");
+        const QRegularExpression number(QStringLiteral("[-+−－]?[0-9０-９]+([,.:/#~()\\-－][0-9０-９]+)*"));
+        const QRegularExpression letters(QStringLiteral("[a-zA-Z]{3,}"));
+        for (int round = 0; round < 20000; ++round) {
+            QString s;
+            const int n = rng.bounded(24);
+            for (int i = 0; i < n; ++i) s += alphabet[rng.bounded(static_cast<int>(alphabet.size()))];
+            const std::vector<TextSpan> spans = platform::textSpans(s);
+            qsizetype at = 0;
+            for (const TextSpan& sp : spans) {
+                QVERIFY2(sp.from == at && sp.to > sp.from, qPrintable(s));
+                QVERIFY2(!s[sp.from].isLowSurrogate(), qPrintable(s));  // a character stays whole
+                at = sp.to;
+                for (qsizetype i = sp.from; i < sp.to; ++i) {
+                    QVERIFY2(s[i].isSpace() == (sp.kind == TextSpan::Blank), qPrintable(s));
+                    if (s[i].isDigit()) QVERIFY2(sp.kind == TextSpan::Figure, qPrintable(s));
+                }
+                if (sp.kind == TextSpan::Figure)
+                    QVERIFY2(!letters.match(s.mid(sp.from, sp.to - sp.from)).hasMatch(), qPrintable(s));
+            }
+            QCOMPARE(at, s.size());
+            for (auto it = number.globalMatch(s); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                for (qsizetype b = m.capturedStart() + 1; b < m.capturedEnd(); ++b)
+                    QVERIFY2(platform::breaksFigure(s, b), qPrintable(s + " at " + QString::number(b)));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Figures)
+#include "tst_Figures.moc"
