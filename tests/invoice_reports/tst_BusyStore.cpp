@@ -41,7 +41,8 @@ using Amounts = testsupport::BusyShape::Amounts;
 // there), then the sweep: a leap-year February of three registers adding to exactly 100,000,000
 // with a day of -9,999,999, amounts with cents, twelve voids a day, six-digit tax-free sales and
 // 12-digit bill numbers; the ends of the domain with 9-digit bill numbers; seeded random spreads
-// (bill numbers of 9 to 14 digits). The sweep's store and seller names are twenty characters long.
+// (bill numbers of 9 to 14 digits); a store of seven registers over a 31-day month; a month without
+// invoices and a month of one. The sweep's store and seller names are twenty characters long.
 struct Shape {
     const char* name;
     testsupport::BusyShape shape;
@@ -68,6 +69,26 @@ testsupport::BusyShape endsOfTheDomain() {
     s.taxFreeCents = 99999900;
     return s;
 }
+// A 31-day month of seven registers, the seventh named with a full-width letter, of eight invoices
+// a day each, the tracks running from AA to ZZ: the month adds up to exactly 999,999,999 with a
+// return of -999,999,999.99 on its last day, which holds forty voids (no other day any); a register's
+// first day has tax-free sales of 99,999,999.99; the bill numbers have 15 digits.
+testsupport::BusyShape sevenRegisters() {
+    return {.first = {2024, 12, 1},
+            .last = {2024, 12, 31},
+            .registers = 7,
+            .perDay = 8,
+            .voidsPerDay = 0,
+            .voidDay = 31,
+            .dayVoids = 40,
+            .fullWidthRegister = 6,
+            .everyTrack = true,
+            .returnCents = Q_INT64_C(-99999999999),
+            .monthCents = Q_INT64_C(99999999900),
+            .checkDigits = 15,
+            .peakTaxFreeCents = Q_INT64_C(9999999999),
+            .sellerName = kLongName};
+}
 const Shape kShapes[] = {
     {"usual busy store", {}, busy::kLast, true},
     {"leap February of 100,000,000",
@@ -86,6 +107,16 @@ const Shape kShapes[] = {
     {"ends of the domain", endsOfTheDomain(), "2024/02/29"},
     {"spread, seed 50", sweepMonth(Amounts::Spread, 50), "2024/02/25"},
     {"spread, seed 51", sweepMonth(Amounts::Spread, 51), "2024/02/21"},
+    {"seven registers, every track", sevenRegisters(), "2024/12/31"},
+    {"month without invoices", {.first = {2025, 2, 1}, .last = {2025, 2, 28}, .registers = 0}, "2025/02/28"},
+    {"month of one invoice",
+     {.first = {2025, 2, 1},
+      .last = {2025, 2, 28},
+      .registers = 1,
+      .perDay = 1,
+      .voidsPerDay = 0,
+      .invoiceDay = 14},
+     "2025/02/14"},
 };
 
 }  // namespace
@@ -179,9 +210,9 @@ class tst_BusyStore : public QObject {
         fmHX0214& f = form();
         const testsupport::BusyShape& s = m_shape->shape;
         // the ten numbers after the first register's last
-        const int issued = s.perDay * int(s.first.daysTo(s.last) + 1);
-        f.txtUnUseNoB->setText(QString("XY%1").arg(10000000 + issued));
-        f.txtUnUseNoE->setText(QString("XY%1").arg(10000000 + issued + 9));
+        const int issued = testsupport::BusyRegisterInvoices(s);
+        f.txtUnUseNoB->setText(testsupport::BusyInvNo(0, issued, s));
+        f.txtUnUseNoE->setText(testsupport::BusyInvNo(0, issued + 9, s));
         f.PrintMonthRPT(s.first, s.last);
         takeShown<frmVSPBlank>(take, name("filing-statement"));
         f.PrintMonthList(s.first, s.last);
@@ -208,8 +239,8 @@ class tst_BusyStore : public QObject {
     // for the tax return on A4.
     void rangeDocuments(const Take& take) {
         fmHX0214& f = form();
-        f.txtInvNoB->setText(testsupport::BusyFirstInvNo(0));
-        f.txtInvNoE->setText(QString(testsupport::BusyFirstInvNo(0)).replace(2, 8, "10000119"));
+        f.txtInvNoB->setText(testsupport::BusyInvNo(0, 0, m_shape->shape));
+        f.txtInvNoE->setText(testsupport::BusyInvNo(0, 119, m_shape->shape));
         takeModal(take, f.cmdSumInv, name("range-detail"));
         f.chkInv3Lmonth->setChecked(false);
         takeModal(take, f.cmdSumInv3, name("range-fifty-rows"));

@@ -7,7 +7,11 @@
 // - sweep: a seeded sweep of store data, every figure column filled from its domain's extremes
 //   and a random spread (SweepValues): amounts to ±999,999,999.99, quantities 0.5 to 9999, check
 //   numbers of 9 to 14 digits, one to twenty invoices with their card types, one to three merged
-//   tables, texts at their longest.
+//   tables, texts at their longest;
+// - a busy store of a third shape: a check of forty items over two tables, twenty invoices and
+//   three payment parts, a 15-digit check number, quantities 0.001, 99999 and -12.5, names of
+//   letters and digits without a blank, remarks holding times and amounts, a footer ending in a
+//   phone number; the open order, the pack slip and the number slip of the same store.
 #include <functional>
 
 #include "SlipTest.h"
@@ -117,6 +121,81 @@ QStringList PrintAndCheck(const SlipArgs& args, const QString& prefix, double mi
                 faults << name + ": " + f;
     }
     return faults;
+}
+
+// ---- the third shape's store data
+
+const QString kThirdCheckNo = QStringLiteral("241231700000001");
+// Names of letters and digits without a blank, and remarks holding times, amounts and counts.
+const QStringList kThirdNames{
+    "Tallmoor330mlx24Can(PromoPack)", "Sirloin200g", "紅燒牛肉麵", "OolongTea500mlx12",
+    "招牌紅燒牛肉麵加大碗加蛋加麵",   "Lager 5%"};
+const QStringList kThirdRemarks{
+    "", "請於出餐時間之前12:30送達", "去冰 2杯", "", "加價50元", "少辣;18:45上菜"};
+const double kThirdQuantities[] = {0.001, 99999, -12.5, 1, 2, 0.5};
+const double kThirdAmounts[] = {0.1, 99999999.99, -999999.5, 1234567, 88, -12.5};
+
+// The third shape's check and its open order: forty items over the tables A12-1 and A15-1 (the
+// first's items in the batch of the slips), every price caption, complimentary items among them,
+// a deduction; twenty invoices; cash, a card and a voucher.
+QString ThirdShapeCheck(Env& env) {
+    env.db->code("PayType", "1", "信用卡").code("PayType", "3", "禮券");
+    env.db->check(kThirdCheckNo, {{"BillTime", "20:10:00"},
+                                  {"PayType", "X"},
+                                  {"OrderAmt", 999999999.99},
+                                  {"Service", 99999999.99},
+                                  {"Discount", 12.5},
+                                  {"Tax", 0.001},
+                                  {"DeductAmt", -999999999.99},
+                                  {"CheckAmt", 999999999.99},
+                                  {"CashAmt", 333333333.33},
+                                  {"PayAmt1", 333333333.33},
+                                  {"PayAmt3", 333333333.33},
+                                  {"CustTotal", 99999},
+                                  {"CustNo", kThirdCheckNo},
+                                  {"VIPNo", kThirdCheckNo},
+                                  {"ServID", "王小明大師傅"},
+                                  {"UserID", "林美華大掌櫃"}});
+    for (int i = 0; i < 20; ++i)
+        env.db->row("INVOICE",
+                    {{"CheckNo", kThirdCheckNo},
+                     {"InvNo", QString("%1%2%3").arg(QChar('A' + i)).arg(QChar('Z' - i)).arg(99999980 + i)},
+                     {"CardType", i % 2 ? "VEXA" : "MONTAR"},
+                     {"DelMark", ""}});
+    env.db->header("A12-1", {{"CheckNo", kThirdCheckNo}, {"CustTotal", 99999}, {"ServID", "王小明大師傅"}});
+    env.db->header("A15-1", {{"CheckNo", kThirdCheckNo}, {"CustTotal", 99999}});
+    for (int i = 0; i < 40; ++i) {
+        const size_t k = static_cast<size_t>(i) % std::size(kThirdQuantities);
+        QVariantMap cols{{"Price", std::abs(kThirdAmounts[(k + 1) % std::size(kThirdAmounts)])},
+                         {"Qty", kThirdQuantities[k]},
+                         {"Amt", kThirdAmounts[k]},
+                         {"ItemType", i % 6 == 2 ? "A1" : "S1"},
+                         {"PriceCap", i % 5 == 1 ? "特大" : ""},
+                         {"Remark", kThirdRemarks[static_cast<qsizetype>(i) % kThirdRemarks.size()]},
+                         {"KPort", i % 3 == 2 ? "PB" : "PK"},
+                         {"RefCheckNo", kThirdCheckNo}};
+        if (i % 11 == 10) cols.insert({{"DelMark", "F"}, {"Amt", 0}});  // complimentary
+        env.db->item(i < 20 ? "A12-1" : "A15-1", kBatch,
+                     kThirdNames[static_cast<qsizetype>(i) % kThirdNames.size()], cols);
+    }
+    env.db->item("A15-1", kBatch, "折價券",
+                 {{"Price", -999999999.99},
+                  {"Amt", -999999999.99},
+                  {"Remark", "券A01 12/31前"},
+                  {"RefCheckNo", kThirdCheckNo}});
+    return kThirdCheckNo;
+}
+
+// The third shape's delivery customer: a phone with an extension, an address of forty characters.
+QString ThirdShapeCustomer(Env& env) {
+    env.db->customer("林小姐",
+                     {{"Tel1", "(02)2345-6789#123"},
+                      {"BillAddr1", "台北市大安區和平東路一段100巷20弄3號之1 12樓之3 B棟管理室代收"}});
+    env.db->header("林小姐-1", {{"AreaNo", "92"}, {"TblNo", 0}, {"CustTotal", 99999}});
+    for (int i = 0; i < 6; ++i)
+        env.db->item("林小姐-1", kBatch, kThirdNames[i],
+                     {{"Qty", kThirdQuantities[i]}, {"Amt", kThirdAmounts[i]}, {"Remark", kThirdRemarks[i]}});
+    return "林小姐";
 }
 
 // ---- the sweep's store data
@@ -389,6 +468,30 @@ class tst_busyslips : public QObject {
             QVERIFY2(!find(doc, amount).isEmpty(), qPrintable(amount));
             QVERIFY(fontSizeOf(doc, amount) < points);
         }
+    }
+
+    // The busy store of the third shape, its items listed one by one and grouped.
+    void thirdShape_data() { switchRows("grouped", "items one by one", "grouped"); }
+    void thirdShape() {
+        QFETCH(bool, grouped);
+        Env env(true);
+        SlipPrinters(env);
+        basBase::gsCustName = "好味餐廳 信義旗艦店";
+        fdHX6::settings().gsSlipFooter = "謝謝光臨 歡迎再度蒞臨 客服專線0800-123-456";
+        fdHX6::settings().gvGroupCheckItems = grouped ? "Y" : "N";
+        fdHX6::settings().gvUseCardType = "Y";
+        Env::kp("chkCheckInvNo", "Y");
+        Env::kp("chkPrintVIPName", "Y");
+        env.db->customer("林美華", {{"CustNo", kThirdCheckNo}});
+        SlipArgs args;
+        args.checkNo = ThirdShapeCheck(env);
+        args.order = "A12-1";
+        args.customer = ThirdShapeCustomer(env);
+        args.toGoName = "外帶";
+        args.toGoSeq = 99999;
+        args.dish = kThirdNames[0];
+        args.tblList = "A12-1|0.001|K01|12:30;外帶-99999|99999|K02|18:45;A15-1|-12.5|K03|18:50;";
+        report(PrintAndCheck(args, grouped ? "third_grouped_" : "third_", 0));
     }
 
     // Every figure column of every document from its domain's extremes and a seeded spread.

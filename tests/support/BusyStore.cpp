@@ -9,7 +9,13 @@ namespace testsupport {
 
 namespace {
 
-const std::array<QString, 3> kTracks = {QStringLiteral("XY"), QStringLiteral("ZA"), QStringLiteral("QB")};
+using Amounts = BusyShape::Amounts;
+
+const std::array<QString, 7> kTracks = {QStringLiteral("XY"), QStringLiteral("ZA"), QStringLiteral("QB"),
+                                        QStringLiteral("RC"), QStringLiteral("SD"), QStringLiteral("TE"),
+                                        QStringLiteral("UF")};
+// The tracks AA to ZZ.
+constexpr int kEveryTrack = 26 * 26;
 
 // n parts of total, each a multiple of unit, adding up to total exactly (the last takes the rest).
 std::vector<qint64> split(qint64 total, int n, qint64 unit) {
@@ -27,33 +33,86 @@ double amountOf(qint64 cents) {
     return static_cast<double>(cents) / 100;
 }
 
-}  // namespace
-
-QString BusyRegister(int i) {
-    return QStringLiteral("WS%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+int daysOf(const BusyShape& s) {
+    return static_cast<int>(s.first.daysTo(s.last)) + 1;
 }
 
-QString BusyFirstInvNo(int i) {
-    return kTracks[static_cast<size_t>(i) % kTracks.size()] + QStringLiteral("10000000");
+// The invoices of each register on day d (from 0) of the month.
+int invoicesOn(const BusyShape& s, int d) {
+    return s.invoiceDay == 0 || s.invoiceDay == d + 1 ? s.perDay : 0;
+}
+
+// The void invoices of register r on day d, where they are not drawn at random.
+int voidsOn(const BusyShape& s, int d, int r) {
+    if (s.voidDay == 0) return std::min(s.voidsPerDay, invoicesOn(s, d));
+    if (s.voidDay != d + 1) return 0;
+    const int share = s.dayVoids / s.registers + (r < s.dayVoids % s.registers ? 1 : 0);
+    return std::min(share, invoicesOn(s, d));
+}
+
+// Even: the amounts of each day's valid invoices, in the order issued: the month's total split
+// over the days that have valid invoices (a negative day apart), each day's over its invoices;
+// the last day's first a return when the shape has one.
+std::vector<std::vector<qint64>> evenAmounts(const BusyShape& s) {
+    const int days = daysOf(s);
+    std::vector<int> valid(static_cast<size_t>(days), 0);
+    for (int d = 0; d < days; ++d)
+        for (int r = 0; r < s.registers; ++r)
+            valid[static_cast<size_t>(d)] += invoicesOn(s, d) - voidsOn(s, d, r);
+    const qint64 negative = -999999900;
+    const int negativeDay = s.negativeDay >= 1 && s.negativeDay <= days ? s.negativeDay - 1 : -1;
+    std::vector<int> rest;  // the days that carry the month's total
+    for (int d = 0; d < days; ++d)
+        if (valid[static_cast<size_t>(d)] > 0 && d != negativeDay) rest.push_back(d);
+    const std::vector<qint64> restTotals = split(s.monthCents - (negativeDay >= 0 ? negative : 0),
+                                                 static_cast<int>(rest.size()), s.cents ? 1 : 100);
+    std::vector<qint64> totals(static_cast<size_t>(days), 0);
+    for (size_t k = 0; k < rest.size(); ++k) totals[static_cast<size_t>(rest[k])] = restTotals[k];
+    if (negativeDay >= 0) totals[static_cast<size_t>(negativeDay)] = negative;
+    std::vector<std::vector<qint64>> even;
+    for (int d = 0; d < days; ++d) {
+        const size_t i = static_cast<size_t>(d);
+        const bool withReturn = s.returnCents != 0 && d == days - 1 && valid[i] > 1;
+        std::vector<qint64> amounts;
+        if (withReturn) amounts.push_back(s.returnCents);
+        const std::vector<qint64> others = split(totals[i] - (withReturn ? s.returnCents : 0),
+                                                 valid[i] - (withReturn ? 1 : 0), s.cents ? 1 : 100);
+        amounts.insert(amounts.end(), others.begin(), others.end());
+        even.push_back(amounts);
+    }
+    return even;
+}
+
+}  // namespace
+
+QString BusyRegister(int i, const BusyShape& shape) {
+    QString name = QStringLiteral("WS%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+    if (i == shape.fullWidthRegister) name[1] = QChar(0xFF33);  // full-width S
+    return name;
+}
+
+int BusyRegisterInvoices(const BusyShape& shape) {
+    int n = 0;
+    for (int d = 0; d < daysOf(shape); ++d) n += invoicesOn(shape, d);
+    return n;
+}
+
+QString BusyInvNo(int i, int n, const BusyShape& shape) {
+    QString track = kTracks[static_cast<size_t>(i) % kTracks.size()];
+    if (shape.everyTrack) {
+        const qint64 per = std::max(BusyRegisterInvoices(shape), 1);
+        const qint64 k = i * per + std::min<qint64>(n, per - 1);
+        const int t = static_cast<int>(k * kEveryTrack / (std::max(shape.registers, 1) * per));
+        track = QString(QChar('A' + t / 26)) + QChar('A' + t % 26);
+    }
+    return track + QString::number(10000000 + n);
 }
 
 void BusyMonth(InvoiceFixture& fx, const BusyShape& s) {
-    using Amounts = BusyShape::Amounts;
     QRandomGenerator rng(s.seed);
-    const int days = static_cast<int>(s.first.daysTo(s.last)) + 1;
-    const int validPerDay = s.registers * (s.perDay - s.voidsPerDay);
-    // Even: each day's valid invoices, split from the month's total
-    const qint64 unit = s.cents ? 1 : 100;
-    std::vector<std::vector<qint64>> even;
-    if (s.amounts == Amounts::Even) {
-        const qint64 negative = -999999900;
-        const bool withNegative = s.negativeDay >= 1 && s.negativeDay <= days;
-        const std::vector<qint64> dayTotals =
-            split(s.monthCents - (withNegative ? negative : 0), withNegative ? days - 1 : days, unit);
-        for (int d = 0, k = 0; d < days; ++d)
-            even.push_back(
-                split(withNegative && d + 1 == s.negativeDay ? negative : dayTotals[k++], validPerDay, unit));
-    }
+    const int days = daysOf(s);
+    const std::vector<std::vector<qint64>> even =
+        s.amounts == Amounts::Even ? evenAmounts(s) : std::vector<std::vector<qint64>>();
     const QString none = QStringLiteral("");  // an empty text, not NULL
 
     fx.exec("BEGIN");
@@ -66,9 +125,11 @@ void BusyMonth(InvoiceFixture& fx, const BusyShape& s) {
         const QString dayKey = date.toString(QStringLiteral("yyMMdd"));
         int valid = 0;  // the day's valid invoices so far, over the registers
         for (int r = 0; r < s.registers; ++r) {
-            const int voids = s.amounts == Amounts::Spread ? rng.bounded(s.voidsPerDay + 1) : s.voidsPerDay;
-            for (int i = 0; i < s.perDay; ++i) {
-                const bool isVoid = voidAt(i, s.perDay, voids);
+            const int perDay = invoicesOn(s, d);
+            const int voids =
+                s.amounts == Amounts::Spread ? rng.bounded(s.voidsPerDay + 1) : voidsOn(s, d, r);
+            for (int i = 0; i < perDay; ++i) {
+                const bool isVoid = voidAt(i, perDay, voids);
                 qint64 cents = 9876500;
                 if (s.amounts == Amounts::Extremes) {
                     cents = busy::kEndCents[static_cast<size_t>(extreme++) % busy::kEndCents.size()];
@@ -85,10 +146,9 @@ void BusyMonth(InvoiceFixture& fx, const BusyShape& s) {
                                       QStringLiteral("%1").arg(i, digits - 7, 10, QLatin1Char('0'));
                 const bool card = i % 3 == 0;
                 const qint64 room = cents > 0 ? cents * 45 / 100 : 0;
-                fx.invoice({.invNo = kTracks[static_cast<size_t>(r) % kTracks.size()] +
-                                     QString::number(10000000 + running[static_cast<size_t>(r)]++),
+                fx.invoice({.invNo = BusyInvNo(r, running[static_cast<size_t>(r)]++, s),
                             .opDate = day,
-                            .posID = BusyRegister(r),
+                            .posID = BusyRegister(r, s),
                             .checkNo = check,
                             .invAmt = amount,
                             .bNo = i % 5 == 0 ? QStringLiteral("24536806") : none,
@@ -102,14 +162,16 @@ void BusyMonth(InvoiceFixture& fx, const BusyShape& s) {
                          .payAmt1 = card ? billed : 0,
                          .checkAmt = billed,
                          .opDate = day,
-                         .posID = BusyRegister(r)});
+                         .posID = BusyRegister(r, s)});
             }
-            const qint64 taxFree =
-                s.amounts == Amounts::Spread ? (100000 + rng.bounded(900000)) * qint64(100) : s.taxFreeCents;
+            const bool peak = s.peakTaxFreeCents != 0 && r == 0 && d == 0;
+            const qint64 taxFree = s.amounts == Amounts::Spread ? (100000 + rng.bounded(900000)) * qint64(100)
+                                   : peak                       ? s.peakTaxFreeCents
+                                                                : s.taxFreeCents;
             const QString order = QStringLiteral("A%1-%2").arg(r + 1).arg(d + 1);
             InvoiceFixture::exec(
                 QStringLiteral("INSERT INTO ORDERH (OrderPID, OrderDate, OPDate, POSID) VALUES (?, ?, ?, ?)"),
-                {order, day + " 00:00:00", day + " 00:00:00", BusyRegister(r)});
+                {order, day + " 00:00:00", day + " 00:00:00", BusyRegister(r, s)});
             InvoiceFixture::exec(
                 QStringLiteral("INSERT INTO ORDERI (OrderPID, OrderDate, OPDate, ItemType, Amt) "
                                "VALUES (?, ?, ?, 'NT', ?)"),

@@ -13,6 +13,9 @@
 // The default shape is May 2024 on WS01 and WS02, twenty invoices a day on each of which five
 // void, whose valid invoices add up to 99,999,999: a register's month, the month's totals and the fee sums of
 // the KTV lists reach eight digits.
+// A shape may also name one register with a full-width letter, run the invoices' tracks from AA to
+// ZZ, put all the voids on one day, hold a return in an Even month, take invoices on one day
+// alone (none at all with no registers) and give one register's day large tax-free sales.
 //
 //   testsupport::InvoiceFixture fx;
 //   testsupport::BusyMonth(fx);   // then report on busy::kFirst to busy::kLast
@@ -46,9 +49,15 @@ constexpr std::array<qint64, 8> kEndCents = {Q_INT64_C(99999999999),
 struct BusyShape {
     enum class Amounts { Even, Extremes, Spread };
     QDate first = QDate(2024, 5, 1), last = QDate(2024, 5, 31);
-    int registers = 2;  // WS01, WS02, WS03 (tracks XY, ZA, QB)
+    int registers = 2;  // WS01 to WS07 (tracks XY, ZA, QB, RC, SD, TE, UF); 0: no invoice at all
     int perDay = 20;    // invoices a day on each register
     int voidsPerDay = 5;
+    int voidDay = 0;             // the day of the month holding all dayVoids voids, spread over its
+    int dayVoids = 0;            // registers; the other days none (0: voidsPerDay every day)
+    int invoiceDay = 0;          // the day of the month that alone has invoices (0: every day)
+    int fullWidthRegister = -1;  // the register named with a full-width letter ("WＳ07"; -1: none)
+    bool everyTrack = false;     // the tracks run from AA to ZZ over the invoices, register by register
+    qint64 returnCents = 0;      // Even: the first valid invoice of the last day is this return
     Amounts amounts = Amounts::Even;
     qint64 monthCents = 9999999900;  // Even
     bool cents = false;              // Even: the amounts carry cents
@@ -56,12 +65,16 @@ struct BusyShape {
     quint32 seed = 1;                // Spread
     int checkDigits = 11;            // 9 to 14 (Spread: each bill at random)
     qint64 taxFreeCents = 1234500;   // a register's tax-free sales a day (Spread: six digits at random)
+    qint64 peakTaxFreeCents = 0;     // the first register's on the first day (0: as the others)
     QString sellerName = QStringLiteral("嵐音歡唱股份有限公司");  // the seller block's InvHead0
 };
 
-// The registers of a shape and the first invoice number of each.
-QString BusyRegister(int i);
-QString BusyFirstInvNo(int i);
+// Register i of a shape; the number of its invoice n (from 0, in the order issued; a number past
+// its last continues its last track).
+QString BusyRegister(int i, const BusyShape& shape = {});
+QString BusyInvNo(int i, int n, const BusyShape& shape = {});
+// The invoices a register issues over the shape's month.
+int BusyRegisterInvoices(const BusyShape& shape);
 
 void BusyMonth(InvoiceFixture& fx, const BusyShape& shape = {});
 
