@@ -81,7 +81,14 @@ std::vector<TextSpan> textSpans(QStringView s) {
             out.push_back({i, j, TextSpan::Text});  // each wide character a span of its own
         } else {
             while (j < n && clsOf(s[j]) != Cls::Blank && clsOf(s[j]) != Cls::Wide) ++j;
+            const size_t before = out.size();
             wordSpans(s, i, j, out);
+            // a figure that begins the word takes the wide character (or the figure) it touches
+            if (before > 0 && out[before].kind == TextSpan::Figure && out[before - 1].to == i &&
+                out[before - 1].kind != TextSpan::Blank) {
+                out[before - 1] = {out[before - 1].from, out[before].to, TextSpan::Figure};
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(before));
+            }
             // the wide character right behind a figure is its unit
             if (out.back().kind == TextSpan::Figure && j < n && clsOf(s[j]) == Cls::Wide)
                 out.back().to = j = wideEnd(s, j);

@@ -6,11 +6,12 @@
 // - the number: digits with the marks between and around them, its sign, its decimal point
 //   (1,234.56  -12.5  .5  2024/02/29  12:30  (02)2345-6789#123  :9999  C/N:4311-****-1234);
 // - a unit or prefix of one or two letters glued to it (x2  AB12345678  200g  330ml  12x24);
-// - one wide character right behind it, its unit (100元  2杯  12:30送).
+// - the wide character it touches on either side: behind it its unit (100元  2杯), before it the
+//   word it goes with (段100號  帶-999999  前12:30送), so that no line begins with a bare number
+//   parted from its word or ends with one parted from its unit.
 // A run of three letters or more is text, also where it touches digits: Heineken330mlx24Can is
-// the text "Heineken", the figure "330", the text "mlx", the figure "24" and the text "Can". A
-// wide character before a figure is text (之前 12:30). Full-width digits, letters and marks count
-// as their narrow forms, the minus sign U+2212 as "-".
+// the text "Heineken", the figure "330", the text "mlx", the figure "24" and the text "Can".
+// Full-width digits, letters and marks count as their narrow forms, the minus sign U+2212 as "-".
 //
 // A line may break at the edge of any span: at blanks, around each wide character of text,
 // between text and a figure (so a text breaks first between letters and digits). A run of narrow

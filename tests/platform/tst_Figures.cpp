@@ -49,18 +49,22 @@ class tst_Figures : public QObject {
                                                     << "{(123456789012345)}| |{x-9999}";
         QTest::newRow("a card number after its caption") << "C/N: 4311-****-****-1234"
                                                          << "C/N:| |{4311-****-****-1234}";
+        QTest::newRow("an address") << "一段100號 3樓"
+                                    << "一|{段100號}| |{3樓}";
+        QTest::newRow("figures that touch") << "1元2元"
+                                            << "{1元2元}";
         QTest::newRow("a caption glued to its figure") << "客數:9999"
-                                                       << "客|數|{:9999}";
+                                                       << "客|{數:9999}";
         QTest::newRow("a business number") << "統編12345678"
-                                           << "統|編|{12345678}";
+                                           << "統|{編12345678}";
         QTest::newRow("short units") << "200g 330ml 12.5% 12x24 x2"
                                      << "{200g}| |{330ml}| |{12.5%}| |{12x24}| |{x2}";
         QTest::newRow("a unit in Chinese") << "2杯 之前12:30送達"
-                                           << "{2杯}| |之|前|{12:30送}|達";
+                                           << "{2杯}| |之|{前12:30送}|達";
         QTest::newRow("a take-away table") << "外帶-999999"
-                                           << "外|帶|{-999999}";
+                                           << "外|{帶-999999}";
         QTest::newRow("a figure ends a sentence") << "共3項."
-                                                  << "共|{3項}|.";
+                                                  << "{共3項}|.";
         // names that are not figures
         QTest::newRow("a name of letters and digits") << "Heineken330mlx24Can(PromoPack)"
                                                       << "Heineken|{330}|mlx|{24}|Can(PromoPack)";
@@ -70,8 +74,8 @@ class tst_Figures : public QObject {
                                                        << "VIP|{01-3}";
         QTest::newRow("no figure") << "No Ice 去冰"
                                    << "No| |Ice| |去|冰";
-        QTest::newRow("a character of two surrogates") << "12😀😀"
-                                                       << "{12😀}|😀";
+        QTest::newRow("a character of two surrogates") << "😀12😀😀"
+                                                       << "{😀12😀}|😀";
         QTest::newRow("blanks") << "  a  "
                                 << "  |a|  ";
         QTest::newRow("empty") << ""
