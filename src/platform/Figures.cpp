@@ -4,14 +4,17 @@ namespace platform {
 namespace {
 
 // What a character is to the figures: a blank, a wide character of text (Chinese), a letter, a
-// digit or a mark (any other narrow character). Full-width forms count as the narrow ones.
+// digit or a mark (any other narrow character). Full-width digits and letters count as the narrow
+// ones; a full-width mark is a wide character, as the store's texts use them between words.
 enum class Cls : unsigned char { Blank, Wide, Letter, Digit, Mark };
 
 Cls clsOf(QChar c) {
     if (c.isSpace()) return Cls::Blank;
     char16_t u = c.unicode();
-    if (u >= 0xFF01 && u <= 0xFF5E) u -= 0xFEE0;  // full-width forms: ！ to ～
-    if (u == 0x2212) u = '-';                     // the minus sign
+    if (u == 0x2212) return Cls::Mark;  // the minus sign
+    // full-width digits and letters: ０ to ９, Ａ to Ｚ, ａ to ｚ
+    if ((u >= 0xFF10 && u <= 0xFF19) || (u >= 0xFF21 && u <= 0xFF3A) || (u >= 0xFF41 && u <= 0xFF5A))
+        u -= 0xFEE0;
     const QChar n(u);
     if (n.isDigit()) return Cls::Digit;
     if (u < 0x80) return n.isLetter() ? Cls::Letter : Cls::Mark;

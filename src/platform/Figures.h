@@ -11,7 +11,8 @@
 //   parted from its word or ends with one parted from its unit.
 // A run of three letters or more is text, also where it touches digits: Heineken330mlx24Can is
 // the text "Heineken", the figure "330", the text "mlx", the figure "24" and the text "Can".
-// Full-width digits, letters and marks count as their narrow forms, the minus sign U+2212 as "-".
+// Full-width digits and letters count as their narrow forms, the minus sign U+2212 as "-"; a
+// full-width mark is a wide character ("１，２３４" is whole, "辣；18:45上菜" breaks before "；").
 //
 // A line may break at the edge of any span: at blanks, around each wide character of text,
 // between text and a figure (so a text breaks first between letters and digits). A run of narrow

@@ -39,6 +39,8 @@ class tst_Figures : public QObject {
                                     << "{0.001}| |{99999}| |{-12.5}| |{.5}";
         QTest::newRow("the minus sign and full-width digits") << "−12.5 １２３４"
                                                               << "{−12.5}| |{１２３４}";
+        QTest::newRow("full-width marks") << "１，２３４ 少辣；18:45上菜"
+                                          << "{１，２３４}| |少|辣|{；18:45上}|菜";
         QTest::newRow("a date and a time") << "2024/02/29 12:30"
                                            << "{2024/02/29}| |{12:30}";
         QTest::newRow("a phone with its extension") << "(02)2345-6789#123"
