@@ -273,6 +273,12 @@ class tst_BusyStore : public QObject {
         return docs;
     }
 
+    // The data of a test run on every shape: one row a shape.
+    static void shapes() {
+        QTest::addColumn<int>("shape");
+        for (int i = 0; i < int(std::size(kShapes)); ++i) QTest::newRow(kShapes[i].name) << i;
+    }
+
   private slots:
     void initTestCase() {
         m_devices.install();
@@ -281,11 +287,6 @@ class tst_BusyStore : public QObject {
     void cleanupTestCase() { m_devices.uninstall(); }
     void init() { m_faults.clear(); }
     void cleanup() { m_case.reset(); }
-
-    void shapes() {
-        QTest::addColumn<int>("shape");
-        for (int i = 0; i < int(std::size(kShapes)); ++i) QTest::newRow(kShapes[i].name) << i;
-    }
 
     void dailyLists_data() { shapes(); }
     void dailyLists() {

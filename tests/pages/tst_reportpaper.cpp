@@ -131,12 +131,11 @@ class tst_ReportPaper : public QObject {
     std::unique_ptr<testsupport::StorePages> m_pages;
     platform::ListPrinterCatalog m_catalog;
 
-    // Prints with button and checks the preview it opens on paper under the name. The month
+    // Prints with button and checks the preview it opens on paper under the name. (The month
     // report prints a closing's date as the store sends it, with its time 00:00:00, which its
-    // date column has no room for on the same line: with midnightDates the date and that time
-    // on two lines, each whole, are taken as they print.
-    void printAndCheck(QPushButton* button, const QString& name, bool midnightDates = false,
-                       double minFigure = 7) {
+    // date column has no room for on the same line: the date and the time go on two lines, each
+    // whole.)
+    void printAndCheck(QPushButton* button, const QString& name, double minFigure = 7) {
         const qsizetype before = m_pages->findChildren<frmPrint*>().size();
         button->click();
         const QList<frmPrint*> previews = m_pages->findChildren<frmPrint*>();
@@ -144,11 +143,7 @@ class tst_ReportPaper : public QObject {
         std::unique_ptr<frmPrint> preview(previews.last());
         QVERIFY(preview->vsp->pageCount() > 0);
         QVERIFY(testsupport::SavePaperShot(*preview->vsp, name));
-        static const QRegularExpression dateThenTime(
-            QStringLiteral("^page \\d+ \"\\d{4}/\\d\\d/\\d\\d\" at \\(\\d+, \\d+\\): figure split over "
-                           "lines, goes on as \"00:00:00\"$"));
         QStringList faults = testsupport::PaperFaults(preview->vsp->document());
-        if (midnightDates) faults.removeIf([](const QString& f) { return dateThenTime.match(f).hasMatch(); });
         faults << testsupport::SmallFigures(preview->vsp->document(), minFigure);
         QVERIFY2(faults.isEmpty(), qPrintable(name + ": " + testsupport::PaperFaultText(faults)));
     }
@@ -207,7 +202,7 @@ class tst_ReportPaper : public QObject {
         printAndCheck(p.checks->cmdPrint, QString("day_report_%1").arg(QTest::currentDataTag()));
         QVERIFY(load(pages::LoadMonthClosings, p.month->view, month));
         QVERIFY(p.month->fg3->Rows() > 5);
-        printAndCheck(p.month->cmdPrintDD, QString("month_report_%1").arg(QTest::currentDataTag()), true);
+        printAndCheck(p.month->cmdPrintDD, QString("month_report_%1").arg(QTest::currentDataTag()));
         m_link->close();
         QCOMPARE(m_pf->errText(), QString());
     }
@@ -227,7 +222,7 @@ class tst_ReportPaper : public QObject {
         printAndCheck(p.checks->cmdPrint, QString("day_report_busy_%1").arg(checks));
         p.month->storeName = kStoreNames[0];
         fill(*p.month->fg3, 17, {1, 3, 4, 8, 9, 10, 11, 12, 13, 14}, busyMonth());
-        printAndCheck(p.month->cmdPrintDD, "month_report_busy", true);
+        printAndCheck(p.month->cmdPrintDD, "month_report_busy");
         QCOMPARE(m_pf->errText(), QString());
     }
 
@@ -266,7 +261,7 @@ class tst_ReportPaper : public QObject {
         }
         p.txtProcDate->setText("2024/02/29");
         fill(*p.checks->fg1, 21, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, day);
-        printAndCheck(p.checks->cmdPrint, "day_report_sweep_" + tag, false, 0);
+        printAndCheck(p.checks->cmdPrint, "day_report_sweep_" + tag, 0);
 
         constexpr int kDays = 29;  // February 2024
         columns.clear();
@@ -280,7 +275,7 @@ class tst_ReportPaper : public QObject {
         }
         p.month->storeName = QStringLiteral("嵐音歡唱股份有限公司汐鈴旗艦店二館三樓東");  // twenty characters
         fill(*p.month->fg3, 17, {1, 3, 4, 8, 9, 10, 11, 12, 13, 14}, month);
-        printAndCheck(p.month->cmdPrintDD, "month_report_sweep_" + tag, true, 0);
+        printAndCheck(p.month->cmdPrintDD, "month_report_sweep_" + tag, 0);
         QCOMPARE(m_pf->errText(), QString());
     }
 };

@@ -128,10 +128,10 @@ QStringList PrintAndCheck(const SlipArgs& args, const QString& prefix, double mi
 const QString kThirdCheckNo = QStringLiteral("241231700000001");
 // Names of letters and digits without a blank, and remarks holding times, amounts and counts.
 const QStringList kThirdNames{
-    "Tallmoor330mlx24Can(PromoPack)", "Sirloin200g", "紅燒牛肉麵", "OolongTea500mlx12",
+    "Tallmoor330mlx24Can(PromoPack)", "Sirloin 200g", "紅燒牛肉麵", "OolongTea500mlx12",
     "招牌紅燒牛肉麵加大碗加蛋加麵",   "Lager 5%"};
 const QStringList kThirdRemarks{
-    "", "請於出餐時間之前12:30送達", "去冰 2杯", "", "加價50元", "少辣;18:45上菜"};
+    "", "請於出餐時間之前12:30送達", "No Ice 2杯", "", "加價50元", "少辣;18:45上菜"};
 const double kThirdQuantities[] = {0.001, 99999, -12.5, 1, 2, 0.5};
 const double kThirdAmounts[] = {0.1, 99999999.99, -999999.5, 1234567, 88, -12.5};
 
@@ -169,7 +169,7 @@ QString ThirdShapeCheck(Env& env) {
         QVariantMap cols{{"Price", std::abs(kThirdAmounts[(k + 1) % std::size(kThirdAmounts)])},
                          {"Qty", kThirdQuantities[k]},
                          {"Amt", kThirdAmounts[k]},
-                         {"ItemType", i % 6 == 2 ? "A1" : "S1"},
+                         {"ItemType", i % 7 == 3 ? "A1" : "S1"},
                          {"PriceCap", i % 5 == 1 ? "特大" : ""},
                          {"Remark", kThirdRemarks[static_cast<qsizetype>(i) % kThirdRemarks.size()]},
                          {"KPort", i % 3 == 2 ? "PB" : "PK"},
@@ -190,7 +190,8 @@ QString ThirdShapeCheck(Env& env) {
 QString ThirdShapeCustomer(Env& env) {
     env.db->customer("林小姐",
                      {{"Tel1", "(02)2345-6789#123"},
-                      {"BillAddr1", "台北市大安區和平東路一段100巷20弄3號之1 12樓之3 B棟管理室代收"}});
+                      {"BillAddr1", "台北市大安區和平東路一段100巷20弄3號之1 12樓之3 B棟管理室代收"},
+                      {"BillAddr2", "No.100, Aly. 20, Ln. 3, Sec. 1"}});
     env.db->header("林小姐-1", {{"AreaNo", "92"}, {"TblNo", 0}, {"CustTotal", 99999}});
     for (int i = 0; i < 6; ++i)
         env.db->item("林小姐-1", kBatch, kThirdNames[i],

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/Figures.h"
 #include "platform/PrintRender.h"
 #include "platform/PrinterCatalog.h"
 
@@ -22,28 +23,13 @@ constexpr double kLineClear = 5.0;
 // The widest paper that is a roll: 80 mm.
 constexpr double kRollWidth = 4536;
 
-bool narrowNonBlank(QChar c) {
-    return !c.isSpace() && !platform::FixedAdvanceMeasurer::isWide(c);
-}
-
-// A line break of the layout that breaks a figure (a run of narrow non-blank characters holding a
-// digit): inside it, or between it and a wide character it touches ("99,999,999" and "元"); or, at a
-// blank, between two runs of narrow characters where either holds a digit: a figure parted from
-// its caption or from the rest of a date and time.
+// A line break of the layout that breaks a figure (platform/Figures.h): it falls inside one (a
+// number, or a number and the unit glued to it) of the text as it reads over the break, the blank
+// dropped at the break put back. A figure that goes whole to the next line, at a blank or after a
+// text it does not belong to, is whole.
 bool splitsFigure(const QString& above, const QString& below, bool atBlank) {
     if (above.isEmpty() || below.isEmpty()) return false;
-    const bool narrowAbove = narrowNonBlank(above.back()), narrowBelow = narrowNonBlank(below.front());
-    if (atBlank ? !(narrowAbove && narrowBelow) : !(narrowAbove || narrowBelow)) return false;
-    qsizetype a = above.size();
-    while (a > 0 && narrowNonBlank(above[a - 1])) --a;
-    qsizetype b = 0;
-    while (b < below.size() && narrowNonBlank(below[b])) ++b;
-    const QString run = above.mid(a) + below.left(b);
-    return std::any_of(run.begin(), run.end(), [](QChar c) { return c.isDigit(); });
-}
-
-bool holdsFigure(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && narrowNonBlank(c); });
+    return platform::breaksFigure(above + (atBlank ? QStringLiteral(" ") : QString()) + below, above.size());
 }
 
 struct Ink {
@@ -170,7 +156,7 @@ QStringList SmallFigures(const platform::PrintDoc& doc, double minPoints) {
     QStringList faults;
     for (int p = 0; p < doc.pageCount(); ++p)
         for (const PrintItem& it : doc.pages[static_cast<size_t>(p)].items)
-            if (it.kind == PrintItem::Text && it.font >= 0 && holdsFigure(it.text) &&
+            if (it.kind == PrintItem::Text && it.font >= 0 && platform::holdsFigure(it.text) &&
                 doc.fonts[static_cast<size_t>(it.font)].size < minPoints)
                 faults << place(p + 1, it) + QStringLiteral(": figure drawn at %1 pt, under %2")
                                                  .arg(doc.fonts[static_cast<size_t>(it.font)].size)

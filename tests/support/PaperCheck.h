@@ -2,9 +2,10 @@
 // The paper check of a laid-out document: what a test lays out with the installed fonts (not the
 // fixed-advance measurer) is checked as it prints. Each fault is one line naming its page, text
 // and place:
-// - a figure (a run of narrow characters holding a digit: amount, count, date, invoice or
-//   business number) broken over two lines, or parted from a wide character it touches
-//   ("99,999,999" / "元"), or at a blank from a run of narrow characters beside it;
+// - a figure (platform/Figures.h: an amount, count, date, time, invoice or business number with
+//   the unit glued to it) broken over two lines, inside the number ("12:" / "30送達") or between
+//   the number and its unit ("99,999,999" / "元"); a figure that goes whole to the next line, at a
+//   blank ("No Ice" / "2杯") or on a line of its own in its cell ("備註:" / "12,345.67"), is whole;
 // - a text cut at the edge of its table cell, or holding a Tab (drawn as a jump to a tab stop,
 //   so not where it was measured);
 // - a text whose ink passes the paper's printable area (kPrintableInset inside each edge);
