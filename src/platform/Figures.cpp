@@ -68,6 +68,13 @@ qsizetype wideEnd(QStringView s, qsizetype i) {
     return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? i + 2 : i + 1;
 }
 
+// Whether the character at i is a wide letter (a Chinese character, not a mark).
+bool isWideLetter(QStringView s, qsizetype i) {
+    if (clsOf(s[i]) != Cls::Wide) return false;
+    const bool pair = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+    return QChar::isLetter(pair ? QChar::surrogateToUcs4(s[i], s[i + 1]) : char32_t(s[i].unicode()));
+}
+
 }  // namespace
 
 std::vector<TextSpan> textSpans(QStringView s) {
@@ -110,7 +117,11 @@ bool holdsFigure(QStringView text) {
 bool breaksFigure(QStringView line, qsizetype at) {
     if (at <= 0 || at >= line.size()) return false;
     for (const TextSpan& sp : textSpans(line))
-        if (sp.from < at && at < sp.to) return sp.kind == TextSpan::Figure;
+        if (sp.from < at && at < sp.to)
+            // the number with its unit goes whole to the next line after the word it goes with (a
+            // wide letter; a wide mark before it may be its sign)
+            return sp.kind == TextSpan::Figure &&
+                   !(at == wideEnd(line, sp.from) && isWideLetter(line, sp.from));
     return false;
 }
 

@@ -38,7 +38,9 @@ std::vector<TextSpan> textSpans(QStringView line);
 // Whether the text holds a figure: a digit, narrow or full-width.
 bool holdsFigure(QStringView text);
 
-// Whether breaking the line before position at (0 < at < size) would part a figure.
+// Whether breaking the line before position at (0 < at < size) would part a figure: inside its
+// number, or between the number and its unit. The number and its unit going whole to the next line
+// after the word before them leaves the figure whole (the layout keeps them together where it can).
 bool breaksFigure(QStringView line, qsizetype at);
 
 }  // namespace platform

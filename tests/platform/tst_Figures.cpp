@@ -103,6 +103,11 @@ class tst_Figures : public QObject {
         QVERIFY(platform::breaksFigure(s, 11));  // between 330 and its unit
         QVERIFY(!platform::breaksFigure(s, 0));
         QVERIFY(!platform::breaksFigure(s, s.size()));
+        // a number with its unit whole on the next line after its word; inside it, or its unit parted
+        const QString price = QStringLiteral("原價99,999,999元");
+        QVERIFY(!platform::breaksFigure(price, 2));
+        QVERIFY(platform::breaksFigure(price, 3));
+        QVERIFY(platform::breaksFigure(price, price.size() - 1));
     }
 
     // Over random texts of digits, marks, letters, blanks and wide characters: the spans tile the
