@@ -53,9 +53,16 @@ void LayOutDailyList(frmPrint& preview, const DailyList& list) {
     }
     vsp.setAlignmentCode(platform::kAlignCenterBaseline);  // tables centred on the page
 
+    // The columns for every row: a figure that would not read in its column takes room from the
+    // remarks.
+    QString body;
+    for (const DailyRow& row : list.rows) body += row.text;
+    const QString format = vsp.figureRoom(list.format, body, list.roomFrom, list.headingRow);
+    body.clear();
+
     // The heading row opens the table; every row continues it, the heading handed over so that
     // an automatic page break repeats it. A page begun for a new register starts with it too.
-    auto headingRow = [&] { vsp.addTable(list.format, QString(), list.headingRow); };
+    auto headingRow = [&] { vsp.addTable(format, QString(), list.headingRow); };
     headingRow();
     if (pg.commaColumns) preview.AddFGLine(list.headingRow);
     for (const DailyRow& row : list.rows) {
@@ -63,7 +70,7 @@ void LayOutDailyList(frmPrint& preview, const DailyList& list) {
             vsp.newPage();
             headingRow();
         }
-        vsp.addTable(list.format, list.headingRow, row.text, TableAppend::ContinueLast);
+        vsp.addTable(format, list.headingRow, row.text, TableAppend::ContinueLast);
         if (pg.commaColumns) preview.AddFGLine(row.text);
     }
 

@@ -49,6 +49,9 @@ struct DailyList {
     QString format;                      // column format of the table
     QString headingRow;                  // the column heading row, "...;"
     std::vector<DailyRow> rows;          // totals row included
+    // The columns whose texts give their room to a figure that would not read in its own, for the
+    // whole table (PrintControl::figureRoom): the remarks, last in every daily list.
+    std::vector<int> roomFrom{-1};
     std::vector<FooterBlock> footer;
 };
 

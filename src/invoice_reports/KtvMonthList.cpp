@@ -23,7 +23,13 @@ const QString kClosingFormat = QStringLiteral("^2100#^1500#^2100#>1540;");
 // Lays the list out as the walk over the day groups reaches each step.
 class Member : public PeriodMember {
   public:
-    Member(PrintControl& vsp, const QDate& b, const QDate& e) : m_vsp(vsp), m_b(b), m_e(e) {}
+    Member(PrintControl& vsp, const QDate& b, const QDate& e)
+        : m_vsp(vsp),
+          m_b(b),
+          m_e(e),
+          m_days(m_vsp, kFormat, kHeadings, [this](const DayGroup& g, const DayFigures& f) {
+              return DayRow(g, f, m_vsp.tableSeparator());
+          }) {}
 
     void openBlock(const DayGroup& first) override {
         m_meal = m_room = 0;
@@ -35,14 +41,12 @@ class Member : public PeriodMember {
                         first.track());
         down(m_vsp, 200);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
-        m_vsp.addTable(kFormat, QString(), kHeadings);
+        m_days.open();
     }
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {
         const KtvFees fees = KtvSplit(g.gross, g.sCharge);
-        const DayFigures shown = WithVoidListCell(f, m_vsp, kFormat);
-        m_vsp.addTable(kFormat, kHeadings, DayRow(g, shown, m_vsp.tableSeparator()),
-                       platform::TableAppend::ContinueLast);
+        m_days.add(g, f);
         basBase::AddAmt(m_meal, fees.meal);
         basBase::AddAmt(m_room, fees.room);
     }
@@ -50,10 +54,8 @@ class Member : public PeriodMember {
     void closeBlock(const QString& posID, const PeriodSums& block, bool last) override {
         const QString seps = m_vsp.tableSeparator();
         const QChar col = seps.at(0), row = seps.at(1);
-        m_vsp.addTable(kFormat, kHeadings,
-                       col + QStringLiteral("合計:") + col + basBase::PlainNumber(m_meal) + col +
-                           basBase::PlainNumber(m_room) + col + basBase::PlainNumber(block.gross) + col + row,
-                       platform::TableAppend::ContinueLast);
+        m_days.layOut(col + QStringLiteral("合計:") + col + basBase::PlainNumber(m_meal) + col +
+                      basBase::PlainNumber(m_room) + col + basBase::PlainNumber(block.gross) + col + row);
         down(m_vsp, 200);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.setFontSize(14);
@@ -80,6 +82,7 @@ class Member : public PeriodMember {
     PrintControl& m_vsp;
     QDate m_b, m_e;
     double m_meal = 0, m_room = 0;  // the fee sums of the open block
+    DayTableBlock m_days;
 };
 
 }  // namespace

@@ -65,21 +65,23 @@ void LayOutVoidList(PrintControl& vsp, const QString& storeName, const QDate& b,
     vsp.setAlignmentCode(platform::kAlignLeftTop);
     vsp.paragraph(QStringLiteral("日期: ") + basBase::DateText(b) + "-" + basBase::DateText(e));
     down(vsp, 100);
-    vsp.addTable(kVoidFormat, QString(), kVoidHeadings);
 
+    // The rows first: an amount that would not read in its column takes the room the date and
+    // the invoice number leave, in every row.
     const QString seps = vsp.tableSeparator();
-    int count = 0;
+    QStringList rows;
     double amount = 0;
     while (rs.next()) {
         const double amt = RowAmount(rs, QStringLiteral("InvAmt"));
-        // One row without the closing row separator.
-        vsp.addTable(kVoidFormat, QString(),
-                     basBase::DateText(rs.value(QStringLiteral("OPDate"))) + seps[0] +
-                         basBase::CellText(RowText(rs, QStringLiteral("InvNo")), seps) + seps[0] +
-                         basBase::PlainNumber(amt));
-        ++count;
+        rows << basBase::DateText(rs.value(QStringLiteral("OPDate"))) + seps[0] +
+                    basBase::CellText(RowText(rs, QStringLiteral("InvNo")), seps) + seps[0] +
+                    basBase::PlainNumber(amt);
         basBase::AddAmt(amount, amt);
     }
+    const int count = static_cast<int>(rows.size());
+    const QString format = vsp.figureRoom(kVoidFormat, rows.join(seps[1]), {0, 1}, kVoidHeadings);
+    vsp.addTable(format, QString(), kVoidHeadings);
+    for (const QString& row : rows) vsp.addTable(format, QString(), row);  // without the closing separator
 
     down(vsp, 100);
     vsp.paragraph(QStringLiteral("作廢張數: ") + QString::number(count));

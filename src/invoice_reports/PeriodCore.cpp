@@ -250,6 +250,35 @@ DayFigures WithVoidListCell(const DayFigures& f, platform::PrintControl& vsp, co
     return shown;
 }
 
+DayTableBlock::DayTableBlock(platform::PrintControl& vsp, const QString& format, const QString& headings,
+                             RowText row)
+    : m_vsp(vsp), m_format(format), m_headings(headings), m_row(std::move(row)) {}
+
+void DayTableBlock::open() {
+    m_days.clear();
+}
+
+void DayTableBlock::add(const DayGroup& g, const DayFigures& f) {
+    m_days.emplace_back(g, f);
+}
+
+void DayTableBlock::layOut(const QString& tail) {
+    // the figures as they would print; the void numbers, laid out for whatever room they keep, aside
+    QString body;
+    for (const auto& [g, f] : m_days) {
+        DayFigures figures = f;
+        figures.voidList.clear();
+        body += m_row(g, figures);
+    }
+    const QString format = m_vsp.figureRoom(m_format, body + tail, {-1}, m_headings);
+    m_vsp.addTable(format, QString(), m_headings);
+    for (const auto& [g, f] : m_days)
+        m_vsp.addTable(format, m_headings, m_row(g, WithVoidListCell(f, m_vsp, format)),
+                       platform::TableAppend::ContinueLast);
+    if (!tail.isEmpty()) m_vsp.addTable(format, m_headings, tail, platform::TableAppend::ContinueLast);
+    m_days.clear();
+}
+
 // ---------------------------------------------------------------- register blocks
 
 void PeriodSums::add(const DayGroup& g, const DayFigures& f) {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,28 @@ QString VoidListCell(const QString& list, platform::PrintControl& vsp, const QSt
 // The figures of a day as a table of that format prints them: its void list laid out by
 // VoidListCell.
 DayFigures WithVoidListCell(const DayFigures& f, platform::PrintControl& vsp, const QString& format);
+
+// The day table of one register's block (the void numbers in its last column), laid out when
+// the block's days are all known: a day's figure that would not read in its column takes room
+// from the void numbers for the whole block and its heading (PrintControl::figureRoom), and each
+// day's void numbers are laid out for the column they then have. In the print control's settings
+// at layOut.
+class DayTableBlock {
+  public:
+    // A day's row in a table of the separators "#;" ("...;").
+    using RowText = std::function<QString(const DayGroup&, const DayFigures&)>;
+    DayTableBlock(platform::PrintControl& vsp, const QString& format, const QString& headings, RowText row);
+    void open();  // a new block, no day yet
+    void add(const DayGroup& g, const DayFigures& f);
+    // The heading and the days' rows, then the rows of tail ("...;" each) continuing the table.
+    void layOut(const QString& tail = QString());
+
+  private:
+    platform::PrintControl& m_vsp;
+    QString m_format, m_headings;
+    RowText m_row;
+    std::vector<std::pair<DayGroup, DayFigures>> m_days;
+};
 
 // ---- register blocks
 // The sums a walk keeps; a report prints the ones it needs.

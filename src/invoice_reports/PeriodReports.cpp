@@ -49,6 +49,11 @@ QString periodTotalsRow(const PeriodSums& g) {
            amt(basBase::SumAmt(g.taxFree, g.taxable)) + ';';
 }
 
+// A day's row of the day table.
+QString dayRowText(const DayGroup& g, const DayFigures& f) {
+    return DayTableRow(g, f, kHashSeps);
+}
+
 // ---------------------------------------------------------------- the filing statement
 
 const QString kFilingTotals = QStringLiteral(">1800#>1600;");
@@ -57,7 +62,10 @@ const QString kFilingGrand = QStringLiteral("^2000#^1400#^2000#>1800;");
 class FilingStatement : public PeriodMember {
   public:
     FilingStatement(PreviewForm& form, const PeriodHead& head)
-        : m_form(form), m_vsp(*form.vsp), m_head(head) {}
+        : m_form(form),
+          m_vsp(*form.vsp),
+          m_head(head),
+          m_days(m_vsp, kDayTableFormat, kDayTableHeadings, dayRowText) {}
 
     void line(const QString& text) { m_form.AddFGLine(text); }
 
@@ -72,18 +80,17 @@ class FilingStatement : public PeriodMember {
         m_vsp.setFontSize(11);
         down(m_vsp, 50);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
-        m_vsp.addTable(kDayTableFormat, QString(), kDayTableHeadings);
+        m_days.open();
         line(kDayTableHeadings);
     }
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {
-        const DayFigures shown = WithVoidListCell(f, m_vsp, kDayTableFormat);
-        m_vsp.addTable(kDayTableFormat, kDayTableHeadings, DayTableRow(g, shown, kHashSeps),
-                       TableAppend::ContinueLast);
+        m_days.add(g, f);
         line(DayTableRow(g, f, kHashSeps));
     }
 
     void closeBlock(const QString& posID, const PeriodSums& s, bool last) override {
+        m_days.layOut();
         down(m_vsp, 200);
         line(QString());
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
@@ -107,6 +114,7 @@ class FilingStatement : public PeriodMember {
     PreviewForm& m_form;
     PrintControl& m_vsp;
     PeriodHead m_head;
+    DayTableBlock m_days;
 };
 
 // ---------------------------------------------------------------- the monthly list
@@ -118,7 +126,8 @@ const QString kListGrand = QStringLiteral("^2100#^1400#^2100#>1600;");
 
 class MonthList : public PeriodMember {
   public:
-    MonthList(PrintControl& vsp, const PeriodHead& head) : m_vsp(vsp), m_head(head) {}
+    MonthList(PrintControl& vsp, const PeriodHead& head)
+        : m_vsp(vsp), m_head(head), m_days(m_vsp, kDayTableFormat, kDayTableHeadings, dayRowText) {}
 
     void openBlock(const DayGroup& first) override {
         down(m_vsp, 200);
@@ -128,18 +137,15 @@ class MonthList : public PeriodMember {
         m_vsp.paragraph(registerText(first, QStringLiteral("   "), kHashSeps));
         down(m_vsp, 200);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
-        m_vsp.addTable(kDayTableFormat, QString(), kDayTableHeadings);
+        m_days.open();
     }
 
-    void dayRow(const DayGroup& g, const DayFigures& f) override {
-        m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
-        m_vsp.setFontSize(11);
-        const DayFigures shown = WithVoidListCell(f, m_vsp, kDayTableFormat);
-        m_vsp.addTable(kDayTableFormat, kDayTableHeadings, DayTableRow(g, shown, kHashSeps),
-                       TableAppend::ContinueLast);
-    }
+    void dayRow(const DayGroup& g, const DayFigures& f) override { m_days.add(g, f); }
 
     void closeBlock(const QString& posID, const PeriodSums& s, bool last) override {
+        m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
+        m_vsp.setFontSize(11);
+        m_days.layOut();
         down(m_vsp, 200);
         m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
         m_vsp.setFontSize(last ? 12 : 14);
@@ -161,6 +167,7 @@ class MonthList : public PeriodMember {
   private:
     PrintControl& m_vsp;
     PeriodHead m_head;
+    DayTableBlock m_days;
 };
 
 // ---------------------------------------------------------------- the list on the bill printer

@@ -260,9 +260,42 @@ void billPage(PrintControl& vsp) {
     vsp.setTableSeparator(QStringLiteral("|;"));
 }
 
-void headingRow(PrintControl& vsp, const QString& amountCaption) {
-    vsp.addTable(kRowFormat, QString(),
-                 QStringLiteral("號碼|統編|") + amountCaption + QStringLiteral("|稅額;"));
+QString headingText(const QString& amountCaption) {
+    return QStringLiteral("號碼|統編|") + amountCaption + QStringLiteral("|稅額;");
+}
+
+void headingRow(PrintControl& vsp, const QString& format, const QString& amountCaption) {
+    vsp.addTable(format, QString(), headingText(amountCaption));
+}
+
+// The invoices of a list, read to the end before it is laid out, and the format of its rows: an
+// amount or a tax that would not read in its column takes the room that the number's last three
+// digits and the buyer's number leave, in every row of the list.
+struct ListRows {
+    std::vector<RangeInvoice> invoices;
+    QString format = kRowFormat;
+    // The invoices again, in order, while this lives.
+    InvoiceSource source() const {
+        return [this, i = size_t(0)](RangeInvoice& r) mutable {
+            if (i == invoices.size()) return false;
+            r = invoices[i++];
+            return true;
+        };
+    }
+    // The format for the rows of the invoices (row gives each) and the rows of more, in the current
+    // font, under the heading with amountCaption.
+    void fit(PrintControl& vsp, QString (*row)(const RangeInvoice&, const QString&),
+             const QString& amountCaption, const QString& more = QString()) {
+        QString body;
+        for (const RangeInvoice& r : invoices) body += row(r, vsp.tableSeparator());
+        format = vsp.figureRoom(kRowFormat, body + more, {0, 1}, headingText(amountCaption));
+    }
+};
+ListRows readRows(const InvoiceSource& next) {
+    ListRows l;
+    RangeInvoice r;
+    while (next(r)) l.invoices.push_back(r);
+    return l;
 }
 
 void rangeParagraphs(PrintControl& vsp, const RangeHead& head) {
@@ -290,27 +323,39 @@ QString count(int n) {
     return QString::number(n);
 }
 
+// A row of a summary table: captions or figures.
+struct SummaryRow {
+    QString text;
+    bool captions = false;
+};
+
+// A summary table's rows in one format: a figure that would not read in its column takes the room
+// the counts and the captions leave.
+void summaryRows(PrintControl& vsp, const std::vector<SummaryRow>& rows) {
+    QString captions, figures;
+    for (const SummaryRow& r : rows)
+        (r.captions ? captions : figures) += r.text.endsWith(';') ? r.text : r.text + ';';
+    const QString format = vsp.figureRoom(kSummaryFormat, figures, {1, 0}, captions);
+    for (const SummaryRow& r : rows) vsp.addTable(format, QString(), r.text);
+}
+
 // The summary of one block: three-part and two-part captions and figures, the void count.
 void blockSummary(PrintControl& vsp, const BlockFigures& b) {
-    vsp.addTable(kSummaryFormat, QString(), QStringLiteral("三聯式|張數|銷售額|稅 額"));
-    vsp.addTable(kSummaryFormat, QString(),
-                 "|" + count(b.threeCount) + "|" + FormatNum(b.threeSales, kGrouped) + "|" +
-                     FormatNum(b.threeTax, kGrouped) + ";");
-    vsp.addTable(kSummaryFormat, QString(), QStringLiteral("二聯式|張數|銷售額|稅 額"));
-    vsp.addTable(kSummaryFormat, QString(),
-                 "|" + count(b.twoCount) + "|" + FormatNum(b.twoSales, kGrouped) + "|" +
-                     FormatNum(b.twoTax, kGrouped) + ";");
+    summaryRows(vsp, {{QStringLiteral("三聯式|張數|銷售額|稅 額"), true},
+                      {"|" + count(b.threeCount) + "|" + FormatNum(b.threeSales, kGrouped) + "|" +
+                       FormatNum(b.threeTax, kGrouped) + ";"},
+                      {QStringLiteral("二聯式|張數|銷售額|稅 額"), true},
+                      {"|" + count(b.twoCount) + "|" + FormatNum(b.twoSales, kGrouped) + "|" +
+                       FormatNum(b.twoTax, kGrouped) + ";"}});
     vsp.addTable(kLineFormat, QString(), QStringLiteral("  作廢: ") + count(b.voids) + QStringLiteral("張;"));
 }
 
 void grandTotals(PrintControl& vsp, const BlockFigures& g) {
-    vsp.addTable(kSummaryFormat, QString(), QStringLiteral("總   計|張數|銷售額 |稅 額"));
-    vsp.addTable(kSummaryFormat, QString(),
-                 QStringLiteral("三聯式|") + count(g.threeCount) + "|" + FormatNum(g.threeSales, kGrouped) +
-                     "|" + FormatNum(g.threeTax, kGrouped) + ";");
-    vsp.addTable(kSummaryFormat, QString(),
-                 QStringLiteral("二聯式|") + count(g.twoCount) + "|" + FormatNum(g.twoSales, kGrouped) + "|" +
-                     FormatNum(g.twoTax, kGrouped) + ";");
+    summaryRows(vsp, {{QStringLiteral("總   計|張數|銷售額 |稅 額"), true},
+                      {QStringLiteral("三聯式|") + count(g.threeCount) + "|" +
+                       FormatNum(g.threeSales, kGrouped) + "|" + FormatNum(g.threeTax, kGrouped) + ";"},
+                      {QStringLiteral("二聯式|") + count(g.twoCount) + "|" + FormatNum(g.twoSales, kGrouped) +
+                       "|" + FormatNum(g.twoTax, kGrouped) + ";"}});
     vsp.addTable(kLineFormat, QString(), QStringLiteral("  作廢: ") + count(g.voids) + QStringLiteral("張;"));
 }
 
@@ -337,21 +382,23 @@ void LayOutDetailList(PrintControl& vsp, const RangeHead& head, const InvoiceSou
     rangeParagraphs(vsp, head);
     down(vsp, 100);
     vsp.setFontSize(10);
-    headingRow(vsp, QStringLiteral("發票淨額"));
-
-    const QString seps = vsp.tableSeparator();
+    const QString caption = QStringLiteral("發票淨額");
+    ListRows rows = readRows(next);
     double total = 0;
-    int invoices = 0, voids = 0;
-    RangeInvoice r;
-    while (next(r)) {
-        vsp.addTable(kRowFormat, QString(), DetailRow(r, seps));
+    int voids = 0;
+    for (const RangeInvoice& r : rows.invoices) {
         if (r.isVoid)
             ++voids;
         else
             basBase::AddAmt(total, r.amount);
-        ++invoices;
     }
-    vsp.addTable(kRowFormat, QString(), QStringLiteral("|總計|") + PlainNumber(total) + QStringLiteral("|;"));
+    const QString totalRow = QStringLiteral("|總計|") + PlainNumber(total) + QStringLiteral("|;");
+    rows.fit(vsp, DetailRow, caption, totalRow);
+    headingRow(vsp, rows.format, caption);
+    const QString seps = vsp.tableSeparator();
+    for (const RangeInvoice& r : rows.invoices) vsp.addTable(rows.format, QString(), DetailRow(r, seps));
+    const int invoices = static_cast<int>(rows.invoices.size());
+    vsp.addTable(rows.format, QString(), totalRow);
     down(vsp, 100);
     vsp.paragraph(QStringLiteral("總張數: ") + count(invoices));
     down(vsp, 100);
@@ -369,15 +416,17 @@ void LayOutFiftyRowList(PrintControl& vsp, const RangeHead& head, const InvoiceS
     down(vsp, 200);
     font(vsp, 10, false);
     const QString amountCaption = QStringLiteral("發票淨額");
-    headingRow(vsp, amountCaption);
+    ListRows rows = readRows(next);
+    rows.fit(vsp, DetailRow, amountCaption);
+    headingRow(vsp, rows.format, amountCaption);
 
     const QString seps = vsp.tableSeparator();
     double pageTotal = 0;
     int pageVoids = 0;
     ForEachBlock(
-        next,
+        rows.source(),
         [&](const RangeInvoice& r) {
-            vsp.addTable(kRowFormat, QString(), DetailRow(r, seps));
+            vsp.addTable(rows.format, QString(), DetailRow(r, seps));
             if (r.isVoid) ++pageVoids;
             basBase::AddAmt(pageTotal, r.amount);
         },
@@ -388,7 +437,7 @@ void LayOutFiftyRowList(PrintControl& vsp, const RangeHead& head, const InvoiceS
             down(vsp, 200);
             if (more) {
                 vsp.newPage();
-                headingRow(vsp, amountCaption);
+                headingRow(vsp, rows.format, amountCaption);
             }
             pageTotal = 0;
             pageVoids = 0;
@@ -401,23 +450,26 @@ namespace {
 // The old-format body that the roll and the tax return share, from the first head's seller
 // block to the last block's close: the rows in blocks of 50, each block closed by its summary
 // and then by closeBlock(more); when another invoice follows, nextPage starts its page down to
-// the heading row. Gives the grand totals.
+// the heading row in the rows' format. Gives the grand totals.
 BlockFigures oldFormatBody(PrintControl& vsp, const RangeHead& head, const InvoiceSource& next,
                            const std::function<void(bool more)>& closeBlock,
-                           const std::function<void()>& nextPage) {
+                           const std::function<void(const QString& rowFormat)>& nextPage) {
     font(vsp, 11, false);
     vsp.setAlignmentCode(platform::kAlignCenterBaseline);
     oldFormatHead(vsp, head);
     down(vsp, 100);
     font(vsp, 10, false);
-    headingRow(vsp, QStringLiteral("銷售額"));
+    const QString caption = QStringLiteral("銷售額");
+    ListRows rows = readRows(next);
+    rows.fit(vsp, OldFormatRow, caption);
+    headingRow(vsp, rows.format, caption);
 
     const QString seps = vsp.tableSeparator();
     BlockFigures block, grand;
     ForEachBlock(
-        next,
+        rows.source(),
         [&](const RangeInvoice& r) {
-            vsp.addTable(kRowFormat, QString(), OldFormatRow(r, seps));
+            vsp.addTable(rows.format, QString(), OldFormatRow(r, seps));
             block.add(r);
         },
         [&](bool more) {
@@ -426,7 +478,7 @@ BlockFigures oldFormatBody(PrintControl& vsp, const RangeHead& head, const Invoi
             grand += block;
             block = BlockFigures();
             down(vsp, 200);
-            if (more) nextPage();
+            if (more) nextPage(rows.format);
         });
     return grand;
 }
@@ -440,11 +492,11 @@ void LayOutOldFormatList(PrintControl& vsp, const RangeHead& head, const Invoice
     down(vsp, 50);
     const BlockFigures grand = oldFormatBody(
         vsp, head, next, [&](bool) { feedRows(vsp); },
-        [&] {
+        [&](const QString& rowFormat) {
             vsp.newPage();
             vsp.setAlignmentCode(platform::kAlignCenterBaseline);
             oldFormatHead(vsp, head);
-            headingRow(vsp, QStringLiteral("銷售額"));
+            headingRow(vsp, rowFormat, QStringLiteral("銷售額"));
         });
     grandTotals(vsp, grand);
     feedRows(vsp);
@@ -504,7 +556,7 @@ void LayOutTaxReturnList(PrintControl& vsp, const RangeHead& head, const QDate& 
         [&](bool more) {
             if (more) filingBlock(vsp);
         },
-        [&] {
+        [&](const QString& rowFormat) {
             vsp.newPage();
             vsp.setMarginTop(400);
             vsp.setCurrentY(vsp.marginTop());
@@ -513,7 +565,7 @@ void LayOutTaxReturnList(PrintControl& vsp, const RangeHead& head, const QDate& 
             vsp.setAlignmentCode(platform::kAlignCenterBaseline);
             oldFormatHead(vsp, head);
             down(vsp, 100);
-            headingRow(vsp, QStringLiteral("銷售額"));  // at 11 points, as the head
+            headingRow(vsp, rowFormat, QStringLiteral("銷售額"));  // at 11 points, as the head
             vsp.setFontSize(10);
         });
     grandTotals(vsp, grand);

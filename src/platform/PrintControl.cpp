@@ -12,6 +12,7 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/ErrInfo.h"
+#include "platform/Figures.h"
 #include "platform/PrintRender.h"
 #include "platform/PrinterCatalog.h"
 #include "platform/SharedText.h"
@@ -359,53 +360,14 @@ QStringList splitLines(const QString& s) {
 bool isWideChar(QChar c) {
     return FixedAdvanceMeasurer::isWide(c);
 }
-// A digit of a figure: a narrow one (a full-width digit is a wide character like any other).
-bool isFigureDigit(QChar c) {
-    return c.isDigit() && !isWideChar(c);
-}
-bool holdsFigure(QStringView s) {
-    return std::any_of(s.begin(), s.end(), isFigureDigit);
-}
 
-// A piece of a line that the layout never breaks: one blank, or the non-blank characters from one
-// break opportunity to the next; figure when it holds a narrow digit.
-struct Piece {
-    qsizetype from = 0, to = 0;
-    bool blank = false, figure = false;
-};
-
-// The pieces of one line of text (no line end in it). Two non-blank pieces meet at a break
-// opportunity: between two wide characters, or between a wide character and a run of narrow
-// ones without a digit. A run of narrow characters holding a digit is one piece with the wide
-// characters on either side of it ("100,000,000元", "外帶-999999").
+// The pieces of one line of text (no line end in it) that the layout never breaks: its spans
+// (platform/Figures.h): a run of blanks, a figure ("100,000,000元", "-999999"), a wide character
+// of text, a run of narrow text. Two pieces meet at a break opportunity; a run of narrow text is
+// broken inside only where it alone is wider than a line.
+using Piece = TextSpan;
 std::vector<Piece> piecesOf(QStringView s) {
-    std::vector<Piece> out;
-    out.reserve(static_cast<size_t>(s.size()));  // at most one piece a character
-    bool lastWasFigureRun = false;  // the character before i ends a run of narrow ones with a digit
-    for (qsizetype i = 0, n = s.size(); i < n;) {
-        if (s[i].isSpace()) {
-            out.push_back({i, i + 1, true, false});
-            lastWasFigureRun = false;
-            ++i;
-            continue;
-        }
-        const bool wide = isWideChar(s[i]);
-        qsizetype j = i + 1;
-        if (!wide)
-            while (j < n && !s[j].isSpace() && !isWideChar(s[j])) ++j;
-        const bool figure = !wide && holdsFigure(s.sliced(i, j - i));
-        const bool touches = !out.empty() && !out.back().blank;
-        const bool glued = touches && (wide ? lastWasFigureRun : figure);
-        if (glued) {
-            out.back().to = j;
-            out.back().figure = out.back().figure || figure;
-        } else {
-            out.push_back({i, j, false, figure});
-        }
-        lastWasFigureRun = figure;
-        i = j;
-    }
-    return out;
+    return textSpans(s);
 }
 
 // Of each piece of a line (pieces), where the phrase it opens ends: two pieces a blank apart whose
@@ -418,7 +380,7 @@ std::vector<qsizetype> phraseEnds(QStringView s, const std::vector<Piece>& piece
     bool blankBetween = false;
     for (size_t k = pieces.size(); k-- > 0;) {
         const Piece& p = pieces[k];
-        if (p.blank) {
+        if (p.kind == Piece::Blank) {
             blankBetween = true;
             continue;
         }
@@ -555,7 +517,7 @@ QStringList PrintControl::wrap(const QString& s, double firstWidth, double width
         const std::vector<qsizetype> phrases = phraseEnds(hard, pieces);
         for (size_t k = 0; k < pieces.size(); ++k) {
             const Piece& p = pieces[k];
-            if (p.blank) {
+            if (p.kind == Piece::Blank) {
                 if (blankFrom < 0) blankFrom = p.from;
                 continue;
             }
@@ -616,7 +578,7 @@ PrintFont PrintControl::figureFont(const QString& s, double width, const PrintFo
         // a line that fits holds no figure wider than the width
         if (m_measurer->width(hard, f) <= width + 0.01) continue;
         for (const Piece& p : piecesOf(hard))
-            if (p.figure) {
+            if (p.kind == Piece::Figure) {
                 figures << hard.mid(p.from, p.to - p.from);
                 widest = std::max(widest, m_measurer->width(figures.back(), f));
             }
@@ -636,6 +598,20 @@ PrintFont PrintControl::figureFont(const QString& s, double width, const PrintFo
     while (size + kShrinkStep <= top && fitsAt(size + kShrinkStep)) size += kShrinkStep;
     g.size = std::max(size, kShrinkFloor);
     return g;
+}
+
+double PrintControl::figureFloor(double points) const {
+    if (pageWidth() <= kSlipPaperWidth) return std::max(kSlipFigureFloor, points * 2 / 3);
+    return kPaperFigureFloor;
+}
+
+double PrintControl::widestFigure(const QString& s, const PrintFont& f) {
+    double widest = 0;
+    for (const QString& hard : splitLines(s))
+        for (const Piece& p : piecesOf(hard))
+            if (p.kind == Piece::Figure)
+                widest = std::max(widest, m_measurer->width(hard.mid(p.from, p.to - p.from), f));
+    return widest;
 }
 
 namespace {
@@ -721,6 +697,83 @@ void fitRows(std::vector<QStringList>& rows, size_t n) {
     }
 }
 }  // namespace
+
+QString PrintControl::figureRoom(const QString& format, const QString& body, const std::vector<int>& donors,
+                                 const QString& heading) {
+    std::vector<TableCol> cols = tableColumns(format);
+    std::vector<QStringList> rows = splitRows(body);
+    if (cols.empty() || rows.empty()) return format;
+    fitRows(rows, cols.size());
+    setTableWidths(cols, {}, rows);
+    const size_t n = cols.size();
+    const double floor = figureFloor(m_font.size), pad = 2 * m_padding;
+    // the columns in which a figure would be drawn under the floor (a cell of one line that fits is
+    // drawn at the font's size)
+    std::vector<bool> under(n, false);
+    bool any = false;
+    for (const QStringList& r : rows)
+        for (size_t c = 0; c < n; ++c) {
+            const QString& text = r[static_cast<qsizetype>(c)];
+            const double avail = cols[c].width - pad;
+            if (under[c] || avail <= 0 || !holdsFigure(text)) continue;
+            if (!text.contains('\r') && !text.contains('\n') &&
+                m_measurer->width(text, m_font) <= avail + 0.01)
+                continue;
+            if (figureFont(text, avail, m_font).size < floor) under[c] = any = true;
+        }
+    if (!any) return format;
+    // the donors by their numbers (-1 the last column, -2 the one before it, ...)
+    std::vector<size_t> givers;
+    for (int d : donors) {
+        const int i = d < 0 ? static_cast<int>(n) + d : d;
+        if (i >= 0 && i < static_cast<int>(n) && !under[static_cast<size_t>(i)])
+            givers.push_back(static_cast<size_t>(i));
+    }
+    // what a donor keeps in any case: half its width and the one line of its heading's cell
+    std::vector<double> kept(n, 0);
+    for (size_t c = 0; c < n; ++c) kept[c] = cols[c].width / 2;
+    std::vector<QStringList> headRows = splitRows(heading);
+    fitRows(headRows, n);
+    for (const QStringList& r : headRows)
+        for (size_t c = 0; c < n; ++c)
+            for (const QString& line : splitLines(r[static_cast<qsizetype>(c)]))
+                kept[c] = std::max(kept[c], m_measurer->width(line, m_font) + pad);
+    // One round of giving, with the figures measured in font f: each column under the floor takes
+    // the width its widest figure needs from the donors, the nearest first, each keeping what it
+    // keeps in any case and its own widest figure.
+    const auto give = [&](const PrintFont& f) {
+        std::vector<double> needs(n, 0);
+        for (const QStringList& r : rows)
+            for (size_t c = 0; c < n; ++c)
+                if (holdsFigure(r[static_cast<qsizetype>(c)]))
+                    needs[c] = std::max(needs[c], widestFigure(r[static_cast<qsizetype>(c)], f) + pad);
+        for (size_t c = 0; c < n; ++c) {
+            if (!under[c]) continue;
+            const auto distance = [c](size_t d) { return d > c ? d - c : c - d; };
+            std::stable_sort(givers.begin(), givers.end(),
+                             [&](size_t a, size_t b) { return distance(a) < distance(b); });
+            for (size_t d : givers) {
+                const double keeps = std::max(kept[d], needs[d]);
+                const double given = std::min(needs[c] - cols[c].width, cols[d].width - keeps);
+                if (given <= 0) continue;
+                cols[d].width -= given;
+                cols[c].width += given;
+            }
+        }
+    };
+    // first every such figure to where it reads (the donors' figures kept as far as they read),
+    // then, from what is left, towards the font's size
+    PrintFont atFloor = m_font;
+    atFloor.size = floor;
+    give(atFloor);
+    give(m_font);
+    QString out;
+    for (const TableCol& col : cols) {
+        if (!out.isEmpty()) out += m_sep[0];
+        out += QStringLiteral("<^>")[std::clamp(col.align, 0, 2)] + QString::number(col.width, 'g', 12);
+    }
+    return out + m_sep[1];
+}
 
 void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
                             TableAppend append) {

@@ -46,6 +46,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/PrintDoc.h"
 
@@ -122,6 +123,12 @@ class PrintControl : public QWidget {
     // at the smallest.
     static constexpr double kShrinkStep = 0.25;
     static constexpr double kShrinkFloor = 1.0;
+    // Where a figure still reads (figureFloor): on slip paper, a page no wider than the 4x8 form
+    // (the 80 mm roll, the 4x8 slip), at 7 points and two thirds of its text's size; on wider
+    // paper (A4) at 6 points.
+    static constexpr double kSlipPaperWidth = 4 * 1440.0;
+    static constexpr double kSlipFigureFloor = 7.0;
+    static constexpr double kPaperFigureFloor = 6.0;
 
     explicit PrintControl(QWidget* parent = nullptr);
     ~PrintControl() override;
@@ -209,6 +216,21 @@ class PrintControl : public QWidget {
     // for column `column` of a table format (from 0; -1 the last, -2 the one before it, ...).
     QString listCell(const QStringList& items, const QString& separator, double cellWidth);
     QString listCell(const QStringList& items, const QString& separator, const QString& format, int column);
+
+    // ---- figures that read
+    // The smallest size a figure of a text of this size reads at on the current paper. The layout
+    // draws a figure smaller than that only where nothing gives it room: it never breaks one.
+    double figureFloor(double points) const;
+    // The table format with room for the figures of body (rows as addTable takes them, in the
+    // current font and cell padding): a column in which a figure would be drawn under the figure
+    // floor takes the width its figures need at the font's size from the donor columns (from 0;
+    // -1 the last, -2 the one before it; the nearest first: texts that wrap, lists laid out for the
+    // cell afterwards, figures with room to spare), each giving what it has beyond half its width,
+    // its own widest figure and the one line of its heading's cell (heading: rows as addTable
+    // takes them); the table keeps its total width, its columns their marks. The format itself
+    // where every figure reads.
+    QString figureRoom(const QString& format, const QString& body, const std::vector<int>& donors,
+                       const QString& heading = QString());
 
     // ---- tables
     void setTableSeparator(const QString& two);  // column separator, row separator
@@ -377,6 +399,8 @@ class PrintControl : public QWidget {
     // The font a text wrapped to lines of this width is drawn in: f, or f smaller where a piece
     // of it holding a figure is wider than the line.
     PrintFont figureFont(const QString& s, double width, const PrintFont& f);
+    // The width of the widest figure of a text in font f.
+    double widestFigure(const QString& s, const PrintFont& f);
     void addTableImpl(const QString& format, const QString& heading, const QString& body,
                       const QColor* headShade, const QColor* bodyShade, TableAppend append);
     std::vector<TableCol> parseTableFormat(const QString& format) const;

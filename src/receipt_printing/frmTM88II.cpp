@@ -333,8 +333,9 @@ void frmTM88II::FramedDocument(const QString& orderTime, const std::vector<QSqlR
     m_rowsTop = vsp->currentY();
     std::optional<double> footTop;  // in the rows' settings, the same for every row and page
     for (const QSqlRecord& row : rows) {
-        const std::vector<SlipTable> tables = rowTables(row);
+        std::vector<SlipTable> tables = rowTables(row);
         rowSettings();
+        for (SlipTable& t : tables) t.format = vsp->figureRoom(t.format, t.body, t.donors);
         if (!footTop) footTop = OrderFootTop();
         double height = 0;
         for (const SlipTable& t : tables) height += vsp->tableHeight(t.format, t.body);

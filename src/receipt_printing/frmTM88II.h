@@ -210,9 +210,11 @@ class frmTM88II : public dialogs::ModalForm {
     // The open header of an order (the first row when there are several); none: the critical box
     // with the text of message "ErrorGetOrderH".
     std::optional<receipt::OrderHRecord> OpenOrderHead(const QString& orderPID, bool withServID);
-    // A table row of a document: its format and body.
+    // A table row of a document: its format and body, and the columns of texts that give their
+    // room to a figure that would not read in its own (PrintControl::figureRoom).
     struct SlipTable {
         QString format, body;
+        std::vector<int> donors;
     };
     // A document of one batch on framed pages (order slip, kitchen ticket): the batch time noted,
     // the head, the tables of each item row from rowTables laid out with rowSettings (the rows of
@@ -280,6 +282,9 @@ class frmTM88II : public dialogs::ModalForm {
     // the amount ("招待" for a complimentary line); with the amounts hidden the name carries
     // "[招待]" and no amount column follows.
     QString RollRowText(const QString& name, double qty, double amt, bool treat, bool hideAmt) const;
+    // An item row of a roll document (name first, then its figures) as a table of the format: a
+    // quantity or an amount that would not read at the row's size takes its room from the name.
+    void RollItemRow(const QString& format, const QString& body);
     // The "點單金額:" row of an amount total, appended to the table above it.
     void OrderTotalRow(double total);
     // The roll order slip: its data (the open head, its joined tables and the items of the batch

@@ -101,10 +101,11 @@ void frmTM88II::FramedRowSettings() {
 void frmTM88II::FramedRow(const QString& body) {
     // a row that would pass the frame's bottom goes on the next page as a whole (where it may
     // start is the business of the rows' own test: the mark of a further table may stand below
-    // kRowBreakY)
-    if (FramedBreakAbove(std::numeric_limits<double>::infinity(), vsp->tableHeight(kRowFormat, body)))
+    // kRowBreakY); an amount that would not read takes room from the name
+    const QString format = vsp->figureRoom(kRowFormat, body, {0});
+    if (FramedBreakAbove(std::numeric_limits<double>::infinity(), vsp->tableHeight(format, body)))
         FramedRowSettings();
-    vsp->addTable(kRowFormat, QString(), body);
+    vsp->addTable(format, QString(), body);
 }
 
 void frmTM88II::FramedCheckRow(const QString& name, double qty, const QString& amount) {

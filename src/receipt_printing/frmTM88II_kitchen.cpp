@@ -61,7 +61,8 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
                                            PlainNumber(listNo) + QStringLiteral("|") + Cell(name) +
                                                QStringLiteral("|") + PlainNumber(qty) + QStringLiteral("|") +
                                                Cell(receipt::ColText(row, QStringLiteral("Remark"))) +
-                                               QStringLiteral(";")}};
+                                               QStringLiteral(";"),
+                                           {1, 3}}};
         };
         FramedDocument(
             pvOrderTime, items, [&] { KB_Head(*rec); }, rowSettings, rowTables, m_load.fvLineWidth);

@@ -57,10 +57,12 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
                                            PlainNumber(listNo) + QStringLiteral("|") + Cell(name) +
                                                QStringLiteral("|") + PlainNumber(qty) + QStringLiteral("|") +
                                                (treat ? QStringLiteral("招待") : QString()) +
-                                               QStringLiteral(";")}};
+                                               QStringLiteral(";"),
+                                           {1, 3}}};
             if (!remark.isEmpty())
-                tables.push_back(
-                    {QStringLiteral("<3800;"), QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";")});
+                tables.push_back({QStringLiteral("<3800;"),
+                                  QStringLiteral(" >> ") + Cell(remark) + QStringLiteral(";"),
+                                  {}});
             return tables;
         };
         FramedDocument(

@@ -49,6 +49,10 @@ QString frmTM88II::RollRowText(const QString& name, double qty, double amt, bool
            (treat ? QStringLiteral("招待") : PlainNumber(amt)) + QStringLiteral(";");
 }
 
+void frmTM88II::RollItemRow(const QString& format, const QString& body) {
+    vsp->addTable(vsp->figureRoom(format, body, {0}), QString(), body);
+}
+
 void frmTM88II::RollAmountCaptions(bool hideAmt, const QString& amtFormat) {
     vsp->setCurrentY(vsp->currentY() + 50);
     RuleLine();
@@ -204,7 +208,7 @@ int frmTM88II::RollOrderRows(const RollOrderData& data, const QString& pvOrderTi
             }
             markCallersBatch = false;
         }
-        vsp->addTable(rowFormat, QString(), text);
+        RollItemRow(rowFormat, text);
         if (!remark.isEmpty())
             vsp->addTable(QStringLiteral("<3680;"), QString(),
                           QStringLiteral(" -> ") + Cell(remark) + QStringLiteral(";"));
@@ -345,7 +349,7 @@ void frmTM88II::ReprintRows(const ReprintData& data, bool hideAmt) {
         if (!priceCap.isEmpty()) name += QStringLiteral("-") + priceCap;
         const double amt = receipt::ColNum(row, col.amt);
         const bool treat = receipt::IsTreatByPrice(receipt::ColNum(row, col.price), amt);
-        vsp->addTable(rowFormat, QString(), RollRowText(name, qty, amt, treat, hideAmt));
+        RollItemRow(rowFormat, RollRowText(name, qty, amt, treat, hideAmt));
         if (data.lineListing) {
             const QString remark = receipt::ColText(row, col.remark);
             if (!remark.isEmpty())

@@ -161,7 +161,7 @@ double frmTM88II::RollCheckItems(const receipt::CheckReader& reader, const recei
         else
             body += "-" + Cell(priceCap) + "|";
         body += PlainNumber(ColNum(row, "Qty")) + "|" + PlainNumber(ColNum(row, "Amt")) + ";";
-        vsp->addTable(kItemFormat, QString(), body);
+        RollItemRow(kItemFormat, body);
     }
     return deduction;
 }
@@ -173,9 +173,8 @@ void frmTM88II::RollCheckTreats(const receipt::CheckReader& reader) {
         QString name = ColText(row, "ItemName");
         const QString priceCap = ColText(row, "PriceCap");
         if (!priceCap.isEmpty()) name += "-" + priceCap;
-        vsp->addTable(kItemFormat, QString(),
-                      Cell(name) + "(" + PlainNumber(ColNum(row, "Price") * qty) + ")|" + PlainNumber(qty) +
-                          "|" + "招待" + ";");
+        RollItemRow(kItemFormat, Cell(name) + "(" + PlainNumber(ColNum(row, "Price") * qty) + ")|" +
+                                     PlainNumber(qty) + "|" + "招待" + ";");
     }
 }
 

@@ -109,7 +109,9 @@ void frmWP4X8::CheckItems(const std::vector<QSqlRecord>& items) {
         nextPID = last ? QString() : ColText(items[i + 1], col.orderPID);
         const bool more = !last && nextPID == orderPID;
         if (!footTop) footTop = FootTop();
-        if (RowGoesOn(kItemFormat, body, kContinued, more, *footTop)) {
+        // an amount or a quantity that would not read at the row's size takes room from the name
+        const QString format = vsp->figureRoom(kItemFormat, body, {0});
+        if (RowGoesOn(format, body, kContinued, more, *footTop)) {
             vsp->addTable(kItemFormat, QString(), kContinued);
             CheckPageBreak();
         }
@@ -120,7 +122,7 @@ void frmWP4X8::CheckItems(const std::vector<QSqlRecord>& items) {
         const bool skippable =
             type == QLatin1String("S2") || type == QLatin1String("A1") || type == QLatin1String("T1");
         if (skippable && skips && amt == 0) continue;
-        vsp->addTable(kItemFormat, QString(), body);
+        vsp->addTable(format, QString(), body);
     }
     vsp->drawLine(vsp->marginLeft(), vsp->currentY(), vsp->marginLeft() + fvLineWidth, vsp->currentY());
 }

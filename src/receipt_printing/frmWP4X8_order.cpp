@@ -116,14 +116,16 @@ void frmWP4X8::OrderRows(receipt::OrderHRecord& head, const std::vector<QSqlReco
                              "|" + Cell(remark) + ";";
         rowSettings();
         if (!footTop) footTop = FootTop();
-        if (RowGoesOn(kItemFormat, body, continued, i + 1 < items.size(), *footTop)) {
+        // a quantity that would not read at the row's size takes room from the name and the remark
+        const QString format = vsp->figureRoom(kItemFormat, body, {1, 3});
+        if (RowGoesOn(format, body, continued, i + 1 < items.size(), *footTop)) {
             vsp->addTable(kItemFormat, QString(), continued);
             Order_Tail();
             vsp->newPage();
             Order_Head(head);
         }
         rowSettings();
-        vsp->addTable(kItemFormat, QString(), body);
+        vsp->addTable(format, QString(), body);
     }
 }
 

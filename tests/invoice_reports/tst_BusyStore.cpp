@@ -145,6 +145,7 @@ class tst_BusyStore : public QObject {
         QVERIFY(testsupport::SavePaperShot(vsp, name));
         QVERIFY2(vsp.pageCount() > 0, qPrintable(name));
         QStringList faults = testsupport::PaperFaults(vsp.document());
+        faults << testsupport::FigureFloorFaults(vsp.document());
         if (m_shape->usual) faults << testsupport::SmallFigures(vsp.document(), 7);
         for (const QString& f : faults) m_faults << name + ": " + f;
     }

@@ -144,7 +144,8 @@ class tst_ReportPaper : public QObject {
         QVERIFY(preview->vsp->pageCount() > 0);
         QVERIFY(testsupport::SavePaperShot(*preview->vsp, name));
         QStringList faults = testsupport::PaperFaults(preview->vsp->document());
-        faults << testsupport::SmallFigures(preview->vsp->document(), minFigure);
+        faults << testsupport::SmallFigures(preview->vsp->document(), minFigure)
+               << testsupport::FigureFloorFaults(preview->vsp->document());
         QVERIFY2(faults.isEmpty(), qPrintable(name + ": " + testsupport::PaperFaultText(faults)));
     }
 

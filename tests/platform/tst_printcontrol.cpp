@@ -832,6 +832,9 @@ class tst_PrintControl : public QObject {
             << "ab\r\n合計12" << 400 << QStringList{"ab", "合", "計12"} << 10.0;
         QTest::newRow("no figure: a word cut as before")
             << "abcdefghijklm" << 1000 << QStringList{"abcdefghij", "klm"} << 10.0;
+        // a name of letters and digits is text: it wraps between letters and digits at its size
+        QTest::newRow("a name of letters and digits")
+            << "Heineken330mlx24Can" << 800 << QStringList{"Heineken", "330mlx24", "Can"} << 10.0;
     }
     void figuresInCells() {
         QFETCH(QString, text);
@@ -849,6 +852,99 @@ class tst_PrintControl : public QObject {
             QVERIFY(it.w <= width);
         }
         QCOMPARE(laid, lines);
+    }
+
+    // The size under which a figure no longer reads: on slip paper (no wider than the 4x8 form) 7
+    // points and two thirds of its text's size, on wider paper 6 points.
+    void figureFloor_data() {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("floor");
+        QTest::newRow("roll, small text") << "帳單機" << 9.0 << 7.0;
+        QTest::newRow("roll, the rows of an order slip") << "帳單機" << 13.0 << 13.0 * 2 / 3;
+        QTest::newRow("wide paper") << "Test" << 13.0 << 6.0;
+    }
+    void figureFloor() {
+        QFETCH(QString, printer);
+        QFETCH(double, points);
+        QFETCH(double, floor);
+        vsp->setDevice(printer);
+        QCOMPARE(vsp->figureFloor(points), floor);
+        vsp->startDoc();  // a document keeps its paper
+        QCOMPARE(vsp->figureFloor(points), floor);
+    }
+
+    // A figure that would be drawn under the floor in its column takes the width it needs at the
+    // table's size from the donor columns, the nearest first, each keeping half its width, its own
+    // widest figure and its heading on one line; the table keeps its width. Where every figure
+    // reads, the format stays. 10 points, no padding: "0.001" is 500 twips wide, 350 at the roll's
+    // floor of 7 points, 300 at the 6 points of wide paper.
+    void figureRoom_data() {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<std::vector<int>>("donors");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("room");
+        QTest::newRow("every figure reads") << "帳單機"
+                                            << "1000|>300;"
+                                            << "牛肉麵|12.5;" << std::vector<int>{0} << ""
+                                            << "1000|>300;";
+        QTest::newRow("a quantity takes from the name") << "帳單機"
+                                                        << "1000|>300;"
+                                                        << "牛肉麵|0.001;" << std::vector<int>{0} << ""
+                                                        << "<800|>500;";
+        QTest::newRow("wide paper reads it smaller") << "Test"
+                                                     << "1000|>300;"
+                                                     << "牛肉麵|0.001;" << std::vector<int>{0} << ""
+                                                     << "1000|>300;";
+        QTest::newRow("the nearest donor keeps its heading")
+            << "帳單機"
+            << "<400|>300|<1000;"
+            << "ab|0.001|cd;" << std::vector<int>{0, 2} << "號碼|數量|備註;"
+            << "<400|>500|<800;";
+        QTest::newRow("a donor keeps half its width") << "帳單機"
+                                                      << "<300|>300|<300;"
+                                                      << "ab|0.001|cd;" << std::vector<int>{0, 2} << ""
+                                                      << "<150|>500|<250;";
+        // "1234567890" is 1000 wide, 700 at the floor: it gives what it does not need to read
+        QTest::newRow("a donor keeps its own figures as far as they read")
+            << "帳單機"
+            << "<1000|>300;"
+            << "1234567890|0.001;" << std::vector<int>{0} << ""
+            << "<950|>350;";
+        QTest::newRow("a donor keeps its own figures") << "帳單機"
+                                                       << "<1200|>300;"
+                                                       << "1234567890|0.001;" << std::vector<int>{0} << ""
+                                                       << "<1000|>500;";
+        QTest::newRow("the last column by -1") << "帳單機"
+                                               << "<300|<1000;"
+                                               << "0.001|ab;" << std::vector<int>{-1} << ""
+                                               << "<500|<800;";
+        QTest::newRow("the widest figure of every row")
+            << "帳單機"
+            << "<2000|>300;"
+            << "ab|1;cd|-12.5;ef|99999;" << std::vector<int>{0} << ""
+            << "<1800|>500;";
+    }
+    void figureRoom() {
+        QFETCH(QString, printer);
+        QFETCH(QString, format);
+        QFETCH(QString, body);
+        QFETCH(std::vector<int>, donors);
+        QFETCH(QString, heading);
+        QFETCH(QString, room);
+        vsp->setDevice(printer);
+        vsp->setLayoutPair(100, 0);
+        QCOMPARE(vsp->figureRoom(format, body, donors, heading), room);
+        if (room == format) return;
+        // laid out in the room it takes, every figure reads
+        vsp->startDoc();
+        vsp->addTable(room, heading, body);
+        for (const PrintItem& it : vsp->document().pages[0].items)
+            if (it.kind == PrintItem::Text)
+                QVERIFY2(vsp->document().fonts[static_cast<size_t>(it.font)].size >= vsp->figureFloor(10),
+                         qPrintable(it.text));
     }
 
     // A cell drawn smaller keeps its text's bottom where the row's other texts have theirs, and its

@@ -114,7 +114,9 @@ QStringList PrintAndCheck(const SlipArgs& args, const QString& prefix, double mi
         }
         const platform::PrintControl& vsp = d.wp4x8 ? *wp.vsp : *tm.vsp;
         if (!testsupport::SavePaperShot(vsp, name)) faults << name + ": no picture written";
-        for (const QString& f : testsupport::PaperFaults(vsp.document())) faults << name + ": " + f;
+        for (const QString& f :
+             testsupport::PaperFaults(vsp.document()) + testsupport::FigureFloorFaults(vsp.document()))
+            faults << name + ": " + f;
         // the unit stays with its amount (the paper check sees the figure whole without it)
         for (const platform::PrintPage& p : vsp.document().pages)
             for (const platform::PrintItem& it : p.items)
@@ -477,7 +479,8 @@ class tst_busyslips : public QObject {
     }
 
     // A quantity of four characters prints at the size of its row on the checks and the reprint,
-    // beside the largest amount: the amount is what gets drawn smaller.
+    // beside the largest amount: the amount is what gets drawn smaller, as far as it still reads
+    // (7 points and two thirds of the row's); beyond that it takes its room from the name.
     void quantityKeepsItsSize_data() {
         QTest::addColumn<QString>("document");
         QTest::addColumn<double>("points");  // of the item rows
@@ -513,7 +516,9 @@ class tst_busyslips : public QObject {
                 QCOMPARE(fontSizeOf(doc, q), points);
             }
             QVERIFY2(!find(doc, amount).isEmpty(), qPrintable(amount));
-            QVERIFY(fontSizeOf(doc, amount) < points);
+            const double size = fontSizeOf(doc, amount);
+            QVERIFY2(size >= std::max(7.0, points * 2 / 3) && size <= points,
+                     qPrintable(QString::number(size)));
         }
     }
 

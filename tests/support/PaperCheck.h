@@ -24,6 +24,7 @@
 
 #include "platform/PrintControl.h"
 #include "platform/PrintDoc.h"
+#include "support/FigureFloor.h"
 #include "support/Shots.h"
 
 namespace testsupport {
@@ -42,10 +43,11 @@ bool SavePaperShot(const platform::PrintControl& vsp, const QString& name);
 }  // namespace testsupport
 
 // Fails the test with the document's faults; writes its PDF for a look when HX_SHOTS is set.
-#define VERIFY_PAPER(vsp, name)                                                                 \
-    do {                                                                                        \
-        QVERIFY(testsupport::SavePaperShot((vsp), (name)));                                     \
-        const QStringList paperFaults_ = testsupport::PaperFaults((vsp).document());            \
-        QVERIFY2(paperFaults_.isEmpty(),                                                        \
-                 qPrintable(QString(name) + ": " + testsupport::PaperFaultText(paperFaults_))); \
+#define VERIFY_PAPER(vsp, name)                                                                            \
+    do {                                                                                                   \
+        QVERIFY(testsupport::SavePaperShot((vsp), (name)));                                                \
+        const QStringList paperFaults_ =                                                                   \
+            testsupport::PaperFaults((vsp).document()) + testsupport::FigureFloorFaults((vsp).document()); \
+        QVERIFY2(paperFaults_.isEmpty(),                                                                   \
+                 qPrintable(QString(name) + ": " + testsupport::PaperFaultText(paperFaults_)));            \
     } while (false)
