@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 #include "base/Guard.h"
+#include "platform/Actions.h"
 #include "platform/Ui.h"
 
 // Resources of the base library (the local schema) are linked in only when referenced.
@@ -327,17 +328,22 @@ bool reachesSqliteOdbc(const QString& text) {
 }
 
 // The options the program sets on a connection to the SQLite ODBC driver, each unless the text
-// sets it: the driver's lock wait is the program's busy time-out; a file that is not there is not
-// created (a mistyped path fails instead of leaving an empty database); and the driver's step
-// reader is used. (The driver gives a computed column, a sum or a difference, the type of its
-// first row and reads every later row in that type: a sum of 10.5 after a whole one comes back as
-// 10. Its step reader hands such columns over as text, which every reader takes as the number it
-// is.)
-QString withSqliteOptions(const QString& text, int busyTimeoutMs) {
+// sets it: a file that is not there is not created (a mistyped path fails instead of leaving an
+// empty database); and the driver's step reader is used. (The driver gives a computed column, a
+// sum or a difference, the type of its first row and reads every later row in that type: a sum
+// of 10.5 after a whole one comes back as 10. Its step reader hands such columns over as text,
+// which every reader takes as the number it is.) The driver's own lock wait is the shortest it
+// takes (1 ms; 0 waits for ever), whatever the text says: its connect runs a statement that waits
+// for another program's lock and passes over the failure, so the open, whose read of the schema
+// waits again, would wait twice; the wait is SQLite's own, set once the connection is made
+// (sqliteLockWait).
+QString withSqliteOptions(const QString& text) {
     QString s = text.contains('=') ? text.trimmed() : QStringLiteral("DSN=") + text.trimmed();
+    if (const std::vector<OdbcPair> set = odbcPairs(s); const OdbcPair* timeout = findPair(set, "Timeout"))
+        s = s.left(timeout->from) + s.mid(timeout->to + 1);
     const std::vector<OdbcPair> pairs = odbcPairs(s);
     const std::pair<const char*, QString> options[] = {
-        {"Timeout", QString::number(std::max(busyTimeoutMs, 0))},
+        {"Timeout", QStringLiteral("1")},
         {"NoCreat", QStringLiteral("1")},
         {"StepAPI", QStringLiteral("1")},
     };
@@ -347,6 +353,16 @@ QString withSqliteOptions(const QString& text, int busyTimeoutMs) {
         s += QLatin1String(key) + '=' + value;
     }
     return s;
+}
+
+// How long a statement on an SQLite file through ODBC waits for another program's lock: the
+// text's Timeout (milliseconds) where it sets one, else the program's busy time-out.
+int sqliteLockWait(const QString& text, int busyTimeoutMs) {
+    const std::vector<OdbcPair> pairs = odbcPairs(text.contains('=') ? text : QString());
+    bool set = false;
+    const OdbcPair* timeout = findPair(pairs, "Timeout");
+    const int ms = timeout ? timeout->value.toInt(&set) : 0;
+    return set && ms >= 0 ? ms : std::max(busyTimeoutMs, 0);
 }
 
 // The text to give Qt's ODBC driver so that the driver manager receives the connection text as
@@ -393,12 +409,12 @@ QSqlDatabase openOdbc(const QString& connectionName, const QString& text, int bu
     const int loginSeconds = std::max(1, (busyTimeoutMs + 999) / 1000);
     db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + QString::number(loginSeconds));
     const bool sqlite = reachesSqliteOdbc(text);
-    db.setDatabaseName(forQtOdbc(sqlite ? withSqliteOptions(text, busyTimeoutMs) : text));
+    db.setDatabaseName(forQtOdbc(sqlite ? withSqliteOptions(text) : text));
     if (!db.open()) return db;
     // A driver that is SQLite's without its name saying so: opened again with the options.
     if (!sqlite && SqlKindOf(db) == SqlKind::SQLite) {
         db.close();
-        db.setDatabaseName(forQtOdbc(withSqliteOptions(text, busyTimeoutMs)));
+        db.setDatabaseName(forQtOdbc(withSqliteOptions(text)));
         db.open();
     }
     return db;
@@ -442,6 +458,8 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
         if (!db.isOpen()) throwOpenError(connectionName, db, dbErrorText(db.lastError()), odbcTarget(text));
         if (SqlKindOf(db) == SqlKind::SQLite) {
             try {
+                Exec(db, QStringLiteral("PRAGMA busy_timeout = ") +
+                             QString::number(sqliteLockWait(text, busyTimeoutMs)));
                 readSchema(db);
             } catch (const RunError& e) {
                 throwOpenError(connectionName, db, e.description(), odbcTarget(text));
@@ -567,13 +585,17 @@ bool Connection::isOpenNow() const {
 
 void Connection::tryOpen() const {
     if (!m_open || isOpenNow()) return;
+    const quint64 action = platform::CurrentAction();
+    if (m_failure && action != 0 && action == m_failedIn) return;
     // the connection's own state, changed only by its own open
     Connection& self = const_cast<Connection&>(*this);
+    ++m_tries;
     try {
         self.m_open(self);
         m_failure.reset();
     } catch (const RunError& e) {
         m_failure = e;
+        m_failedIn = action;
     }
 }
 
@@ -591,6 +613,7 @@ void Connection::Need() const {
 
 void Connection::OpenBy(std::function<void(Connection&)> open, SqlKind expected, bool now) {
     Close();
+    m_tries = 0;
     m_open = std::move(open);
     m_expected = expected;
     if (!now) return;
@@ -664,6 +687,7 @@ void Connection::Close() {
     m_owned = false;
     m_open = nullptr;
     m_failure.reset();
+    m_failedIn = 0;
 }
 
 // ---- opening
