@@ -585,8 +585,10 @@ bool Connection::isOpenNow() const {
 
 void Connection::tryOpen() const {
     if (!m_open || isOpenNow()) return;
+    // Failed in the action running now, or in one that ran inside it: not tried again before a
+    // later action.
     const quint64 action = platform::CurrentAction();
-    if (m_failure && action != 0 && action == m_failedIn) return;
+    if (m_failure && action != 0 && m_failedIn >= action) return;
     // the connection's own state, changed only by its own open
     Connection& self = const_cast<Connection&>(*this);
     ++m_tries;

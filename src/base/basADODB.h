@@ -45,7 +45,8 @@ SqlKind SqlKindOf(const QSqlDatabase& db);
 // tried again when the connection is next needed (IsOpen, Need), until Close; once an action
 // (platform/Actions.h) has seen it fail, the action's other uses fail at once with the same
 // reason, so that no action waits for a lock or a server more than once, and the next action
-// tries again. Outside any action each use tries.
+// (also a user's click in a box the failed action shows) tries again. Outside any action each
+// use tries.
 class Connection {
   public:
     // Open now, or opened again now where an open is waiting to be tried again.

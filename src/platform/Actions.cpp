@@ -1,26 +1,43 @@
 #include "platform/Actions.h"
 
+#include <QEvent>
+
 namespace platform {
 namespace {
 // Each thread counts its own: the actions that matter are the user-interface thread's.
-thread_local quint64 t_action = 0;  // the last action begun
-thread_local int t_depth = 0;       // scopes open: 0 outside any action
+thread_local quint64 t_last = 0;     // the last action begun
+thread_local quint64 t_current = 0;  // the action running now: 0 outside any
 }  // namespace
 
 quint64 CurrentAction() {
-    return t_depth > 0 ? t_action : 0;
+    return t_current;
 }
 
-ActionScope::ActionScope() {
-    if (t_depth++ == 0) ++t_action;
+ActionScope::ActionScope(bool own) : m_outer(t_current) {
+    if (t_current == 0 || own) t_current = ++t_last;
 }
 
 ActionScope::~ActionScope() {
-    --t_depth;
+    t_current = m_outer;
+}
+
+bool IsUsersAct(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // a key the program sends itself (a Tab that moves the focus) is part of the action
+            // that sends it
+            return event->spontaneous();
+        default:
+            return false;
+    }
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    const ActionScope action;
+    const ActionScope action(IsUsersAct(event));
     return QApplication::notify(receiver, event);
 }
 

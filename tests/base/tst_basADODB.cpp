@@ -21,6 +21,19 @@ QVariant scalar(const QString& sql) {
     QSqlQuery q = Exec(sql);
     return q.next() ? q.value(0) : QVariant();
 }
+
+// A control whose key handler looks a parameter up.
+class LookUpOnKey : public QWidget {
+  public:
+    int looked = 0;
+
+  protected:
+    void keyPressEvent(QKeyEvent*) override {
+        QString v;
+        basADODB::getParamValue("OPDate", v);
+        ++looked;
+    }
+};
 }  // namespace
 
 class tst_basADODB : public QObject {
@@ -664,6 +677,38 @@ class tst_basADODB : public QObject {
             QCOMPARE(LocalMsg("FileExist"), "檔案已存在, 請更換檔名");
         });
         QCOMPARE(gCNT.OpensTried(), 3);
+    }
+
+    // Inside an action whose open failed, a user's key pressed in what the action shows (a box, a
+    // modal form) is an action of its own and tries the open again; what the program itself runs
+    // there (a posted call, a key it sends) belongs to the failed action, and so does the rest of
+    // that action once the user's key is handled.
+    void usersKeyInsideAFailedActionTriesAgain() {
+        CloseLocalDB();
+        const QString path = pf->path("HX60KW.db");
+        const QString setting = testsupport::ThroughOdbc() ? testsupport::OdbcSetting(path) : QString();
+        WriterLock lock(path, -1, true);
+        LookUpOnKey box;
+        testsupport::AsAction([&] {
+            QVERIFY(!OpenLocalDB(setting, "", pf->dir.path(), 200));
+            QString v;
+            QVERIFY(!basADODB::getParamValue("OPDate", v));
+            QCOMPARE(gCNT.OpensTried(), 1);
+
+            testsupport::AsAction([&] { QVERIFY(!basADODB::getParamValue("OPDate", v)); });
+            QKeyEvent sent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(&box, &sent);
+            QCOMPARE(box.looked, 1);
+            QCOMPARE(gCNT.OpensTried(), 1);
+
+            QTest::keyClick(&box, Qt::Key_Return);
+            QCOMPARE(box.looked, 2);
+            QCOMPARE(gCNT.OpensTried(), 2);
+
+            QVERIFY(!basADODB::getParamValue("OPDate", v));
+            QCOMPARE(gCNT.OpensTried(), 2);
+        });
+        QVERIFY(pf->errText().contains("database is locked"));
     }
 
     // A lock another program lets go within the busy time-out is waited for, by the open and by a
