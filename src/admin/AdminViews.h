@@ -57,7 +57,7 @@ struct BroadcastView {
     bool* cancel = nullptr;
     QString* sendMsg = nullptr;
     StoreVisits visits;
-    std::function<int()> saveTrySec;
+    std::function<int(const QString& logName)> saveTrySec;  // the caller's log name reports a failed save
     std::function<void(bool onlySelected)> listStoresToVisit;
 };
 

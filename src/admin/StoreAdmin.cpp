@@ -46,7 +46,7 @@ BroadcastView broadcastOf(fmKWEN& f) {
             .cancel = &f.fvCancel,
             .sendMsg = &f.fvSendMsg,
             .visits = visitsOf(f),
-            .saveTrySec = [&f] { return f.SaveTrySec(); },
+            .saveTrySec = [&f](const QString& logName) { return f.SaveTrySec(logName); },
             .listStoresToVisit = [&f](bool onlySelected) { f.ListStoresToVisit(onlySelected); }};
 }
 

@@ -97,7 +97,7 @@ void StoreAdmin::cmdSendMsg1_Click(const BroadcastView& v) {
             return;
         }
         // One budget of steps per store for its login and its answer.
-        const int limit = v.saveTrySec();
+        const int limit = v.saveTrySec(QStringLiteral("fmHX60KW_cmdSendMsg1_Click"));
 
         *v.cancel = false;
         *v.busy = true;

@@ -7,13 +7,15 @@
 #include "invoice_reports/DetailedListService.h"
 #include "pages/OrderItems.h"
 #include "pages/StorePageLoads.h"
+#include "platform/Actions.h"
 #include "platform/FontMap.h"
 #include "platform/Memory.h"
 
 int main(int argc, char** argv) {
     platform::SetUpHeap();
     platform::FontMap::prepare();
-    QApplication app(argc, argv);
+    // Each event the loop hands out runs as one action of the program (platform/Actions.h).
+    platform::Application app(argc, argv);
     // Dialogs without a face of their own draw their Chinese in the forms' face.
     platform::FontMap::setApplicationFace(QStringLiteral("新細明體"));
     QApplication::setQuitOnLastWindowClosed(true);

@@ -12,18 +12,54 @@
 
 namespace basADODB {
 
-const char* const kTypeRefused = "Multiple-step operation generated errors. Check each status value.";
+QString FieldRefusal(const QString& field, const QString& why) {
+    return QStringLiteral("欄位 ") + field + QLatin1Char(' ') + why;
+}
 
 namespace {
 // What the recordset says when the row it read is no longer there as it was read.
 const char* const kConflict =
     "Row cannot be located for updating. Some values may have been changed since it was last read.";
 
-QVariantList readRow(const QSqlQuery& rs, int fields) {
+QVariantList readRow(const QSqlQuery& rs) {
+    const int n = rs.record().count();
     QVariantList row;
-    row.reserve(fields);
-    for (int i = 0; i < fields; ++i) row << rs.value(i);
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) row << rs.value(i);
     return row;
+}
+
+// The items of a select list, split at its commas outside brackets and quotes, each trimmed.
+QStringList selectItems(const QString& select) {
+    QStringList items;
+    int depth = 0;
+    QChar quote;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < select.size(); ++i) {
+        const QChar c = select[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == '\'' || c == '"' || c == '[' || c == '`') {
+            quote = c == '[' ? QChar(']') : c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            items << select.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    items << select.mid(from).trimmed();
+    return items;
+}
+
+// A select item that is a column's plain name.
+bool isPlainName(const QString& item) {
+    if (item.isEmpty() || item[0].isDigit()) return false;
+    for (QChar c : item)
+        if (!(c.isLetterOrNumber() || c == '_') || c.unicode() > 0x7F) return false;
+    return true;
 }
 
 // The kind a column's declared type gives on SQLite, by SQLite's affinity rules: a type naming
@@ -81,38 +117,45 @@ EditRecordset::FieldKind kindOf(const QSqlField& field, const QStringList& dates
     }
 }
 
-// The typed text as the field's type takes it: nullopt when it cannot. An emptied cell of a
-// number or date field is NULL; numbers may carry thousands separators ("1,050"). A whole number
-// is taken exactly, as a 64-bit whole number (12345678901234567 stays itself, in a whole-number
-// column and in a decimal one); a whole number only a double can hold, from 2^53 on, where a
-// double no longer holds every whole number, is refused in a whole-number column.
-std::optional<QVariant> typedValue(EditRecordset::FieldKind kind, const QString& text, const Connection& cn) {
+// The typed text as the field's type takes it, into value; otherwise why it cannot. An emptied
+// cell of a number or date field is NULL; numbers may carry thousands separators ("1,050"). A
+// whole number is taken exactly, as a 64-bit whole number (12345678901234567 stays itself, in a
+// whole-number column and in a decimal one); a whole number only a double can hold, from 2^53
+// on, where a double no longer holds every whole number, is refused in a whole-number column.
+QString typedValue(EditRecordset::FieldKind kind, const QString& text, const Connection& cn,
+                   QVariant& value) {
     using Kind = EditRecordset::FieldKind;
-    if (kind == Kind::Text) return QVariant(text);
+    if (kind == Kind::Text) {
+        value = text;
+        return {};
+    }
     const QString t = text.trimmed();
-    if (t.isEmpty()) return QVariant();
+    value = QVariant();
+    if (t.isEmpty()) return {};
     if (kind == Kind::Date) {
         const std::optional<QDateTime> d = basBase::ReadDate(t);
-        if (!d) return std::nullopt;
-        return DateValue(cn, *d);
+        if (!d) return QStringLiteral("須為日期 (YYYY/MM/DD 或 YYYY/MM/DD hh:mm:ss)");
+        value = DateValue(cn, *d);
+        return {};
     }
+    const QString notNumber = kind == Kind::Number ? QStringLiteral("須為數字") : QStringLiteral("須為整數");
     bool ok = false;
     const qlonglong whole = QLocale::c().toLongLong(t, &ok);
-    if (ok) return QVariant(whole);
+    if (ok) {
+        value = whole;
+        return {};
+    }
     const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    if (kind == Kind::Number) return QVariant(v);
+    if (!ok || !std::isfinite(v)) return notNumber;
+    if (kind == Kind::Number) {
+        value = v;
+        return {};
+    }
     constexpr double kExactWholes = 9007199254740992.0;  // 2^53
-    if (v != std::trunc(v) || std::fabs(v) >= kExactWholes) return std::nullopt;
-    return QVariant(static_cast<qlonglong>(v));
-}
-}  // namespace
-
-namespace {
-// Two values of one field read by the same driver: both NULL, or equal values.
-bool sameValue(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-    return a == b;
+    if (v != std::trunc(v)) return notNumber;
+    if (std::fabs(v) >= kExactWholes) return QStringLiteral("超出可存的整數範圍");
+    value = static_cast<qlonglong>(v);
+    return {};
 }
 }  // namespace
 
@@ -130,16 +173,31 @@ QString FieldText(const QVariant& v) {
 }
 
 EditRecordset::EditRecordset(const Connection& cn, Query query) : m_cn(cn), m_q(std::move(query)) {
-    QSqlQuery rs = Exec(m_cn.Database(), Sql());
-    const QSqlRecord rec = rs.record();
+    m_cn.Need();
     const QHash<QString, QString> declared = declaredTypes(m_cn, m_q.table);
-    for (int i = 0; i < rec.count(); ++i) {
+    // On SQLite each field that is a column of the table as the select list names it is read a
+    // second time as its stored value.
+    const QStringList items = selectItems(m_q.select);
+    for (const QString& item : items) {
+        const bool column = isPlainName(item) && declared.contains(item.toUpper());
+        m_stored.push_back(column ? static_cast<int>(items.size() + m_storedColumns.size()) : -1);
+        if (column) m_storedColumns << item;
+    }
+    QSqlQuery rs = read(m_q.where, {}, m_q.orderBy);
+    if (rs.record().count() != items.size() + m_storedColumns.size()) {
+        // a list the split does not read field for field ("*"): no field compared by its stored value
+        m_storedColumns.clear();
+        rs = read(m_q.where, {}, m_q.orderBy);
+        m_stored.assign(static_cast<size_t>(rs.record().count()), -1);
+    }
+    const QSqlRecord rec = rs.record();
+    for (int i = 0; i < rec.count() - m_storedColumns.size(); ++i) {
         m_fields << rec.fieldName(i);
         m_kinds.push_back(kindOf(rec.field(i), m_q.dates, declared));
     }
     for (int i = 0; i < m_fields.size() && m_keyField < 0; ++i)
         if (m_fields[i].compare(m_q.key, Qt::CaseInsensitive) == 0) m_keyField = i;
-    while (rs.next()) m_rows.push_back(readRow(rs, static_cast<int>(m_fields.size())));
+    while (rs.next()) m_rows.push_back(readRow(rs));
 }
 
 QString EditRecordset::SqlOf(const Query& q) {
@@ -149,70 +207,79 @@ QString EditRecordset::SqlOf(const Query& q) {
     return sql;
 }
 
+QSqlQuery EditRecordset::read(const QString& where, const QVariantList& values,
+                              const QString& orderBy) const {
+    QString select = m_q.select;
+    for (const QString& c : m_storedColumns) select += QStringLiteral(", quote(") + c + QLatin1Char(')');
+    m_cn.Need();
+    return Exec(m_cn.Database(), SqlOf({select, m_q.table, where, orderBy, {}, {}}), values);
+}
+
 QStringList EditRecordset::RecordTexts(int record) const {
     QStringList out;
-    for (const QVariant& v : m_rows.at(static_cast<size_t>(record))) out << FieldText(v);
+    const QVariantList& row = m_rows.at(static_cast<size_t>(record));
+    for (int i = 0; i < m_fields.size(); ++i) out << FieldText(row[i]);
     return out;
+}
+
+QString EditRecordset::asRead(int record, int field, QVariantList& values) const {
+    const QVariantList& row = m_rows[static_cast<size_t>(record)];
+    const QString& name = m_fields[field];
+    const FieldKind kind = m_kinds[static_cast<size_t>(field)];
+    if (const int stored = m_stored[static_cast<size_t>(field)]; stored >= 0 && kind != FieldKind::Text) {
+        values << row[stored];
+        return QStringLiteral("quote(") + name + QStringLiteral(") = ?");
+    }
+    if (row[field].isNull()) return name + QStringLiteral(" IS NULL");
+    values << row[field];
+    if (kind == FieldKind::Text) return SameTextBeside(name, QStringLiteral("?"), m_cn);
+    return name + QStringLiteral(" = ?");
 }
 
 std::optional<QString> EditRecordset::Write(int record, int field, const QString& text) {
     if (record < 0 || record >= RecordCount() || field < 0 || field >= m_fields.size()) return std::nullopt;
-    if (!m_cn.IsOpen()) return QStringLiteral("Operation is not allowed when the object is closed.");
     if (m_keyField < 0)
         return QStringLiteral("Insufficient key column information for updating or refreshing.");
-    const std::optional<QVariant> value = typedValue(m_kinds[static_cast<size_t>(field)], text, m_cn);
-    // A row without its key could never be found again.
-    if (!value || (field == m_keyField && value->isNull())) return QString::fromLatin1(kTypeRefused);
-    QVariantList& asRead = m_rows[static_cast<size_t>(record)];
     const QString name = m_fields[field];
+    QVariant value;
+    if (const QString why = typedValue(m_kinds[static_cast<size_t>(field)], text, m_cn, value);
+        !why.isEmpty())
+        return FieldRefusal(name, why);
+    // A row without its key could never be found again.
+    if (field == m_keyField && value.isNull()) return FieldRefusal(name, QStringLiteral("不可空白"));
+    QVariantList& row = m_rows[static_cast<size_t>(record)];
     QString sql =
         QStringLiteral("UPDATE ") + m_q.table + QStringLiteral(" SET ") + name + QStringLiteral(" = ?");
-    QVariantList values{*value};
+    QVariantList values{value};
     if (!m_q.stamp.isEmpty() && name.compare(m_q.stamp, Qt::CaseInsensitive) != 0) {
         sql += QStringLiteral(", ") + m_q.stamp + QStringLiteral(" = ?");
         values << NowValue(m_cn);
     }
-    const QString byKey = QStringLiteral(" WHERE ") + m_q.key + QStringLiteral(" = ?");
-    values << asRead[m_keyField];
+    // The row by its key as read, and only while the field holds what was read: the check and
+    // the write are one statement, so no other writer comes between them.
+    sql += QStringLiteral(" WHERE ") + m_q.key + QStringLiteral(" = ?");
+    values << row[m_keyField];
+    sql += QStringLiteral(" AND ") + asRead(record, field, values);
     std::optional<QString> refused;
     try {
-        // The row is located by its key, and the field's value as it stands now is compared with
-        // the value read, both as the driver hands them over: a date a driver reads as a date
-        // value (never equal to the stored text it would bind back) is the same date. Inside one
-        // transaction, so that no other writer comes between the two.
-        const QSqlDatabase db = m_cn.Database();
-        Transaction tr(db);
-        QSqlQuery now =
-            Exec(db, QStringLiteral("SELECT ") + name + QStringLiteral(" FROM ") + m_q.table + byKey,
-                 {asRead[m_keyField]});
-        const bool found = now.next();
-        const QVariant standing = found ? now.value(0) : QVariant();
-        now.finish();
-        if (!found || !sameValue(standing, asRead[field])) {
+        m_cn.Need();
+        if (Exec(m_cn.Database(), sql, values).numRowsAffected() == 0)
             refused = QString::fromLatin1(kConflict);
-        } else {
-            const QSqlQuery q = Exec(db, sql + byKey, values);
-            if (q.numRowsAffected() == 0)
-                refused = QString::fromLatin1(kConflict);
-            else
-                tr.commit();
-        }
     } catch (const RunError& e) {
         refused = e.description();
     }
     // The row now stands under the key written: it is read back by that key.
-    if (!refused && field == m_keyField) asRead[m_keyField] = *value;
+    if (!refused && field == m_keyField) row[m_keyField] = value;
     readBack(record);
     return refused;
 }
 
 // The record as the database now has it (the update's resync); a row gone keeps what was read.
 void EditRecordset::readBack(int record) {
-    const QString sql = QStringLiteral("SELECT ") + m_q.select + QStringLiteral(" FROM ") + m_q.table +
-                        QStringLiteral(" WHERE ") + m_q.key + QStringLiteral(" = ?");
     basBase::GuardSilent(QStringLiteral("EditRecordset_Resync"), [&] {
-        QSqlQuery rs = Exec(m_cn.Database(), sql, {m_rows[static_cast<size_t>(record)][m_keyField]});
-        if (rs.next()) m_rows[static_cast<size_t>(record)] = readRow(rs, static_cast<int>(m_fields.size()));
+        QVariantList& row = m_rows[static_cast<size_t>(record)];
+        QSqlQuery rs = read(m_q.key + QStringLiteral(" = ?"), {row[m_keyField]}, QString());
+        if (rs.next()) row = readRow(rs);
     });
 }
 

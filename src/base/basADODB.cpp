@@ -20,6 +20,7 @@
 
 #include "base/Guard.h"
 #include "base/TextForms.h"
+#include "platform/Actions.h"
 #include "platform/Ui.h"
 
 // Resources of the base library (the local schema) are linked in only when referenced.
@@ -408,15 +409,19 @@ bool reachesSqliteOdbc(const std::vector<OdbcPair>& pairs) {
 }
 
 // The options the program sets on a connection to the SQLite ODBC driver, each unless the text
-// sets it: the driver's lock wait is the program's busy time-out; a file that is not there is not
-// created (a mistyped path fails instead of leaving an empty database); and the driver's step
-// reader is used. (The driver gives a computed column, a sum or a difference, the type of its
-// first row and reads every later row in that type: a sum of 10.5 after a whole one comes back as
-// 10. Its step reader hands such columns over as text, which every reader takes as the number it
-// is.)
-std::vector<OdbcPair> withSqliteOptions(std::vector<OdbcPair> pairs, int busyTimeoutMs) {
+// sets it: a file that is not there is not created (a mistyped path fails instead of leaving an
+// empty database); and the driver's step reader is used. (The driver gives a computed column, a
+// sum or a difference, the type of its first row and reads every later row in that type: a sum
+// of 10.5 after a whole one comes back as 10. Its step reader hands such columns over as text,
+// which every reader takes as the number it is.) The driver's own lock wait is the shortest it
+// takes (1 ms; 0 waits for ever), whatever the text says: its connect runs a statement that waits
+// for another program's lock and passes over the failure, so the open, whose read of the schema
+// waits again, would wait twice; the wait is SQLite's own, set once the connection is made
+// (sqliteLockWait).
+std::vector<OdbcPair> withSqliteOptions(std::vector<OdbcPair> pairs) {
+    std::erase_if(pairs, [](const OdbcPair& p) { return p.key.compare(QLatin1String("Timeout"), Qt::CaseInsensitive) == 0; });
     const std::pair<const char*, QString> options[] = {
-        {"Timeout", QString::number(std::max(busyTimeoutMs, 0))},
+        {"Timeout", QStringLiteral("1")},
         {"NoCreat", QStringLiteral("1")},
         {"StepAPI", QStringLiteral("1")},
     };
@@ -430,6 +435,15 @@ QString dataSourceName(const std::vector<OdbcPair>& pairs) {
     for (const char* key : {"DSN", "SERVER", "Data Source", "Database"})
         if (const OdbcPair* p = findPair(pairs, key)) return p->value;
     return QString();
+}
+
+// How long a statement on an SQLite file through ODBC waits for another program's lock: the
+// text's Timeout (milliseconds) where it sets one, else the program's busy time-out.
+int sqliteLockWait(const std::vector<OdbcPair>& pairs, int busyTimeoutMs) {
+    bool set = false;
+    const OdbcPair* timeout = findPair(pairs, "Timeout");
+    const int ms = timeout ? timeout->value.toInt(&set) : 0;
+    return set && ms >= 0 ? ms : std::max(busyTimeoutMs, 0);
 }
 
 // Where a connection text leads, for an error message: its data source (OdbcDataSourceName),
@@ -467,7 +481,7 @@ QString qtOdbcText(const std::vector<OdbcPair>& pairs) {
 QSqlDatabase openOdbc(const QString& connectionName, const std::vector<OdbcPair>& pairs, int busyTimeoutMs) {
     const bool sqlite = reachesSqliteOdbc(pairs);
     const QString plain = qtOdbcText(pairs);
-    const QString withOptions = qtOdbcText(withSqliteOptions(pairs, busyTimeoutMs));
+    const QString withOptions = qtOdbcText(withSqliteOptions(pairs));
     if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
     const int loginSeconds = std::max(1, (busyTimeoutMs + 999) / 1000);
@@ -521,6 +535,8 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
         if (!db.isOpen()) throwOpenError(connectionName, db, dbErrorText(db.lastError()), odbcTarget(pairs));
         if (SqlKindOf(db) == SqlKind::SQLite) {
             try {
+                Exec(db, QStringLiteral("PRAGMA busy_timeout = ") +
+                             QString::number(sqliteLockWait(pairs, busyTimeoutMs)));
                 readSchema(db);
             } catch (const RunError& e) {
                 throwOpenError(connectionName, db, e.description(), odbcTarget(pairs));
@@ -646,13 +662,19 @@ bool Connection::isOpenNow() const {
 
 void Connection::tryOpen() const {
     if (!m_open || isOpenNow()) return;
+    // Failed in the action running now, or in one that ran inside it: not tried again before a
+    // later action.
+    const quint64 action = platform::CurrentAction();
+    if (m_failure && action != 0 && m_failedIn >= action) return;
     // the connection's own state, changed only by its own open
     Connection& self = const_cast<Connection&>(*this);
+    ++m_tries;
     try {
         self.m_open(self);
         m_failure.reset();
     } catch (const RunError& e) {
         m_failure = e;
+        m_failedIn = action;
     }
 }
 
@@ -670,6 +692,7 @@ void Connection::Need() const {
 
 void Connection::OpenBy(std::function<void(Connection&)> open, SqlKind expected, bool now) {
     Close();
+    m_tries = 0;
     m_open = std::move(open);
     m_expected = expected;
     if (!now) return;
@@ -761,6 +784,7 @@ void Connection::Close() {
     m_owned = false;
     m_open = nullptr;
     m_failure.reset();
+    m_failedIn = 0;
 }
 
 // ---- opening

@@ -45,7 +45,11 @@ SqlKind SqlKindOf(const QSqlDatabase& db);
 //
 // A connection opened by OpenBy keeps how it is opened: when that fails (another program's lock
 // on the file at start, a server that does not answer, a file that is no database), the open is
-// tried again whenever the connection is next needed (IsOpen, Need), until Close.
+// tried again when the connection is next needed (IsOpen, Need), until Close; once an action
+// (platform/Actions.h) has seen it fail, the action's other uses fail at once with the same
+// reason, so that no action waits for a lock or a server more than once, and the next action
+// (also a user's click in a box the failed action shows) tries again. Outside any action each
+// use tries.
 class Connection {
   public:
     // Open now, or opened again now where an open is waiting to be tried again.
@@ -53,6 +57,8 @@ class Connection {
     // The same, but a connection that cannot be opened is a run-time error: the reason its open
     // failed (naming the file or data source), or that the connection is closed.
     void Need() const;
+    // How often its open has been tried since OpenBy.
+    int OpensTried() const { return m_tries; }
     DbKind Kind() const { return IsOpen() ? m_kind : DbKind::Closed; }
     // The SQL its database takes (SqlKindOf); while an open waits to be tried again, the SQL of the
     // database it leads to as far as the setting tells; Server while closed.
@@ -85,10 +91,12 @@ class Connection {
     QString m_name;
     DbKind m_kind = DbKind::Closed;
     bool m_owned = false;
-    // the open tried again while the connection is closed, and why it failed last
+    // the open tried again while the connection is closed, why it failed last and in which action
     std::function<void(Connection&)> m_open;
     SqlKind m_expected = SqlKind::Server;
     mutable std::optional<RunError> m_failure;
+    mutable quint64 m_failedIn = 0;
+    mutable int m_tries = 0;
 };
 
 // One "key=value" of an ODBC connection text.

@@ -79,6 +79,12 @@ bool WriteINI(const QString& file, const QString& section, const QString& key, c
     return false;
 }
 
+void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
+    if (const platform::FileWrite saved = platform::SettingsStore::save(app, section, key, value); !saved)
+        throw RunError(75, QStringLiteral("Path/File access error: setting %1\\%2\\%3 not saved (%4)")
+                               .arg(app, section, key, saved.error));
+}
+
 QString GetLoginUser() {
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name)
         return QString::fromLocal8Bit(pw->pw_name);

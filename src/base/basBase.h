@@ -38,6 +38,10 @@ QString ReadINI(const QString& file, const QString& section, const QString& key)
 // replaced (read-only, a full disk) keeps its old content; the failure is recorded silently in the
 // ERR file, and a caller whose next steps rely on the value stops on false.
 bool WriteINI(const QString& file, const QString& section, const QString& key, const QString& value);
+// Saves a per-user setting in the platform's settings store (SaveSetting). A save that fails is a
+// run-time error (75) that names the setting and why, for the caller's guard to report; the
+// setting keeps its old value. The value is never in the error: it may be a password.
+void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 QString GetLoginUser();
 QString GetPCName();
 // True when gsScrambleKey holds a valid key; otherwise the message says why.

@@ -822,19 +822,26 @@ void fmKWEN::mnuFGReset_Click() {
     InitForm();
 }
 
+// The option boxes save their state at once; a state that cannot be saved is reported, so that a
+// tick is never shown as kept when the next start would not find it.
 void fmKWEN::chkSelectStore_Click() {
-    platform::SettingsStore::save("HX60", ProgramName(), "chkSelectStore",
-                                  chkSelectStore->isChecked() ? "1" : "0");
+    basBase::Guard(QStringLiteral("fmHX60KW_chkSelectStore_Click"), [&] {
+        basBase::SaveSetting("HX60", ProgramName(), "chkSelectStore",
+                             chkSelectStore->isChecked() ? "1" : "0");
+    });
 }
 
 void fmKWEN::chkdNotCalcMonthAmt_Click() {
-    platform::SettingsStore::save("HX60", ProgramName(), "chkdNotCalcMonthAmt",
-                                  chkdNotCalcMonthAmt->isChecked() ? "1" : "0");
+    basBase::Guard(QStringLiteral("fmHX60KW_chkdNotCalcMonthAmt_Click"), [&] {
+        basBase::SaveSetting("HX60", ProgramName(), "chkdNotCalcMonthAmt",
+                             chkdNotCalcMonthAmt->isChecked() ? "1" : "0");
+    });
 }
 
 void fmKWEN::chkInputVNCPwd_Click() {
-    platform::SettingsStore::save("HX60", "HX60KW", "chkInputVNCPwd",
-                                  chkInputVNCPwd->isChecked() ? "Y" : "N");
+    basBase::Guard(QStringLiteral("fmHX60KW_chkInputVNCPwd_Click"), [&] {
+        basBase::SaveSetting("HX60", "HX60KW", "chkInputVNCPwd", chkInputVNCPwd->isChecked() ? "Y" : "N");
+    });
 }
 
 void fmKWEN::txtTrySec_GotFocus() {

@@ -105,8 +105,9 @@ class fmKWEN : public QMainWindow {
     void chkAutoQuery_Click();
     void TimerAutoQuery_Timer();
     // The login wait of the cycle and the broadcast from the seconds box: its number (0 or none
-    // counts as 7) is saved as the user's TrySec; returns the wait in steps of 0.1 second.
-    int SaveTrySec();
+    // counts as 7) is saved as the user's TrySec (a failed save reported under logName, the
+    // caller's); returns the wait in steps of 0.1 second.
+    int SaveTrySec(const QString& logName);
     // fgList emptied to its heading, then one row per store of fgStore (only the selected ones
     // when asked): name, address and the login password (the common one, else the store's own).
     void ListStoresToVisit(bool onlySelected);

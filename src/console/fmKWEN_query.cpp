@@ -17,7 +17,6 @@
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "platform/Grid.h"
-#include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
 #include "platform/StoreSocket.h"
 #include "platform/Ui.h"
@@ -164,9 +163,12 @@ void fmKWEN::ListStoresToVisit(bool onlySelected) {
     fgList->AutoSize(0, fgList->Cols() - 1);
 }
 
-int fmKWEN::SaveTrySec() {
+int fmKWEN::SaveTrySec(const QString& logName) {
     const double seconds = trySeconds(txtTrySec->text());
-    platform::SettingsStore::save("HX60", ProgramName(), "TrySec", basBase::PlainNumber(seconds));
+    // A wait that cannot be saved is reported under the caller's name; its run goes on with it.
+    basBase::Guard(logName, [&] {
+        basBase::SaveSetting("HX60", ProgramName(), "TrySec", basBase::PlainNumber(seconds));
+    });
     return basSOCKET::LoginStepLimit(txtTrySec->text());
 }
 
@@ -191,7 +193,7 @@ void fmKWEN::cmdQry_Click() {
         basSOCKET::RefreshLinkPWD(fvLinkPWD);
 
         // The login wait.
-        const int limit = SaveTrySec();
+        const int limit = SaveTrySec(QStringLiteral("fmHX60KW_cmdQry_Click"));
 
         // Running.
         fvCancel = false;

@@ -115,11 +115,13 @@ bool fmMsgEdit::ShowForm(QString& pvMsg) {
         fvCancel = true;
         showModal();
         const QString kept = text().left(kStoredChars);
-        platform::SettingsStore::save("HX60", section, "SendMsg", kept);
         if (!fvCancel) {
             pvMsg = kept;
             result = true;
         }
+        // A text that cannot be kept for the next edit is reported; the confirmed one still goes
+        // to the caller.
+        basBase::Guard("fmMsgEdit_ShowForm", [&] { basBase::SaveSetting("HX60", section, "SendMsg", kept); });
     });
     return ran && result;
 }

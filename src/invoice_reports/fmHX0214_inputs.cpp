@@ -12,7 +12,6 @@
 #include "dialogs/frmANumKey.h"
 #include "dialogs/frmFgDate.h"
 #include "invoice_reports/fmHX0214.h"
-#include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
 #include "platform/Ui.h"
 #include "platform/VbKeys.h"
@@ -158,11 +157,12 @@ void fmHX0214::txtUnUseNoE_DblClick() {
 
 // ---------------------------------------------------------------- option boxes
 
-// The box's tick is kept under HX6\IP by the box's name: "Y" ticked, "" not.
+// The box's tick is kept under HX6\IP by the box's name: "Y" ticked, "" not. A tick that cannot
+// be kept is reported, so that it is never shown as kept when the next start would not find it.
 void fmHX0214::saveOption(QCheckBox* box) {
-    basBase::GuardSilent(QStringLiteral("fmHX0214_") + box->objectName() + QStringLiteral("_Click"), [&] {
-        platform::SettingsStore::save("HX6", "IP", box->objectName(),
-                                      box->isChecked() ? QStringLiteral("Y") : QString());
+    basBase::Guard(QStringLiteral("fmHX0214_") + box->objectName() + QStringLiteral("_Click"), [&] {
+        basBase::SaveSetting("HX6", "IP", box->objectName(),
+                             box->isChecked() ? QStringLiteral("Y") : QString());
     });
 }
 

@@ -102,13 +102,10 @@ QSizeF PrinterCatalog::paperSetting(const QString& printer) {
     return {w, h};
 }
 
-void PrinterCatalog::savePaperSetting(const QString& printer, const QSizeF& paper) {
-    if (paper.isEmpty()) {
-        SettingsStore::remove(kApp, kSection, keyOf(printer));
-        return;
-    }
-    SettingsStore::save(kApp, kSection, keyOf(printer),
-                        QString::number(paper.width()) + "," + QString::number(paper.height()));
+FileWrite PrinterCatalog::savePaperSetting(const QString& printer, const QSizeF& paper) {
+    if (paper.isEmpty()) return SettingsStore::remove(kApp, kSection, keyOf(printer));
+    return SettingsStore::save(kApp, kSection, keyOf(printer),
+                               QString::number(paper.width()) + "," + QString::number(paper.height()));
 }
 
 RunError PrinterCatalog::printerError(const QString& printer, const QString& reason) {

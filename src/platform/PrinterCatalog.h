@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "platform/ErrInfo.h"
+#include "platform/WholeFile.h"
 
 class QWidget;
 
@@ -47,9 +48,10 @@ class PrinterCatalog {
     virtual bool pageSetupDialog(QWidget* parent, const QString& printer, int& orientation,
                                  double margins[4]) = 0;
 
-    // The paper setting of one printer (an empty size removes it).
+    // The paper setting of one printer (an empty size removes it); the save's outcome, with the
+    // reason when it could not be stored.
     static QSizeF paperSetting(const QString& printer);
-    static void savePaperSetting(const QString& printer, const QSizeF& paperTwips);
+    static FileWrite savePaperSetting(const QString& printer, const QSizeF& paperTwips);
 
     // The run-time error of a printer that cannot be used (482 "Printer error"), naming the
     // printer and, when known, the reason.

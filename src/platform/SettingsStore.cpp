@@ -6,11 +6,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
-
-#include "platform/WholeFile.h"
 
 namespace platform {
 namespace {
@@ -43,16 +42,20 @@ void markChanged(const QString& file, qint64 sizeBefore, const QDateTime& timeBe
 // Sets (or, without a value, removes) one key of an application's settings file, whole or not at
 // all. QSettings replaces its file through a rename of its own but does not see a flush that
 // fails (a full disk), and would put an empty file in place of every setting. So it makes the
-// change on a scratch copy in a folder of its own among the system's temporary files (QSettings
-// leaves files of its own beside the file it writes: a lock and its own temporary copy); the copy
-// is read back under a second name (QSettings keeps what it wrote in a cache by file name, which
-// would hide a cut file) and only when it holds every setting as it should is it put in place
-// through WholeFile, so the only file ever made beside the settings is WholeFile's copy.
-bool change(const QString& app, const QString& key, const std::optional<QString>& value) {
+// change on a scratch copy in a scratch folder of the program's own among the system's temporary
+// files (QSettings leaves files of its own beside the file it writes: a lock and its own temporary
+// copy); the copy is read back under a second name (QSettings keeps what it wrote in a cache by
+// file name, which would hide a cut file) and only when it holds every setting as it should is it
+// put in place through WholeFile, so the only file ever made beside the settings is WholeFile's
+// copy.
+FileWrite change(const QString& app, const QString& key, const std::optional<QString>& value) {
     const QString file = fileOf(app);
+    const auto failed = [&](const QString& why) {
+        return FileWrite{false, QDir::toNativeSeparators(file) + QStringLiteral(": ") + why};
+    };
     QByteArray old;
     if (QFile current(file); current.exists()) {
-        if (!current.open(QIODevice::ReadOnly)) return false;
+        if (!current.open(QIODevice::ReadOnly)) return failed(current.errorString());
         old = current.readAll();
     }
     const QFileInfo before(file);
@@ -64,15 +67,15 @@ bool change(const QString& app, const QString& key, const std::optional<QString>
     else
         expected.remove(key);
 
-    const QTemporaryDir scratchDir;
-    if (!scratchDir.isValid()) return false;
+    const ScratchFolder scratchDir(QFileInfo(file).fileName());
+    if (!scratchDir.isValid()) return failed(scratchDir.error());
     const QString scratchName = scratchDir.filePath(QStringLiteral("scratch.conf"));
     const QString readBackName = scratchDir.filePath(QStringLiteral("readback.conf"));
     {
         // The scratch copy needs no sync: only the file put in place at the end must last.
         QFile scratch(scratchName);
         if (!scratch.open(QIODevice::WriteOnly) || scratch.write(old) != old.size() || !scratch.flush())
-            return false;
+            return failed(scratch.errorString());
     }
     {
         QSettings s(scratchName, QSettings::IniFormat);
@@ -81,22 +84,24 @@ bool change(const QString& app, const QString& key, const std::optional<QString>
         else
             s.remove(key);
         s.sync();
-        if (s.status() != QSettings::NoError) return false;
+        if (s.status() != QSettings::NoError)
+            return failed(QStringLiteral("the scratch copy cannot be written"));
     }
     if (std::rename(QFile::encodeName(scratchName).constData(),
                     QFile::encodeName(readBackName).constData()) != 0)
-        return false;
-    if (allOf(QSettings(readBackName, QSettings::IniFormat)) != expected) return false;
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+    if (allOf(QSettings(readBackName, QSettings::IniFormat)) != expected)
+        return failed(QStringLiteral("the scratch copy does not read back"));
     QFile written(readBackName);
-    if (!written.open(QIODevice::ReadOnly)) return false;
-    if (!WholeFile::write(file, written.readAll())) return false;
+    if (!written.open(QIODevice::ReadOnly)) return failed(written.errorString());
+    if (const FileWrite put = WholeFile::write(file, written.readAll()); !put) return put;
     markChanged(file, sizeBefore, timeBefore);
-    return true;
+    return {true, {}};
 }
 }  // namespace
 
 int SettingsStore::removeLeftovers() {
-    return WholeFile::removeLeftoversIn(root());
+    return WholeFile::removeLeftoversIn(root()) + ScratchFolder::removeLeftovers(QStringLiteral(".conf"));
 }
 
 void SettingsStore::setRoot(const QString& folder) {
@@ -115,14 +120,14 @@ QString SettingsStore::get(const QString& app, const QString& section, const QSt
     return s.value(keyOf(section, key), def).toString();
 }
 
-bool SettingsStore::save(const QString& app, const QString& section, const QString& key,
-                         const QString& value) {
+FileWrite SettingsStore::save(const QString& app, const QString& section, const QString& key,
+                              const QString& value) {
     QDir().mkpath(root());
     return change(app, keyOf(section, key), value);
 }
 
-bool SettingsStore::remove(const QString& app, const QString& section, const QString& key) {
-    if (!QFile::exists(fileOf(app))) return true;  // nothing stored, nothing to remove
+FileWrite SettingsStore::remove(const QString& app, const QString& section, const QString& key) {
+    if (!QFile::exists(fileOf(app))) return {true, {}};  // nothing stored, nothing to remove
     return change(app, keyOf(section, key), std::nullopt);
 }
 

@@ -1,7 +1,9 @@
 #include "platform/WholeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
@@ -51,17 +53,37 @@ FileWrite failed(const QString& path, int err) {
     return {false, WriteFailureText(path, err)};
 }
 
+// True when the entry at path is the one open on fd (not removed, nor replaced by another).
+bool stillAt(int fd, const QByteArray& path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// Takes the owner's lock on the entry just made at path and open on fd: true when it is still the
+// entry at path once the lock is held. A start's removal of leftovers may have taken that entry
+// for one in the moment between its making and the lock (it then waits for the removal to end).
+bool own(int fd, const QByteArray& path) {
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR) return false;
+    return stillAt(fd, path);
+}
+
 // Opens a new temporary copy beside target for writing, readable by its owner alone until it is
-// complete. A name that happens to be taken is passed over; any other failure is the caller's,
-// with the system's error in err.
+// complete, and owned. A name that happens to be taken is passed over; any other failure is the
+// caller's, with the system's error in err.
 bool openCopy(QFile& f, const QString& target, int& err) {
     const QFileInfo t(target);
     err = EEXIST;
     for (int tries = 0; tries < 100; ++tries) {
         f.setFileName(t.absolutePath() + QLatin1Char('/') + temporaryName(t.fileName()));
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return true;
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            if (own(f.handle(), QFile::encodeName(f.fileName()))) return true;
+            f.close();
+            continue;
+        }
         err = errno;
         if (!QFileInfo(f.fileName()).isSymLink() && !QFileInfo::exists(f.fileName())) return false;
     }
@@ -85,26 +107,32 @@ mode_t newFileMode() {
 }
 
 // Writes bytes into a new copy beside target and hands the complete copy to place, which puts it
-// at target; the copy is gone again after any failure.
+// at target; the copy is gone again after any failure. The copy stays open, and so owned, until
+// it has taken the target's name or is gone.
 template <class Place>
 FileWrite viaCopy(const QString& path, const QString& target, const QByteArray& bytes, mode_t mode,
                   Place place) {
     QFile f;
     if (int err = 0; !openCopy(f, target, err)) return failed(path, err);
+    const QByteArray copy = QFile::encodeName(f.fileName());
     if (!putBytes(f, bytes, mode)) {
         const int err = errno;
-        f.close();
-        f.remove();
+        ::unlink(copy.constData());
         return failed(path, err);
     }
-    f.close();
-    const QByteArray copy = QFile::encodeName(f.fileName());
     if (!place(copy, QFile::encodeName(target))) {
         const int err = errno;
         ::unlink(copy.constData());
         return failed(path, err);
     }
     return {true, {}};
+}
+
+// Where the copies of the file at path are made: beside it, or beside the file a symbolic link at
+// path names (the link stays).
+QString placeOf(const QString& path) {
+    const QFileInfo link(path);
+    return link.isSymLink() && !link.symLinkTarget().isEmpty() ? link.symLinkTarget() : path;
 }
 
 }  // namespace
@@ -138,8 +166,7 @@ QString WriteFailureText(const QString& path, int err) {
 
 FileWrite WholeFile::write(const QString& path, const QByteArray& bytes) {
     // A symbolic link stays: the file it names is the one replaced.
-    const QFileInfo link(path);
-    const QString target = link.isSymLink() && !link.symLinkTarget().isEmpty() ? link.symLinkTarget() : path;
+    const QString target = placeOf(path);
     struct stat st {};
     mode_t mode = newFileMode();
     if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
@@ -170,26 +197,112 @@ FileWrite WholeFile::create(const QString& path, const QByteArray& bytes) {
 }
 
 namespace {
-// Removes the regular files in folder named as a temporary copy of a file that keep accepts.
-template <class Keep>
-int removeCopies(QDir folder, Keep accept) {
+
+// Removes the entries of the folder open on dirFd: files and links (never followed); false when
+// one is a folder or cannot be removed.
+bool emptyFolder(int dirFd) {
+    const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return false;
+    DIR* d = ::fdopendir(listFd);
+    if (!d) {
+        ::close(listFd);
+        return false;
+    }
+    bool empty = true;
+    while (const dirent* e = ::readdir(d)) {
+        const char* name = e->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode) ||
+            ::unlinkat(dirFd, name, 0) != 0)
+            empty = false;
+    }
+    ::closedir(d);
+    return empty;
+}
+
+// Removes the entry at path, a copy (a regular file) or a scratch folder with what is in it,
+// unless a running program owns it: its owner holds the lock from its making until it is gone or
+// renamed, and the system drops the lock when the owner ends. The entry removed is the one
+// locked, never another that took its name meanwhile; a link is never followed.
+bool removeUnowned(const QString& path, bool folder) {
+    const QByteArray p = QFile::encodeName(path);
+    const int fd =
+        ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    struct stat st {};
+    bool removed = false;
+    if (::fstat(fd, &st) == 0 &&
+        (folder ? S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() : S_ISREG(st.st_mode)) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillAt(fd, p))
+        removed = folder ? emptyFolder(fd) && ::rmdir(p.constData()) == 0 : ::unlink(p.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+// Removes the copies in folder, named as a temporary copy of a file that accept accepts, that no
+// running program owns.
+template <class Accept>
+int removeCopies(const QDir& folder, Accept accept, bool folders = false) {
     int removed = 0;
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& name : names)
-        if (const std::optional<QString> of = copyOf(name); of && accept(*of) && folder.remove(name))
+    const QDir::Filters kinds = (folders ? QDir::Dirs : QDir::Files) | QDir::Hidden | QDir::System |
+                                QDir::NoSymLinks | QDir::NoDotAndDotDot;
+    for (const QString& name : folder.entryList(kinds))
+        if (const std::optional<QString> of = copyOf(name);
+            of && accept(*of) && removeUnowned(folder.filePath(name), folders))
             ++removed;
     return removed;
 }
 }  // namespace
 
 int WholeFile::removeLeftovers(const QString& path) {
-    const QFileInfo target(path);
+    const QFileInfo target(placeOf(path));
     const QString fileName = target.fileName();
     return removeCopies(target.absoluteDir(), [&](const QString& of) { return of == fileName; });
 }
 
 int WholeFile::removeLeftoversIn(const QString& folder) {
-    return removeCopies(QDir(folder), [](const QString&) { return true; });
+    const QDir dir(folder);
+    int removed = removeCopies(dir, [](const QString&) { return true; });
+    // the copies of a linked file lie beside the file it names
+    for (const QFileInfo& link : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (link.isSymLink()) removed += removeLeftovers(link.filePath());
+    return removed;
+}
+
+ScratchFolder::ScratchFolder(const QString& fileName) {
+    const QString temp = QDir::tempPath();
+    for (int tries = 0; tries < 100 && m_fd < 0; ++tries) {
+        const QString path = temp + QLatin1Char('/') + temporaryName(fileName);
+        const QByteArray p = QFile::encodeName(path);
+        if (::mkdir(p.constData(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            m_error = WriteFailureText(path, errno);
+            return;
+        }
+        const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (!own(fd, p)) {
+            ::close(fd);
+            continue;
+        }
+        m_fd = fd;
+        m_path = path;
+    }
+    if (m_fd < 0 && m_error.isEmpty())
+        m_error = QStringLiteral("無法在 %1 建立暫存資料夾").arg(QDir::toNativeSeparators(temp));
+}
+
+ScratchFolder::~ScratchFolder() {
+    if (m_fd < 0) return;
+    const QByteArray p = QFile::encodeName(m_path);
+    if (stillAt(m_fd, p) && emptyFolder(m_fd)) ::rmdir(p.constData());
+    ::close(m_fd);
+}
+
+int ScratchFolder::removeLeftovers(const QString& fileSuffix) {
+    return removeCopies(
+        QDir(QDir::tempPath()), [&](const QString& of) { return of.endsWith(fileSuffix); }, true);
 }
 
 }  // namespace platform

@@ -8,6 +8,10 @@
 // The copy is named here, in a form of the program's own that no person gives a file: the
 // target's name, ".~hx-", six random letters or digits, ".tmp" (ip.txt.~hx-Ab12Cd.tmp). A copy
 // left by a program stopped between its completion and its rename is found by that form alone.
+// The copy is owned: the program that makes it holds the system's lock on it from before anyone
+// else may touch it until it has taken the target's name or is gone, and the system drops the
+// lock when that program ends, however it ends. Removing leftovers passes over every copy a
+// running program owns (another console of the same user saving at that moment).
 #include <QByteArray>
 #include <QString>
 
@@ -32,12 +36,40 @@ class WholeFile {
     // Creates the file at path with bytes; refuses when a file of that name exists, also one
     // that appears while the bytes are written (the new file never replaces another).
     static FileWrite create(const QString& path, const QByteArray& bytes);
-    // Removes the temporary copies of the file at path that writes left beside it when the
-    // program was stopped before their rename: regular files named in the copies' form for this
-    // file, and no other. Returns how many were removed.
+    // Removes the temporary copies of the file at path that writes left where they make them
+    // (beside the file, or beside the file a symbolic link at path names) when the program was
+    // stopped before their rename: regular files named in the copies' form for this file, owned
+    // by no running program, and no other. Returns how many were removed.
     static int removeLeftovers(const QString& path);
-    // The same for every file of a folder the program alone writes (the per-user settings).
+    // The same for every file of a folder the program alone writes (the per-user settings), and
+    // beside the files its symbolic links name.
     static int removeLeftoversIn(const QString& folder);
+};
+
+// A folder of the program's own among the system's temporary files, for work that needs files of
+// its own beside one another (a scratch copy of a settings file and what the toolkit writes
+// beside it): named in the copies' form after the file it serves (HX60.conf.~hx-Ab12Cd.tmp),
+// readable by its user alone, owned as a copy is, and removed with everything in it when the
+// object ends. A program stopped meanwhile leaves it behind; removeLeftovers removes those that
+// no running program owns.
+class ScratchFolder {
+  public:
+    explicit ScratchFolder(const QString& fileName);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    // False when no folder could be made (the reason in error()).
+    bool isValid() const { return m_fd >= 0; }
+    QString error() const { return m_error; }
+    QString filePath(const QString& name) const { return m_path + QLatin1Char('/') + name; }
+    // Removes the scratch folders of this user among the system's temporary files that serve a
+    // file whose name ends with fileSuffix, owned by no running program. Returns how many.
+    static int removeLeftovers(const QString& fileSuffix);
+
+  private:
+    QString m_path;
+    QString m_error;
+    int m_fd = -1;
 };
 
 }  // namespace platform

@@ -5,18 +5,16 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QtTest>
-#include <condition_variable>
-#include <future>
-#include <mutex>
-#include <thread>
 
 #include "base/basADODB.h"
 #include "base/basBase.h"
 #include "base/fdHX6.h"
+#include "support/Actions.h"
 #include "support/BaseFixture.h"
 #include "support/LocalDb.h"
 
 using namespace basADODB;
+using testsupport::WriterLock;
 
 namespace {
 QVariant scalar(const QString& sql) {
@@ -24,47 +22,17 @@ QVariant scalar(const QString& sql) {
     return q.next() ? q.value(0) : QVariant();
 }
 
-// Another program's write lock on an SQLite file, taken on a thread of its own: held until the
-// holder ends, or let go after holdMs. An exclusive lock keeps readers out too.
-class WriterLock {
+// A control whose key handler looks a parameter up.
+class LookUpOnKey : public QWidget {
   public:
-    explicit WriterLock(const QString& path, int holdMs = -1, bool exclusive = false) {
-        std::promise<void> taken;
-        std::future<void> ready = taken.get_future();
-        m_thread = std::thread(
-            [this, path = path.toStdString(), holdMs, exclusive, taken = std::move(taken)]() mutable {
-                sqlite3* h = nullptr;
-                sqlite3_open(path.c_str(), &h);
-                sqlite3_exec(h,
-                             exclusive ? "BEGIN EXCLUSIVE; UPDATE xxPARAM SET ParamValue = ParamValue"
-                                       : "BEGIN IMMEDIATE; UPDATE xxPARAM SET ParamValue = ParamValue",
-                             nullptr, nullptr, nullptr);
-                taken.set_value();
-                std::unique_lock<std::mutex> l(m_mutex);
-                if (holdMs >= 0)
-                    m_release.wait_for(l, std::chrono::milliseconds(holdMs), [this] { return m_done; });
-                else
-                    m_release.wait(l, [this] { return m_done; });
-                l.unlock();
-                sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-                sqlite3_close(h);
-            });
-        ready.wait();
-    }
-    ~WriterLock() {
-        {
-            std::lock_guard<std::mutex> l(m_mutex);
-            m_done = true;
-        }
-        m_release.notify_all();
-        m_thread.join();
-    }
+    int looked = 0;
 
-  private:
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_release;
-    bool m_done = false;
+  protected:
+    void keyPressEvent(QKeyEvent*) override {
+        QString v;
+        basADODB::getParamValue("OPDate", v);
+        ++looked;
+    }
 };
 }  // namespace
 
@@ -665,6 +633,102 @@ class tst_basADODB : public QObject {
         QVERIFY(pf->ui.boxes.empty());
     }
 
+    // Another program holds the file locked past the busy time-out: an action (one event's
+    // handlers) tries the open once, however many look-ups it makes, and its other look-ups fail
+    // at once with the open's reason, which names the file; the lock let go in the middle of an
+    // action changes nothing for that action. The next action tries again, and once the lock is
+    // gone it opens the database and its look-ups work.
+    void oneOpenAnAction() {
+        CloseLocalDB();
+        const QString path = pf->path("HX60KW.db");
+        const QString setting = testsupport::ThroughOdbc() ? testsupport::OdbcSetting(path) : QString();
+        auto lock = std::make_unique<WriterLock>(path, -1, true);
+        testsupport::AsAction([&] {
+            QVERIFY(!OpenLocalDB(setting, "", pf->dir.path(), 200));
+            QString v, n1, n2, n3;
+            long no = 0;
+            QVERIFY(!basADODB::getParamValue("OPDate", v));
+            QVERIFY(!basADODB::getCodeDscp("PayType", "1", v));
+            QVERIFY(!fdHX6::getMainPayType(n1, n2, n3));
+            QVERIFY(!DrawNo("O", "A", no));
+            WriteAPLog("HX60KW", "x", "y");
+            QCOMPARE(LocalMsg("FileExist"), QString());
+            QCOMPARE(NVMSG("FileExist"), QString());
+        });
+        QCOMPARE(gCNT.OpensTried(), 1);
+        const QStringList records = pf->errText().split("\r\n\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(records.size(), 8);  // the open and each look-up
+        for (const QString& record : records)
+            QVERIFY2(record.contains("database is locked") && record.contains(path), qPrintable(record));
+
+        testsupport::AsAction([&] {
+            QString v;
+            QVERIFY(!basADODB::getParamValue("OPDate", v));
+            lock.reset();
+            QVERIFY(!basADODB::getParamValue("OPDate", v));
+            QCOMPARE(LocalMsg("FileExist"), QString());
+        });
+        QCOMPARE(gCNT.OpensTried(), 2);
+
+        testsupport::AsAction([&] {
+            QString v;
+            QVERIFY(basADODB::getParamValue("OPDate", v));
+            QCOMPARE(v, "2025/03/10");
+            QCOMPARE(LocalMsg("FileExist"), "檔案已存在, 請更換檔名");
+        });
+        QCOMPARE(gCNT.OpensTried(), 3);
+    }
+
+    // Inside an action whose open failed, a user's key pressed in what the action shows (a box, a
+    // modal form) is an action of its own and tries the open again; what the program itself runs
+    // there (a posted call, a key it sends) belongs to the failed action, and so does the rest of
+    // that action once the user's key is handled.
+    void usersKeyInsideAFailedActionTriesAgain() {
+        CloseLocalDB();
+        const QString path = pf->path("HX60KW.db");
+        const QString setting = testsupport::ThroughOdbc() ? testsupport::OdbcSetting(path) : QString();
+        WriterLock lock(path, -1, true);
+        LookUpOnKey box;
+        testsupport::AsAction([&] {
+            QVERIFY(!OpenLocalDB(setting, "", pf->dir.path(), 200));
+            QString v;
+            QVERIFY(!basADODB::getParamValue("OPDate", v));
+            QCOMPARE(gCNT.OpensTried(), 1);
+
+            testsupport::AsAction([&] { QVERIFY(!basADODB::getParamValue("OPDate", v)); });
+            QKeyEvent sent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(&box, &sent);
+            QCOMPARE(box.looked, 1);
+            QCOMPARE(gCNT.OpensTried(), 1);
+
+            QTest::keyClick(&box, Qt::Key_Return);
+            QCOMPARE(box.looked, 2);
+            QCOMPARE(gCNT.OpensTried(), 2);
+
+            QVERIFY(!basADODB::getParamValue("OPDate", v));
+            QCOMPARE(gCNT.OpensTried(), 2);
+        });
+        QVERIFY(pf->errText().contains("database is locked"));
+    }
+
+    // A lock another program lets go within the busy time-out is waited for, by the open and by a
+    // statement, natively and through ODBC.
+    void briefLockIsWaitedFor() {
+        CloseLocalDB();
+        const QString path = pf->path("HX60KW.db");
+        const QString setting = testsupport::ThroughOdbc() ? testsupport::OdbcSetting(path) : QString();
+        {
+            WriterLock lock(path, 300, true);
+            QVERIFY(OpenLocalDB(setting, "", pf->dir.path()));
+        }
+        QCOMPARE(gCNT.Kind(), testsupport::ThroughOdbc() ? DbKind::Odbc : DbKind::SQLite);
+        WriterLock lock(path, 300, true);
+        QString v;
+        QVERIFY(basADODB::getParamValue("OPDate", v));
+        QCOMPARE(v, "2025/03/10");
+        QCOMPARE(pf->errText(), QString());
+    }
+
     void defaultFileInAFolderThatDoesNotExist() {
         CloseLocalDB();
         QVERIFY(!OpenLocalDB("", "", pf->path("gone/away")));
@@ -673,5 +737,5 @@ class tst_basADODB : public QObject {
     }
 };
 
-QTEST_MAIN(tst_basADODB)
+HX_TEST_MAIN(tst_basADODB)
 #include "tst_basADODB.moc"

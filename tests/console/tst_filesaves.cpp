@@ -96,8 +96,11 @@ const std::vector<Writer>& writers() {
              return dialogs::fmMsgEdit::SaveText(folder + "/msg.txt", "今晚包廂全滿");
          }},
         {"per-user settings", "settings/HX60.conf", QByteArray("[HX60KW]\nTrySec=7\nchkSelectStore=1\n"),
-         false,
-         [](const QString&) { return platform::SettingsStore::save("HX60", "HX60KW", "TrySec", "9"); }},
+         true,
+         [](const QString&) {
+             return basBase::Guard("fmHX60KW_chkSelectStore_Click",
+                                   [] { basBase::SaveSetting("HX60", "HX60KW", "chkSelectStore", "0"); });
+         }},
     };
     return w;
 }

@@ -26,6 +26,7 @@
 #include "platform/TabStrip.h"
 #include "platform/doubles/ScriptedUi.h"
 #include "support/BaseFixture.h"
+#include "support/DiskFaults.h"
 #include "support/Shots.h"
 
 using platform::ScriptedUi;
@@ -419,6 +420,49 @@ class tst_fmKWEN : public QObject {
         QCOMPARE(platform::SettingsStore::get("HX60", "HX60KW", "chkInputVNCPwd"), checked ? "N" : "Y");
         f->chkSelectStore->click();
         QCOMPARE(platform::SettingsStore::get("HX60", "HX60KW", "chkSelectStore"), QString("0"));
+    }
+
+    // A box whose state cannot be saved (the per-user settings read-only) says so, naming the
+    // setting, under the handler's name; the stored state stays as it was. Once the fault is gone
+    // the same click saves it without a word.
+    void optionNotSavedIsReported_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("stored");  // before and after the failed click
+        QTest::newRow("select store") << "chkSelectStore"
+                                      << "HX60\\HX60KW\\chkSelectStore"
+                                      << "1";
+        QTest::newRow("month sum") << "chkdNotCalcMonthAmt"
+                                   << "HX60\\HX60KW\\chkdNotCalcMonthAmt"
+                                   << "0";
+        QTest::newRow("viewer password") << "chkInputVNCPwd"
+                                         << "HX60\\HX60KW\\chkInputVNCPwd"
+                                         << "N";
+    }
+    void optionNotSavedIsReported() {
+        QFETCH(QString, box);
+        QFETCH(QString, setting);
+        QFETCH(QString, stored);
+        program({}, threeStores());
+        const QString key = box;
+        platform::SettingsStore::save("HX60", "HX60KW", key, stored);
+        auto f = started();
+        auto* check = f->findChild<QAbstractButton*>(box);
+        QVERIFY(check);
+        m_ui->boxes.clear();
+        {
+            testsupport::ReadOnly readOnly(m_pf->path("settings"));
+            QVERIFY2(readOnly.error().isEmpty(), qPrintable(readOnly.error()));
+            check->click();
+        }
+        QCOMPARE(m_ui->boxes.size(), size_t(1));
+        const QString text = m_ui->boxes[0].text;
+        QVERIFY2(text.contains("fmHX60KW_" + box + "_Click") && text.contains(setting), qPrintable(text));
+        QCOMPARE(platform::SettingsStore::get("HX60", "HX60KW", key), stored);
+        m_ui->boxes.clear();
+        check->click();
+        QVERIFY(m_ui->boxes.empty());
+        QCOMPARE(platform::SettingsStore::get("HX60", "HX60KW", key), stored);  // clicked twice
     }
 
     // A stored value the box cannot take stops the set-up with an error; the console still

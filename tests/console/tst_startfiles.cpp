@@ -10,15 +10,18 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "base/basBase.h"
 #include "console/fmKWEN.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
+#include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
 #include "platform/WholeFile.h"
 #include "support/BaseFixture.h"
+#include "support/HeldProcess.h"
 
 namespace {
 
@@ -33,6 +36,30 @@ QStringList headings(const platform::Grid* g) {
     QStringList out;
     for (int c = 0; c < g->Cols(); ++c) out << g->TextMatrix(0, c);
     return out;
+}
+
+// The entries of a folder, hidden ones included.
+QStringList entriesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// A save made in a process of its own that the disk stops half way (the file-size limit): killed
+// there (the program stopped between its copy and the rename), or, with hold, kept there as a
+// running save until the test kills it.
+std::unique_ptr<testsupport::HeldProcess> stoppedSave(const std::function<void()>& save, bool hold) {
+    return std::make_unique<testsupport::HeldProcess>([&] {
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (hold) {
+            struct sigaction wait {};
+            wait.sa_handler = [](int) { testsupport::HeldProcess::Hold(); };
+            ::sigaction(SIGXFSZ, &wait, nullptr);
+        } else {
+            ::signal(SIGXFSZ, SIG_DFL);
+        }
+        save();
+    });
 }
 
 }  // namespace
@@ -174,17 +201,9 @@ class tst_startfiles : public QObject {
         QStringList copies;
         for (const QString& file : {m_pf->path("ip.txt"), ini(), settings}) {
             const QStringList before = QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                const rlimit limit{4096, 4096};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-                ::signal(SIGXFSZ, SIG_DFL);
-                platform::WholeFile::write(file, QByteArray(1 << 20, 'x'));
-                ::_exit(0);
-            }
-            int status = 0;
-            QCOMPARE(::waitpid(pid, &status, 0), pid);
-            QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+            const auto killed =
+                stoppedSave([&] { platform::WholeFile::write(file, QByteArray(1 << 20, 'x')); }, false);
+            QVERIFY(WIFSIGNALED(killed->status()) && WTERMSIG(killed->status()) == SIGXFSZ);
             QStringList added = QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files);
             for (const QString& name : before) added.removeOne(name);
             QCOMPARE(added.size(), 1);
@@ -198,6 +217,82 @@ class tst_startfiles : public QObject {
         QCOMPARE(m_pf->readFile("ip.txt"), shipped("ip.txt"));
         QCOMPARE(m_pf->readFile("HX60KW.INI"), iniBefore);
         QCOMPARE(m_pf->readFile("settings/HX60.conf"), QByteArray("[HX60KW]\nTrySec=7\n"));
+    }
+
+    // The files of a save: the store list, the settings file and the per-user settings, each
+    // written through a symbolic link to a file elsewhere, and the per-user settings' scratch
+    // folder among the system's temporary files.
+    void savesWhereTheirCopiesAreMade_data() {
+        QTest::addColumn<QString>("file");  // the file saved; "" the scratch folder
+        QTest::newRow("linked store list") << "ip.txt";
+        QTest::newRow("linked settings file") << "HX60KW.INI";
+        QTest::newRow("linked per-user settings") << "settings/HX60.conf";
+        QTest::newRow("per-user settings' scratch folder") << "";
+    }
+    // Saves stopped before their rename leave their copies where the copies are made: beside the
+    // file a link names, or in the system's temporary files; the start removes every one of them
+    // and nothing a person made there. A save still running in another console (the same user's,
+    // from another program folder) keeps its copy through that start, until its program ends.
+    void savesWhereTheirCopiesAreMade() {
+        QFETCH(QString, file);
+        install();
+        basBase::WriteINI(ini(), "PARAM", "ScrambleKey", "k3Y#9z");
+        const QString elsewhere = m_pf->path("elsewhere");
+        const QString temp = m_pf->path("tmp");
+        QDir().mkpath(elsewhere);
+        QDir().mkpath(temp);
+        QDir().mkpath(m_pf->path("settings"));
+        const QByteArray tempBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        // The per-user settings: large enough that its scratch copy meets the limit.
+        m_pf->writeFile("settings/HX60.conf", "[HX60KW]\nTrySec=7\nSendMsg=" + QByteArray(8192, 'x') + "\n");
+        // Where the copies go, with files a person made there.
+        QString where = temp;
+        std::function<void()> save = [] { platform::SettingsStore::save("HX60", "HX60KW", "TrySec", "9"); };
+        if (!file.isEmpty()) {
+            const QString target = elsewhere + "/target-" + QFileInfo(file).fileName();
+            QVERIFY(QFile::rename(m_pf->path(file), target));
+            QVERIFY(QFile::link(target, m_pf->path(file)));
+            where = elsewhere;
+            const QString link = m_pf->path(file);
+            save = [link] { platform::WholeFile::write(link, QByteArray(1 << 20, 'x')); };
+        }
+        const QStringList people = {"target-ip.txt.BackUp", "target-HX60KW.INI.~hx-Ab12C.tmp",
+                                    "HX60.conf.~hx-Ab12Cd.tmp", "other.~hx-Ab12Cd.tmp"};
+        for (const QString& name : people)
+            m_pf->writeFile(QDir(m_pf->dir.path()).relativeFilePath(where) + "/" + name, "x");
+        QVERIFY(QDir(where).mkdir("HX60.conf.~hx-Ab1.tmp"));  // a person's folder
+        const QStringList before = entriesIn(where);
+        const auto start = [&] {
+            m_pf->init();
+            auto f = std::make_unique<fmKWEN>();
+            f->show();
+        };
+        const auto added = [&] {
+            QStringList now = entriesIn(where);
+            for (const QString& name : before) now.removeOne(name);
+            return now;
+        };
+
+        // Killed half way: the next start removes what it left.
+        const auto killed = stoppedSave(save, false);
+        QVERIFY(WIFSIGNALED(killed->status()) && WTERMSIG(killed->status()) == SIGXFSZ);
+        QCOMPARE(added().size(), 1);
+        start();
+        QCOMPARE(entriesIn(where), before);
+
+        // Running: a start leaves its copy; once its program has ended, the next start removes it.
+        const auto running = stoppedSave(save, true);
+        QVERIFY(running->held());
+        const QStringList copy = added();
+        QCOMPARE(copy.size(), 1);
+        start();
+        QCOMPARE(added(), copy);
+        running->kill();
+        start();
+        QCOMPARE(entriesIn(where), before);
+        qputenv("TMPDIR", tempBefore);
+        if (tempBefore.isNull()) qunsetenv("TMPDIR");
     }
 };
 

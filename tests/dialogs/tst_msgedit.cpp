@@ -11,6 +11,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/SettingsStore.h"
 #include "platform/doubles/ScriptedUi.h"
+#include "support/DiskFaults.h"
 
 using dialogs::fmMsgEdit;
 
@@ -190,6 +191,31 @@ class TestMsgEdit : public QObject {
             QCOMPARE(msg, QStringLiteral("caller"));
             QCOMPARE(stored(), closeBox ? QStringLiteral("關閉") : QStringLiteral("取消後"));
         }
+    }
+
+    // A text that cannot be stored for the next edit (the per-user settings read-only) is
+    // reported, naming the setting; the confirmed text still goes to the caller.
+    void confirmedTextKeptWhenNotStored() {
+        fmMsgEdit& f = fmMsgEdit::instance();
+        platform::SettingsStore::save("HX60", basBase::gsAppTitle, "SendMsg", "上次的訊息");
+        QString msg = "caller";
+        ui.boxes.clear();
+        {
+            testsupport::ReadOnly readOnly(dir.filePath("settings"));
+            QVERIFY2(readOnly.error().isEmpty(), qPrintable(readOnly.error()));
+            dlgtest::whenShown(&f, [&] {
+                f.setText("今晚包廂全滿");
+                f.cmdOK->click();
+            });
+            QVERIFY(f.ShowForm(msg));
+        }
+        QCOMPARE(msg, QStringLiteral("今晚包廂全滿"));
+        QCOMPARE(ui.boxes.size(), size_t(1));
+        const QString text = ui.boxes[0].text;
+        QVERIFY2(text.contains("fmMsgEdit_ShowForm") &&
+                     text.contains("HX60\\" + basBase::gsAppTitle + "\\SendMsg"),
+                 qPrintable(text));
+        QCOMPARE(stored(), QStringLiteral("上次的訊息"));
     }
 
     void buttons() {

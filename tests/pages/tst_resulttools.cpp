@@ -1,8 +1,11 @@
 // The checks and invoice grids' local edit mode on a small local database (binding, writes with
 // their stamp, refusals, the closed database, the reload that unbinds) and the result exports
 // (names, status texts, bytes, failures), on the result pages alone.
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QTableView>
 #include <QtTest>
 #include <memory>
@@ -17,7 +20,9 @@
 #include "platform/AnsiCodec.h"
 #include "platform/ErrInfo.h"
 #include "platform/StatusPanel.h"
+#include "support/Actions.h"
 #include "support/InvoiceFixture.h"
+#include "support/LocalDb.h"
 #include "support/Shots.h"
 #include "support/StorePages.h"
 
@@ -40,6 +45,27 @@ QStringList dump(const QString& sql) {
     return out;
 }
 
+// Another writer whose statement runs on the local file as the statement of the edit's write
+// begins, before it reads anything: what a writer between a check and its write would do.
+struct WriterAsTheWriteBegins {
+    QByteArray statement;
+    bool ran = false;
+    static int onStatement(unsigned type, void* self, void* stmt, void*) {
+        auto* w = static_cast<WriterAsTheWriteBegins*>(self);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (type != SQLITE_TRACE_STMT || w->ran || !sql || !QByteArray(sql).startsWith("UPDATE ")) return 0;
+        w->ran = true;
+        sqlite3_exec(sqlite3_db_handle(static_cast<sqlite3_stmt*>(stmt)), w->statement.constData(), nullptr,
+                     nullptr, nullptr);
+        return 0;
+    }
+};
+
+sqlite3* sqliteHandleOf(const QSqlDatabase& db) {
+    const QVariant h = db.driver()->handle();
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
 }  // namespace
 
 class tst_ResultTools : public QObject {
@@ -59,11 +85,16 @@ class tst_ResultTools : public QObject {
         f->txtProcDate->setText(kDay);
         ctrlF5(f->invoices->fgINV);
     }
-    // A user's edit of one cell, as the cell editor hands it to the grid.
-    void edit(Grid* g, int row, int col, const QString& text) {
+    // The body of a grid, where the user's keys and edits go.
+    static QTableView* bodyOf(Grid* g) {
         QTableView* body = nullptr;
         for (QTableView* v : g->findChildren<QTableView*>())
             if (v->focusPolicy() != Qt::NoFocus) body = v;
+        return body;
+    }
+    // A user's edit of one cell, as the cell editor hands it to the grid.
+    void edit(Grid* g, int row, int col, const QString& text) {
+        QTableView* body = bodyOf(g);
         QVERIFY(body);
         QVERIFY(body->model()->setData(body->model()->index(row - g->FixedRows(), col), text, Qt::EditRole));
     }
@@ -214,7 +245,7 @@ class tst_ResultTools : public QObject {
         QTest::newRow("wrong key value") << 0 << "abc"
                                          << ""
                                          << "2"
-                                         << "Check each status value";
+                                         << "欄位 RNo 須為整數";
         QTest::newRow("changed by another writer")
             << 12 << "mine"
             << "UPDATE INVOICE SET Remark = 'theirs' WHERE InvNo = 'AA00000002'"
@@ -240,11 +271,11 @@ class tst_ResultTools : public QObject {
 
     // Typed text goes in as its column's type: a number or a date, NULL when a number or date
     // cell is emptied; a text the column cannot take is refused before anything is written, the
-    // cell put back. Text columns keep the text as typed.
+    // box naming the column and why, the cell put back. Text columns keep the text as typed.
     void editTypedValues_data() {
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("stored");  // quote() of the column; "refused"
+        QTest::addColumn<QString>("stored");  // quote() of the column; else the refusal shown
         QTest::addColumn<QString>("shown");   // the cell afterwards
         QTest::newRow("amount") << 10 << "2100"
                                 << "2100"
@@ -259,10 +290,10 @@ class tst_ResultTools : public QObject {
                                         << "NULL"
                                         << "";
         QTest::newRow("amount as letters") << 10 << "abc"
-                                           << "refused"
+                                           << "欄位 InvAmt 須為數字"
                                            << "1050";
         QTest::newRow("amount, misplaced separator") << 10 << "1,05"
-                                                     << "refused"
+                                                     << "欄位 InvAmt 須為數字"
                                                      << "1050";
         QTest::newRow("date") << 6 << "2024-3-5"
                               << "'2024/03/05 00:00:00'"
@@ -274,13 +305,13 @@ class tst_ResultTools : public QObject {
                                       << "NULL"
                                       << "";
         QTest::newRow("no such day") << 6 << "2024/02/30"
-                                     << "refused"
+                                     << "欄位 InvDate 須為日期 (YYYY/MM/DD 或 YYYY/MM/DD hh:mm:ss)"
                                      << "2024/03/01 00:00:00";
         QTest::newRow("whole number column") << 0 << "2.5"
-                                             << "refused"
+                                             << "欄位 RNo 須為整數"
                                              << "2";
         QTest::newRow("emptied key") << 0 << ""
-                                     << "refused"
+                                     << "欄位 RNo 不可空白"
                                      << "2";
         QTest::newRow("emptied text") << 12 << ""
                                       << "''"
@@ -300,15 +331,115 @@ class tst_ResultTools : public QObject {
             "SELECT quote(" + name + ") || '|' || UpdDate FROM INVOICE WHERE InvNo = 'AA00000002'";
         const QStringList before = dump(row);
         edit(f->invoices->fgINV, 2, col, text);
-        if (stored == "refused") {
+        if (stored.startsWith(QStringLiteral("欄位"))) {
             QCOMPARE(dump(row), before);
             QCOMPARE(ui().boxes.size(), size_t(1));
-            QCOMPARE(ui().boxes[0].text, QString::fromLatin1(basADODB::kTypeRefused));
+            QCOMPARE(ui().boxes[0].text, stored);
         } else {
             QCOMPARE(dump(row), QStringList{stored + "|" + stamp()});
             QVERIFY(ui().boxes.empty());
         }
         QCOMPARE(f->invoices->fgINV->TextMatrix(2, col), shown);
+    }
+
+    // The write checks the cell's value as read in its own statement: a change another writer
+    // makes at any moment before the write, also as the write begins, is a conflict and stays;
+    // the check compares a store text as the store does (blanks added meanwhile change nothing),
+    // NULL as NULL, an amount by its stored value.
+    void editCheckedInItsWrite_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("before");            // run before the edit mode reads the row
+        QTest::addColumn<QString>("other");             // run after it read the row
+        QTest::addColumn<QString>("asTheWriteBegins");  // run as the write's statement begins
+        QTest::addColumn<QString>("stored");            // quote() of the cell's column afterwards
+        QTest::addColumn<bool>("conflict");
+        const QString row = " WHERE InvNo = 'AA00000002'";
+        QTest::newRow("changed as the write begins")
+            << 12 << "mine"
+            << ""
+            << ""
+            << "UPDATE INVOICE SET Remark = 'theirs'" + row << "'theirs'" << true;
+        QTest::newRow("blanks added meanwhile") << 12 << "mine"
+                                                << ""
+                                                << "UPDATE INVOICE SET Remark = Remark || '  '" + row << ""
+                                                << "'mine'" << false;
+        QTest::newRow("NULL, still NULL") << 12 << "mine"
+                                          << "UPDATE INVOICE SET Remark = NULL" + row << ""
+                                          << ""
+                                          << "'mine'" << false;
+        QTest::newRow("NULL, filled meanwhile")
+            << 12 << "mine"
+            << "UPDATE INVOICE SET Remark = NULL" + row << "UPDATE INVOICE SET Remark = ''" + row << ""
+            << "''" << true;
+        QTest::newRow("amount changed meanwhile") << 10 << "2000"
+                                                  << ""
+                                                  << "UPDATE INVOICE SET InvAmt = 1060" + row << ""
+                                                  << "1060" << true;
+    }
+    void editCheckedInItsWrite() {
+        QFETCH(int, col);
+        QFETCH(QString, text);
+        QFETCH(QString, before);
+        QFETCH(QString, other);
+        QFETCH(QString, asTheWriteBegins);
+        QFETCH(QString, stored);
+        QFETCH(bool, conflict);
+        if (!asTheWriteBegins.isEmpty() && testsupport::ThroughOdbc())
+            QSKIP("the statement hook is SQLite's own driver's");
+        if (!before.isEmpty()) m_fx->exec(before);
+        editInvoicesOfTheDay();
+        if (!other.isEmpty()) m_fx->exec(other);
+        WriterAsTheWriteBegins writer{asTheWriteBegins.toUtf8()};
+        sqlite3* h = nullptr;
+        if (!asTheWriteBegins.isEmpty()) {
+            h = sqliteHandleOf(basADODB::gCNT.Database());
+            sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &WriterAsTheWriteBegins::onStatement, &writer);
+        }
+        edit(f->invoices->fgINV, 2, col, text);
+        if (h) sqlite3_trace_v2(h, 0, nullptr, nullptr);
+        QVERIFY(writer.ran == !asTheWriteBegins.isEmpty());
+        const QString name = f->invoices->fgINV->TextMatrix(0, col);
+        QCOMPARE(dump("SELECT quote(" + name + ") FROM INVOICE WHERE InvNo = 'AA00000002'"),
+                 QStringList{stored});
+        if (conflict) {
+            QCOMPARE(ui().boxes.size(), size_t(1));
+            QVERIFY2(ui().boxes[0].text.contains("changed since it was last read"),
+                     qPrintable(ui().boxes[0].text));
+        } else {
+            QVERIFY2(ui().boxes.empty(), ui().boxes.empty() ? "" : qPrintable(ui().boxes[0].text));
+            QCOMPARE(dump("SELECT UpdDate FROM INVOICE WHERE InvNo = 'AA00000002'"), QStringList{stamp()});
+        }
+    }
+
+    // The local database could not be opened at start (another program held it locked): each
+    // Ctrl+F5 the user presses is an action that tries the open once, and its box names the
+    // handler and the locked file; once the lock is gone, the next Ctrl+F5 opens the edit mode.
+    void editOpenTriedByEachKey() {
+        const QString path = m_fx->folder.path("HX60KW.db");
+        const QString setting = testsupport::ThroughOdbc() ? testsupport::OdbcSetting(path) : QString();
+        basADODB::CloseLocalDB();
+        auto lock = std::make_unique<testsupport::WriterLock>(path, -1, true);
+        QVERIFY(!basADODB::OpenLocalDB(setting, "", m_fx->folder.dir.path(), 200));
+        f->txtProcDate->setText(kDay);
+        Grid* g = f->invoices->fgINV;
+        for (int key = 1; key <= 2; ++key) {
+            ui().boxes.clear();
+            QTest::keyClick(bodyOf(g), Qt::Key_F5, Qt::ControlModifier);
+            QCOMPARE(basADODB::gCNT.OpensTried(), 1 + key);
+            QCOMPARE(ui().boxes.size(), size_t(1));
+            const QString box = ui().boxes[0].text;
+            QVERIFY2(box.contains("fmHX0220_fgINV_KeyDown") && box.contains("database is locked") &&
+                         box.contains(path),
+                     qPrintable(box));
+            QVERIFY(!g->DataSource());
+        }
+        lock.reset();
+        ui().boxes.clear();
+        QTest::keyClick(bodyOf(g), Qt::Key_F5, Qt::ControlModifier);
+        QVERIFY(g->DataSource());
+        QCOMPARE(g->TextMatrix(1, 2), "AA00000001");
+        QVERIFY(ui().boxes.empty());
     }
 
     // An edit of the key: the row is read back by its new key, and later edits of it go through.
@@ -333,11 +464,11 @@ class tst_ResultTools : public QObject {
     void editByDeclaredType_data() {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("stored");  // quote() of the column; "refused"
+        QTest::addColumn<QString>("stored");  // quote() of the column; else the refusal
         QTest::addColumn<QString>("shown");   // the field's text afterwards
         QTest::newRow("letters, whole number") << "Guests"
                                                << "abc"
-                                               << "refused"
+                                               << "欄位 Guests 須為整數"
                                                << "2";
         QTest::newRow("separator, whole number") << "Guests"
                                                  << "1,234"
@@ -345,11 +476,11 @@ class tst_ResultTools : public QObject {
                                                  << "1234";
         QTest::newRow("wide digits, whole number") << "Guests"
                                                    << "１２３"
-                                                   << "refused"
+                                                   << "欄位 Guests 須為整數"
                                                    << "2";
         QTest::newRow("fraction, whole number") << "Guests"
                                                 << "2.5"
-                                                << "refused"
+                                                << "欄位 Guests 須為整數"
                                                 << "2";
         QTest::newRow("emptied decimal") << "Amt"
                                          << ""
@@ -369,7 +500,7 @@ class tst_ResultTools : public QObject {
                                           << "1234";
         QTest::newRow("letters, money") << "Fee"
                                         << "abc"
-                                        << "refused"
+                                        << "欄位 Fee 須為數字"
                                         << "50";
         QTest::newRow("round real") << "Price"
                                     << "100000"
@@ -395,8 +526,8 @@ class tst_ResultTools : public QObject {
         const QString row = "SELECT quote(" + column + ") FROM tStoreBill";
         const QStringList before = dump(row);
         const std::optional<QString> refused = rs.Write(0, field, text);
-        if (stored == "refused") {
-            QCOMPARE(refused.value_or("written"), QString::fromLatin1(basADODB::kTypeRefused));
+        if (stored.startsWith(QStringLiteral("欄位"))) {
+            QCOMPARE(refused.value_or("written"), stored);
             QCOMPARE(dump(row), before);
         } else {
             QVERIFY2(!refused, qPrintable(refused.value_or("")));
@@ -413,7 +544,7 @@ class tst_ResultTools : public QObject {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("otherWriter");  // a statement run between reading and writing
-        QTest::addColumn<QString>("stored");       // quote() of the column; "refused", "conflict"
+        QTest::addColumn<QString>("stored");       // quote() of the column; "conflict"; else the refusal
         QTest::newRow("date and time") << "Closed"
                                        << "2024/03/05 13:04"
                                        << ""
@@ -441,11 +572,11 @@ class tst_ResultTools : public QObject {
         QTest::newRow("beyond 64 bits") << "Counter"
                                         << "99999999999999999999"
                                         << ""
-                                        << "refused";
+                                        << "欄位 Counter 超出可存的整數範圍";
         QTest::newRow("beyond 2^53 as a double") << "Counter"
                                                  << "1.2345678901234567e16"
                                                  << ""
-                                                 << "refused";
+                                                 << "欄位 Counter 超出可存的整數範圍";
         QTest::newRow("beyond 2^53, decimal") << "Amount"
                                               << "12345678901234567"
                                               << ""
@@ -473,11 +604,12 @@ class tst_ResultTools : public QObject {
         const QString row = "SELECT quote(" + column + ") FROM tStoreDay";
         const QStringList before = dump(row);
         const std::optional<QString> refused = rs.Write(0, field, text);
-        if (stored == "refused" || stored == "conflict") {
+        if (stored.startsWith(QStringLiteral("欄位")) || stored == "conflict") {
             QCOMPARE(refused.value_or("written"),
-                     stored == "refused" ? QString::fromLatin1(basADODB::kTypeRefused)
-                                         : QString("Row cannot be located for updating. Some values may have "
-                                                   "been changed since it was last read."));
+                     stored == "conflict"
+                         ? QString("Row cannot be located for updating. Some values may have "
+                                   "been changed since it was last read.")
+                         : stored);
             QCOMPARE(dump(row), before);
         } else {
             QVERIFY2(!refused, qPrintable(refused.value_or("")));
@@ -632,5 +764,5 @@ class tst_ResultTools : public QObject {
     }
 };
 
-QTEST_MAIN(tst_ResultTools)
+HX_TEST_MAIN(tst_ResultTools)
 #include "tst_resulttools.moc"

@@ -1,12 +1,48 @@
 #include "support/LocalDb.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <future>
 #include <stdexcept>
 
 #include "base/basADODB.h"
 
 namespace testsupport {
+
+WriterLock::WriterLock(const QString& path, int holdMs, bool exclusive) {
+    std::promise<void> taken;
+    std::future<void> ready = taken.get_future();
+    m_thread =
+        std::thread([this, path = path.toStdString(), holdMs, exclusive, taken = std::move(taken)]() mutable {
+            sqlite3* h = nullptr;
+            sqlite3_open(path.c_str(), &h);
+            sqlite3_exec(h,
+                         exclusive ? "BEGIN EXCLUSIVE; UPDATE xxPARAM SET ParamValue = ParamValue"
+                                   : "BEGIN IMMEDIATE; UPDATE xxPARAM SET ParamValue = ParamValue",
+                         nullptr, nullptr, nullptr);
+            taken.set_value();
+            std::unique_lock<std::mutex> l(m_mutex);
+            if (holdMs >= 0)
+                m_release.wait_for(l, std::chrono::milliseconds(holdMs), [this] { return m_done; });
+            else
+                m_release.wait(l, [this] { return m_done; });
+            l.unlock();
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        });
+    ready.wait();
+}
+
+WriterLock::~WriterLock() {
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_done = true;
+    }
+    m_release.notify_all();
+    m_thread.join();
+}
 
 QString OdbcDriver() {
     return qEnvironmentVariable("HX_TEST_ODBC_DRIVER");

@@ -5,8 +5,27 @@
 // through ODBC, as a store's LocalDB=ODBC: setting reaches a database: a connection string
 // without a DSN, so no ODBC configuration file is read or written.
 #include <QString>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace testsupport {
+
+// Another program's write lock on an SQLite file, taken on a thread of its own: held until the
+// holder ends, or let go after holdMs. An exclusive lock keeps readers out too.
+class WriterLock {
+  public:
+    explicit WriterLock(const QString& path, int holdMs = -1, bool exclusive = false);
+    ~WriterLock();
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+
+  private:
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_release;
+    bool m_done = false;
+};
 
 // The SQLite ODBC driver's library in the ODBC run; "" otherwise.
 QString OdbcDriver();
