@@ -195,27 +195,30 @@ CREATE INDEX IF NOT EXISTS IX_INVOICE_6 ON INVOICE (POSID, InvDate);
 CREATE INDEX IF NOT EXISTS IX_INVOICE_7 ON INVOICE (OPDate, InvNo);
 CREATE INDEX IF NOT EXISTS IX_INVOICE_8 ON INVOICE (POSID, OPDate, InvNo);
 -- The period reports compare a register as the store's server compares texts, trailing blanks
--- aside ("WS01 " is register WS01): these two find one register's invoices of one day by that
--- comparison, by operating day in number order or by issue date (the ones above, on the register
--- as stored, serve only a comparison of every character; without these SQLite would read the
--- day's invoices of every register).
-CREATE INDEX IF NOT EXISTS IX_INVOICE_9 ON INVOICE (POSID COLLATE RTRIM, OPDate, InvNo);
-CREATE INDEX IF NOT EXISTS IX_INVOICE_10 ON INVOICE (POSID COLLATE RTRIM, InvDate);
+-- aside ("WS01 " is register WS01), by the register without its blanks: these two find one
+-- register's invoices of one day by that comparison, by operating day in number order or by issue
+-- date (the ones above, on the register as stored, serve only a comparison of every character;
+-- without these SQLite would read the day's invoices of every register). The register as stored
+-- comes last, so that a count or a list of numbers reads the index alone. A file whose index of
+-- one of these names differs from the schema's gets the schema's at the next start.
+CREATE INDEX IF NOT EXISTS IX_INVOICE_9 ON INVOICE (rtrim(POSID), OPDate, InvNo, POSID);
+CREATE INDEX IF NOT EXISTS IX_INVOICE_10 ON INVOICE (rtrim(POSID), InvDate, POSID);
 -- Read-only view over the checks: the caption of the check's pay type (信用卡 marks a card-paid
 -- check) and the check's CustNo (the card number of a card-paid check). Pay types and codes are
 -- compared as the store's server compares texts, trailing blanks ignored (a pay type "1 " is
--- pay type 1): in the form basADODB::SameText gives an equality on SQLite, which keeps the code
--- table's key in use. A file whose view differs from this one gets this one at the next start.
+-- pay type 1): in the forms basADODB::SameText and SameTextFound give on SQLite, which keep the
+-- code table's key in use. A file whose view differs from this one gets this one at the next
+-- start.
 CREATE VIEW IF NOT EXISTS VIEWOCHECK AS
 SELECT o.CheckNo, o.OPDate, o.CheckDate, o.POSID, o.PayType,
-       CASE WHEN o.PayType = '' COLLATE RTRIM THEN '現金'
-            WHEN o.PayType = 'X' COLLATE RTRIM THEN '複式'
+       CASE WHEN rtrim(o.PayType) = '' THEN '現金'
+            WHEN rtrim(o.PayType) = 'X' THEN '複式'
             ELSE COALESCE(c.Dscp, '') END AS Dscp,
        o.CustNo, o.CheckAmt, o.BillTime
   FROM OCHECK o
   LEFT JOIN xxCODE c
-    ON (c.CodeType >= 'PayType' AND c.CodeType < 'PayType!' AND c.CodeType = 'PayType' COLLATE RTRIM)
-   AND (c.Code >= rtrim(o.PayType) AND c.Code < rtrim(o.PayType) || '!' AND c.Code = o.PayType COLLATE RTRIM);
+    ON (c.CodeType >= 'PayType' AND c.CodeType < 'PayType!' AND rtrim(c.CodeType) = 'PayType')
+   AND (c.Code >= rtrim(o.PayType) AND c.Code < rtrim(o.PayType) || '!' AND rtrim(c.Code) = rtrim(o.PayType));
 
 -- Customers: members and the delivery customers of take-away orders.
 CREATE TABLE IF NOT EXISTS CUST (

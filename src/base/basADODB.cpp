@@ -1053,8 +1053,9 @@ SchemaStep schemaStep(const QString& sql) {
     return step;
 }
 
-// A view's text as SQLite keeps it: without "IF NOT EXISTS" and the closing ";", blanks simplified.
-QString viewText(QString sql) {
+// A view's or an index's text as SQLite keeps it: without "IF NOT EXISTS" and the closing ";",
+// blanks simplified.
+QString definitionText(QString sql) {
     static const QRegularExpression ifNotExists(QStringLiteral("\\s+IF\\s+NOT\\s+EXISTS\\b"),
                                                 QRegularExpression::CaseInsensitiveOption);
     sql.remove(ifNotExists);
@@ -1073,13 +1074,13 @@ std::optional<QString> storedObject(const QSqlDatabase& db, const SchemaStep& st
 }
 
 // True when the statement has something to add to the file: its object or its seed row is not
-// there, or the file's view of that name is not the schema's (a read; no lock beyond the
+// there, or the file's view or index of that name is not the schema's (a read; no lock beyond the
 // reader's).
 bool schemaStepMissing(const QSqlDatabase& db, const SchemaStep& step) {
     if (!step.type.isEmpty()) {
         const std::optional<QString> stored = storedObject(db, step);
         if (!stored) return true;
-        return step.type == QLatin1String("view") && viewText(*stored) != viewText(step.body);
+        return step.type != QLatin1String("table") && definitionText(*stored) != definitionText(step.body);
     }
     if (!step.column.isEmpty()) {
         QSqlQuery q =
@@ -1136,9 +1137,11 @@ void ApplyLocalSchema(const QSqlDatabase& db) {
             }
             if (!writing) run("BEGIN IMMEDIATE");
             writing = true;
-            // a view of an earlier schema is made again (a view holds no rows)
-            if (step.type == QLatin1String("view"))
-                run((QStringLiteral("DROP VIEW IF EXISTS ") + step.name).toUtf8());
+            // a view or an index of an earlier schema is made again (neither holds rows of its own)
+            if (step.type == QLatin1String("view") || step.type == QLatin1String("index"))
+                run((QStringLiteral("DROP ") + step.type.toUpper() + QStringLiteral(" IF EXISTS ") +
+                     step.name)
+                        .toUtf8());
             run(step.sql.toUtf8());
         }
         if (writing) run("COMMIT");
@@ -1370,16 +1373,29 @@ QString operand(const QString& s) {
                : QLatin1Char('(') + s + QLatin1Char(')');
 }
 
-// The text of b without its trailing blanks, and the first text after every text that begins
-// with it (the same and "!": a blank sorts before "!"), as SQL.
-std::pair<QString, QString> bareAndAfter(const QString& b) {
-    if (isTextLiteral(b)) {
-        QString bare = b.chopped(1);
-        while (bare.size() > 1 && bare.endsWith(' ')) bare.chop(1);
-        return {bare + QLatin1Char('\''), bare + QStringLiteral("!'")};
-    }
-    const QString bare = QStringLiteral("rtrim(") + b + QLatin1Char(')');
-    return {bare, bare + QStringLiteral(" || '!'")};
+// The text of b without its trailing blanks, as SQL: a quoted literal cut short, any other operand
+// through rtrim(). SQLite's rtrim() and the RTRIM collation drop the same blanks (U+0020 alone).
+QString bare(const QString& b) {
+    if (!isTextLiteral(b)) return QStringLiteral("rtrim(") + b + QLatin1Char(')');
+    QString t = b.chopped(1);
+    while (t.size() > 1 && t.endsWith(' ')) t.chop(1);
+    return t + QLatin1Char('\'');
+}
+
+// The first text after every text that begins with b's text without its trailing blanks (the
+// same and "!": a blank sorts before "!"), as SQL.
+QString after(const QString& b) {
+    const QString x = bare(b);
+    return isTextLiteral(b) ? x.chopped(1) + QStringLiteral("!'") : x + QStringLiteral(" || '!'");
+}
+
+// The comparison of two store texts: each without its trailing blanks, compared character by
+// character. Equal texts are then the same characters whatever plan SQLite takes: an automatic
+// index, or a Bloom filter in front of an index, built for the comparison holds them as they are
+// compared, which on Debian's SQLite 3.40 is not so for a comparison under the RTRIM collation
+// (its Bloom filters tell "1 " from "1" and lose the rows).
+QString compared(const QString& x, const char* op, const QString& y) {
+    return bare(x) + QLatin1String(op) + bare(y);
 }
 
 // "column >= from AND column < to AND " for a column ("" for any other expression): a range an
@@ -1393,8 +1409,7 @@ QString indexRange(const QString& column, const QString& from, const QString& to
 // The range of the texts that begin with b's text without its trailing blanks, among them every
 // text equal to it but for trailing blanks.
 QString rangeOf(const QString& column, const QString& b) {
-    const auto [bare, after] = bareAndAfter(b);
-    return indexRange(column, bare, after);
+    return indexRange(column, bare(b), after(b));
 }
 
 }  // namespace
@@ -1406,40 +1421,38 @@ QString SameText(const QString& a, const QString& b, const Connection& cn) {
     const QString x = operand(a), y = operand(b);
     QString ranges = rangeOf(x, y);
     if (!isTextLiteral(y)) ranges += rangeOf(y, x);
-    return QLatin1Char('(') + ranges + x + QStringLiteral(" = ") + y + QStringLiteral(" COLLATE RTRIM)");
+    return QLatin1Char('(') + ranges + compared(x, " = ", y) + QLatin1Char(')');
 }
 
 QString SameTextBeside(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
-    return QLatin1Char('(') + operand(a) + QStringLiteral(" = ") + operand(b) +
-           QStringLiteral(" COLLATE RTRIM)");
+    return QLatin1Char('(') + compared(operand(a), " = ", operand(b)) + QLatin1Char(')');
 }
 
 QString SameTextFound(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
     const QString x = operand(a), y = operand(b);
-    return QLatin1Char('(') + rangeOf(x, y) + x + QStringLiteral(" = ") + y +
-           QStringLiteral(" COLLATE RTRIM)");
+    return QLatin1Char('(') + rangeOf(x, y) + compared(x, " = ", y) + QLatin1Char(')');
 }
 
 QString OtherText(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" <> ") + b;
-    return operand(a) + QStringLiteral(" <> ") + operand(b) + QStringLiteral(" COLLATE RTRIM");
+    return compared(operand(a), " <> ", operand(b));
 }
 
 QString TextIn(const QString& a, const QStringList& b, const Connection& cn) {
-    const QString list = QStringLiteral(" IN (") + b.join(QStringLiteral(", ")) + QLatin1Char(')');
-    if (cn.Sql() != SqlKind::SQLite) return a + list;
-    return operand(a) + QStringLiteral(" COLLATE RTRIM") + list;
+    if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" IN (") + b.join(QStringLiteral(", ")) + ')';
+    QStringList texts;
+    for (const QString& t : b) texts << bare(t);
+    return bare(operand(a)) + QStringLiteral(" IN (") + texts.join(QStringLiteral(", ")) + ')';
 }
 
 QString TextBetween(const QString& a, const QString& from, const QString& to, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite)
         return a + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + a + QStringLiteral(" <= ") + to;
     const QString x = operand(a);
-    return QLatin1Char('(') + indexRange(x, bareAndAfter(from).first, bareAndAfter(to).second) + x +
-           QStringLiteral(" >= ") + from + QStringLiteral(" COLLATE RTRIM AND ") + x +
-           QStringLiteral(" <= ") + to + QStringLiteral(" COLLATE RTRIM)");
+    return QLatin1Char('(') + indexRange(x, bare(from), after(to)) + compared(x, " >= ", from) +
+           QStringLiteral(" AND ") + compared(x, " <= ", to) + QLatin1Char(')');
 }
 
 QString TextKey(const QString& column, const Connection& cn) {

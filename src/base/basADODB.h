@@ -167,9 +167,10 @@ QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path,
 // start before 1 are not made there: SQLite's own functions take them quietly.
 QString TranslateForSQLite(const QString& sql, bool registered = true);
 // Brings an SQLite file's schema up to the local schema: runs only the statements whose table,
-// index, view or seed row is missing, so nothing is written (and no lock is taken) when the schema
-// is there. On a file opened read-only what is missing is recorded as an error and left out.
-// Throws RunError when a statement fails (a lock held past the busy time-out among them).
+// index, view or seed row is missing, and makes again a view or an index that the file defines
+// otherwise, so nothing is written (and no lock is taken) when the schema is there. On a file opened
+// read-only what is missing is recorded as an error and left out. Throws RunError when a statement fails (a
+// lock held past the busy time-out among them).
 void ApplyLocalSchema(const QSqlDatabase& db);
 
 // ---- statements
@@ -210,10 +211,15 @@ QVariant NowValue(const Connection& cn);
 // kind of comparison for a connection, and the program reads every such text through
 // basBase::StoreText, which drops them. On a store server the SQL is as written, its comparisons
 // ignoring trailing blanks themselves. SQLite's compare every character, so on SQLite (its own
-// driver or ODBC) each comparison takes SQLite's RTRIM collation; an equality is moreover bounded
-// to the range of texts that begin with the other side's text without its blanks (a blank sorts
-// before "!", the range's end), where an index on a column still finds the rows, also in a join.
-// A side is a column, a quoted literal (QuotStr, QuotStoreText), "?" or any other expression.
+// driver or ODBC) each side is compared without its trailing blanks (rtrim(), or a literal cut
+// short), character by character: equal texts are then the same characters in whatever plan SQLite
+// takes, an automatic index or a Bloom filter included (under the RTRIM collation, Debian's SQLite
+// 3.40 builds Bloom filters that tell "1 " from "1" and so loses rows, depending on the file's
+// indexes and statistics). An equality is moreover bounded to the range of texts that begin with
+// the other side's text without its blanks (a blank sorts before "!", the range's end), where an
+// index on a column still finds the rows, also in a join; an index on rtrim(column) serves the
+// comparison itself. A side is a column, a quoted literal (QuotStr, QuotStoreText), "?" or any
+// other expression.
 
 // a = b.
 QString SameText(const QString& a, const QString& b, const Connection& cn = gCNT);
@@ -232,7 +238,9 @@ QString TextIn(const QString& a, const QStringList& b, const Connection& cn = gC
 // from <= a AND a <= to: from and to are quoted literals.
 QString TextBetween(const QString& a, const QString& from, const QString& to, const Connection& cn = gCNT);
 // A key of a GROUP BY, and of the ORDER BY of the groups: its rows grouped, and the groups
-// ordered, as the comparisons compare them (a group's own text is any of its rows').
+// ordered, as the comparisons compare them (a group's own text is any of its rows'). On SQLite the
+// key takes the RTRIM collation, which groups and orders as the comparisons compare and finds no
+// rows (no Bloom filter is built for it).
 QString TextKey(const QString& column, const Connection& cn = gCNT);
 // The keys of a GROUP BY or ORDER BY list, each a TextKey, separated by commas. A number column
 // may stand among them: the comparisons' collation orders only texts, numbers stay numbers.

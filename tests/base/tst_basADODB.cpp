@@ -262,6 +262,46 @@ class tst_basADODB : public QObject {
         QVERIFY(pf->ui.boxes.empty());
     }
 
+    // The comparisons of store texts hold whatever plan SQLite takes for a join: an automatic
+    // index (a file without indexes), or an index under the RTRIM collation with a Bloom filter in
+    // front of it (ANALYZE's statistics, many rows outside, few inside). Debian's SQLite 3.40
+    // builds both filters by the texts as stored, so "T3" would miss "T3 ". Fifty orders, every
+    // third kept with a blank; 5,000 items of a hundred orders, every seventh with two blanks.
+    void comparisonsHoldInEveryPlan_data() {
+        QTest::addColumn<QString>("index");  // "" none
+        QTest::addColumn<bool>("analyzed");
+        QTest::newRow("automatic index") << "" << false;
+        QTest::newRow("automatic index, ANALYZE") << "" << true;
+        QTest::newRow("index under RTRIM, ANALYZE") << "CREATE INDEX H_1 ON H (pid COLLATE RTRIM, d)" << true;
+        QTest::newRow("index on the texts, ANALYZE") << "CREATE INDEX H_1 ON H (pid, d)" << true;
+    }
+    void comparisonsHoldInEveryPlan() {
+        QFETCH(QString, index);
+        QFETCH(bool, analyzed);
+        Exec("CREATE TABLE H (pid TEXT, d TEXT)");
+        Exec("CREATE TABLE I (pid TEXT, d TEXT)");
+        // (a statement that begins with INSERT: the SQLite ODBC driver runs no other as a write)
+        const QString numbers =
+            "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+            "SELECT x FROM n)";
+        Exec("INSERT INTO H SELECT 'T' || x || CASE WHEN x % 3 = 0 THEN ' ' ELSE '' END, '2024' FROM " +
+             numbers.arg(50));
+        Exec(
+            "INSERT INTO I SELECT 'T' || (x % 100) || CASE WHEN x % 7 = 0 THEN '  ' ELSE '' END, '2024' "
+            "FROM " +
+            numbers.arg(5000));
+        if (!index.isEmpty()) Exec(index);
+        if (analyzed) Exec("ANALYZE");
+        const QString on = " AND h.d = '2024'";
+        for (const QString& join :
+             {SameText("h.pid", "i.pid") + on, SameTextFound("h.pid", "i.pid") + on,
+              SameTextBeside("h.pid", "i.pid") + on, "h.d = i.d AND " + SameText("i.pid", "h.pid")}) {
+            const QString sql = "SELECT count(h.d) FROM I i INNER JOIN H h ON " + join;
+            QCOMPARE(scalar(sql).toInt(), 2500);
+        }
+        QCOMPARE(scalar("SELECT count(*) FROM I i WHERE " + TextIn("i.pid", {"'T3 '", "'T6'"})).toInt(), 100);
+    }
+
     // Each kind of comparison of store texts keeps its column's index in use: SQLite's plan
     // searches the index by the range of texts that begin with the other side's text, also for
     // a value bound to "?", for the other table's column in a join, and for a range of numbers.
@@ -513,16 +553,23 @@ class tst_basADODB : public QObject {
         QCOMPARE(LocalMsg("ErrorDate"), "日期格式錯誤, 請重新輸入");
     }
 
-    // A file made by an earlier start keeps the view of its time: the start makes the view again
-    // as the schema has it, so a pay type kept as "1 " is named by the code "1" (and "2 " by
-    // "2 "), and a pay type of blanks is cash.
+    // A file made by an earlier start keeps the view and the indexes of its time: the start makes
+    // them again as the schema has them, so a pay type kept as "1 " is named by the code "1" (and
+    // "2 " by "2 "), a pay type of blanks is cash, and the register's index is that of the
+    // register without its blanks.
     void anEarlierViewIsMadeAgain() {
         if (testsupport::ThroughOdbc()) QSKIP("the start-up's own SQLite file");
+        const auto indexText = [] {
+            return scalar("SELECT sql FROM sqlite_master WHERE name = 'IX_INVOICE_9'").toString();
+        };
+        const QString index = indexText();
         Exec("DROP VIEW VIEWOCHECK");
         Exec(
             "CREATE VIEW VIEWOCHECK AS SELECT o.CheckNo, o.PayType, CASE WHEN o.PayType = '' THEN '現金' "
             "ELSE COALESCE(c.Dscp, '') END AS Dscp FROM OCHECK o LEFT JOIN xxCODE c ON c.CodeType = "
             "'PayType' AND c.Code = o.PayType");
+        Exec("DROP INDEX IX_INVOICE_9");
+        Exec("CREATE INDEX IX_INVOICE_9 ON INVOICE (POSID COLLATE RTRIM, OPDate, InvNo)");
         Exec("INSERT INTO xxCODE VALUES ('PayType', '1', '信用卡'), ('PayType', '2 ', '簽帳')");
         Exec(
             "INSERT INTO OCHECK (CheckNo, PayType) VALUES ('C1', '1 '), ('C2', '2'), ('C3', '  '), ('C4', 'X "
@@ -533,6 +580,8 @@ class tst_basADODB : public QObject {
         QSqlQuery q = Exec("SELECT CheckNo, Dscp FROM VIEWOCHECK ORDER BY CheckNo");
         while (q.next()) captions << q.value(0).toString() + "=" + q.value(1).toString();
         QCOMPARE(captions, (QStringList{"C1=信用卡", "C2=簽帳", "C3=現金", "C4=複式"}));
+        QCOMPARE(indexText(), index);
+        QVERIFY(index.contains("rtrim(POSID)"));
         // and the next start finds it as it is
         CloseLocalDB();
         WriterLock lock(pf->path("HX60KW.db"));

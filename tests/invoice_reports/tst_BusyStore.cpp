@@ -26,6 +26,7 @@
 #include "support/ModalPreview.h"
 #include "support/PaperCheck.h"
 #include "support/PreviewTexts.h"
+#include "support/StatementPlans.h"
 #include "support/StoreBlanks.h"
 
 using namespace invoice_reports;
@@ -345,6 +346,21 @@ class tst_BusyStore : public QObject {
                                     .arg(i)
                                     .arg(a.value(i, "(none)"), b.value(i, "(none)"))));
         }
+    }
+
+    // Every statement the documents of the three pages run gives the store's server's answer on
+    // any store file whatever plan SQLite takes: on their rows padded at random with trailing
+    // blanks and joined by further rows, under the file's own indexes, none, or its indexes
+    // under RTRIM, each with and without ANALYZE, through this run's driver
+    // (support/StatementPlans.h). The store names its pay type 1, so that the bills' captions are
+    // read through the code table.
+    void everyStatementInEveryPlan() {
+        m_shape = &kShapes[3];
+        m_case.db().code("PayType", "1", "信用卡");
+        testsupport::StatementPlans plans;
+        laidOut();
+        const QStringList faults = plans.faults({1, 2, 3}, 40);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 };
 

@@ -26,6 +26,7 @@
 #include "platform/doubles/ListPrinterCatalog.h"
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
+#include "support/LocalDb.h"
 #include "support/PaperCheck.h"
 #include "support/PreviewTexts.h"
 
@@ -411,6 +412,24 @@ class tst_DailyLists : public QObject {
         QCOMPARE(ent.rows[0].text, "AA00000008###1#79#80##;");
         QCOMPARE(ent.rows[2].text, "AA00000002#12345678##24#1,026#1,050##C/N:1234;");
         QCOMPARE(breaks(ent), "0000100");
+    }
+
+    // A bill whose pay type the store keeps with a trailing blank ("1 ") is paid by credit card:
+    // the entertainment-tax list (by the bill's caption in VIEWOCHECK) and the card-paid list (by
+    // the pay type itself) note its card number, on any store file.
+    void cardNotesOfAPayTypeWithABlank_data() { testsupport::FileShapeRows(); }
+    void cardNotesOfAPayTypeWithABlank() {
+        QFETCH(bool, indexes);
+        QFETCH(bool, analyzed);
+        using namespace planted;
+        InvoiceFixture& fx = db();
+        fx.exec("UPDATE OCHECK SET PayType = '1 ', CustNo = '6011-****-****-0005' WHERE CheckNo = 'C005'");
+        testsupport::ShapeFile(indexes, analyzed, {"OCHECK", "INVOICE", "xxCODE"});
+        const QString note = "##卡號:6011-****-****-0005;";
+        const QStringList ent = rowTexts(ReadEntTax(kDay, false)).filter(note);
+        QCOMPARE(ent, QStringList{"AA00000005###2#103#105" + note});
+        const QStringList card = rowTexts(ReadCardPaid(kOpDate, false)).filter(note);
+        QCOMPARE(card, QStringList{"AA00000005#0#105#" + note});
     }
 
     // The issue date as drivers give it: a date value (a date-time column through ODBC) or text

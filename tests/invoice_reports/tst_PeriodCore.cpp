@@ -13,6 +13,7 @@
 #include "platform/PrintControl.h"
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
+#include "support/LocalDb.h"
 
 using namespace invoice_reports;
 using testsupport::InvoiceFixture;
@@ -100,6 +101,19 @@ class RecordingMember : public PeriodMember {
 };
 
 using testsupport::DayGroupOf;
+
+// A day of tax-free items of register WS01 whose order, register and type are stored with
+// trailing blanks on either side: 30 and 30 of type NT, 500 of another type.
+void taxFreeDay(InvoiceFixture& fx) {
+    fx.exec(
+        "INSERT INTO ORDERH (OrderPID, OrderDate, OPDate, POSID) VALUES "
+        "('A1-1    ', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'WS01  ')");
+    fx.exec(
+        "INSERT INTO ORDERI (OrderPID, OrderDate, OPDate, ItemType, Amt) VALUES "
+        "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT ', 30), "
+        "('A1-1 ', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT', 30), "
+        "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NTX', 500)");
+}
 
 }  // namespace
 
@@ -447,7 +461,8 @@ class tst_PeriodCore : public QObject {
             return rows.join('\n');
         };
         for (const DayColumn c : {DayColumn::OPDate, DayColumn::InvDate}) {
-            const QString index = "(POSID=? AND " + DayColumnName(c) + "=?)";
+            // the index on the register without its blanks (an expression to the plan) and the day
+            const QString index = "(<expr>=? AND " + DayColumnName(c) + "=?)";
             QStringList sqls{DbPeriodSource::VoidsSql(day, posID, c), DbPeriodSource::CountSql(day, posID, c),
                              DbPeriodSource::NumbersSql(day, posID, c)};
             if (c == DayColumn::OPDate) sqls << DbPeriodSource::DuplicatesSql(day, posID, c);
@@ -463,14 +478,7 @@ class tst_PeriodCore : public QObject {
     // order, whatever blanks the store keeps behind an order, register or type.
     void taxFreeSumByTheDaysTaxFreeItems() {
         InvoiceFixture fx;
-        fx.exec(
-            "INSERT INTO ORDERH (OrderPID, OrderDate, OPDate, POSID) VALUES "
-            "('A1-1    ', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'WS01  ')");
-        fx.exec(
-            "INSERT INTO ORDERI (OrderPID, OrderDate, OPDate, ItemType, Amt) VALUES "
-            "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT ', 30), "
-            "('A1-1 ', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NT', 30), "
-            "('A1-1', '2024/03/01 00:00:00', '2024/03/01 00:00:00', 'NTX', 500)");
+        taxFreeDay(fx);
         QCOMPARE(DbPeriodSource().taxFree("2024/03/01", "WS01"), 60.0);
         QSqlQuery q =
             basADODB::Exec("EXPLAIN QUERY PLAN " + DbPeriodSource::TaxFreeSql("2024/03/01", "WS01"));
@@ -481,6 +489,19 @@ class tst_PeriodCore : public QObject {
                  qPrintable(plan.join('\n')));
         QVERIFY2(plan[1].contains("USING INDEX IX_ORDERH_2 (OPDate=? AND OrderPID>? AND OrderPID<?)"),
                  qPrintable(plan.join('\n')));
+    }
+
+    // The same sum on any store file: with or without the schema's order indexes (a LocalDB file
+    // of the store's own has none), with or without ANALYZE's statistics, whatever plan SQLite
+    // then takes for the join of the items with their heads.
+    void taxFreeSumWhateverTheFile_data() { testsupport::FileShapeRows(); }
+    void taxFreeSumWhateverTheFile() {
+        QFETCH(bool, indexes);
+        QFETCH(bool, analyzed);
+        InvoiceFixture fx;
+        taxFreeDay(fx);
+        testsupport::ShapeFile(indexes, analyzed, {"ORDERH", "ORDERI"});
+        QCOMPARE(DbPeriodSource().taxFree("2024/03/01", "WS01"), 60.0);
     }
 
     void duplicatesOnTheDatabase() {

@@ -4,6 +4,7 @@
 #include "SlipTest.h"
 #include "base/basADODB.h"
 #include "platform/StatusPanel.h"
+#include "support/LocalDb.h"
 #include "support/PaperCheck.h"
 
 using namespace sliptest;
@@ -618,6 +619,28 @@ class tst_checks : public QObject {
                  kFirstRowY + 3 * kFramedRowH + 70);  // 湯, the A2-1 row, 麵, then these
         QVERIFY(hasLine(d, 1, 90, kFirstRowY + 3 * kFramedRowH, 3800));
         QCOMPARE(find(d, " .併單桌:A2-1.").size(), 1);
+    }
+
+    // Grouped, the items are read with their order heads: on any store file (with or without the
+    // schema's order indexes, with or without ANALYZE's statistics) every item and complimentary
+    // row prints, also where the head and its items keep the order with other trailing blanks.
+    void framedGroupsWhateverTheFile_data() { testsupport::FileShapeRows(); }
+    void framedGroupsWhateverTheFile() {
+        QFETCH(bool, indexes);
+        QFETCH(bool, analyzed);
+        fdHX6::settings().gvGroupCheckItems = "Y";
+        env->db->check("C1");
+        table("C1", "A1-1 ");
+        item("C1", "A1-1", "湯", {{"Price", 80}, {"Amt", 80}});
+        item("C1", "A1-1  ", "麵", {{"Price", 120}, {"Amt", 120}});
+        item("C1", "A1-1", "小菜", {{"DelMark", "F"}, {"Amt", 0}, {"Qty", 2}});
+        testsupport::ShapeFile(indexes, analyzed, {"ORDERH", "ORDERI"});
+        frmTM88II form;
+        QVERIFY(form.PrintCheck("CheckPrinter", "C1", false));
+        const platform::PrintDoc& d = doc(form);
+        QCOMPARE(rowOf(d, "湯"), (QStringList{"湯", "1", "80"}));
+        QCOMPARE(rowOf(d, "麵"), (QStringList{"麵", "1", "120"}));
+        QCOMPARE(rowOf(d, "小菜"), (QStringList{"小菜", "2", "招待"}));
     }
 
     // ================= roll check

@@ -10,6 +10,7 @@
 #include "base/basADODB.h"
 #include "receipt_printing/frmWP4X8.h"
 #include "support/PreviewTexts.h"
+#include "support/StatementPlans.h"
 #include "support/StoreBlanks.h"
 
 using namespace porttest;
@@ -78,8 +79,10 @@ class tst_storeblanks : public QObject {
     Q_OBJECT
 
     // Every document of the store's rows, paper and port, each as its laid-out texts (page,
-    // place and text) or its bytes; changeRows runs on the rows before the documents are made.
-    static QMap<QString, QStringList> documents(const std::function<void()>& changeRows = {}) {
+    // place and text) or its bytes; changeRows runs on the rows before the documents are made,
+    // afterwards on the same rows after them.
+    static QMap<QString, QStringList> documents(const std::function<void()>& changeRows = {},
+                                                const std::function<void()>& afterwards = {}) {
         PortEnv env;
         env.catalog.printers.push_back({"CheckPrinter", QSizeF(4536, 8700)});
         env.catalog.printers.push_back({"RollPrinter", QSizeF(4536, 30000)});
@@ -127,6 +130,7 @@ class tst_storeblanks : public QObject {
         port("pack slip to port", tm.TM_LPTpack("林小姐", 1, "18:50:00", "COM1"));
         docs["boxes"] = env.boxes();
         docs["errors"] = QStringList{env.folder.errText()};
+        if (afterwards) afterwards();
         return docs;
     }
 
@@ -180,6 +184,21 @@ class tst_storeblanks : public QObject {
                 "1");
         });
         const QStringList faults = differences(plain, stray, grouped);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // Every statement the documents run gives the store's server's answer on any store file
+    // whatever plan SQLite takes: on their rows padded at random with trailing blanks and joined
+    // by further rows, under the file's own indexes, none, or its indexes under RTRIM, each with
+    // and without ANALYZE, through this run's driver (support/StatementPlans.h).
+    void everyStatementInEveryPlan() {
+        std::unique_ptr<testsupport::StatementPlans> plans;
+        QStringList faults;
+        documents([&] { plans = std::make_unique<testsupport::StatementPlans>(); },
+                  [&] {
+                      faults = plans->faults({1, 2, 3}, 25);
+                      plans.reset();
+                  });
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 };

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <future>
+#include <QSqlQuery>
+#include <QtTest>
 #include <stdexcept>
 
 #include "base/basADODB.h"
@@ -69,6 +71,28 @@ void ReopenThroughOdbc(const QString& folder) {
     if (!ThroughOdbc() || gCNT.Kind() != basADODB::DbKind::SQLite) return;
     if (gCNT.DataSource() != QDir(folder).absoluteFilePath(QStringLiteral("HX60KW.db"))) return;
     OpenFixtureDb(folder);
+}
+
+void FileShapeRows() {
+    QTest::addColumn<bool>("indexes");
+    QTest::addColumn<bool>("analyzed");
+    QTest::newRow("the schema's indexes") << true << false;
+    QTest::newRow("the schema's indexes, ANALYZE") << true << true;
+    QTest::newRow("no indexes") << false << false;
+    QTest::newRow("no indexes, ANALYZE") << false << true;
+}
+
+void ShapeFile(bool indexes, bool analyzed, const QStringList& tables) {
+    if (!indexes) {
+        QStringList names;
+        QSqlQuery q = basADODB::Exec(QStringLiteral(
+            "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+        while (q.next())
+            if (tables.contains(q.value(1).toString(), Qt::CaseInsensitive)) names << q.value(0).toString();
+        q.finish();
+        for (const QString& name : names) basADODB::Exec(QStringLiteral("DROP INDEX ") + name);
+    }
+    if (analyzed) basADODB::Exec(QStringLiteral("ANALYZE"));
 }
 
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -41,5 +42,13 @@ void OpenFixtureDb(const QString& folder, const QString& msgDB = QString());
 // In the ODBC run: when gCNT is open on HX60KW.db of folder through SQLite's own driver (as the
 // start-up opens it), opens it again through ODBC. Nothing otherwise.
 void ReopenThroughOdbc(const QString& folder);
+
+// The kinds of store file a statement may meet, as the columns "indexes" (the local schema's
+// indexes kept, or dropped as on a store's own LocalDB file) and "analyzed" (ANALYZE's statistics
+// in the file) of a data-driven test: four rows.
+void FileShapeRows();
+// gCNT's file made so: the indexes of the tables named dropped unless indexes, then ANALYZE when
+// analyzed.
+void ShapeFile(bool indexes, bool analyzed, const QStringList& tables);
 
 }  // namespace testsupport

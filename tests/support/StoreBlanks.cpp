@@ -8,6 +8,12 @@
 
 namespace testsupport {
 
+bool IsPaddedColumn(const QString& name, const QString& declaredType) {
+    const QString type = declaredType.toUpper();
+    return (type.contains(QLatin1String("TEXT")) || type.contains(QLatin1String("CHAR"))) &&
+           !name.endsWith(QLatin1String("Date"), Qt::CaseInsensitive);
+}
+
 int PadStoreTexts(quint32 seed) {
     QRandomGenerator rng(seed);
     QStringList tables;
@@ -20,10 +26,8 @@ int PadStoreTexts(quint32 seed) {
         QStringList columns;
         QSqlQuery c = basADODB::Exec(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')'));
         while (c.next()) {
-            const QString name = c.value(1).toString(), type = c.value(2).toString().toUpper();
-            if ((type.contains(QLatin1String("TEXT")) || type.contains(QLatin1String("CHAR"))) &&
-                !name.endsWith(QLatin1String("Date"), Qt::CaseInsensitive))
-                columns << name;
+            if (IsPaddedColumn(c.value(1).toString(), c.value(2).toString()))
+                columns << c.value(1).toString();
         }
         for (const QString& column : columns) {
             QSqlQuery w = basADODB::Exec(QStringLiteral("SELECT max(length(") + column +

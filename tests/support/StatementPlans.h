@@ -1,0 +1,62 @@
+#pragma once
+// Whatever plan SQLite takes for a statement, its answer on a store file must be the store's
+// server's, which ignores trailing blanks in every comparison of texts. SQLite's plan follows the
+// indexes a file has and the statistics ANALYZE left in it: it may build an automatic index for a
+// join, or a Bloom filter in front of an index, and the program's comparisons must hold in each.
+//
+// StatementPlans records the statements the program runs on gCNT while it lives; check() then
+// runs each statement on copies of the file's rows, every text padded at random with trailing
+// blanks and further rows drawn from the file's own texts, under every kind of file: the file's
+// own indexes, none beside its tables' keys, or those indexes under the RTRIM collation (as a
+// store keeping CHAR columns may have them), each with and without ANALYZE, through the driver of
+// the run (SQLite's own, or the SQLite ODBC driver in the "_odbc" runs). Each answer must be the
+// answer on the same rows without their trailing blanks and without any index or statistics,
+// where nothing but the statement itself decides it.
+//
+//   testsupport::StatementPlans plans;   // gCNT open on the store's file
+//   ...run the documents...
+//   const QStringList faults = plans.faults({1, 2}, 40);
+//   QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace testsupport {
+
+struct PlanCheck {
+    QStringList faults;  // one line per statement and kind of file whose answer differs
+    int statements = 0;  // statements run on each kind of file
+    int answered = 0;    // those whose answer holds rows
+    int padded = 0;      // texts padded with blanks
+    int added = 0;       // further rows
+};
+
+class StatementPlans {
+  public:
+    // Starts recording on gCNT, open on an SQLite file. SQLite reports the statements of its own
+    // connections only: a run that opened the file through ODBC has it opened again through
+    // SQLite's own driver while recording.
+    StatementPlans();
+    // gCNT opened again as it was found.
+    ~StatementPlans();
+    StatementPlans(const StatementPlans&) = delete;
+    StatementPlans& operator=(const StatementPlans&) = delete;
+
+    // The reads recorded so far (SELECT), each once, in the order run, with the values bound to
+    // them written in.
+    QStringList reads() const;
+    // Ends the recording and runs the reads, at most perShape of those that differ only in their
+    // literals, as above; blanks and further rows are drawn from seed.
+    PlanCheck check(quint32 seed, int perShape = 3);
+    // check() for each seed: the faults found (at most the first 30 lines), and a line for a check
+    // that ran too little to tell (fewer than minStatements statements, fewer than half of them
+    // answering rows, or no text padded or row added).
+    QStringList faults(const QList<quint32>& seeds, int minStatements);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+}  // namespace testsupport
