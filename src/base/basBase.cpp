@@ -81,8 +81,7 @@ bool WriteINI(const QString& file, const QString& section, const QString& key, c
 
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
     if (const platform::FileWrite saved = platform::SettingsStore::save(app, section, key, value); !saved)
-        throw RunError(75, QStringLiteral("Path/File access error: setting %1\\%2\\%3 not saved (%4)")
-                               .arg(app, section, key, saved.error));
+        throw RunError(75, QStringLiteral("設定 %1\\%2\\%3 未寫入: %4").arg(app, section, key, saved.error));
 }
 
 QString GetLoginUser() {

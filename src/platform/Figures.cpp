@@ -25,9 +25,10 @@ Cls clsOf(QChar c) {
 // A run of this many letters or more is text, never part of a figure.
 constexpr qsizetype kTextLetters = 3;
 
-// Adds a span of the word that begins at word; the pieces of text of one word are one span.
+// Adds a span of the word that begins at word; the pieces of text of one word are one span, each
+// figure one of its own.
 void push(std::vector<TextSpan>& out, qsizetype word, qsizetype from, qsizetype to, TextSpan::Kind kind) {
-    if (!out.empty() && out.back().from >= word && out.back().kind == kind) {
+    if (!out.empty() && out.back().from >= word && out.back().kind == kind && kind == TextSpan::Text) {
         out.back().to = to;
         return;
     }
@@ -40,7 +41,25 @@ void wordSpans(QStringView s, qsizetype from, qsizetype to, std::vector<TextSpan
     qsizetype part = from;  // the start of the piece between long letter runs
     bool digit = false;
     const auto endPart = [&](qsizetype at) {
-        if (at > part) push(out, from, part, at, digit ? TextSpan::Figure : TextSpan::Text);
+        if (at > part && digit) {
+            // the figure: its number, a sign or prefix before it, a unit behind it; what lies
+            // further out ("(H)" of "(H)(Gx)9674g", "(Z)C(Q)" of "9585x(Z)C(Q)") is text
+            qsizetype first = part, last = at;
+            while (clsOf(s[first]) != Cls::Digit) ++first;
+            while (clsOf(s[last - 1]) != Cls::Digit) --last;
+            const auto run = [&](qsizetype i, int step, Cls cls, qsizetype bound) {
+                while (i != bound && clsOf(s[step < 0 ? i - 1 : i]) == cls) i += step;
+                return i;
+            };
+            qsizetype a = run(run(first, -1, Cls::Mark, part), -1, Cls::Letter, part);
+            if (a > part && a < first && clsOf(s[a - 1]) == Cls::Mark) --a;  // the "(" of "(Gx)12"
+            qsizetype b = run(run(last, 1, Cls::Mark, at), 1, Cls::Letter, at);
+            if (a > part) push(out, from, part, a, TextSpan::Text);
+            push(out, from, a, b, TextSpan::Figure);
+            if (b < at) push(out, from, b, at, TextSpan::Text);
+        } else if (at > part) {
+            push(out, from, part, at, TextSpan::Text);
+        }
         part = at;
         digit = false;
     };
@@ -57,7 +76,19 @@ void wordSpans(QStringView s, qsizetype from, qsizetype to, std::vector<TextSpan
             i = j;
             continue;
         }
-        if (c == Cls::Digit) digit = true;
+        if (c == Cls::Digit) {
+            // a number behind another's unit (330ml|24, 5%|12) begins a figure of its own
+            if (digit && i > part) {
+                const Cls before = clsOf(s[i - 1]);
+                qsizetype k = i;
+                while (k > part && clsOf(s[k - 1]) == Cls::Letter) --k;
+                const bool times = i - k == 1 && (s[k] == u'x' || s[k] == u'X');  // 12x24
+                if ((before == Cls::Letter && !times && k > part && clsOf(s[k - 1]) == Cls::Digit) ||
+                    s[i - 1] == u'%')
+                    endPart(i);
+            }
+            digit = true;
+        }
         ++i;
     }
     endPart(to);

@@ -208,9 +208,13 @@ class tst_filesaves : public QObject {
                 QVERIFY2(box.contains("無法寫入 ") && box.contains(why), qPrintable(box));
             if (fault == FolderReadOnly) {
                 QVERIFY2(box.contains("資料夾 " + dir), qPrintable(box));
-                QVERIFY2(box.contains("此錯誤未記入錯誤記錄檔: 無法寫入 " +
+                // the error record is missing only where the ERR file lies in that folder
+                const bool errHere =
+                    QFileInfo(basBase::gsErrFile).absolutePath() == QFileInfo(file).absolutePath();
+                QCOMPARE(box.contains("此錯誤未記入錯誤記錄檔: 無法寫入 " +
                                       QDir::toNativeSeparators(basBase::gsErrFile)),
-                         qPrintable(box));
+                         errHere);
+                if (!errHere) QVERIFY(!readAll(basBase::gsErrFile).isEmpty());
             }
             for (const char* english : {"Permission denied", "Read-only file system", "No space left"})
                 QVERIFY2(!box.contains(english), qPrintable(box));

@@ -61,6 +61,10 @@ class tst_Figures : public QObject {
                                            << "統|{編12345678}";
         QTest::newRow("short units") << "200g 330ml 12.5% 12x24 x2"
                                      << "{200g}| |{330ml}| |{12.5%}| |{12x24}| |{x2}";
+        QTest::newRow("numbers behind another's unit") << "3266ml4505%9585x 5%12"
+                                                       << "{3266ml}|{4505%}|{9585x}| |{5%}|{12}";
+        QTest::newRow("text around a figure's prefix and unit") << "(H)(Gx)9674g 9585x(Z)C(Q)"
+                                                                << "(H)|{(Gx)9674g}| |{9585x}|(Z)C(Q)";
         QTest::newRow("a unit in Chinese") << "2杯 之前12:30送達"
                                            << "{2杯}| |之|{前12:30送}|達";
         QTest::newRow("a take-away table") << "外帶-999999"

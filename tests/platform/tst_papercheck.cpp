@@ -56,14 +56,15 @@ class tst_papercheck : public QObject {
                                                            << "100號" << false << false;
         QTest::newRow("the word before a time, time behind it") << "請於出餐時間之"
                                                                 << "前12:30送達" << false << false;
+        QTest::newRow("time whole after its word") << "請於出餐時間之前"
+                                                   << "12:30送達" << false << false;
         QTest::newRow("letters, then digits") << "Tallmoor"
                                               << "330mlx24Can" << false << false;
         QTest::newRow("number, then a run of letters") << "Tallmoor330"
                                                        << "mlx24Can" << false << false;
         QTest::newRow("name and remark") << " (Sirloin200g)"
                                          << "[請於出餐時間" << true << false;
-        // broken: inside the number, between the number and its unit or sign, or between the word
-        // before it and a figure that does not stand on a line of its own
+        // broken: inside the number, or between the number and its unit or sign
         QTest::newRow("inside an amount") << "12,345,"
                                           << "678" << false << true;
         QTest::newRow("inside a time") << "請於出餐時間之前12:"
@@ -78,8 +79,7 @@ class tst_papercheck : public QObject {
                                          << "g" << false << true;
         QTest::newRow("inside a weight") << "Sirloin 20"
                                          << "0g" << false << true;
-        QTest::newRow("time parted from its word") << "請於出餐時間之前"
-                                                   << "12:30送達" << false << true;
+
         QTest::newRow("sign parted") << "x-"
                                      << "9999" << false << true;
         QTest::newRow("inside a phone number") << "客服專線0800-123"

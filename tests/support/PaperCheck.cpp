@@ -26,22 +26,11 @@ constexpr double kRollWidth = 4536;
 // A line break of the layout that breaks a figure (platform/Figures.h): it falls inside one (a
 // number, or a number and the unit glued to it) of the text as it reads over the break, the blank
 // dropped at the break put back. A figure that goes whole to the next line, at a blank or after a
-// text it does not belong to, is whole; so is one that stands on a line of its own, parted only
-// from the wide character of the word before it ("原價" / "99,999,999元").
+// text it does not belong to, is whole; so is one parted only from the wide character of the word
+// before it ("原價" / "99,999,999元").
 bool splitsFigure(const QString& above, const QString& below, bool atBlank) {
     if (above.isEmpty() || below.isEmpty()) return false;
-    const QString line = above + (atBlank ? QStringLiteral(" ") : QString()) + below;
-    const qsizetype at = above.size();
-    if (!platform::breaksFigure(line, at)) return false;
-    const std::vector<platform::TextSpan> own = platform::textSpans(below.trimmed());
-    const bool alone = own.size() == 1 && own[0].kind == platform::TextSpan::Figure;
-    const auto spans = platform::textSpans(line);
-    const auto in =
-        std::find_if(spans.begin(), spans.end(), [&](const auto& s) { return s.from < at && at < s.to; });
-    const qsizetype word = at - (at >= 2 && line[at - 1].isLowSurrogate() ? 2 : 1);
-    const bool onlyWord = !atBlank && in != spans.end() && in->from == word &&
-                          platform::FixedAdvanceMeasurer::isWide(line[word]);
-    return !(alone && onlyWord);
+    return platform::breaksFigure(above + (atBlank ? QStringLiteral(" ") : QString()) + below, above.size());
 }
 
 struct Ink {
@@ -100,6 +89,7 @@ QStringList PaperFaults(const platform::PrintDoc& doc) {
     const QRectF printable(QPointF(inset, insetY),
                            QPointF(doc.pageSize.width() - inset, doc.pageSize.height() - insetY));
     const PrintItem* brokenAbove = nullptr;
+    QString paragraph;
     int brokenPage = 0;
     for (int p = 0; p < doc.pageCount(); ++p) {
         const int page = p + 1;
@@ -107,15 +97,21 @@ QStringList PaperFaults(const platform::PrintDoc& doc) {
         std::vector<Ink> inks;
         for (const PrintItem& it : items) {
             if (it.kind != PrintItem::Text || it.font < 0) continue;
+            // the paragraph's text up to this line: a figure is read over the break with all of
+            // it, not only the line above ("…Fgy" / "1861" reads the figure 1861)
+            QString upTo = it.text;
             if ((it.wrap & PrintItem::WrapAbove) && brokenAbove) {
-                if (splitsFigure(brokenAbove->text, it.text, brokenAbove->wrap & PrintItem::WrapAtBlank))
+                const bool atBlank = brokenAbove->wrap & PrintItem::WrapAtBlank;
+                if (splitsFigure(paragraph, it.text, atBlank))
                     faults << place(brokenPage, *brokenAbove) +
                                   QStringLiteral(": figure split over lines, goes on as \"") + it.text + "\"";
+                upTo = paragraph + (atBlank ? QStringLiteral(" ") : QString()) + it.text;
                 brokenAbove = nullptr;
             }
             if (it.wrap & PrintItem::WrapBelow) {
                 brokenAbove = &it;
                 brokenPage = page;
+                paragraph = upTo;
             }
             if (it.text.contains('\t')) faults << place(page, it) + QStringLiteral(": holds a Tab");
             const size_t f = static_cast<size_t>(it.font);
