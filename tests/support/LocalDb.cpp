@@ -4,9 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <future>
 #include <QSqlQuery>
 #include <QtTest>
+#include <future>
 #include <stdexcept>
 
 #include "base/basADODB.h"

@@ -5,10 +5,10 @@
 // through ODBC, as a store's LocalDB=ODBC: setting reaches a database: a connection string
 // without a DSN, so no ODBC configuration file is read or written.
 #include <QString>
+#include <QStringList>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <QStringList>
 
 namespace testsupport {
 
