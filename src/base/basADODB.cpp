@@ -419,9 +419,7 @@ bool reachesSqliteOdbc(const std::vector<OdbcPair>& pairs) {
 // waits again, would wait twice; the wait is SQLite's own, set once the connection is made
 // (sqliteLockWait).
 std::vector<OdbcPair> withSqliteOptions(std::vector<OdbcPair> pairs) {
-    std::erase_if(pairs, [](const OdbcPair& p) {
-        return p.key.compare(QLatin1String("Timeout"), Qt::CaseInsensitive) == 0;
-    });
+    std::erase_if(pairs, [](const OdbcPair& p) { return p.is("Timeout"); });
     const std::pair<const char*, QString> options[] = {
         {"Timeout", QStringLiteral("1")},
         {"NoCreat", QStringLiteral("1")},

@@ -79,13 +79,11 @@ void wordSpans(QStringView s, qsizetype from, qsizetype to, std::vector<TextSpan
         if (c == Cls::Digit) {
             // a number behind another's unit (330ml|24, 5%|12) begins a figure of its own
             if (digit && i > part) {
-                const Cls before = clsOf(s[i - 1]);
-                qsizetype k = i;
+                qsizetype k = i;  // the start of the letters right before the digit
                 while (k > part && clsOf(s[k - 1]) == Cls::Letter) --k;
                 const bool times = i - k == 1 && (s[k] == u'x' || s[k] == u'X');  // 12x24
-                if ((before == Cls::Letter && !times && k > part && clsOf(s[k - 1]) == Cls::Digit) ||
-                    s[i - 1] == u'%')
-                    endPart(i);
+                const bool unit = k < i && !times && k > part && clsOf(s[k - 1]) == Cls::Digit;
+                if (unit || s[i - 1] == u'%') endPart(i);
             }
             digit = true;
         }
