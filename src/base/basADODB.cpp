@@ -1255,13 +1255,23 @@ class FirstRowFetched : public QSqlResult {
     }
     int size() override { return -1; }
     int numRowsAffected() override { return m_q.numRowsAffected(); }
-    QSqlRecord record() const override { return m_q.record(); }
+    // The columns, without values: a value asked for by its column's name looks its column up
+    // here. The statement's own record() reads every value of the row it stands on (through ODBC
+    // one SQLGetData each), so it is taken once and kept without them.
+    QSqlRecord record() const override {
+        if (!m_columns) {
+            m_columns = m_q.record();
+            m_columns->clearValues();
+        }
+        return *m_columns;
+    }
     QVariant lastInsertId() const override { return m_q.lastInsertId(); }
     void detachFromResultSet() override { m_q.finish(); }
 
   private:
     QSqlQuery m_q;
     bool m_pending;
+    mutable std::optional<QSqlRecord> m_columns;
 };
 
 }  // namespace
