@@ -1,65 +1,70 @@
 -- Tables of the store database that the console reads and writes through its local database.
 -- Run on every start against the default SQLite file: each statement creates only what is missing.
 -- Dates are text 'YYYY/MM/DD 00:00:00', dates with time 'YYYY/MM/DD hh:mm:ss'.
+-- Texts are declared VARCHAR(255). SQLite keeps a text of any length whatever its declaration (the
+-- length limits nothing, and the column compares and sorts as TEXT does); an ODBC driver reports it
+-- as the column's size, by which a reader sizes the buffer a value is read into, reading a longer
+-- value in pieces. A column declared TEXT is reported as 65,536 characters, so that every text
+-- read through ODBC cleared a buffer of 128 KB. A file made before keeps its TEXT columns.
 
 -- Parameters of the store.
 CREATE TABLE IF NOT EXISTS xxPARAM (
-  ParamID TEXT DEFAULT '',     -- parameter name
-  ParamValue TEXT DEFAULT '',  -- parameter value
+  ParamID VARCHAR(255) DEFAULT '',     -- parameter name
+  ParamValue VARCHAR(255) DEFAULT '',  -- parameter value
   PRIMARY KEY (ParamID)
 );
 -- Code table: PayType, CardType, KPTYPE, ...
 CREATE TABLE IF NOT EXISTS xxCODE (
-  CodeType TEXT DEFAULT '',  -- code family
-  Code TEXT DEFAULT '',      -- code within the family
-  Dscp TEXT DEFAULT '',      -- description
+  CodeType VARCHAR(255) DEFAULT '',  -- code family
+  Code VARCHAR(255) DEFAULT '',      -- code within the family
+  Dscp VARCHAR(255) DEFAULT '',      -- description
   PRIMARY KEY (CodeType, Code)
 );
 -- Running numbers.
 CREATE TABLE IF NOT EXISTS xxNO (
-  NoCode TEXT DEFAULT '',  -- number series
-  NoBy TEXT DEFAULT '',    -- prefix of the numbers
-  NoNext INTEGER,          -- number the next draw gives
-  FileDate TEXT,           -- time the series was created
-  UpdDate TEXT,            -- time of the last draw
+  NoCode VARCHAR(255) DEFAULT '',  -- number series
+  NoBy VARCHAR(255) DEFAULT '',    -- prefix of the numbers
+  NoNext INTEGER,                  -- number the next draw gives
+  FileDate VARCHAR(255),           -- time the series was created
+  UpdDate VARCHAR(255),            -- time of the last draw
   PRIMARY KEY (NoCode, NoBy)
 );
 -- Audit log.
 CREATE TABLE IF NOT EXISTS xxAPLOG (
-  UserID TEXT DEFAULT '',    -- operator code
-  LoginWS TEXT DEFAULT '',   -- workstation name
-  ProgID TEXT DEFAULT '',    -- program that wrote the row
-  ActionID TEXT DEFAULT '',  -- action
-  LogMsg TEXT DEFAULT '',    -- message
-  Remark TEXT DEFAULT '',    -- optional remark
-  FileDate TEXT              -- time of the row
+  UserID VARCHAR(255) DEFAULT '',    -- operator code
+  LoginWS VARCHAR(255) DEFAULT '',   -- workstation name
+  ProgID VARCHAR(255) DEFAULT '',    -- program that wrote the row
+  ActionID VARCHAR(255) DEFAULT '',  -- action
+  LogMsg VARCHAR(255) DEFAULT '',    -- message
+  Remark VARCHAR(255) DEFAULT '',    -- optional remark
+  FileDate VARCHAR(255)              -- time of the row
 );
 -- Message texts (the message database; by default the same file).
 CREATE TABLE IF NOT EXISTS Msg (
-  MsgID TEXT DEFAULT '',    -- message key
-  MsgText TEXT DEFAULT '',  -- message text; may hold %%1 to %%3
+  MsgID VARCHAR(255) DEFAULT '',    -- message key
+  MsgText VARCHAR(255) DEFAULT '',  -- message text; may hold %%1 to %%3
   PRIMARY KEY (MsgID)
 );
 
 -- Tables of the store's business day that the query cycle and the live page read.
 -- Order headers: one row per order (an occupied table, a take-away or a delivery order).
 CREATE TABLE IF NOT EXISTS ORDERH (
-  OrderPID TEXT DEFAULT '',  -- order key: table name, '-', sequence of the order at that table (take-away 外帶-n, delivery customer name-n); unique per OrderDate
-  OrderDate TEXT,  -- date of the order: its business date (items are joined to their header on OrderDate and OrderPID)
-  OPDate TEXT,  -- business date; NULL while the business day is open
-  AreaNo TEXT DEFAULT '',  -- area number as text: a TBLAREA area for dine-in, 90 take-away, 92 delivery
+  OrderPID VARCHAR(255) DEFAULT '',  -- order key: table name, '-', sequence of the order at that table (take-away 外帶-n, delivery customer name-n); unique per OrderDate
+  OrderDate VARCHAR(255),  -- date of the order: its business date (items are joined to their header on OrderDate and OrderPID)
+  OPDate VARCHAR(255),  -- business date; NULL while the business day is open
+  AreaNo VARCHAR(255) DEFAULT '',  -- area number as text: a TBLAREA area for dine-in, 90 take-away, 92 delivery
   TblNo INTEGER,  -- table number (TBLINFO.Tblno); 0 = no table (take-away, delivery)
-  TblName TEXT DEFAULT '',  -- table name; take-away: 外帶; delivery: the customer's CUST.CustName
+  TblName VARCHAR(255) DEFAULT '',  -- table name; take-away: 外帶; delivery: the customer's CUST.CustName
   TblSeq INTEGER,  -- sequence of the order at its table on that day (take-away: the take-away number)
-  CheckNo TEXT DEFAULT '',  -- check (OCHECK.CheckNo) the order is billed on; '' = no check yet
-  BillTime TEXT DEFAULT '',  -- settle time hh:mm:ss of that check; '' = not paid
+  CheckNo VARCHAR(255) DEFAULT '',  -- check (OCHECK.CheckNo) the order is billed on; '' = no check yet
+  BillTime VARCHAR(255) DEFAULT '',  -- settle time hh:mm:ss of that check; '' = not paid
   CustTotal INTEGER,  -- guests
   OrderAmt NUMERIC,  -- amount of the order = sum of its ORDERI.Amt
-  UserID TEXT DEFAULT '',  -- operator who opened the order (NV_User.UserID)
-  ServID TEXT DEFAULT '',  -- server of the table (NV_User.UserID)
-  Remark TEXT DEFAULT '',  -- joined tables: the head order has '桌數:n', each joined member '同:' + the head's TblName; else ''
-  POSID TEXT DEFAULT '',  -- register that took the order (WS01, WS02, ...)
-  FileDate TEXT  -- time the order was opened (the seated time)
+  UserID VARCHAR(255) DEFAULT '',  -- operator who opened the order (NV_User.UserID)
+  ServID VARCHAR(255) DEFAULT '',  -- server of the table (NV_User.UserID)
+  Remark VARCHAR(255) DEFAULT '',  -- joined tables: the head order has '桌數:n', each joined member '同:' + the head's TblName; else ''
+  POSID VARCHAR(255) DEFAULT '',  -- register that took the order (WS01, WS02, ...)
+  FileDate VARCHAR(255)  -- time the order was opened (the seated time)
 );
 CREATE INDEX IF NOT EXISTS IX_ORDERH_1 ON ORDERH (OrderDate, OrderPID);
 CREATE INDEX IF NOT EXISTS IX_ORDERH_2 ON ORDERH (OPDate, OrderPID);
@@ -67,35 +72,35 @@ CREATE INDEX IF NOT EXISTS IX_ORDERH_3 ON ORDERH (CheckNo);
 CREATE INDEX IF NOT EXISTS IX_ORDERH_4 ON ORDERH (TblName);
 -- Order items: one row per item line of an order, plus the day's expense entries.
 CREATE TABLE IF NOT EXISTS ORDERI (
-  OrderPID TEXT DEFAULT '',  -- order key of the line (ORDERH.OrderPID); expense entries use 支出-n and have no header
-  OrderDate TEXT,  -- the order's OrderDate
-  OPDate TEXT,  -- business date; NULL while the day is open
-  OrderTime TEXT DEFAULT '',  -- ordering batch: time hh:mm:ss at which the batch was ordered
+  OrderPID VARCHAR(255) DEFAULT '',  -- order key of the line (ORDERH.OrderPID); expense entries use 支出-n and have no header
+  OrderDate VARCHAR(255),  -- the order's OrderDate
+  OPDate VARCHAR(255),  -- business date; NULL while the day is open
+  OrderTime VARCHAR(255) DEFAULT '',  -- ordering batch: time hh:mm:ss at which the batch was ordered
   ListNo INTEGER,  -- line number within the order (1, 2, ... over all batches)
   RNo INTEGER PRIMARY KEY,  -- row number of the line (serial, in the order the lines were written)
   TypeNo INTEGER,  -- item category; 100 and above are marked on checks
-  ItemName TEXT DEFAULT '',  -- item name; names beginning 支出 are expense entries
-  ItemType TEXT DEFAULT '',  -- item type: S1 SN item; S2 SX S3 set member; A1 AN T1 TN add-on or note; ND NS NI NT special
-  PriceType TEXT DEFAULT '',  -- price kind: 1 regular, 2 large, 3 small, 9 market price
-  PriceCap TEXT DEFAULT '',  -- caption of the price kind ('', 大, 小, 時價)
+  ItemName VARCHAR(255) DEFAULT '',  -- item name; names beginning 支出 are expense entries
+  ItemType VARCHAR(255) DEFAULT '',  -- item type: S1 SN item; S2 SX S3 set member; A1 AN T1 TN add-on or note; ND NS NI NT special
+  PriceType VARCHAR(255) DEFAULT '',  -- price kind: 1 regular, 2 large, 3 small, 9 market price
+  PriceCap VARCHAR(255) DEFAULT '',  -- caption of the price kind ('', 大, 小, 時價)
   Price NUMERIC,  -- unit price; below 0 for a deduction line (coupon)
   Qty NUMERIC,  -- quantity; -1 on a returned item's line
   Amt NUMERIC,  -- amount = Price x Qty, 0 on a complimentary line
-  Remark TEXT DEFAULT '',  -- note of the line (taste, coupon number, 退菜, 外帶)
-  DelMark TEXT DEFAULT '',  -- F or f = complimentary line (Price kept, Amt 0); else ''
-  KPort TEXT DEFAULT '',  -- kitchen print station: PK kitchen, PC cold kitchen, PB bar, 補單 supplement; '' = none
-  KPMark TEXT DEFAULT '',  -- number of the kitchen-station ticket that printed the line; '' = not yet printed
-  KSMark TEXT DEFAULT '',  -- serving mark: V = served; '' = not yet
-  RefKPType TEXT DEFAULT '',  -- kitchen type (xxCODE KPTYPE): K1..K4 and AK kitchen, B1 B2 bar
-  OrderUserID TEXT DEFAULT '',  -- operator who placed the batch
-  RefCheckNo TEXT DEFAULT '',  -- check the line is billed on; '' = none yet
-  ServType TEXT DEFAULT '',  -- kind of service: '' dine-in, 外帶 take-away, 外送 delivery
-  POSID TEXT DEFAULT '',  -- copy of the header's POSID
-  TblName TEXT DEFAULT '',  -- copy of the header's TblName
+  Remark VARCHAR(255) DEFAULT '',  -- note of the line (taste, coupon number, 退菜, 外帶)
+  DelMark VARCHAR(255) DEFAULT '',  -- F or f = complimentary line (Price kept, Amt 0); else ''
+  KPort VARCHAR(255) DEFAULT '',  -- kitchen print station: PK kitchen, PC cold kitchen, PB bar, 補單 supplement; '' = none
+  KPMark VARCHAR(255) DEFAULT '',  -- number of the kitchen-station ticket that printed the line; '' = not yet printed
+  KSMark VARCHAR(255) DEFAULT '',  -- serving mark: V = served; '' = not yet
+  RefKPType VARCHAR(255) DEFAULT '',  -- kitchen type (xxCODE KPTYPE): K1..K4 and AK kitchen, B1 B2 bar
+  OrderUserID VARCHAR(255) DEFAULT '',  -- operator who placed the batch
+  RefCheckNo VARCHAR(255) DEFAULT '',  -- check the line is billed on; '' = none yet
+  ServType VARCHAR(255) DEFAULT '',  -- kind of service: '' dine-in, 外帶 take-away, 外送 delivery
+  POSID VARCHAR(255) DEFAULT '',  -- copy of the header's POSID
+  TblName VARCHAR(255) DEFAULT '',  -- copy of the header's TblName
   TblSeq INTEGER,  -- copy of the header's TblSeq
   CustTotal INTEGER,  -- copy of the header's guests
-  FileDate TEXT,  -- time the line was written (the batch time)
-  UpdDate TEXT  -- time the line was last changed: served time, or FileDate
+  FileDate VARCHAR(255),  -- time the line was written (the batch time)
+  UpdDate VARCHAR(255)  -- time the line was last changed: served time, or FileDate
 );
 CREATE INDEX IF NOT EXISTS IX_ORDERI_1 ON ORDERI (RefCheckNo);
 CREATE INDEX IF NOT EXISTS IX_ORDERI_2 ON ORDERI (OPDate, OrderPID);
@@ -107,12 +112,12 @@ CREATE INDEX IF NOT EXISTS IX_ORDERI_4 ON ORDERI (ItemType);
 CREATE INDEX IF NOT EXISTS IX_ORDERI_5 ON ORDERI (OPDate, ItemType);
 -- Checks (bills): one row per check; a check covers one order or a group of joined orders.
 CREATE TABLE IF NOT EXISTS OCHECK (
-  CheckNo TEXT DEFAULT '',  -- check number: yymmdd of the business date, register digit, four-digit sequence
-  OPDate TEXT,  -- business date; NULL while the day is open
-  CheckDate TEXT,  -- date of the check (its business date)
-  ShiftID TEXT DEFAULT '',  -- shift code
-  ShiftName TEXT DEFAULT '',  -- shift name
-  BillTime TEXT DEFAULT '',  -- settle time hh:mm:ss; '' = printed but not paid
+  CheckNo VARCHAR(255) DEFAULT '',  -- check number: yymmdd of the business date, register digit, four-digit sequence
+  OPDate VARCHAR(255),  -- business date; NULL while the day is open
+  CheckDate VARCHAR(255),  -- date of the check (its business date)
+  ShiftID VARCHAR(255) DEFAULT '',  -- shift code
+  ShiftName VARCHAR(255) DEFAULT '',  -- shift name
+  BillTime VARCHAR(255) DEFAULT '',  -- settle time hh:mm:ss; '' = printed but not paid
   CustTotal INTEGER,  -- guests
   OrderAmt NUMERIC,  -- sum of the orders' OrderAmt (coupon lines included)
   Service NUMERIC,  -- service charge; in the KTV store the room fee
@@ -125,15 +130,15 @@ CREATE TABLE IF NOT EXISTS OCHECK (
   PayAmt2 NUMERIC,  -- part paid with pay type 2
   PayAmt3 NUMERIC,  -- part paid with pay type 3
   PayAmt4 NUMERIC,  -- part paid with pay type 4
-  PayType TEXT DEFAULT '',  -- '' cash only; 1-4 a pay type of xxCODE PayType; X several non-cash kinds
-  CustNo TEXT DEFAULT '',  -- card bills: the masked card number; signed or treated bills: the CUST.CustNo charged
-  VIPNo TEXT DEFAULT '',  -- member number (CUST.CustNo) or ''
-  ServID TEXT DEFAULT '',  -- server
-  UserID TEXT DEFAULT '',  -- cashier
-  Remark TEXT DEFAULT '',  -- note of the discount
-  POSID TEXT DEFAULT '',  -- register that settled the check
-  FileDate TEXT,  -- time the check was printed
-  UpdDate TEXT,  -- time the check was last changed (settled)
+  PayType VARCHAR(255) DEFAULT '',  -- '' cash only; 1-4 a pay type of xxCODE PayType; X several non-cash kinds
+  CustNo VARCHAR(255) DEFAULT '',  -- card bills: the masked card number; signed or treated bills: the CUST.CustNo charged
+  VIPNo VARCHAR(255) DEFAULT '',  -- member number (CUST.CustNo) or ''
+  ServID VARCHAR(255) DEFAULT '',  -- server
+  UserID VARCHAR(255) DEFAULT '',  -- cashier
+  Remark VARCHAR(255) DEFAULT '',  -- note of the discount
+  POSID VARCHAR(255) DEFAULT '',  -- register that settled the check
+  FileDate VARCHAR(255),  -- time the check was printed
+  UpdDate VARCHAR(255),  -- time the check was last changed (settled)
   RNo INTEGER PRIMARY KEY  -- serial number of the row
 );
 CREATE INDEX IF NOT EXISTS IX_OCHECK_1 ON OCHECK (CheckNo);
@@ -142,8 +147,8 @@ CREATE INDEX IF NOT EXISTS IX_OCHECK_3 ON OCHECK (OPDate);
 -- Daily closings: one row per closed business day.
 CREATE TABLE IF NOT EXISTS M_Check (
   RNo INTEGER PRIMARY KEY,  -- serial number
-  OPDate TEXT,  -- business date closed
-  UserID TEXT DEFAULT '',  -- closing operator
+  OPDate VARCHAR(255),  -- business date closed
+  UserID VARCHAR(255) DEFAULT '',  -- closing operator
   CustTotal INTEGER,  -- guests of the day's settled checks
   OrderAmt NUMERIC,  -- net takings: settled checks less the day's expense entries
   Service NUMERIC,  -- sum of Service
@@ -155,32 +160,32 @@ CREATE TABLE IF NOT EXISTS M_Check (
   SignAmt NUMERIC,  -- sum of PayAmt2 (pay type 2)
   PPayAmt NUMERIC,  -- sum of PayAmt3 (pay type 3)
   OtherAmt NUMERIC,  -- sum of PayAmt4 (pay type 4)
-  Remark TEXT DEFAULT '',  -- note: the day's expenses, e.g. 支出 850
-  FileDate TEXT,  -- time of the closing
-  UpdDate TEXT  -- time of the last change
+  Remark VARCHAR(255) DEFAULT '',  -- note: the day's expenses, e.g. 支出 850
+  FileDate VARCHAR(255),  -- time of the closing
+  UpdDate VARCHAR(255)  -- time of the last change
 );
 CREATE INDEX IF NOT EXISTS IX_M_Check_1 ON M_Check (OPDate);
 
 -- Uniform invoices: one row per invoice issued by the store's registers (valid or void).
 CREATE TABLE IF NOT EXISTS INVOICE (
   RNo INTEGER PRIMARY KEY,  -- serial number of the row (序號)
-  OPDate TEXT,  -- business date the invoice belongs to (營業日); NULL while that business day is open
-  InvDate TEXT,  -- issue date (日期): the calendar day on which the invoice was issued
-  InvNo TEXT DEFAULT '',  -- invoice number: two capital letters (the track) and eight digits; not a key
-  InvMonth TEXT DEFAULT '',  -- invoice month (發票月份), as the store writes it
-  InvType TEXT DEFAULT '',  -- invoice type, as the store writes it
-  POSID TEXT DEFAULT '',  -- register that issued the invoice
-  StoreID TEXT DEFAULT '',  -- store (店別)
-  BNo TEXT DEFAULT '',  -- buyer's business number (客戶統編): set on a three-part invoice, '' on a two-part one
-  CheckNo TEXT DEFAULT '',  -- check (OCHECK.CheckNo) the invoice was issued for; one check may have several
+  OPDate VARCHAR(255),  -- business date the invoice belongs to (營業日); NULL while that business day is open
+  InvDate VARCHAR(255),  -- issue date (日期): the calendar day on which the invoice was issued
+  InvNo VARCHAR(255) DEFAULT '',  -- invoice number: two capital letters (the track) and eight digits; not a key
+  InvMonth VARCHAR(255) DEFAULT '',  -- invoice month (發票月份), as the store writes it
+  InvType VARCHAR(255) DEFAULT '',  -- invoice type, as the store writes it
+  POSID VARCHAR(255) DEFAULT '',  -- register that issued the invoice
+  StoreID VARCHAR(255) DEFAULT '',  -- store (店別)
+  BNo VARCHAR(255) DEFAULT '',  -- buyer's business number (客戶統編): set on a three-part invoice, '' on a two-part one
+  CheckNo VARCHAR(255) DEFAULT '',  -- check (OCHECK.CheckNo) the invoice was issued for; one check may have several
   InvAmt NUMERIC,  -- invoice amount, 5 % business tax included
   SCharge NUMERIC,  -- part of InvAmt that is service charge; KTV store: the room fee; not above InvAmt
-  DelMark TEXT DEFAULT '',  -- X = void (作廢); '' = valid; never NULL
-  Remark TEXT DEFAULT '',  -- remark; card-paid: 'C/N:' + card number, or beginning with 卡
-  CardType TEXT DEFAULT '',  -- card type of a card payment (xxCODE CardType)
-  UserID TEXT DEFAULT '',  -- operator code
-  FileDate TEXT,  -- time the row was created (建檔時間)
-  UpdDate TEXT  -- time the row was last changed (更修時間)
+  DelMark VARCHAR(255) DEFAULT '',  -- X = void (作廢); '' = valid; never NULL
+  Remark VARCHAR(255) DEFAULT '',  -- remark; card-paid: 'C/N:' + card number, or beginning with 卡
+  CardType VARCHAR(255) DEFAULT '',  -- card type of a card payment (xxCODE CardType)
+  UserID VARCHAR(255) DEFAULT '',  -- operator code
+  FileDate VARCHAR(255),  -- time the row was created (建檔時間)
+  UpdDate VARCHAR(255)  -- time the row was last changed (更修時間)
 );
 CREATE INDEX IF NOT EXISTS IX_INVOICE_1 ON INVOICE (InvDate);
 CREATE INDEX IF NOT EXISTS IX_INVOICE_2 ON INVOICE (OPDate, POSID);
@@ -222,36 +227,36 @@ SELECT o.CheckNo, o.OPDate, o.CheckDate, o.POSID, o.PayType,
 
 -- Customers: members and the delivery customers of take-away orders.
 CREATE TABLE IF NOT EXISTS CUST (
-  CustNo TEXT DEFAULT '',     -- customer number (OCHECK.VIPNo, OCHECK.CustNo)
-  CustName TEXT DEFAULT '',   -- name; a delivery order's TblName is the customer's name
-  Tel1 TEXT DEFAULT '',       -- telephone
-  BillAddr1 TEXT DEFAULT '',  -- address, first line
-  BillAddr2 TEXT DEFAULT ''   -- address, second line
+  CustNo VARCHAR(255) DEFAULT '',     -- customer number (OCHECK.VIPNo, OCHECK.CustNo)
+  CustName VARCHAR(255) DEFAULT '',   -- name; a delivery order's TblName is the customer's name
+  Tel1 VARCHAR(255) DEFAULT '',       -- telephone
+  BillAddr1 VARCHAR(255) DEFAULT '',  -- address, first line
+  BillAddr2 VARCHAR(255) DEFAULT ''   -- address, second line
 );
 CREATE INDEX IF NOT EXISTS IX_CUST_1 ON CUST (CustName);
 -- Operator groups.
 CREATE TABLE IF NOT EXISTS NV_GRP (
-  GrpID TEXT DEFAULT '',    -- group code
-  GrpName TEXT DEFAULT '',  -- group name
+  GrpID VARCHAR(255) DEFAULT '',    -- group code
+  GrpName VARCHAR(255) DEFAULT '',  -- group name
   PRIMARY KEY (GrpID)
 );
 -- Operators: one row per operator, identified by GrpID and UserID.
 CREATE TABLE IF NOT EXISTS NV_User (
-  RNo INTEGER PRIMARY KEY,  -- serial number of the row
-  GrpID TEXT DEFAULT '',    -- group of the operator
-  UserID TEXT DEFAULT '',   -- operator code
-  UserName TEXT DEFAULT '', -- operator name
-  UserPwd TEXT DEFAULT '',  -- password in its hex scrambled form; '' = none
-  FileDate TEXT,            -- time the row was added
-  UpdDate TEXT,             -- time of the last rename
-  PwdUpdDate TEXT           -- time of the last password setting
+  RNo INTEGER PRIMARY KEY,           -- serial number of the row
+  GrpID VARCHAR(255) DEFAULT '',     -- group of the operator
+  UserID VARCHAR(255) DEFAULT '',    -- operator code
+  UserName VARCHAR(255) DEFAULT '',  -- operator name
+  UserPwd VARCHAR(255) DEFAULT '',   -- password in its hex scrambled form; '' = none
+  FileDate VARCHAR(255),             -- time the row was added
+  UpdDate VARCHAR(255),              -- time of the last rename
+  PwdUpdDate VARCHAR(255)            -- time of the last password setting
 );
 CREATE INDEX IF NOT EXISTS IX_NV_User_1 ON NV_User (GrpID, UserID);
 
 -- Daily stock report: one row per material and day (SCFlag 'D'); month summary rows have 'M'.
 CREATE TABLE IF NOT EXISTS MATRPT (
-  BBDate TEXT,  -- opening date of the row's period
-  MatName TEXT DEFAULT '',  -- material with its unit
+  BBDate VARCHAR(255),  -- opening date of the row's period
+  MatName VARCHAR(255) DEFAULT '',  -- material with its unit
   BBQty NUMERIC,  -- opening stock
   InQty NUMERIC,  -- bought
   SInQty NUMERIC,  -- transferred in
@@ -259,19 +264,19 @@ CREATE TABLE IF NOT EXISTS MATRPT (
   ScrapQty NUMERIC,  -- waste
   SaleQty NUMERIC,  -- sold
   SCQty NUMERIC,  -- stock on hand
-  Remark TEXT DEFAULT '',  -- check note
+  Remark VARCHAR(255) DEFAULT '',  -- check note
   AdjustQty NUMERIC,  -- stock-take gain or loss
   SOQty NUMERIC,  -- ordered
-  FileDate TEXT,  -- time the row was made
-  SCDate TEXT,  -- date of the report
-  SCFlag TEXT DEFAULT '',  -- kind of row: D daily, M month summary
+  FileDate VARCHAR(255),  -- time the row was made
+  SCDate VARCHAR(255),  -- date of the report
+  SCFlag VARCHAR(255) DEFAULT '',  -- kind of row: D daily, M month summary
   RNo INTEGER PRIMARY KEY  -- row number (orders the rows)
 );
 CREATE INDEX IF NOT EXISTS IX_MATRPT_1 ON MATRPT (SCDate, SCFlag);
 -- Daily production report: one row per item made and day.
 CREATE TABLE IF NOT EXISTS PRODRPT (
-  ProdDate TEXT,  -- production date
-  ItemName TEXT DEFAULT '',  -- item with its unit
+  ProdDate VARCHAR(255),  -- production date
+  ItemName VARCHAR(255) DEFAULT '',  -- item with its unit
   BBQty NUMERIC,  -- previous period
   Qty NUMERIC,  -- produced
   InQty NUMERIC,  -- transferred in
@@ -283,27 +288,27 @@ CREATE TABLE IF NOT EXISTS PRODRPT (
   PCQty NUMERIC,  -- stock
   PCAmt NUMERIC,  -- amount
   AdjustQty NUMERIC,  -- stock-take gain or loss
-  Remark TEXT DEFAULT '',  -- note
-  UpdDate TEXT,  -- time of the last change
+  Remark VARCHAR(255) DEFAULT '',  -- note
+  UpdDate VARCHAR(255),  -- time of the last change
   RNo INTEGER PRIMARY KEY  -- row number (orders the rows)
 );
 CREATE INDEX IF NOT EXISTS IX_PRODRPT_1 ON PRODRPT (ProdDate);
 
 -- Seating areas: one tab of the seating page each.
 CREATE TABLE IF NOT EXISTS TBLAREA (
-  AreaNo INTEGER PRIMARY KEY,  -- area number
-  AreaName TEXT DEFAULT ''     -- area name (tab caption)
+  AreaNo INTEGER PRIMARY KEY,       -- area number
+  AreaName VARCHAR(255) DEFAULT ''  -- area name (tab caption)
 );
 -- Dining tables: one button of the seating page each.
 CREATE TABLE IF NOT EXISTS TBLINFO (
-  Tblno INTEGER PRIMARY KEY,  -- table number
-  TblName TEXT DEFAULT '',    -- table name; open orders are matched to the table by this name
-  DispTop INTEGER,            -- top of the button, twips; 0 = the automatic place
-  DispLeft INTEGER,           -- left of the button, twips
-  SeqCount INTEGER,           -- open orders: 0 free, 1 one, 2 or more several; -1 marked with a note
-  TblSeat INTEGER,            -- seats
-  Remark TEXT DEFAULT '',     -- note shown on a marked table; 'X' keeps the table off the page
-  AreaNo INTEGER              -- area of the table
+  Tblno INTEGER PRIMARY KEY,        -- table number
+  TblName VARCHAR(255) DEFAULT '',  -- table name; open orders are matched to the table by this name
+  DispTop INTEGER,                  -- top of the button, twips; 0 = the automatic place
+  DispLeft INTEGER,                 -- left of the button, twips
+  SeqCount INTEGER,                 -- open orders: 0 free, 1 one, 2 or more several; -1 marked with a note
+  TblSeat INTEGER,                  -- seats
+  Remark VARCHAR(255) DEFAULT '',   -- note shown on a marked table; 'X' keeps the table off the page
+  AreaNo INTEGER                    -- area of the table
 );
 CREATE INDEX IF NOT EXISTS IX_TBLINFO_1 ON TBLINFO (AreaNo);
 

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include "base/basADODB.h"
@@ -67,6 +69,41 @@ class tst_basADODB : public QObject {
         QVERIFY(OpenLocalDB("", "", pf->dir.path()));
         QCOMPARE(scalar("SELECT ParamValue FROM xxPARAM WHERE ParamID = 'OPDate'").toString(), "2025/03/10");
         QCOMPARE(LocalMsg("FileExist"), "檔案已存在, 請更換檔名");
+    }
+
+    // Every text column of the schema is read in a buffer of its declared length, not of the
+    // 65,536 characters an ODBC driver reports for an undeclared length (each value read through
+    // ODBC used to clear 128 KB); a text longer than that length still reads whole, also a
+    // character outside the basic plane that the pieces part, and trailing blanks.
+    void textsReadInBuffersOfTheirLength() {
+        QStringList tables;
+        QSqlQuery t = Exec("SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (t.next()) tables << t.value(0).toString();
+        t.finish();
+        QVERIFY(tables.size() >= 10);
+        int texts = 0;
+        for (const QString& table : tables) {
+            QSqlQuery q = Exec("SELECT * FROM " + table);
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i) {
+                if (rec.field(i).metaType().id() != QMetaType::QString) continue;
+                ++texts;
+                // SQLite's own driver reports no length; ODBC the declared one
+                QVERIFY2(rec.field(i).length() <= 255, qPrintable(table + "." + rec.fieldName(i)));
+            }
+            QSqlQuery types = Exec("PRAGMA table_info(" + table + ")");
+            while (types.next())
+                QVERIFY2(types.value(2).toString() != "TEXT",
+                         qPrintable(table + "." + types.value(1).toString()));
+        }
+        QVERIFY(texts > 0 || !testsupport::ThroughOdbc());
+        QString text;
+        for (int i = 0; i < 600; ++i) text += i % 3 ? QString("台a") : QString("😀");
+        text += "  ";
+        QVERIFY(text.size() > 255 * 4);
+        Exec("INSERT INTO Msg VALUES ('Long', ?)", {text});
+        QCOMPARE(scalar("SELECT MsgText FROM Msg WHERE MsgID = 'Long'").toString(), text);
+        QCOMPARE(LocalMsg("Long"), text);
     }
 
     void translation_data() {
