@@ -255,7 +255,8 @@ namespace {
 // A program that connects to a name whose look-up never answers, and ends once it hangs.
 int endWithAHungLookUp(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    auto* names = new testsupport::HostNames;  // never released: the look-up hangs for good
+    // Kept for the program's life (a static holds it, so it is no leak): the look-up hangs for good.
+    static auto* const names = new testsupport::HostNames;
     names->hang("never.test");
     StoreSocket s;
     connectTo(s, "never.test", 1);
