@@ -370,6 +370,14 @@ std::vector<Piece> piecesOf(QStringView s) {
     return textSpans(s);
 }
 
+// The figures of one line of text, each whole.
+QStringList figuresOf(const QString& line) {
+    QStringList figures;
+    for (const Piece& p : piecesOf(line))
+        if (p.kind == Piece::Figure) figures << line.mid(p.from, p.to - p.from);
+    return figures;
+}
+
 // Of each piece of a line (pieces), where the phrase it opens ends: two pieces a blank apart whose
 // narrow characters at the blank hold a digit ("2024/02/29 12:00:00", "C/N: 1234") are one phrase,
 // which the layout keeps on one line where a line holds it. Other pieces end where they end.
@@ -577,11 +585,10 @@ PrintFont PrintControl::figureFont(const QString& s, double width, const PrintFo
     for (const QString& hard : splitLines(s)) {
         // a line that fits holds no figure wider than the width
         if (m_measurer->width(hard, f) <= width + 0.01) continue;
-        for (const Piece& p : piecesOf(hard))
-            if (p.kind == Piece::Figure) {
-                figures << hard.mid(p.from, p.to - p.from);
-                widest = std::max(widest, m_measurer->width(figures.back(), f));
-            }
+        for (const QString& figure : figuresOf(hard)) {
+            figures << figure;
+            widest = std::max(widest, m_measurer->width(figure, f));
+        }
     }
     if (widest <= width + 0.01) return f;
     PrintFont g = f;
@@ -608,9 +615,7 @@ double PrintControl::figureFloor(double points) const {
 double PrintControl::widestFigure(const QString& s, const PrintFont& f) {
     double widest = 0;
     for (const QString& hard : splitLines(s))
-        for (const Piece& p : piecesOf(hard))
-            if (p.kind == Piece::Figure)
-                widest = std::max(widest, m_measurer->width(hard.mid(p.from, p.to - p.from), f));
+        for (const QString& figure : figuresOf(hard)) widest = std::max(widest, m_measurer->width(figure, f));
     return widest;
 }
 
