@@ -359,14 +359,22 @@ std::optional<QString> OdbcTextForQt(const std::vector<OdbcPair>& read) {
     const OdbcPair& source = pairs.front();
     const QString withoutKey = text.mid(source.key.size() + 1);
     if (text.contains(QLatin1String(".dsn"), Qt::CaseInsensitive)) {
-        if (source.is("FILEDSN")) return withoutKey;
+        if (source.is("FILEDSN")) return OdbcWideText(withoutKey);
         return std::nullopt;  // it would be read as a file data source
     }
     if (text.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
         text.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
-        return text;
-    if (source.is("DSN")) return withoutKey;
+        return OdbcWideText(text);
+    if (source.is("DSN")) return OdbcWideText(withoutKey);
     return std::nullopt;  // a file data source whose name Qt would give after "DSN="
+}
+
+QString OdbcWideText(const QString& text) {
+    return QString::fromLatin1(text.toUtf8());
+}
+
+QString OdbcTextFromWide(const QString& handed) {
+    return QString::fromUtf8(handed.toLatin1());
 }
 
 namespace {
@@ -737,7 +745,7 @@ QString Connection::DataSource() const {
 QString Connection::DataSourceNow() const {
     if (!isOpenNow()) return QString();
     const QString text = Database().databaseName();
-    return m_kind == DbKind::Odbc ? OdbcDataSourceName(text) : text;
+    return m_kind == DbKind::Odbc ? OdbcDataSourceName(OdbcTextFromWide(text)) : text;
 }
 
 QString LocalDataSource() {

@@ -121,9 +121,19 @@ std::vector<OdbcPair> OdbcPairsTaken(const std::vector<OdbcPair>& written);
 // The text to give Qt's ODBC driver so that the driver manager receives exactly the pairs: written
 // from them, each "key=value" (a value in braces where it holds ";", begins with "{" or has blanks
 // around it), the data source first (the driver manager's DEFAULT when none is named), without the
-// key Qt puts before it ("DSN=", or "FILEDSN=" for a text holding ".dsn"). nullopt for pairs Qt
-// would not hand on so: a text holding ".dsn" that is no file data source.
+// key Qt puts before it ("DSN=", or "FILEDSN=" for a text holding ".dsn"), and handed over as its
+// UTF-8 bytes, one character each (OdbcWideText). nullopt for pairs Qt would not hand on so: a text
+// holding ".dsn" that is no file data source.
 std::optional<QString> OdbcTextForQt(const std::vector<OdbcPair>& pairs);
+// A connection text as Qt's ODBC driver is to hand it on, and back. Qt hands the driver manager its
+// text in UTF-16; the driver manager (unixODBC) reads that text one byte a character, the low byte
+// of each, before it has anything to convert it with, and hands the driver those bytes: a data
+// source's name, a file's path or any other value beyond ASCII would be lost ("Data source name not
+// found"). Its ANSI functions take UTF-8, as isql gives them, so the text goes to Qt as its UTF-8
+// bytes, one character each (the same text where it is ASCII), and reaches the driver manager and
+// the driver as that UTF-8.
+QString OdbcWideText(const QString& connectionText);
+QString OdbcTextFromWide(const QString& handed);
 // The data source named by an ODBC connection text: its DSN, else its server (SERVER or Data
 // Source), else its database file (Database), else ""; a text without "=" is a DSN. Nothing else
 // of the text (a password) comes out.
