@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibrary>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -56,6 +57,38 @@ QString dbErrorText(const QSqlError& e) {
     if (t.isEmpty()) t = e.driverText().trimmed();
     if (t.isEmpty()) t = e.text().trimmed();
     return t;
+}
+
+// True for SQLite's result codes of another connection's lock: SQLITE_BUSY and SQLITE_LOCKED (and
+// their extended codes).
+bool isLockCode(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+// ---- one wait for a lock an action
+//
+// A statement that another program's lock kept from running within the busy time-out is noted with
+// the action it ran in (platform/Actions.h), by its Qt connection; until that action ends, every
+// statement on the connection fails at once with the same error. The next action tries again.
+struct LockFailure {
+    std::exception_ptr error;
+    quint64 action = 0;
+};
+QHash<QString, LockFailure>& lockFailures() {
+    static QHash<QString, LockFailure> failures;
+    return failures;
+}
+
+// The lock failure of an earlier statement of this action on db, thrown again.
+void throwIfLockedInAction(const QSqlDatabase& db) {
+    const auto it = lockFailures().constFind(db.connectionName());
+    if (it != lockFailures().cend() && platform::FailedInThisAction(it->action))
+        std::rethrow_exception(it->error);
+}
+
+// A fresh or closed connection has no failure of its own.
+void forgetLockFailure(const QString& connectionName) {
+    lockFailures().remove(connectionName);
 }
 
 // ---- functions registered on SQLite connections
@@ -234,7 +267,42 @@ bool isBlank(QChar c) {
     return u == ' ' || (u >= '\t' && u <= '\r');
 }
 
+// The file or data source of a Qt connection: the SQLite file's path, or the data source its ODBC
+// text names (OdbcDataSourceName); never the whole text, which may hold a password.
+QString dataSourceOf(const QSqlDatabase& db) {
+    if (db.driverName().startsWith(QLatin1String("QODBC")))
+        return OdbcDataSourceName(OdbcTextFromWide(db.databaseName()));
+    return db.databaseName();
+}
+
+// The run-time error of a statement db refused for why; locked: another program's lock kept it
+// from running, a LockError naming the file, noted for the rest of the action.
+[[noreturn]] void refuse(const QSqlDatabase& db, const QString& why, bool locked) {
+    if (!locked) throw RunError(kErrProvider, why);
+    const LockError lock(why, dataSourceOf(db));
+    lockFailures().insert(db.connectionName(), {std::make_exception_ptr(lock), platform::CurrentAction()});
+    throw lock;
+}
+
+// The same for the error Qt reports: a lock by SQLite's result code, which its own driver and the
+// SQLite ODBC driver give as the native code (a database of another kind has its own codes).
+bool isLockError(const QSqlDatabase& db, const QSqlError& e) {
+    if (!e.isValid() || SqlKindOf(db) != SqlKind::SQLite) return false;
+    for (const QString& code : e.nativeErrorCode().split(';')) {
+        bool number = false;
+        const int c = code.trimmed().toInt(&number);
+        if (number && isLockCode(c)) return true;
+    }
+    return false;
+}
+[[noreturn]] void refuse(const QSqlDatabase& db, const QSqlError& e) {
+    refuse(db, dbErrorText(e), isLockError(db, e));
+}
+
 }  // namespace
+
+LockError::LockError(const QString& reason, const QString& where)
+    : RunError(kErrProvider, reason + QStringLiteral(": ") + where), m_reason(reason), m_where(where) {}
 
 // ---- ODBC connection texts
 //
@@ -445,13 +513,18 @@ QString dataSourceName(const std::vector<OdbcPair>& pairs) {
     return QString();
 }
 
-// How long a statement on an SQLite file through ODBC waits for another program's lock: the
-// text's Timeout (milliseconds) where it sets one, else the program's busy time-out.
+// How long one try of a statement on an SQLite file through ODBC waits for another program's lock:
+// half of the statement's wait, the text's Timeout (milliseconds) where it sets one, else the
+// program's busy time-out. A statement is tried twice: the SQLite ODBC driver runs a statement that
+// fails on a lock as it runs once more, each run waiting SQLite's own wait, and the program tries a
+// read once more that fails on the lock at its first row, where the driver reads it (Exec); so a
+// statement waits its whole wait once, as through SQLite's own driver.
 int sqliteLockWait(const std::vector<OdbcPair>& pairs, int busyTimeoutMs) {
     bool set = false;
     const OdbcPair* timeout = findPair(pairs, "Timeout");
     const int ms = timeout ? timeout->value.toInt(&set) : 0;
-    return set && ms >= 0 ? ms : std::max(busyTimeoutMs, 0);
+    const int whole = set && ms >= 0 ? ms : std::max(busyTimeoutMs, 0);
+    return whole - whole / 2;
 }
 
 // Where a connection text leads, for an error message: its data source (OdbcDataSourceName),
@@ -492,6 +565,7 @@ QSqlDatabase openOdbc(const QString& connectionName, const std::vector<OdbcPair>
     const QString withOptions = qtOdbcText(withSqliteOptions(pairs));
     if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
+    forgetLockFailure(connectionName);
     const int loginSeconds = std::max(1, (busyTimeoutMs + 999) / 1000);
     db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + QString::number(loginSeconds));
     db.setDatabaseName(sqlite ? withOptions : plain);
@@ -523,13 +597,18 @@ void readSchema(const QSqlDatabase& db) {
 }
 
 // The error of an open, with where the setting leads (never the whole connection text, which may
-// hold a password).
-[[noreturn]] void throwOpenError(const QString& connectionName, QSqlDatabase& db, const QString& why,
+// hold a password): a lock that kept a statement of the open from running stays a LockError.
+[[noreturn]] void throwOpenError(const QString& connectionName, QSqlDatabase& db, const RunError& e,
                                  const QString& where) {
     if (db.isOpen()) db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName);
-    throw RunError(kErrProvider, why + QStringLiteral(": ") + where);
+    if (const auto* lock = dynamic_cast<const LockError*>(&e)) throw LockError(lock->reason(), where);
+    throw RunError(kErrProvider, e.description() + QStringLiteral(": ") + where);
+}
+[[noreturn]] void throwOpenError(const QString& connectionName, QSqlDatabase& db, const QSqlError& e,
+                                 const QString& where) {
+    throwOpenError(connectionName, db, RunError(kErrProvider, dbErrorText(e)), where);
 }
 
 // One setting of LocalDB or MsgDB opened under a connection name. Throws RunError when it fails,
@@ -540,14 +619,14 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
     if (spec.startsWith(QLatin1String("ODBC:"), Qt::CaseInsensitive)) {
         const std::vector<OdbcPair> pairs = ReadOdbcText(spec.mid(5));
         QSqlDatabase db = openOdbc(connectionName, pairs, busyTimeoutMs);
-        if (!db.isOpen()) throwOpenError(connectionName, db, dbErrorText(db.lastError()), odbcTarget(pairs));
+        if (!db.isOpen()) throwOpenError(connectionName, db, db.lastError(), odbcTarget(pairs));
         if (SqlKindOf(db) == SqlKind::SQLite) {
             try {
                 Exec(db, QStringLiteral("PRAGMA busy_timeout = ") +
                              QString::number(sqliteLockWait(pairs, busyTimeoutMs)));
                 readSchema(db);
             } catch (const RunError& e) {
-                throwOpenError(connectionName, db, e.description(), odbcTarget(pairs));
+                throwOpenError(connectionName, db, e, odbcTarget(pairs));
             }
         }
         cn.Attach(connectionName, DbKind::Odbc);
@@ -561,14 +640,14 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
         if (!basBase::IsFile(path)) throw RunError(53, QStringLiteral("File not found: ") + path);
     }
     QSqlDatabase db = OpenSQLite(connectionName, path, busyTimeoutMs);
-    if (!db.isOpen()) throwOpenError(connectionName, db, dbErrorText(db.lastError()), path);
+    if (!db.isOpen()) throwOpenError(connectionName, db, db.lastError(), path);
     try {
         if (isLocalDefault)
             ApplyLocalSchema(db);
         else
             readSchema(db);
     } catch (const RunError& e) {
-        throwOpenError(connectionName, db, e.description(), path);
+        throwOpenError(connectionName, db, e, path);
     }
     cn.Attach(connectionName, DbKind::SQLite);
 }
@@ -577,14 +656,17 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
 // it cannot be prepared (no Msg table, a lock held past the busy time-out).
 void prepareMsgCmd() {
     gMsgDB.Need();
-    auto* q = new QSqlQuery(gMsgDB.Database());
+    const QSqlDatabase db = gMsgDB.Database();
+    throwIfLockedInAction(db);
+    auto* q = new QSqlQuery(db);
     q->setForwardOnly(true);
     const QString sql =
         QStringLiteral("SELECT * FROM Msg WHERE ") + SameText(QStringLiteral("MsgID"), "?", gMsgDB);
-    if (!q->prepare(statementFor(gMsgDB.Database(), sql))) {
-        const QString why = dbErrorText(q->lastError());
+    if (!q->prepare(statementFor(db, sql))) {
+        const QSqlError e = q->lastError();
         delete q;
-        throw RunError(kErrProvider, why + QStringLiteral(": ") + gMsgDB.DataSource());
+        if (isLockError(db, e)) refuse(db, e);
+        throw RunError(kErrProvider, dbErrorText(e) + QStringLiteral(": ") + gMsgDB.DataSource());
     }
     gMsgCmd = q;
     gMsgMarks = static_cast<int>(sql.count('?'));
@@ -605,14 +687,15 @@ QString msgLookup(const char* logName, const QString& msgID, const std::optional
             if (!gMsgDB.IsOpen())
                 throw RunError(3709,
                                QStringLiteral("The connection cannot be used to perform this operation."));
+            const QSqlDatabase db = gMsgDB.Database();
+            throwIfLockedInAction(db);
             // the key goes to every mark of the comparison
             for (int i = 0; i < gMsgMarks; ++i) gMsgCmd->bindValue(i, msgID);
-            if (!gMsgCmd->exec()) throw RunError(kErrProvider, dbErrorText(gMsgCmd->lastError()));
+            if (!gMsgCmd->exec()) refuse(db, gMsgCmd->lastError());
             gMsgRS = QSqlRecord();
             if (!gMsgCmd->next()) {
                 // a fetch the driver refused (a lock through ODBC) is no missing message
-                if (gMsgCmd->lastError().isValid())
-                    throw RunError(kErrProvider, dbErrorText(gMsgCmd->lastError()));
+                if (gMsgCmd->lastError().isValid()) refuse(db, gMsgCmd->lastError());
                 result = msgID;
             } else {
                 gMsgRS = gMsgCmd->record();
@@ -636,18 +719,22 @@ QString msgLookup(const char* logName, const QString& msgID, const std::optional
 // ---- Transaction
 
 Transaction::Transaction(const QSqlDatabase& db) : m_db(db), m_native(sqliteHandle(db) != nullptr) {
-    if (m_native)
+    if (m_native) {
         Exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
-    else if (!m_db.transaction())
-        throw RunError(kErrProvider, dbErrorText(m_db.lastError()));
+    } else {
+        throwIfLockedInAction(m_db);
+        if (!m_db.transaction()) refuse(m_db, m_db.lastError());
+    }
     m_open = true;
 }
 
 void Transaction::commit() {
-    if (m_native)
+    if (m_native) {
         Exec(m_db, QStringLiteral("COMMIT"));
-    else if (!m_db.commit())
-        throw RunError(kErrProvider, dbErrorText(m_db.lastError()));
+    } else {
+        throwIfLockedInAction(m_db);
+        if (!m_db.commit()) refuse(m_db, m_db.lastError());
+    }
     m_open = false;
 }
 
@@ -673,15 +760,15 @@ void Connection::tryOpen() const {
     // Failed in the action running now, or in one that ran inside it: not tried again before a
     // later action.
     const quint64 action = platform::CurrentAction();
-    if (m_failure && action != 0 && m_failedIn >= action) return;
+    if (m_failure && platform::FailedInThisAction(m_failedIn)) return;
     // the connection's own state, changed only by its own open
     Connection& self = const_cast<Connection&>(*this);
     ++m_tries;
     try {
         self.m_open(self);
-        m_failure.reset();
-    } catch (const RunError& e) {
-        m_failure = e;
+        m_failure = nullptr;
+    } catch (const RunError&) {
+        m_failure = std::current_exception();
         m_failedIn = action;
     }
 }
@@ -694,7 +781,7 @@ bool Connection::IsOpen() const {
 void Connection::Need() const {
     tryOpen();
     if (isOpenNow()) return;
-    if (m_open && m_failure) throw *m_failure;
+    if (m_open && m_failure) std::rethrow_exception(m_failure);
     throwClosed();
 }
 
@@ -705,7 +792,7 @@ void Connection::OpenBy(std::function<void(Connection&)> open, SqlKind expected,
     m_expected = expected;
     if (!now) return;
     tryOpen();
-    if (m_failure) throw *m_failure;
+    if (m_failure) std::rethrow_exception(m_failure);
 }
 
 QSqlDatabase Connection::Database() const {
@@ -744,8 +831,7 @@ QString Connection::DataSource() const {
 
 QString Connection::DataSourceNow() const {
     if (!isOpenNow()) return QString();
-    const QString text = Database().databaseName();
-    return m_kind == DbKind::Odbc ? OdbcDataSourceName(OdbcTextFromWide(text)) : text;
+    return dataSourceOf(Database());
 }
 
 QString LocalDataSource() {
@@ -780,6 +866,7 @@ void Connection::Attach(const QString& connectionName, DbKind kind, bool owned) 
 }
 
 void Connection::Close() {
+    if (m_owned) forgetLockFailure(m_name);
     if (m_owned && QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -791,7 +878,7 @@ void Connection::Close() {
     m_kind = DbKind::Closed;
     m_owned = false;
     m_open = nullptr;
-    m_failure.reset();
+    m_failure = nullptr;
     m_failedIn = 0;
 }
 
@@ -799,6 +886,7 @@ void Connection::Close() {
 
 QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path, int busyTimeoutMs) {
     if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
+    forgetLockFailure(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(std::max(busyTimeoutMs, 0));
@@ -1113,12 +1201,14 @@ void ApplyLocalSchema(const QSqlDatabase& db) {
     if (!f.open(QIODevice::ReadOnly)) throw RunError(53, QStringLiteral("File not found: LocalSchema.sql"));
     const QByteArray script = f.readAll();
     const bool readOnly = sqlite3_db_readonly(h, "main") == 1;
-    const auto run = [h](const QByteArray& sql) {
+    const auto run = [h, &db](const QByteArray& sql) {
+        throwIfLockedInAction(db);
         char* err = nullptr;
-        if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, &err) == SQLITE_OK) return;
+        const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, &err);
+        if (rc == SQLITE_OK) return;
         const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(h));
         sqlite3_free(err);
-        throw RunError(kErrProvider, why);
+        refuse(db, why, isLockCode(rc));
     };
     QStringList leftOut;
     // What is missing is added in one transaction, begun (waiting for another program's lock up
@@ -1132,8 +1222,8 @@ void ApplyLocalSchema(const QSqlDatabase& db) {
         while (rest && *rest) {
             sqlite3_stmt* stmt = nullptr;
             const char* tail = nullptr;
-            if (sqlite3_prepare_v2(h, rest, -1, &stmt, &tail) != SQLITE_OK)
-                throw RunError(kErrProvider, QString::fromUtf8(sqlite3_errmsg(h)));
+            if (const int rc = sqlite3_prepare_v2(h, rest, -1, &stmt, &tail); rc != SQLITE_OK)
+                refuse(db, QString::fromUtf8(sqlite3_errmsg(h)), isLockCode(rc));
             rest = tail;
             if (!stmt) continue;  // blanks and comments after the last statement
             const SchemaStep step = schemaStep(QString::fromUtf8(sqlite3_sql(stmt)));
@@ -1286,6 +1376,7 @@ class FirstRowFetched : public QSqlResult {
 
 QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     if (!db.isValid() || !db.isOpen()) throwClosed();
+    throwIfLockedInAction(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     const QString text = statementFor(db, sql);
@@ -1297,12 +1388,16 @@ QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& v
         for (const QVariant& v : values) q.addBindValue(v);
         ok = ok && q.exec();
     }
-    if (!ok) throw RunError(kErrProvider, dbErrorText(q.lastError()));
+    if (!ok) refuse(db, q.lastError());
     if (sqliteHandle(db) || !q.isSelect()) return q;
     // Through ODBC the first row is fetched here, as SQLite's own driver does: a fetch the
-    // driver refuses fails the statement.
-    const bool hasRow = q.next();
-    if (!hasRow && q.lastError().isValid()) throw RunError(kErrProvider, dbErrorText(q.lastError()));
+    // driver refuses fails the statement. A read the SQLite ODBC driver steps only as its first
+    // row is fetched meets a lock there, once: it is run once more, as the driver itself runs
+    // again any other statement that meets a lock (sqliteLockWait).
+    bool hasRow = q.next();
+    if (!hasRow && isLockError(db, q.lastError()))
+        hasRow = (values.isEmpty() ? q.exec(text) : q.exec()) && q.next();
+    if (!hasRow && q.lastError().isValid()) refuse(db, q.lastError());
     return QSqlQuery(new FirstRowFetched(std::move(q), hasRow));
 }
 
