@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -299,6 +300,30 @@ bool isLockError(const QSqlDatabase& db, const QSqlError& e) {
     refuse(db, dbErrorText(e), isLockError(db, e));
 }
 
+// ---- the lock wait through ODBC
+//
+// Through the SQLite ODBC driver a statement waits for another program's lock once, as long as
+// through SQLite's own driver (sqliteLockWait), though the driver waits in runs of its own: it runs
+// a statement that meets a lock as it runs a second time, but not one that meets it as it is read
+// (the file's schema) or as its first row is fetched. Each run waits half of the wait (SQLite's own
+// wait on the connection), and the program runs a statement that has met a lock again as long as
+// it has waited less than three quarters of the wait: so a statement waits two halves, whichever
+// runs the driver makes. The wait is kept on the connection's driver (0 where it is none).
+constexpr const char* kLockWaitProperty = "hxLockWaitMs";
+
+// Runs attempt (true when the statement went through) and again while it fails on another
+// program's lock (its error by error()) before the connection's lock wait is up.
+bool runForTheLockWait(const QSqlDatabase& db, const std::function<bool()>& attempt,
+                       const std::function<QSqlError()>& error) {
+    const int wait = db.driver() ? db.driver()->property(kLockWaitProperty).toInt() : 0;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (attempt()) return true;
+        if (wait <= 0 || !isLockError(db, error()) || waited.elapsed() >= wait - wait / 4) return false;
+    }
+}
+
 }  // namespace
 
 LockError::LockError(const QString& reason, const QString& where)
@@ -513,18 +538,13 @@ QString dataSourceName(const std::vector<OdbcPair>& pairs) {
     return QString();
 }
 
-// How long one try of a statement on an SQLite file through ODBC waits for another program's lock:
-// half of the statement's wait, the text's Timeout (milliseconds) where it sets one, else the
-// program's busy time-out. A statement is tried twice: the SQLite ODBC driver runs a statement that
-// fails on a lock as it runs once more, each run waiting SQLite's own wait, and the program tries a
-// read once more that fails on the lock at its first row, where the driver reads it (Exec); so a
-// statement waits its whole wait once, as through SQLite's own driver.
+// How long a statement on an SQLite file through ODBC waits for another program's lock: the text's
+// Timeout (milliseconds) where it sets one, else the program's busy time-out.
 int sqliteLockWait(const std::vector<OdbcPair>& pairs, int busyTimeoutMs) {
     bool set = false;
     const OdbcPair* timeout = findPair(pairs, "Timeout");
     const int ms = timeout ? timeout->value.toInt(&set) : 0;
-    const int whole = set && ms >= 0 ? ms : std::max(busyTimeoutMs, 0);
-    return whole - whole / 2;
+    return set && ms >= 0 ? ms : std::max(busyTimeoutMs, 0);
 }
 
 // Where a connection text leads, for an error message: its data source (OdbcDataSourceName),
@@ -622,8 +642,9 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
         if (!db.isOpen()) throwOpenError(connectionName, db, db.lastError(), odbcTarget(pairs));
         if (SqlKindOf(db) == SqlKind::SQLite) {
             try {
-                Exec(db, QStringLiteral("PRAGMA busy_timeout = ") +
-                             QString::number(sqliteLockWait(pairs, busyTimeoutMs)));
+                const int wait = sqliteLockWait(pairs, busyTimeoutMs);
+                Exec(db, QStringLiteral("PRAGMA busy_timeout = ") + QString::number(wait - wait / 2));
+                db.driver()->setProperty(kLockWaitProperty, wait);
                 readSchema(db);
             } catch (const RunError& e) {
                 throwOpenError(connectionName, db, e, odbcTarget(pairs));
@@ -662,7 +683,8 @@ void prepareMsgCmd() {
     q->setForwardOnly(true);
     const QString sql =
         QStringLiteral("SELECT * FROM Msg WHERE ") + SameText(QStringLiteral("MsgID"), "?", gMsgDB);
-    if (!q->prepare(statementFor(db, sql))) {
+    if (!runForTheLockWait(
+            db, [&] { return q->prepare(statementFor(db, sql)); }, [&] { return q->lastError(); })) {
         const QSqlError e = q->lastError();
         delete q;
         if (isLockError(db, e)) refuse(db, e);
@@ -691,11 +713,16 @@ QString msgLookup(const char* logName, const QString& msgID, const std::optional
             throwIfLockedInAction(db);
             // the key goes to every mark of the comparison
             for (int i = 0; i < gMsgMarks; ++i) gMsgCmd->bindValue(i, msgID);
-            if (!gMsgCmd->exec()) refuse(db, gMsgCmd->lastError());
+            bool hasRow = false;
+            const auto attempt = [&] {
+                if (!gMsgCmd->exec()) return false;
+                hasRow = gMsgCmd->next();
+                return hasRow || !gMsgCmd->lastError().isValid();
+            };
+            if (!runForTheLockWait(db, attempt, [] { return gMsgCmd->lastError(); }))
+                refuse(db, gMsgCmd->lastError());
             gMsgRS = QSqlRecord();
-            if (!gMsgCmd->next()) {
-                // a fetch the driver refused (a lock through ODBC) is no missing message
-                if (gMsgCmd->lastError().isValid()) refuse(db, gMsgCmd->lastError());
+            if (!hasRow) {
                 result = msgID;
             } else {
                 gMsgRS = gMsgCmd->record();
@@ -1377,27 +1404,29 @@ class FirstRowFetched : public QSqlResult {
 QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     if (!db.isValid() || !db.isOpen()) throwClosed();
     throwIfLockedInAction(db);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
     const QString text = statementFor(db, sql);
-    bool ok;
-    if (values.isEmpty()) {
-        ok = q.exec(text);
-    } else {
-        ok = q.prepare(text);
-        for (const QVariant& v : values) q.addBindValue(v);
-        ok = ok && q.exec();
-    }
-    if (!ok) refuse(db, q.lastError());
-    if (sqliteHandle(db) || !q.isSelect()) return q;
-    // Through ODBC the first row is fetched here, as SQLite's own driver does: a fetch the
-    // driver refuses fails the statement. A read the SQLite ODBC driver steps only as its first
-    // row is fetched meets a lock there, once: it is run once more, as the driver itself runs
-    // again any other statement that meets a lock (sqliteLockWait).
-    bool hasRow = q.next();
-    if (!hasRow && isLockError(db, q.lastError()))
-        hasRow = (values.isEmpty() ? q.exec(text) : q.exec()) && q.next();
-    if (!hasRow && q.lastError().isValid()) refuse(db, q.lastError());
+    const bool native = sqliteHandle(db) != nullptr;
+    QSqlQuery q;
+    bool hasRow = false;
+    const auto attempt = [&] {
+        q = QSqlQuery(db);
+        q.setForwardOnly(true);
+        bool ok;
+        if (values.isEmpty()) {
+            ok = q.exec(text);
+        } else {
+            ok = q.prepare(text);
+            for (const QVariant& v : values) q.addBindValue(v);
+            ok = ok && q.exec();
+        }
+        if (!ok || native || !q.isSelect()) return ok;
+        // Through ODBC the first row is fetched here, as SQLite's own driver does: a fetch the
+        // driver refuses fails the statement.
+        hasRow = q.next();
+        return hasRow || !q.lastError().isValid();
+    };
+    if (!runForTheLockWait(db, attempt, [&] { return q.lastError(); })) refuse(db, q.lastError());
+    if (native || !q.isSelect()) return q;
     return QSqlQuery(new FirstRowFetched(std::move(q), hasRow));
 }
 

@@ -880,31 +880,37 @@ class tst_basADODB : public QObject {
     }
 
     // Through ODBC as natively, a statement waits for another program's lock once, the busy
-    // time-out (here 0.6 s) long: a lock let go within it is waited for, by a read and by a write;
-    // one held past it fails the statement before the lock goes (the SQLite ODBC driver runs a
-    // write that meets a lock twice, each run waiting SQLite's own wait).
+    // time-out (here 0.6 s) long, whichever runs the SQLite ODBC driver makes of it (it runs a
+    // write that meets a lock twice, a read once, and the open's first read meets the lock as it
+    // reads the file's schema): a lock let go within the wait is waited for, by a read, a write and
+    // the open; one held past it fails them before it goes.
     void aStatementWaitsTheBusyTimeOutOnce_data() {
-        QTest::addColumn<bool>("write");
+        QTest::addColumn<QString>("use");
         QTest::addColumn<int>("heldMs");
         QTest::addColumn<bool>("done");
-        QTest::newRow("read, lock let go within the wait") << false << 420 << true;
-        QTest::newRow("write, lock let go within the wait") << true << 420 << true;
-        QTest::newRow("read, lock held past the wait") << false << 900 << false;
-        QTest::newRow("write, lock held past the wait") << true << 900 << false;
+        for (const char* use : {"read", "write", "open"}) {
+            QTest::addRow("%s, lock let go within the wait", use) << use << 420 << true;
+            QTest::addRow("%s, lock held past the wait", use) << use << 900 << false;
+        }
     }
     void aStatementWaitsTheBusyTimeOutOnce() {
-        QFETCH(bool, write);
+        QFETCH(QString, use);
         QFETCH(int, heldMs);
         QFETCH(bool, done);
+        constexpr int kWait = 600;
         CloseLocalDB();
         const QString path = pf->path("HX60KW.db");
         const QString setting = testsupport::ThroughOdbc() ? testsupport::OdbcSetting(path) : QString();
-        QVERIFY(OpenLocalDB(setting, "", pf->dir.path(), 600));
-        QVERIFY(scalar("SELECT count(*) FROM xxPARAM").toInt() > 0);
+        if (use == "open") {
+            WriterLock lock(path, heldMs, true);
+            QCOMPARE(OpenLocalDB(setting, "", pf->dir.path(), kWait), done);
+            return;
+        }
+        QVERIFY(OpenLocalDB(setting, "", pf->dir.path(), kWait));
         WriterLock lock(path, heldMs, true);
         bool ran = true;
         try {
-            if (write)
+            if (use == "write")
                 Exec("INSERT INTO xxPARAM VALUES ('Written', 'x')");
             else
                 QCOMPARE(scalar("SELECT ParamValue FROM xxPARAM WHERE ParamID = 'OPDate'").toString(),
