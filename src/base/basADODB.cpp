@@ -82,6 +82,7 @@ QHash<QString, LockFailure>& lockFailures() {
 
 // The lock failure of an earlier statement of this action on db, thrown again.
 void throwIfLockedInAction(const QSqlDatabase& db) {
+    if (lockFailures().isEmpty()) return;
     const auto it = lockFailures().constFind(db.connectionName());
     if (it != lockFailures().cend() && platform::FailedInThisAction(it->action))
         std::rethrow_exception(it->error);
@@ -313,15 +314,15 @@ constexpr const char* kLockWaitProperty = "hxLockWaitMs";
 
 // Runs attempt (true when the statement went through) and again while it fails on another
 // program's lock (its error by error()) before the connection's lock wait is up.
-bool runForTheLockWait(const QSqlDatabase& db, const std::function<bool()>& attempt,
-                       const std::function<QSqlError()>& error) {
-    const int wait = db.driver() ? db.driver()->property(kLockWaitProperty).toInt() : 0;
+template <class Attempt, class Error>
+bool runForTheLockWait(const QSqlDatabase& db, Attempt&& attempt, Error&& error) {
     QElapsedTimer waited;
     waited.start();
-    for (;;) {
+    if (attempt()) return true;
+    const int wait = db.driver() ? db.driver()->property(kLockWaitProperty).toInt() : 0;
+    while (wait > 0 && isLockError(db, error()) && waited.elapsed() < wait - wait / 4)
         if (attempt()) return true;
-        if (wait <= 0 || !isLockError(db, error()) || waited.elapsed() >= wait - wait / 4) return false;
-    }
+    return false;
 }
 
 }  // namespace
@@ -1406,10 +1407,12 @@ QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& v
     throwIfLockedInAction(db);
     const QString text = statementFor(db, sql);
     const bool native = sqliteHandle(db) != nullptr;
-    QSqlQuery q;
+    QSqlQuery q(db);
     bool hasRow = false;
+    bool first = true;
     const auto attempt = [&] {
-        q = QSqlQuery(db);
+        if (!first) q = QSqlQuery(db);  // a statement run again starts afresh
+        first = false;
         q.setForwardOnly(true);
         bool ok;
         if (values.isEmpty()) {
