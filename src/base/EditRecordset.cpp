@@ -17,9 +17,19 @@ QString FieldRefusal(const QString& field, const QString& why) {
 }
 
 namespace {
-// What the recordset says when the row it read is no longer there as it was read.
+// The recordset's own texts, which its refusals give beside their words.
 const char* const kConflict =
     "Row cannot be located for updating. Some values may have been changed since it was last read.";
+const char* const kNoKey = "Insufficient key column information for updating or refreshing.";
+
+// What the recordset says of a write of field into the file that did not go through: the cause in
+// the user's words, then the system's own text beside it.
+QString notWritten(const QString& field, const QString& file, const QString& cause,
+                   const QString& systemText) {
+    QString text = QStringLiteral("欄位 ") + field + QStringLiteral(" 未寫入");
+    if (!file.isEmpty()) text += QLatin1Char(' ') + file;
+    return text + QStringLiteral(": ") + cause + QStringLiteral(" (") + systemText + QLatin1Char(')');
+}
 
 QVariantList readRow(const QSqlQuery& rs) {
     const int n = rs.record().count();
@@ -238,9 +248,10 @@ QString EditRecordset::asRead(int record, int field, QVariantList& values) const
 
 std::optional<QString> EditRecordset::Write(int record, int field, const QString& text) {
     if (record < 0 || record >= RecordCount() || field < 0 || field >= m_fields.size()) return std::nullopt;
-    if (m_keyField < 0)
-        return QStringLiteral("Insufficient key column information for updating or refreshing.");
     const QString name = m_fields[field];
+    if (m_keyField < 0)
+        return notWritten(name, m_cn.DataSourceNow(), QStringLiteral("查詢沒有這個表的鍵欄位, 找不回這一列"),
+                          QString::fromLatin1(kNoKey));
     QVariant value;
     if (const QString why = typedValue(m_kinds[static_cast<size_t>(field)], text, m_cn, value);
         !why.isEmpty())
@@ -261,26 +272,44 @@ std::optional<QString> EditRecordset::Write(int record, int field, const QString
     values << row[m_keyField];
     sql += QStringLiteral(" AND ") + asRead(record, field, values);
     std::optional<QString> refused;
+    bool conflict = false;
     try {
         m_cn.Need();
-        if (Exec(m_cn.Database(), sql, values).numRowsAffected() == 0)
-            refused = QString::fromLatin1(kConflict);
+        conflict = Exec(m_cn.Database(), sql, values).numRowsAffected() == 0;
+    } catch (const LockError& e) {
+        refused = notWritten(name, e.where(),
+                             QStringLiteral("檔案正被其他程式鎖住, 等候逾時, 請稍後再輸入一次"), e.reason());
     } catch (const RunError& e) {
-        refused = e.description();
+        // a database that cannot be opened: its error says why and names the file
+        const QString file = m_cn.DataSourceNow();
+        refused = file.isEmpty()
+                      ? notWritten(name, QString(), QStringLiteral("無法開啟資料庫"), e.description())
+                      : notWritten(name, file, QStringLiteral("資料庫拒絕寫入"), e.description());
     }
     // The row now stands under the key written: it is read back by that key.
-    if (!refused && field == m_keyField) row[m_keyField] = value;
-    readBack(record);
+    if (!refused && !conflict && field == m_keyField) row[m_keyField] = value;
+    const std::optional<bool> there = readBack(record);
+    if (conflict) {
+        const QString cause = !there ? QStringLiteral("這一列讀出後已被其他程式修改或刪除")
+                              : *there
+                                  ? QStringLiteral("這一列讀出後已被其他程式修改, 畫面已換成檔案中現在的內容")
+                                  : QStringLiteral("這一列讀出後已被其他程式刪除");
+        refused = notWritten(name, m_cn.DataSourceNow(), cause, QString::fromLatin1(kConflict));
+    }
     return refused;
 }
 
 // The record as the database now has it (the update's resync); a row gone keeps what was read.
-void EditRecordset::readBack(int record) {
+// Whether the row is still there; nullopt when it could not be read.
+std::optional<bool> EditRecordset::readBack(int record) {
+    std::optional<bool> there;
     basBase::GuardSilent(QStringLiteral("EditRecordset_Resync"), [&] {
         QVariantList& row = m_rows[static_cast<size_t>(record)];
         QSqlQuery rs = read(m_q.key + QStringLiteral(" = ?"), {row[m_keyField]}, QString());
-        if (rs.next()) row = readRow(rs);
+        there = rs.next();
+        if (*there) row = readRow(rs);
     });
+    return there;
 }
 
 }  // namespace basADODB

@@ -4,8 +4,8 @@
 // read back from the database afterwards (by its new key when the key itself was written).
 //
 // The write is one UPDATE that finds the row by its key as read and only while the field still
-// holds the value read: a row another writer changed in between, at any moment before the
-// UPDATE, is a conflict, and nothing is written. The field's value is compared as the store
+// holds the value read: a row another writer changed or deleted in between, at any moment before
+// the UPDATE, is a conflict, and nothing is written. The field's value is compared as the store
 // compares it: a text by the one rule of the texts the store stored (trailing blanks ignored,
 // basADODB::SameText), NULL as NULL; on an SQLite file a number or a date by its stored value
 // itself, read with the row, whatever form the driver hands it over in (a date read as a date
@@ -19,6 +19,10 @@
 // column and why, before anything is written. On an SQLite file the type is the column's declared
 // one by SQLite's affinity rules (SMALLINT a whole number, DECIMAL(12,2), MONEY or NUMERIC a
 // number), whatever the driver reports for it; elsewhere it is the type the driver reports.
+//
+// A write that does not go through is refused in the user's words, naming the column, the file and
+// the cause (a row another writer changed, one it deleted, another program's lock on the file, the
+// database's refusal, a database that cannot be opened), with the system's own text beside them.
 //
 // The connection is needed as every use of the local database needs it (Connection::Need): a
 // failed open is tried again, and its reason is what a refusal says.
@@ -66,7 +70,7 @@ class EditRecordset : public platform::GridSource {
     QSqlQuery read(const QString& where, const QVariantList& values, const QString& orderBy) const;
     // The condition that the field of the record still holds the value read, its values added.
     QString asRead(int record, int field, QVariantList& values) const;
-    void readBack(int record);
+    std::optional<bool> readBack(int record);
 
     const Connection& m_cn;
     Query m_q;

@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibrary>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -56,6 +58,39 @@ QString dbErrorText(const QSqlError& e) {
     if (t.isEmpty()) t = e.driverText().trimmed();
     if (t.isEmpty()) t = e.text().trimmed();
     return t;
+}
+
+// True for SQLite's result codes of another connection's lock: SQLITE_BUSY and SQLITE_LOCKED (and
+// their extended codes).
+bool isLockCode(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+// ---- one wait for a lock an action
+//
+// A statement that another program's lock kept from running within the busy time-out is noted with
+// the action it ran in (platform/Actions.h), by its Qt connection; until that action ends, every
+// statement on the connection fails at once with the same error. The next action tries again.
+struct LockFailure {
+    std::exception_ptr error;
+    quint64 action = 0;
+};
+QHash<QString, LockFailure>& lockFailures() {
+    static QHash<QString, LockFailure> failures;
+    return failures;
+}
+
+// The lock failure of an earlier statement of this action on db, thrown again.
+void throwIfLockedInAction(const QSqlDatabase& db) {
+    if (lockFailures().isEmpty()) return;
+    const auto it = lockFailures().constFind(db.connectionName());
+    if (it != lockFailures().cend() && platform::FailedInThisAction(it->action))
+        std::rethrow_exception(it->error);
+}
+
+// A fresh or closed connection has no failure of its own.
+void forgetLockFailure(const QString& connectionName) {
+    lockFailures().remove(connectionName);
 }
 
 // ---- functions registered on SQLite connections
@@ -234,7 +269,66 @@ bool isBlank(QChar c) {
     return u == ' ' || (u >= '\t' && u <= '\r');
 }
 
+// The file or data source of a Qt connection: the SQLite file's path, or the data source its ODBC
+// text names (OdbcDataSourceName); never the whole text, which may hold a password.
+QString dataSourceOf(const QSqlDatabase& db) {
+    if (db.driverName().startsWith(QLatin1String("QODBC")))
+        return OdbcDataSourceName(OdbcTextFromWide(db.databaseName()));
+    return db.databaseName();
+}
+
+// The run-time error of a statement db refused for why; locked: another program's lock kept it
+// from running, a LockError naming the file, noted for the rest of the action.
+[[noreturn]] void refuse(const QSqlDatabase& db, const QString& why, bool locked) {
+    if (!locked) throw RunError(kErrProvider, why);
+    const LockError lock(why, dataSourceOf(db));
+    lockFailures().insert(db.connectionName(), {std::make_exception_ptr(lock), platform::CurrentAction()});
+    throw lock;
+}
+
+// The same for the error Qt reports: a lock by SQLite's result code, which its own driver and the
+// SQLite ODBC driver give as the native code (a database of another kind has its own codes).
+bool isLockError(const QSqlDatabase& db, const QSqlError& e) {
+    if (!e.isValid() || SqlKindOf(db) != SqlKind::SQLite) return false;
+    for (const QString& code : e.nativeErrorCode().split(';')) {
+        bool number = false;
+        const int c = code.trimmed().toInt(&number);
+        if (number && isLockCode(c)) return true;
+    }
+    return false;
+}
+[[noreturn]] void refuse(const QSqlDatabase& db, const QSqlError& e) {
+    refuse(db, dbErrorText(e), isLockError(db, e));
+}
+
+// ---- the lock wait through ODBC
+//
+// Through the SQLite ODBC driver a statement waits for another program's lock once, as long as
+// through SQLite's own driver (sqliteLockWait), though the driver waits in runs of its own: it runs
+// a statement that meets a lock as it runs a second time, but not one that meets it as it is read
+// (the file's schema) or as its first row is fetched. Each run waits half of the wait (SQLite's own
+// wait on the connection), and the program runs a statement that has met a lock again as long as
+// it has waited less than three quarters of the wait: so a statement waits two halves, whichever
+// runs the driver makes. The wait is kept on the connection's driver (0 where it is none).
+constexpr const char* kLockWaitProperty = "hxLockWaitMs";
+
+// Runs attempt (true when the statement went through) and again while it fails on another
+// program's lock (its error by error()) before the connection's lock wait is up.
+template <class Attempt, class Error>
+bool runForTheLockWait(const QSqlDatabase& db, Attempt&& attempt, Error&& error) {
+    QElapsedTimer waited;
+    waited.start();
+    if (attempt()) return true;
+    const int wait = db.driver() ? db.driver()->property(kLockWaitProperty).toInt() : 0;
+    while (wait > 0 && isLockError(db, error()) && waited.elapsed() < wait - wait / 4)
+        if (attempt()) return true;
+    return false;
+}
+
 }  // namespace
+
+LockError::LockError(const QString& reason, const QString& where)
+    : RunError(kErrProvider, reason + QStringLiteral(": ") + where), m_reason(reason), m_where(where) {}
 
 // ---- ODBC connection texts
 //
@@ -359,14 +453,22 @@ std::optional<QString> OdbcTextForQt(const std::vector<OdbcPair>& read) {
     const OdbcPair& source = pairs.front();
     const QString withoutKey = text.mid(source.key.size() + 1);
     if (text.contains(QLatin1String(".dsn"), Qt::CaseInsensitive)) {
-        if (source.is("FILEDSN")) return withoutKey;
+        if (source.is("FILEDSN")) return OdbcWideText(withoutKey);
         return std::nullopt;  // it would be read as a file data source
     }
     if (text.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
         text.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
-        return text;
-    if (source.is("DSN")) return withoutKey;
+        return OdbcWideText(text);
+    if (source.is("DSN")) return OdbcWideText(withoutKey);
     return std::nullopt;  // a file data source whose name Qt would give after "DSN="
+}
+
+QString OdbcWideText(const QString& text) {
+    return QString::fromLatin1(text.toUtf8());
+}
+
+QString OdbcTextFromWide(const QString& handed) {
+    return QString::fromUtf8(handed.toLatin1());
 }
 
 namespace {
@@ -437,8 +539,8 @@ QString dataSourceName(const std::vector<OdbcPair>& pairs) {
     return QString();
 }
 
-// How long a statement on an SQLite file through ODBC waits for another program's lock: the
-// text's Timeout (milliseconds) where it sets one, else the program's busy time-out.
+// How long a statement on an SQLite file through ODBC waits for another program's lock: the text's
+// Timeout (milliseconds) where it sets one, else the program's busy time-out.
 int sqliteLockWait(const std::vector<OdbcPair>& pairs, int busyTimeoutMs) {
     bool set = false;
     const OdbcPair* timeout = findPair(pairs, "Timeout");
@@ -484,6 +586,7 @@ QSqlDatabase openOdbc(const QString& connectionName, const std::vector<OdbcPair>
     const QString withOptions = qtOdbcText(withSqliteOptions(pairs));
     if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
+    forgetLockFailure(connectionName);
     const int loginSeconds = std::max(1, (busyTimeoutMs + 999) / 1000);
     db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + QString::number(loginSeconds));
     db.setDatabaseName(sqlite ? withOptions : plain);
@@ -515,13 +618,18 @@ void readSchema(const QSqlDatabase& db) {
 }
 
 // The error of an open, with where the setting leads (never the whole connection text, which may
-// hold a password).
-[[noreturn]] void throwOpenError(const QString& connectionName, QSqlDatabase& db, const QString& why,
+// hold a password): a lock that kept a statement of the open from running stays a LockError.
+[[noreturn]] void throwOpenError(const QString& connectionName, QSqlDatabase& db, const RunError& e,
                                  const QString& where) {
     if (db.isOpen()) db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName);
-    throw RunError(kErrProvider, why + QStringLiteral(": ") + where);
+    if (const auto* lock = dynamic_cast<const LockError*>(&e)) throw LockError(lock->reason(), where);
+    throw RunError(kErrProvider, e.description() + QStringLiteral(": ") + where);
+}
+[[noreturn]] void throwOpenError(const QString& connectionName, QSqlDatabase& db, const QSqlError& e,
+                                 const QString& where) {
+    throwOpenError(connectionName, db, RunError(kErrProvider, dbErrorText(e)), where);
 }
 
 // One setting of LocalDB or MsgDB opened under a connection name. Throws RunError when it fails,
@@ -532,14 +640,15 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
     if (spec.startsWith(QLatin1String("ODBC:"), Qt::CaseInsensitive)) {
         const std::vector<OdbcPair> pairs = ReadOdbcText(spec.mid(5));
         QSqlDatabase db = openOdbc(connectionName, pairs, busyTimeoutMs);
-        if (!db.isOpen()) throwOpenError(connectionName, db, dbErrorText(db.lastError()), odbcTarget(pairs));
+        if (!db.isOpen()) throwOpenError(connectionName, db, db.lastError(), odbcTarget(pairs));
         if (SqlKindOf(db) == SqlKind::SQLite) {
             try {
-                Exec(db, QStringLiteral("PRAGMA busy_timeout = ") +
-                             QString::number(sqliteLockWait(pairs, busyTimeoutMs)));
+                const int wait = sqliteLockWait(pairs, busyTimeoutMs);
+                Exec(db, QStringLiteral("PRAGMA busy_timeout = ") + QString::number(wait - wait / 2));
+                db.driver()->setProperty(kLockWaitProperty, wait);
                 readSchema(db);
             } catch (const RunError& e) {
-                throwOpenError(connectionName, db, e.description(), odbcTarget(pairs));
+                throwOpenError(connectionName, db, e, odbcTarget(pairs));
             }
         }
         cn.Attach(connectionName, DbKind::Odbc);
@@ -553,14 +662,14 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
         if (!basBase::IsFile(path)) throw RunError(53, QStringLiteral("File not found: ") + path);
     }
     QSqlDatabase db = OpenSQLite(connectionName, path, busyTimeoutMs);
-    if (!db.isOpen()) throwOpenError(connectionName, db, dbErrorText(db.lastError()), path);
+    if (!db.isOpen()) throwOpenError(connectionName, db, db.lastError(), path);
     try {
         if (isLocalDefault)
             ApplyLocalSchema(db);
         else
             readSchema(db);
     } catch (const RunError& e) {
-        throwOpenError(connectionName, db, e.description(), path);
+        throwOpenError(connectionName, db, e, path);
     }
     cn.Attach(connectionName, DbKind::SQLite);
 }
@@ -569,14 +678,18 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
 // it cannot be prepared (no Msg table, a lock held past the busy time-out).
 void prepareMsgCmd() {
     gMsgDB.Need();
-    auto* q = new QSqlQuery(gMsgDB.Database());
+    const QSqlDatabase db = gMsgDB.Database();
+    throwIfLockedInAction(db);
+    auto* q = new QSqlQuery(db);
     q->setForwardOnly(true);
     const QString sql =
         QStringLiteral("SELECT * FROM Msg WHERE ") + SameText(QStringLiteral("MsgID"), "?", gMsgDB);
-    if (!q->prepare(statementFor(gMsgDB.Database(), sql))) {
-        const QString why = dbErrorText(q->lastError());
+    if (!runForTheLockWait(
+            db, [&] { return q->prepare(statementFor(db, sql)); }, [&] { return q->lastError(); })) {
+        const QSqlError e = q->lastError();
         delete q;
-        throw RunError(kErrProvider, why + QStringLiteral(": ") + gMsgDB.DataSource());
+        if (isLockError(db, e)) refuse(db, e);
+        throw RunError(kErrProvider, dbErrorText(e) + QStringLiteral(": ") + gMsgDB.DataSource());
     }
     gMsgCmd = q;
     gMsgMarks = static_cast<int>(sql.count('?'));
@@ -597,14 +710,20 @@ QString msgLookup(const char* logName, const QString& msgID, const std::optional
             if (!gMsgDB.IsOpen())
                 throw RunError(3709,
                                QStringLiteral("The connection cannot be used to perform this operation."));
+            const QSqlDatabase db = gMsgDB.Database();
+            throwIfLockedInAction(db);
             // the key goes to every mark of the comparison
             for (int i = 0; i < gMsgMarks; ++i) gMsgCmd->bindValue(i, msgID);
-            if (!gMsgCmd->exec()) throw RunError(kErrProvider, dbErrorText(gMsgCmd->lastError()));
+            bool hasRow = false;
+            const auto attempt = [&] {
+                if (!gMsgCmd->exec()) return false;
+                hasRow = gMsgCmd->next();
+                return hasRow || !gMsgCmd->lastError().isValid();
+            };
+            if (!runForTheLockWait(db, attempt, [] { return gMsgCmd->lastError(); }))
+                refuse(db, gMsgCmd->lastError());
             gMsgRS = QSqlRecord();
-            if (!gMsgCmd->next()) {
-                // a fetch the driver refused (a lock through ODBC) is no missing message
-                if (gMsgCmd->lastError().isValid())
-                    throw RunError(kErrProvider, dbErrorText(gMsgCmd->lastError()));
+            if (!hasRow) {
                 result = msgID;
             } else {
                 gMsgRS = gMsgCmd->record();
@@ -628,18 +747,22 @@ QString msgLookup(const char* logName, const QString& msgID, const std::optional
 // ---- Transaction
 
 Transaction::Transaction(const QSqlDatabase& db) : m_db(db), m_native(sqliteHandle(db) != nullptr) {
-    if (m_native)
+    if (m_native) {
         Exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
-    else if (!m_db.transaction())
-        throw RunError(kErrProvider, dbErrorText(m_db.lastError()));
+    } else {
+        throwIfLockedInAction(m_db);
+        if (!m_db.transaction()) refuse(m_db, m_db.lastError());
+    }
     m_open = true;
 }
 
 void Transaction::commit() {
-    if (m_native)
+    if (m_native) {
         Exec(m_db, QStringLiteral("COMMIT"));
-    else if (!m_db.commit())
-        throw RunError(kErrProvider, dbErrorText(m_db.lastError()));
+    } else {
+        throwIfLockedInAction(m_db);
+        if (!m_db.commit()) refuse(m_db, m_db.lastError());
+    }
     m_open = false;
 }
 
@@ -665,15 +788,15 @@ void Connection::tryOpen() const {
     // Failed in the action running now, or in one that ran inside it: not tried again before a
     // later action.
     const quint64 action = platform::CurrentAction();
-    if (m_failure && action != 0 && m_failedIn >= action) return;
+    if (m_failure && platform::FailedInThisAction(m_failedIn)) return;
     // the connection's own state, changed only by its own open
     Connection& self = const_cast<Connection&>(*this);
     ++m_tries;
     try {
         self.m_open(self);
-        m_failure.reset();
-    } catch (const RunError& e) {
-        m_failure = e;
+        m_failure = nullptr;
+    } catch (const RunError&) {
+        m_failure = std::current_exception();
         m_failedIn = action;
     }
 }
@@ -686,7 +809,7 @@ bool Connection::IsOpen() const {
 void Connection::Need() const {
     tryOpen();
     if (isOpenNow()) return;
-    if (m_open && m_failure) throw *m_failure;
+    if (m_open && m_failure) std::rethrow_exception(m_failure);
     throwClosed();
 }
 
@@ -697,7 +820,7 @@ void Connection::OpenBy(std::function<void(Connection&)> open, SqlKind expected,
     m_expected = expected;
     if (!now) return;
     tryOpen();
-    if (m_failure) throw *m_failure;
+    if (m_failure) std::rethrow_exception(m_failure);
 }
 
 QSqlDatabase Connection::Database() const {
@@ -736,8 +859,7 @@ QString Connection::DataSource() const {
 
 QString Connection::DataSourceNow() const {
     if (!isOpenNow()) return QString();
-    const QString text = Database().databaseName();
-    return m_kind == DbKind::Odbc ? OdbcDataSourceName(text) : text;
+    return dataSourceOf(Database());
 }
 
 QString LocalDataSource() {
@@ -772,6 +894,7 @@ void Connection::Attach(const QString& connectionName, DbKind kind, bool owned) 
 }
 
 void Connection::Close() {
+    if (m_owned) forgetLockFailure(m_name);
     if (m_owned && QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -783,7 +906,7 @@ void Connection::Close() {
     m_kind = DbKind::Closed;
     m_owned = false;
     m_open = nullptr;
-    m_failure.reset();
+    m_failure = nullptr;
     m_failedIn = 0;
 }
 
@@ -791,6 +914,7 @@ void Connection::Close() {
 
 QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path, int busyTimeoutMs) {
     if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
+    forgetLockFailure(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(std::max(busyTimeoutMs, 0));
@@ -1105,12 +1229,14 @@ void ApplyLocalSchema(const QSqlDatabase& db) {
     if (!f.open(QIODevice::ReadOnly)) throw RunError(53, QStringLiteral("File not found: LocalSchema.sql"));
     const QByteArray script = f.readAll();
     const bool readOnly = sqlite3_db_readonly(h, "main") == 1;
-    const auto run = [h](const QByteArray& sql) {
+    const auto run = [h, &db](const QByteArray& sql) {
+        throwIfLockedInAction(db);
         char* err = nullptr;
-        if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, &err) == SQLITE_OK) return;
+        const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, &err);
+        if (rc == SQLITE_OK) return;
         const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(h));
         sqlite3_free(err);
-        throw RunError(kErrProvider, why);
+        refuse(db, why, isLockCode(rc));
     };
     QStringList leftOut;
     // What is missing is added in one transaction, begun (waiting for another program's lock up
@@ -1124,8 +1250,8 @@ void ApplyLocalSchema(const QSqlDatabase& db) {
         while (rest && *rest) {
             sqlite3_stmt* stmt = nullptr;
             const char* tail = nullptr;
-            if (sqlite3_prepare_v2(h, rest, -1, &stmt, &tail) != SQLITE_OK)
-                throw RunError(kErrProvider, QString::fromUtf8(sqlite3_errmsg(h)));
+            if (const int rc = sqlite3_prepare_v2(h, rest, -1, &stmt, &tail); rc != SQLITE_OK)
+                refuse(db, QString::fromUtf8(sqlite3_errmsg(h)), isLockCode(rc));
             rest = tail;
             if (!stmt) continue;  // blanks and comments after the last statement
             const SchemaStep step = schemaStep(QString::fromUtf8(sqlite3_sql(stmt)));
@@ -1278,23 +1404,32 @@ class FirstRowFetched : public QSqlResult {
 
 QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     if (!db.isValid() || !db.isOpen()) throwClosed();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
+    throwIfLockedInAction(db);
     const QString text = statementFor(db, sql);
-    bool ok;
-    if (values.isEmpty()) {
-        ok = q.exec(text);
-    } else {
-        ok = q.prepare(text);
-        for (const QVariant& v : values) q.addBindValue(v);
-        ok = ok && q.exec();
-    }
-    if (!ok) throw RunError(kErrProvider, dbErrorText(q.lastError()));
-    if (sqliteHandle(db) || !q.isSelect()) return q;
-    // Through ODBC the first row is fetched here, as SQLite's own driver does: a fetch the
-    // driver refuses fails the statement.
-    const bool hasRow = q.next();
-    if (!hasRow && q.lastError().isValid()) throw RunError(kErrProvider, dbErrorText(q.lastError()));
+    const bool native = sqliteHandle(db) != nullptr;
+    QSqlQuery q(db);
+    bool hasRow = false;
+    bool first = true;
+    const auto attempt = [&] {
+        if (!first) q = QSqlQuery(db);  // a statement run again starts afresh
+        first = false;
+        q.setForwardOnly(true);
+        bool ok;
+        if (values.isEmpty()) {
+            ok = q.exec(text);
+        } else {
+            ok = q.prepare(text);
+            for (const QVariant& v : values) q.addBindValue(v);
+            ok = ok && q.exec();
+        }
+        if (!ok || native || !q.isSelect()) return ok;
+        // Through ODBC the first row is fetched here, as SQLite's own driver does: a fetch the
+        // driver refuses fails the statement.
+        hasRow = q.next();
+        return hasRow || !q.lastError().isValid();
+    };
+    if (!runForTheLockWait(db, attempt, [&] { return q.lastError(); })) refuse(db, q.lastError());
+    if (native || !q.isSelect()) return q;
     return QSqlQuery(new FirstRowFetched(std::move(q), hasRow));
 }
 

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -41,15 +42,30 @@ enum class SqlKind { SQLite, Server };
 // through ODBC, where the driver names no known kind, the DBMS name the ODBC driver gives.
 SqlKind SqlKindOf(const QSqlDatabase& db);
 
+// The run-time error of a statement, or of an open, that another program's lock on an SQLite file
+// kept from running within the busy time-out (SQLite's "database is locked" or "database table is
+// locked", through its own driver or through ODBC). Its description is the database's reason, then
+// ": " and the file or data source.
+class LockError : public RunError {
+  public:
+    LockError(const QString& reason, const QString& where);
+    const QString& reason() const { return m_reason; }
+    const QString& where() const { return m_where; }
+
+  private:
+    QString m_reason, m_where;
+};
+
 // One named Qt Sql connection and its kind.
 //
 // A connection opened by OpenBy keeps how it is opened: when that fails (another program's lock
 // on the file at start, a server that does not answer, a file that is no database), the open is
 // tried again when the connection is next needed (IsOpen, Need), until Close; once an action
 // (platform/Actions.h) has seen it fail, the action's other uses fail at once with the same
-// reason, so that no action waits for a lock or a server more than once, and the next action
+// error, so that no action waits for a lock or a server more than once, and the next action
 // (also a user's click in a box the failed action shows) tries again. Outside any action each
-// use tries.
+// use tries. A statement is held to the same rule (Exec): once one has failed on a lock, every
+// later statement of the action on that database fails at once with its LockError.
 class Connection {
   public:
     // Open now, or opened again now where an open is waiting to be tried again.
@@ -94,7 +110,7 @@ class Connection {
     // the open tried again while the connection is closed, why it failed last and in which action
     std::function<void(Connection&)> m_open;
     SqlKind m_expected = SqlKind::Server;
-    mutable std::optional<RunError> m_failure;
+    mutable std::exception_ptr m_failure;  // a RunError (a LockError where a lock kept it from opening)
     mutable quint64 m_failedIn = 0;
     mutable int m_tries = 0;
 };
@@ -121,9 +137,19 @@ std::vector<OdbcPair> OdbcPairsTaken(const std::vector<OdbcPair>& written);
 // The text to give Qt's ODBC driver so that the driver manager receives exactly the pairs: written
 // from them, each "key=value" (a value in braces where it holds ";", begins with "{" or has blanks
 // around it), the data source first (the driver manager's DEFAULT when none is named), without the
-// key Qt puts before it ("DSN=", or "FILEDSN=" for a text holding ".dsn"). nullopt for pairs Qt
-// would not hand on so: a text holding ".dsn" that is no file data source.
+// key Qt puts before it ("DSN=", or "FILEDSN=" for a text holding ".dsn"), and handed over as its
+// UTF-8 bytes, one character each (OdbcWideText). nullopt for pairs Qt would not hand on so: a text
+// holding ".dsn" that is no file data source.
 std::optional<QString> OdbcTextForQt(const std::vector<OdbcPair>& pairs);
+// A connection text as Qt's ODBC driver is to hand it on, and back. Qt hands the driver manager its
+// text in UTF-16; the driver manager (unixODBC) reads that text one byte a character, the low byte
+// of each, before it has anything to convert it with, and hands the driver those bytes: a data
+// source's name, a file's path or any other value beyond ASCII would be lost ("Data source name not
+// found"). Its ANSI functions take UTF-8, as isql gives them, so the text goes to Qt as its UTF-8
+// bytes, one character each (the same text where it is ASCII), and reaches the driver manager and
+// the driver as that UTF-8.
+QString OdbcWideText(const QString& connectionText);
+QString OdbcTextFromWide(const QString& handed);
 // The data source named by an ODBC connection text: its DSN, else its server (SERVER or Data
 // Source), else its database file (Database), else ""; a text without "=" is a DSN. Nothing else
 // of the text (a password) comes out.
@@ -139,8 +165,9 @@ extern QString gsLikeChar;  // wildcard of LIKE patterns: "%" after every store 
 // Opens gCNT and the message database from the settings file's [PARAM] LocalDB and MsgDB; the
 // program folder is the settings file's folder. Returns true when gCNT is open.
 bool OpenLocalDB();
-// How long a statement on an SQLite file waits for another program's lock before it fails; an
-// open through ODBC waits as long (in whole seconds) for a server's login answer.
+// How long a statement on an SQLite file waits for another program's lock before it fails, natively
+// and through ODBC; an open through ODBC waits as long (in whole seconds) for a server's login
+// answer.
 constexpr int kBusyTimeoutMs = 5000;
 // The same with the two settings given, and the busy time-out.
 bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& folder,
@@ -175,14 +202,17 @@ void ApplyLocalSchema(const QSqlDatabase& db);
 
 // ---- statements
 // Runs a statement (translated on SQLite) with optional positional values bound to its "?"
-// marks; the result reads forwards. Throws RunError when the database is closed or refuses it.
+// marks; the result reads forwards. Throws RunError when the database is closed or refuses it;
+// LockError, naming the file, when another program's lock keeps it from running within the busy
+// time-out, and then, for the rest of the action (platform/Actions.h), every statement on that
+// database throws that error at once, without waiting again; the next action tries again.
 QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // The same on gCNT.
 QSqlQuery Exec(const QString& sql, const QVariantList& values = {});
 // A transaction on a database: begun at once (on SQLite's own driver with its write lock, so that
 // no other program writes between a read and the write that depends on it; through ODBC the
 // driver's transaction), committed by commit(), rolled back when it ends without. Throws RunError
-// when it cannot begin or commit.
+// when it cannot begin or commit (LockError as Exec does, under the same rule).
 class Transaction {
   public:
     explicit Transaction(const QSqlDatabase& db);

@@ -13,6 +13,10 @@ quint64 CurrentAction() {
     return t_current;
 }
 
+bool FailedInThisAction(quint64 failedIn) {
+    return t_current != 0 && failedIn >= t_current;
+}
+
 ActionScope::ActionScope(bool own) : m_outer(t_current) {
     if (t_current == 0 || own) t_current = ++t_last;
 }

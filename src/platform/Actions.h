@@ -8,8 +8,9 @@
 // action lets run (a click in a box the action shows); when it returns, the action it ran inside
 // goes on.
 //
-// Work that must not repeat a slow failure within one action (an open of the local database that
-// waits for another program's lock) keeps the action it failed in and tries again in a later one.
+// Work that must not repeat a slow failure within one action (an open of the local database, or a
+// statement on it, that waits for another program's lock) keeps the action it failed in and tries
+// again in a later one (FailedInThisAction).
 #include <QApplication>
 #include <QtGlobal>
 
@@ -19,6 +20,11 @@ namespace platform {
 // itself). Actions are numbered from 1 on in the order they begin, so an action that began inside
 // the one running now has a higher number than it.
 quint64 CurrentAction();
+
+// True when work that failed in action failedIn (CurrentAction() as it failed) is not to be tried
+// again now: an action runs, and the failure came in it or in an action that began inside it (a
+// box or a modal form it shows). In a later action, and outside any, false.
+bool FailedInThisAction(quint64 failedIn);
 
 // Runs its scope as one action: a new one unless an action runs already and own is false, in
 // which case the scope belongs to that one. With own, the scope is an action of its own even

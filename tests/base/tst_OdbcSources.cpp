@@ -64,6 +64,14 @@ QString qtHandsOn(const QString& t) {
     return "DSN=" + t;
 }
 
+// The text unixODBC reads of the UTF-16 text Qt hands it, as its wide connect reads it on this
+// platform: the low byte of each character, those bytes read as the UTF-8 its ANSI functions take.
+QString driverManagerGets(const QString& handed) {
+    QByteArray bytes;
+    for (const QChar c : handed) bytes += char(c.unicode() & 0xff);
+    return QString::fromUtf8(bytes);
+}
+
 // The values by their keys in lower case: the same pairs in any order and letter case of keys.
 QMap<QString, QString> byKey(const std::vector<OdbcPair>& pairs) {
     QMap<QString, QString> m;
@@ -97,6 +105,8 @@ class tst_OdbcSources : public QObject {
     std::unique_ptr<testsupport::ProgramFolder> pf;
 
     QString storeFile() const { return m_config.filePath("store.db"); }
+    // The store file under a name beyond ASCII.
+    QString branchFile() const { return m_config.filePath("分店.db"); }
 
   private slots:
     void initTestCase() {
@@ -110,12 +120,15 @@ class tst_OdbcSources : public QObject {
         writeText(m_config.filePath("odbc.ini"), QString());
         writeText(m_config.filePath("user-odbc.ini"),
                   QString("[HXLOCAL]\nDriver=SQLite3\nDatabase=%1\n\n"
+                          "[分店資料]\nDriver=SQLite3\nDatabase=%1\n\n"
+                          "[HXBRANCHFILE]\nDriver=SQLite3\nDatabase=%5\n\n"
                           "[HXLIB]\nDriver=%2\nDatabase=%1\n\n"
                           "[HXMISTYPED]\nDriver=SQLite3\nDatabase=%3\n\n"
                           "[HXSTORE]\nDriver=FreeTDS\nServer=127.0.0.1\nPort=%4\nTDS_Version=7.4\n"
                           "Database=HX6\n")
                       .arg(storeFile(), kSqliteLib, m_config.filePath("stroe.db"))
-                      .arg(m_silent.serverPort()));
+                      .arg(m_silent.serverPort())
+                      .arg(branchFile()));
         qputenv("ODBCSYSINI", m_config.path().toUtf8());
         qputenv("ODBCINI", m_config.filePath("user-odbc.ini").toUtf8());
     }
@@ -136,6 +149,8 @@ class tst_OdbcSources : public QObject {
             db.close();
         }
         QSqlDatabase::removeDatabase("make");
+        QFile::remove(branchFile());
+        QVERIFY(QFile::link(storeFile(), branchFile()));
     }
     void cleanup() {
         CloseLocalDB();
@@ -186,6 +201,37 @@ class tst_OdbcSources : public QObject {
         QVERIFY(pf->errText().isEmpty());
     }
 
+    // A data source whose name, or a file whose path, goes beyond ASCII opens the file that isql
+    // and iusql open by the same name, and its messages name it as the setting does.
+    void namesBeyondAsciiOpen_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("source");  // the data source the connection names
+        QTest::newRow("DSN=") << "ODBC:DSN=分店資料"
+                              << "分店資料";
+        QTest::newRow("data source name alone") << "ODBC:分店資料"
+                                                << "分店資料";
+        QTest::newRow("data source name, then more") << "ODBC:分店資料;StepAPI=1"
+                                                     << "分店資料";
+        QTest::newRow("data source of such a file") << "ODBC:HXBRANCHFILE"
+                                                    << "HXBRANCHFILE";
+        QTest::newRow("such a file in the text")
+            << "ODBC:Driver=SQLite3;Database=" + branchFile() << branchFile();
+        QTest::newRow("such a file beside a data source")
+            << "ODBC:HXLOCAL;Database=" + branchFile() << "HXLOCAL";
+    }
+    void namesBeyondAsciiOpen() {
+        QFETCH(QString, setting);
+        QFETCH(QString, source);
+        QVERIFY2(OpenLocalDB(setting, "", pf->dir.path()), qPrintable(pf->errText()));
+        QCOMPARE(gCNT.Sql(), SqlKind::SQLite);
+        QString v;
+        QVERIFY(getParamValue("OPDate", v));
+        QCOMPARE(v, "2025/03/10");
+        QCOMPARE(gCNT.DataSource(), source);
+        QCOMPARE(LocalMsg("FileExist"), "檔案已存在, 請更換檔名");
+        QVERIFY(pf->errText().isEmpty());
+    }
+
     // The console reads a connection text as the driver manager reads the text it is handed,
     // over a seeded sweep of texts: pairs of keys that name the data source (DSN, DRIVER, FILEDSN)
     // and others, in any letter case, given once or twice, values with ";", braces, "=", blanks
@@ -196,7 +242,7 @@ class tst_OdbcSources : public QObject {
     void readsAsTheDriverManager() {
         QRandomGenerator rng(59);
         const QStringList keys = {"DSN", "Driver", "FILEDSN", "Database", "UID", "PWD", "Server", "StepAPI"};
-        const QString valueChars = "ab9 ;{}=.";
+        const QString valueChars = "ab9 ;{}=.資";
         auto pick = [&](const QStringList& from) { return from[rng.bounded(int(from.size()))]; };
         auto blanks = [&] { return QString(" \t").left(rng.bounded(3)); };
         for (int round = 0; round < 3000; ++round) {
@@ -234,7 +280,7 @@ class tst_OdbcSources : public QObject {
             QMap<QString, QString> expected = byKey(dm);
             if (!expected.contains("dsn") && !expected.contains("driver") && !expected.contains("filedsn"))
                 expected.insert("dsn", "DEFAULT");
-            QVERIFY2(byKey(driverManagerReads(qtHandsOn(*handed))) == expected,
+            QVERIFY2(byKey(driverManagerReads(driverManagerGets(qtHandsOn(*handed)))) == expected,
                      qPrintable(text + " -> " + *handed));
         }
     }

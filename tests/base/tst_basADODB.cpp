@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,6 +23,20 @@ namespace {
 QVariant scalar(const QString& sql) {
     QSqlQuery q = Exec(sql);
     return q.next() ? q.value(0) : QVariant();
+}
+
+// Each kind of use of the local database once, every one failing: a parameter, a code, the main
+// payment types, a running number, an audit row, the two message look-ups.
+void everyUseFails() {
+    QString v, n1, n2, n3;
+    long no = 0;
+    QVERIFY(!basADODB::getParamValue("OPDate", v));
+    QVERIFY(!basADODB::getCodeDscp("PayType", "1", v));
+    QVERIFY(!fdHX6::getMainPayType(n1, n2, n3));
+    QVERIFY(!DrawNo("O", "A", no));
+    WriteAPLog("HX60KW", "x", "y");
+    QCOMPARE(LocalMsg("FileExist"), QString());
+    QCOMPARE(NVMSG("FileExist"), QString());
 }
 
 // A control whose key handler looks a parameter up.
@@ -731,15 +746,7 @@ class tst_basADODB : public QObject {
         auto lock = std::make_unique<WriterLock>(path, -1, true);
         testsupport::AsAction([&] {
             QVERIFY(!OpenLocalDB(setting, "", pf->dir.path(), 200));
-            QString v, n1, n2, n3;
-            long no = 0;
-            QVERIFY(!basADODB::getParamValue("OPDate", v));
-            QVERIFY(!basADODB::getCodeDscp("PayType", "1", v));
-            QVERIFY(!fdHX6::getMainPayType(n1, n2, n3));
-            QVERIFY(!DrawNo("O", "A", no));
-            WriteAPLog("HX60KW", "x", "y");
-            QCOMPARE(LocalMsg("FileExist"), QString());
-            QCOMPARE(NVMSG("FileExist"), QString());
+            everyUseFails();
         });
         QCOMPARE(gCNT.OpensTried(), 1);
         const QStringList records = pf->errText().split("\r\n\r\n", Qt::SkipEmptyParts);
@@ -813,6 +820,170 @@ class tst_basADODB : public QObject {
         QVERIFY(basADODB::getParamValue("OPDate", v));
         QCOMPARE(v, "2025/03/10");
         QCOMPARE(pf->errText(), QString());
+    }
+
+    // Another program takes its lock after the file is open: the first statement that meets it
+    // waits the busy time-out and fails; every later statement of the action (look-ups, codes,
+    // running numbers, audit rows, message texts, a statement of its own) fails at once with the
+    // same error, which names the file, also once the lock is gone. A user's key pressed inside
+    // the action is an action of its own and tries again; so does the next action, whose
+    // statements work. An exclusive lock keeps the first read out; a writer's lock the first write,
+    // after which the action's reads fail too.
+    void oneLockWaitAnAction_data() {
+        QTest::addColumn<bool>("exclusive");
+        QTest::newRow("readers kept out") << true;
+        QTest::newRow("writers kept out") << false;
+    }
+    void oneLockWaitAnAction() {
+        QFETCH(bool, exclusive);
+        CloseLocalDB();
+        const QString path = pf->path("HX60KW.db");
+        const QString setting = testsupport::ThroughOdbc() ? testsupport::OdbcSetting(path) : QString();
+        QVERIFY(OpenLocalDB(setting, "", pf->dir.path(), 200));
+        const int auditRows = scalar("SELECT count(*) FROM xxAPLOG").toInt();
+        auto lock = std::make_unique<WriterLock>(path, -1, exclusive);
+        LookUpOnKey box;
+        testsupport::AsAction([&] {
+            QString v;
+            if (exclusive)
+                QVERIFY(!basADODB::getParamValue("OPDate", v));
+            else
+                WriteAPLog("HX60KW", "x", "kept out");
+            lock.reset();
+            everyUseFails();
+            QVERIFY_THROWS_EXCEPTION(LockError, Exec("SELECT count(*) FROM xxPARAM"));
+            QTest::keyClick(&box, Qt::Key_Return);
+            QVERIFY(!basADODB::getParamValue("OPDate", v));
+        });
+        const QStringList records = pf->errText().split("\r\n\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(records.size(), 9);  // the first statement and each use after it but the user's key
+        const QString reason = exclusive ? "getParamValue" : "WriteAPLog";
+        QVERIFY2(records[0].contains(reason), qPrintable(records[0]));
+        const QString message = records[0].mid(records[0].indexOf("訊息: "));
+        QVERIFY2(message.contains("database is locked") && message.contains(": " + path),
+                 qPrintable(message));
+        for (const QString& record : records) QVERIFY2(record.endsWith(message), qPrintable(record));
+        QCOMPARE(box.looked, 1);
+
+        testsupport::AsAction([&] {
+            QString v;
+            long no = 0;
+            QVERIFY(basADODB::getParamValue("OPDate", v));
+            QCOMPARE(v, "2025/03/10");
+            QVERIFY(DrawNo("O", "A", no));
+            QCOMPARE(no, 1L);
+            WriteAPLog("HX60KW", "x", "y");
+            QCOMPARE(LocalMsg("FileExist"), "檔案已存在, 請更換檔名");
+        });
+        QCOMPARE(scalar("SELECT count(*) FROM xxAPLOG").toInt(), auditRows + 1);
+        QCOMPARE(pf->errText().split("\r\n\r\n", Qt::SkipEmptyParts).size(), 9);
+    }
+
+    // Through ODBC as natively, a statement waits for another program's lock once, the busy
+    // time-out (here 0.6 s) long, whichever runs the SQLite ODBC driver makes of it (it runs a
+    // write that meets a lock twice, a read once, and the open's first read meets the lock as it
+    // reads the file's schema): a lock let go within the wait is waited for, by a read, a write and
+    // the open; one held past it fails them before it goes.
+    void aStatementWaitsTheBusyTimeOutOnce_data() {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<bool>("done");
+        for (const char* use : {"read", "write", "open"}) {
+            QTest::addRow("%s, lock let go within the wait", use) << use << 420 << true;
+            QTest::addRow("%s, lock held past the wait", use) << use << 900 << false;
+        }
+    }
+    void aStatementWaitsTheBusyTimeOutOnce() {
+        QFETCH(QString, use);
+        QFETCH(int, heldMs);
+        QFETCH(bool, done);
+        constexpr int kWait = 600;
+        CloseLocalDB();
+        const QString path = pf->path("HX60KW.db");
+        const QString setting = testsupport::ThroughOdbc() ? testsupport::OdbcSetting(path) : QString();
+        if (use == "open") {
+            WriterLock lock(path, heldMs, true);
+            QCOMPARE(OpenLocalDB(setting, "", pf->dir.path(), kWait), done);
+            return;
+        }
+        QVERIFY(OpenLocalDB(setting, "", pf->dir.path(), kWait));
+        WriterLock lock(path, heldMs, true);
+        bool ran = true;
+        try {
+            if (use == "write")
+                Exec("INSERT INTO xxPARAM VALUES ('Written', 'x')");
+            else
+                QCOMPARE(scalar("SELECT ParamValue FROM xxPARAM WHERE ParamID = 'OPDate'").toString(),
+                         "2025/03/10");
+        } catch (const LockError& e) {
+            QVERIFY2(e.description().contains("database is locked"), qPrintable(e.description()));
+            ran = false;
+        }
+        QCOMPARE(ran, done);
+    }
+
+    // A seeded sweep of actions, each drawing running numbers, writing audit rows and looking a
+    // parameter up while another program's lock comes and goes: none, a writer's, an exclusive
+    // one, or a reader's that keeps out the end of every write; let go before one of the
+    // action's uses or after the action. Once a use of an action has failed, every later use of
+    // it fails too. The numbers the program reports drawn run on from 1 without gap or repeat and
+    // the file's next number follows the last of them; every audit row it reports written (no ERR
+    // record) is in the file, and no other.
+    void drawsAndAuditRowsUnderComingLocks() {
+        CloseLocalDB();
+        const QString path = pf->path("HX60KW.db");
+        const QString setting = testsupport::ThroughOdbc() ? testsupport::OdbcSetting(path) : QString();
+        QVERIFY(OpenLocalDB(setting, "", pf->dir.path(), 40));
+        const auto auditErrors = [&] { return int(pf->errText().count("(WriteAPLog)")); };
+        QRandomGenerator rng(64);
+        std::vector<long> drawn;
+        QStringList written;
+        int failedDraws = 0, failedRows = 0;
+        for (int round = 0; round < 40; ++round) {
+            const int kind = rng.bounded(4);  // 0: no lock
+            std::unique_ptr<WriterLock> lock;
+            if (kind > 0) lock = std::make_unique<WriterLock>(path, -1, WriterLock::Kind(kind - 1));
+            const int letGoAt = rng.bounded(5);  // before that use; 4: after the action
+            testsupport::AsAction([&] {
+                bool failed = false;
+                for (int use = 0; use < 4; ++use) {
+                    if (use == letGoAt) lock.reset();
+                    const int what = rng.bounded(3);
+                    bool done = false;
+                    if (what == 0) {
+                        long no = 0;
+                        done = DrawNo("O", "A", no);
+                        if (done)
+                            drawn.push_back(no);
+                        else
+                            ++failedDraws;
+                    } else if (what == 1) {
+                        const int before = auditErrors();
+                        const QString msg = QString("row %1.%2").arg(round).arg(use);
+                        WriteAPLog("HX60KW", "sweep", msg);
+                        done = auditErrors() == before;
+                        if (done)
+                            written << msg;
+                        else
+                            ++failedRows;
+                    } else {
+                        QString v;
+                        done = basADODB::getParamValue("OPDate", v);
+                    }
+                    QVERIFY2(!(failed && done), qPrintable(QString("round %1, use %2").arg(round).arg(use)));
+                    failed = failed || !done;
+                }
+            });
+        }
+        QVERIFY(failedDraws > 0 && failedRows > 0 && !drawn.empty() && !written.isEmpty());
+        for (size_t i = 0; i < drawn.size(); ++i) QCOMPARE(drawn[i], long(i + 1));
+        QCOMPARE(scalar("SELECT NoNext FROM xxNO WHERE NoCode = 'O' AND NoBy = 'A'").toLongLong(),
+                 qlonglong(drawn.size() + 1));
+        QStringList inFile;
+        QSqlQuery q = Exec("SELECT LogMsg FROM xxAPLOG WHERE ActionID = 'sweep' ORDER BY LogMsg");
+        while (q.next()) inFile << q.value(0).toString();
+        written.sort();
+        QCOMPARE(inFile, written);
     }
 
     void defaultFileInAFolderThatDoesNotExist() {

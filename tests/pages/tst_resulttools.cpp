@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QSqlDriver>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -412,6 +414,72 @@ class tst_ResultTools : public QObject {
         }
     }
 
+    // A write that does not go through says why in the user's words, naming the column and the
+    // file, with the system's own text beside: a row another writer changed (the grid then shows
+    // the row as the file has it) or deleted, another program's lock, natively and through ODBC.
+    // Under a lock the action's later writes fail at once with the same words, also once the lock
+    // is gone; the next action's write goes through.
+    void editRefusalsNameTheCause_data() {
+        QTest::addColumn<QString>("other");  // another writer's statement once the row is read
+        QTest::addColumn<int>("lock");       // another program's lock: 0 none, 1 a writer's, 2 exclusive
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("system");
+        const QString row = " WHERE InvNo = 'AA00000002'";
+        const QString conflict =
+            "Row cannot be located for updating. Some values may have been changed since it was last read.";
+        const QString locked = "檔案正被其他程式鎖住, 等候逾時, 請稍後再輸入一次";
+        QTest::newRow("changed meanwhile")
+            << "UPDATE INVOICE SET Remark = 'theirs'" + row << 0
+            << "這一列讀出後已被其他程式修改, 畫面已換成檔案中現在的內容" << conflict;
+        QTest::newRow("deleted meanwhile")
+            << "DELETE FROM INVOICE" + row << 0 << "這一列讀出後已被其他程式刪除" << conflict;
+        QTest::newRow("a writer's lock") << "" << 1 << locked << "database is locked";
+        QTest::newRow("an exclusive lock") << "" << 2 << locked << "database is locked";
+    }
+    void editRefusalsNameTheCause() {
+        QFETCH(QString, other);
+        QFETCH(int, lock);
+        QFETCH(QString, cause);
+        QFETCH(QString, system);
+        const QString path = m_fx->folder.path("HX60KW.db");
+        if (lock) {
+            basADODB::CloseLocalDB();
+            QVERIFY(
+                basADODB::OpenLocalDB(testsupport::ThroughOdbc() ? testsupport::OdbcSetting(path) : QString(),
+                                      "", m_fx->folder.dir.path(), 200));
+        }
+        editInvoicesOfTheDay();
+        Grid* g = f->invoices->fgINV;
+        const QString before = g->TextMatrix(2, 12);
+        const QStringList file = dump("SELECT * FROM INVOICE");
+        if (!other.isEmpty()) m_fx->exec(other);
+        const QStringList changed = dump("SELECT * FROM INVOICE");
+        auto held = lock ? std::make_unique<testsupport::WriterLock>(path, -1, lock == 2) : nullptr;
+        const auto refusal = [&](int box, const QString& column) {
+            QVERIFY(ui().boxes.size() > size_t(box));
+            const QString text = ui().boxes[size_t(box)].text;
+            QVERIFY2(text.startsWith("欄位 " + column + " 未寫入 " + path + ": " + cause + " (") &&
+                         text.contains(system) && text.endsWith(")"),
+                     qPrintable(text));
+        };
+        testsupport::AsAction([&] {
+            edit(g, 2, 12, "mine");
+            refusal(0, "Remark");
+            if (!lock) return;
+            held.reset();
+            edit(g, 2, 11, "U99");
+            refusal(1, "UserID");
+        });
+        QCOMPARE(ui().boxes.size(), size_t(lock ? 2 : 1));
+        QCOMPARE(dump("SELECT * FROM INVOICE"), changed);
+        QCOMPARE(g->TextMatrix(2, 12), other.startsWith("UPDATE") ? "theirs" : before);
+        if (!lock) return;
+        QCOMPARE(changed, file);
+        testsupport::AsAction([&] { edit(g, 2, 12, "mine"); });
+        QCOMPARE(ui().boxes.size(), size_t(2));
+        QCOMPARE(dump("SELECT Remark FROM INVOICE WHERE InvNo = 'AA00000002'"), QStringList{"mine"});
+    }
+
     // The local database could not be opened at start (another program held it locked): each
     // Ctrl+F5 the user presses is an action that tries the open once, and its box names the
     // handler and the locked file; once the lock is gone, the next Ctrl+F5 opens the edit mode.
@@ -605,11 +673,13 @@ class tst_ResultTools : public QObject {
         const QStringList before = dump(row);
         const std::optional<QString> refused = rs.Write(0, field, text);
         if (stored.startsWith(QStringLiteral("欄位")) || stored == "conflict") {
-            QCOMPARE(refused.value_or("written"),
-                     stored == "conflict"
-                         ? QString("Row cannot be located for updating. Some values may have "
-                                   "been changed since it was last read.")
-                         : stored);
+            if (stored == "conflict")
+                QVERIFY2(refused && refused->startsWith("欄位 " + column + " 未寫入 ") &&
+                             refused->endsWith("(Row cannot be located for updating. Some values may have "
+                                               "been changed since it was last read.)"),
+                         qPrintable(refused.value_or("written")));
+            else
+                QCOMPARE(refused.value_or("written"), stored);
             QCOMPARE(dump(row), before);
         } else {
             QVERIFY2(!refused, qPrintable(refused.value_or("")));
@@ -761,6 +831,30 @@ class tst_ResultTools : public QObject {
             QTest::qWait(200);
             QVERIFY(page->grab().save(testsupport::ShotFile(QString(name) + ".png")));
         }
+        // The boxes of two refused edits as the user sees them: a row another writer changed, and
+        // another program's lock on the file.
+        platform::QtUi shown;
+        platform::setUi(&shown);
+        const auto refused = [&](const QString& name, const std::function<void()>& editing) {
+            QTimer::singleShot(300, [name] {
+                QWidget* box = QApplication::activeModalWidget();
+                QVERIFY(box);
+                QVERIFY(box->grab().save(testsupport::ShotFile(name + ".png")));
+                box->close();
+            });
+            editing();
+        };
+        Grid* g = f->invoices->fgINV;
+        m_fx->exec("UPDATE INVOICE SET Remark = '另一台收銀機改過' WHERE InvNo = 'AA00000002'");
+        refused("edit_refused_changed", [&] { edit(g, 2, 12, "客人退回 重開"); });
+        const QString path = m_fx->folder.path("HX60KW.db");
+        basADODB::CloseLocalDB();
+        QVERIFY(basADODB::OpenLocalDB(testsupport::ThroughOdbc() ? testsupport::OdbcSetting(path) : QString(),
+                                      "", m_fx->folder.dir.path(), 200));
+        ctrlF5(g);
+        testsupport::WriterLock lock(path, -1, true);
+        refused("edit_refused_locked", [&] { edit(g, 2, 12, "客人退回 重開"); });
+        platform::setUi(&ui());
     }
 };
 

@@ -13,17 +13,17 @@
 
 namespace testsupport {
 
-WriterLock::WriterLock(const QString& path, int holdMs, bool exclusive) {
+WriterLock::WriterLock(const QString& path, int holdMs, Kind kind) {
     std::promise<void> taken;
     std::future<void> ready = taken.get_future();
+    const char* take = kind == Kind::Exclusive ? "BEGIN EXCLUSIVE; UPDATE xxPARAM SET ParamValue = ParamValue"
+                       : kind == Kind::Writer  ? "BEGIN IMMEDIATE; UPDATE xxPARAM SET ParamValue = ParamValue"
+                                               : "BEGIN; SELECT count(*) FROM xxPARAM";
     m_thread =
-        std::thread([this, path = path.toStdString(), holdMs, exclusive, taken = std::move(taken)]() mutable {
+        std::thread([this, path = path.toStdString(), holdMs, take, taken = std::move(taken)]() mutable {
             sqlite3* h = nullptr;
             sqlite3_open(path.c_str(), &h);
-            sqlite3_exec(h,
-                         exclusive ? "BEGIN EXCLUSIVE; UPDATE xxPARAM SET ParamValue = ParamValue"
-                                   : "BEGIN IMMEDIATE; UPDATE xxPARAM SET ParamValue = ParamValue",
-                         nullptr, nullptr, nullptr);
+            sqlite3_exec(h, take, nullptr, nullptr, nullptr);
             taken.set_value();
             std::unique_lock<std::mutex> l(m_mutex);
             if (holdMs >= 0)

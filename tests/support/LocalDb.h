@@ -12,11 +12,15 @@
 
 namespace testsupport {
 
-// Another program's write lock on an SQLite file, taken on a thread of its own: held until the
-// holder ends, or let go after holdMs. An exclusive lock keeps readers out too.
+// Another program's lock on an SQLite file, taken on a thread of its own: held until the holder
+// ends, or let go after holdMs. A writer's lock keeps other writers out; an exclusive lock keeps
+// readers out too; a reader's lock keeps out the end of every other write (its commit).
 class WriterLock {
   public:
-    explicit WriterLock(const QString& path, int holdMs = -1, bool exclusive = false);
+    enum class Kind { Writer, Exclusive, Reader };
+    explicit WriterLock(const QString& path, int holdMs = -1, bool exclusive = false)
+        : WriterLock(path, holdMs, exclusive ? Kind::Exclusive : Kind::Writer) {}
+    WriterLock(const QString& path, int holdMs, Kind kind);
     ~WriterLock();
     WriterLock(const WriterLock&) = delete;
     WriterLock& operator=(const WriterLock&) = delete;
