@@ -416,6 +416,7 @@ class tst_messages : public QObject, admintest::Ground {
         for (const QString& t : {switchText, cycleText, secondText}) QCOMPARE(t, basSOCKET::LinkBusyText());
         QCOMPARE(states(), (QStringList{"連線失敗", ""}));
         QCOMPARE(c.f->txtDisconnectCnt->text(), QString("1"));
+        QCOMPARE(c.pf->errText(), QString());  // the user's cancel is no failure of the store
         QCOMPARE(m_sim.received(Ok).size(), 0);
         QCOMPARE(c.f->txtQryTime->text(), QString());
         QCOMPARE(c.f->fvSendMsg, QString());
