@@ -675,6 +675,8 @@ QString RequestFailure(const Reply& reply, const QString& refused, const QString
 // ---- a socket error and a host-name look-up, in the user's words
 
 QString SocketErrorText(int number, const QString& description, const QString& host) {
+    // The failure's line names the store and its address before the cause (LinkFailureText), so
+    // the cause does not repeat the address: it says what is wrong with it.
     const QString address = host.trimmed();
     QString cause;
     if (description == QLatin1String("Host not found")) {
@@ -682,19 +684,15 @@ QString SocketErrorText(int number, const QString& description, const QString& h
         // address of its own is a number the socket takes, never a name that is not found.
         static const QRegularExpression withPort(QStringLiteral("^(\\[[^\\]]*\\]|[^:\\[\\]]+):\\d*$"));
         if (address.isEmpty())
-            cause = QStringLiteral("分店的 IP 位址是空的, 請在分店列表填入位址");
+            cause = QStringLiteral("分店沒有 IP 位址, 請在分店列表填入");
         else if (withPort.match(address).hasMatch())
-            cause = QStringLiteral(
-                        "分店位址 %1 含有連接埠, 位址只填 IP 位址或主機名稱 "
-                        "(連接埠是設定檔 [PARAM] 的 PORTNO)")
-                        .arg(address);
+            cause = QStringLiteral("位址不可含連接埠 (連接埠在設定檔 [PARAM] 的 PORTNO)");
         else
-            cause = QStringLiteral("找不到主機名稱 %1, 無法查出它的 IP 位址, 請檢查分店位址").arg(address);
+            cause = QStringLiteral("找不到這個主機名稱, 請檢查分店位址");
     } else {
         // The texts the store socket gives, each in the user's words.
         static const std::pair<QLatin1String, const char16_t*> causes[] = {
-            {QLatin1String("Connection refused"),
-             u"分店拒絕連線, 連接埠上沒有通訊服務程式, 請確認分店的通訊服務程式已啟動"},
+            {QLatin1String("Connection refused"), u"分店拒絕連線, 請確認分店的通訊服務程式已啟動"},
             {QLatin1String("Connection timed out"), u"連線逾時, 分店主機沒有回應"},
             {QLatin1String("Host unreachable"), u"無法連到分店主機, 網路不通"},
             {QLatin1String("Network unreachable"), u"網路不通, 無法連到分店"},
@@ -712,11 +710,9 @@ QString SocketErrorText(int number, const QString& description, const QString& h
            QString::number(static_cast<qint16>(number)) + QLatin1Char(')');
 }
 
-QString LookUpText(const QString& host, bool running) {
-    if (running)
-        return QStringLiteral("主機名稱 %1 查詢逾時, 名稱伺服器沒有回應, 未連線").arg(host.trimmed());
-    return QStringLiteral("主機名稱 %1 未能查詢, 已有 %2 個主機名稱的查詢沒有回應, 未連線")
-        .arg(host.trimmed())
+QString LookUpText(bool running) {
+    if (running) return QStringLiteral("主機名稱查詢逾時, 名稱伺服器沒有回應");
+    return QStringLiteral("主機名稱未能查詢, 已有 %1 個主機名稱的查詢沒有回應")
         .arg(platform::StoreSocket::kMaxLookUpThreads);
 }
 

@@ -222,16 +222,17 @@ void RecordLinkFailure(const QString& logName, long number, const QString& text)
 
 // ---- a socket error and a host-name look-up, in the user's words
 // A socket error (the Error event's number and description) as the status line, the LOG and the
-// ERR file give it: its cause in the user's words, naming the address where the address is the
-// cause (an empty one, one with a port, a name that does not resolve), then the socket's own text
-// as the link's log has always given it ("WinsockERROR: description, (number)").
+// ERR file give it after the store and its address (LinkFailureText): its cause in the user's
+// words, saying what is wrong with the address where the address (host) is the cause (empty, with
+// a port, a name that does not resolve), then the socket's own text as the link's log has always
+// given it ("WinsockERROR: description, (number)").
 QString SocketErrorText(int number, const QString& description, const QString& host);
 // A login wait that ran out while the host name was still being looked up (running), or while
 // its look-up waited for a thread because the look-ups that hang hold them all: the name server
 // is the cause, not the store. The ERR record's number is the socket control's for a name server
 // that did not answer.
 constexpr long kLookUpNumber = 11002;
-QString LookUpText(const QString& host, bool running);
+QString LookUpText(bool running);
 
 // The store is out of step: the link is closed as after a time-out, the status line says so, and
 // detail goes to the ERR file under logName.

@@ -166,8 +166,7 @@ fmKWEN::LoginLoss fmKWEN::LoginLossOf(const QString& refusal, int used, int limi
     if (!m_connectError.isEmpty()) return {m_connectErrorNo, m_connectError};
     if (LoginClosedByUser()) return {kClosedByUserNumber, ClosedByUserText()};
     if (m_loginLookUp != platform::StoreSocket::LookUpWait::None)
-        return {kLookUpNumber, LookUpText(Winsock1->RemoteHost,
-                                          m_loginLookUp == platform::StoreSocket::LookUpWait::Running)};
+        return {kLookUpNumber, LookUpText(m_loginLookUp == platform::StoreSocket::LookUpWait::Running)};
     if (used < limit) return {kDroppedNumber, DroppedText()};
     return {kTimedOutNumber, TimedOutText()};
 }

@@ -16,6 +16,8 @@ void StatusPanel::setCaption(const QString& text) {
     m_standing = false;
     if (text == m_caption) return;
     m_caption = text;
+    // A line longer than the panel is cut where the panel ends: the whole of it shows on hover.
+    setToolTip(text);
     update();
     emit CaptionChanged(m_caption);
 }

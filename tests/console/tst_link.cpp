@@ -244,32 +244,25 @@ class tst_link : public QObject {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("words");  // for an error: the cause, then the socket's text
+        const QString hostNotFound = "; WinsockERROR: Host not found, (10002)";
         QTest::newRow("nothing listens")
             << "127.0.0.99"
             << "error"
-            << "分店拒絕連線, 連接埠上沒有通訊服務程式, 請確認分店的通訊服務程式已啟動; WinsockERROR: "
-               "Connection refused, (10000)";
-        QTest::newRow("empty address")
-            << ""
-            << "error"
-            << "分店的 IP 位址是空的, 請在分店列表填入位址; WinsockERROR: Host not "
-               "found, (10002)";
+            << "分店拒絕連線, 請確認分店的通訊服務程式已啟動; WinsockERROR: Connection refused, (10000)";
+        QTest::newRow("empty address") << ""
+                                       << "error"
+                                       << "分店沒有 IP 位址, 請在分店列表填入" + hostNotFound;
         QTest::newRow("name that does not resolve") << "nosuch-store.test"
                                                     << "error"
-                                                    << "找不到主機名稱 nosuch-store.test, 無法查出它的 IP "
-                                                       "位址, 請檢查分店位址; WinsockERROR: Host not "
-                                                       "found, (10002)";
+                                                    << "找不到這個主機名稱, 請檢查分店位址" + hostNotFound;
         QTest::newRow("address with a port")
             << "127.0.0.2:3501"
             << "error"
-            << "分店位址 127.0.0.2:3501 含有連接埠, 位址只填 IP 位址或主機名稱 (連接埠是設定檔 [PARAM] 的 "
-               "PORTNO); WinsockERROR: Host not found, (10002)";
+            << "位址不可含連接埠 (連接埠在設定檔 [PARAM] 的 PORTNO)" + hostNotFound;
         QTest::newRow("name with a port")
             << "store9.test:3501"
             << "error"
-            << "分店位址 store9.test:3501 含有連接埠, 位址只填 IP 位址或主機名稱 "
-               "(連接埠是設定檔 [PARAM] 的 PORTNO); WinsockERROR: Host not found, "
-               "(10002)";
+            << "位址不可含連接埠 (連接埠在設定檔 [PARAM] 的 PORTNO)" + hostNotFound;
         QTest::newRow("store drops the connection during the login") << "drop"
                                                                      << "drop" << QString();
         QTest::newRow("store resets the connection during the login") << "reset"

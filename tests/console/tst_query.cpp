@@ -431,9 +431,8 @@ class tst_query : public QObject {
         QVERIFY(recordsOf(Silent)[0].contains(basSOCKET::TimedOutText()));
         QVERIFY(recordsOf(Unreachable)[0].contains("WinsockERROR"));
         QVERIFY(platform::AnsiCodec::decode(m_pf->readFile("HX60KW.LOG"))
-                    .contains(peer(Unreachable) +
-                              "分店拒絕連線, 連接埠上沒有通訊服務程式, "
-                              "請確認分店的通訊服務程式已啟動; WinsockERROR: Connection refused, (10000)"));
+                    .contains(peer(Unreachable) + "分店拒絕連線, 請確認分店的通訊服務程式已啟動; "
+                                                  "WinsockERROR: Connection refused, (10000)"));
         QVERIFY(!m_pf->errText().contains("wrong"));  // the refused store's password
     }
 
@@ -881,18 +880,19 @@ class tst_query : public QObject {
         QTest::addColumn<QString>("words");
         QTest::newRow("refused") << int(Refusing) << "" << 1 << "連線密碼錯誤";
         QTest::newRow("nothing listens")
-            << int(Unreachable) << "" << 10000 << "分店拒絕連線, 連接埠上沒有通訊服務程式";
+            << int(Unreachable) << "" << 10000 << "分店拒絕連線, 請確認分店的通訊服務程式已啟動";
         QTest::newRow("no answer") << int(Silent) << "" << 10060 << basSOCKET::TimedOutText();
         QTest::newRow("closed instead of an answer")
             << int(Open) << "close" << 10054 << basSOCKET::DroppedText();
         QTest::newRow("reset instead of an answer")
             << int(Open) << "reset" << 10054 << basSOCKET::DroppedText();
         QTest::newRow("a name the look-up does not know")
-            << int(Open) << "nosuch.test" << 10002 << "找不到主機名稱 nosuch.test, 無法查出它的 IP 位址";
+            << int(Open) << "nosuch.test" << 10002 << "nosuch.test:%1：找不到這個主機名稱, 請檢查分店位址";
         QTest::newRow("an address with a port")
-            << int(Open) << "port" << 10002 << "含有連接埠, 位址只填 IP 位址或主機名稱";
-        QTest::newRow("a look-up that hangs") << int(Open) << "hung.test" << int(basSOCKET::kLookUpNumber)
-                                              << "主機名稱 hung.test 查詢逾時, 名稱伺服器沒有回應, 未連線";
+            << int(Open) << "port" << 10002
+            << ":3501:%1：位址不可含連接埠 (連接埠在設定檔 [PARAM] 的 PORTNO)";
+        QTest::newRow("a look-up that hangs")
+            << int(Open) << "hung.test" << int(basSOCKET::kLookUpNumber) << basSOCKET::LookUpText(true);
     }
     void oneNumberForOneCause() {
         QFETCH(int, store);
@@ -932,6 +932,7 @@ class tst_query : public QObject {
         if (fault == "hung.test")
             QCOMPARE(f->elaMsg->Caption(),
                      QString("%1 hung.test:%2：").arg(f->fgIP->TextMatrix(r, 0)).arg(m_sim.port()) + words);
+
         selectOnly({r});
         f->cmdQry_Click();
         QCOMPARE(cell(1, 8), store == Refusing ? QString("連線密碼錯誤") : QString("連線失敗"));
@@ -945,7 +946,7 @@ class tst_query : public QObject {
         QVERIFY(records[1].contains("處理程序: (fmHX60KW_cmdQry_Click)"));
         for (const QString& rec : records) {
             QVERIFY2(rec.contains(QString("代碼: %1\r\n").arg(number)), qPrintable(rec));
-            QVERIFY2(rec.contains(words), qPrintable(rec));
+            QVERIFY2(rec.contains(words.contains("%1") ? words.arg(m_sim.port()) : words), qPrintable(rec));
         }
     }
 
@@ -980,13 +981,13 @@ class tst_query : public QObject {
         const QString err = m_pf->errText();
         for (int i = 0; i <= bound; ++i) {
             const QString host = QString("hung-%1.test").arg(i);
-            const QString words = basSOCKET::LookUpText(host, i < bound);
+            const QString words = basSOCKET::LookUpText(i < bound);
             // The store named by its address: the store list (fgIP) does not know these names.
             const QString record = QString("%1:%2：連線失敗 (%3)").arg(host).arg(m_sim.port()).arg(words);
             QVERIFY2(err.count(record) == 1, qPrintable(record + "\n" + err));
         }
         QCOMPARE(err.count(QString("代碼: %1\r\n").arg(basSOCKET::kLookUpNumber)), bound + 1);
-        QVERIFY(basSOCKET::LookUpText("x", false).contains(QString::number(bound)));
+        QVERIFY(basSOCKET::LookUpText(false).contains(QString::number(bound)));
     }
 
     void cycleIsNotStartedInsideAnotherOrWhileTheLinkIsHeld() {

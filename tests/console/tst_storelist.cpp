@@ -697,6 +697,11 @@ class tst_storelist : public QObject {
             QCOMPARE(f->elaMsg->Caption(), message);
             f->elaMsg->setCaption(QString());
             QCOMPARE(f->elaMsg->Caption(), message);
+            QCOMPARE(f->elaMsg->toolTip(), message);  // the whole line, where the panel cuts it
+            // The user's click on the line takes it away.
+            QTest::mouseClick(f->elaMsg, Qt::LeftButton);
+            QCOMPARE(f->elaMsg->Caption(), QString());
+            f->elaMsg->setStandingCaption(message);
             f->elaMsg->setCaption("請先選取要連接的分店..");
             f->elaMsg->setCaption(QString());
             QCOMPARE(f->elaMsg->Caption(), QString());
