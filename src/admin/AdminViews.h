@@ -19,11 +19,16 @@ class Grid;
 
 namespace admin {
 
-// The form's visits of the stores one after the other.
+// The form's visits of the stores one after the other, each failure recorded as the visits of the
+// query cycle record theirs, under the log name of the procedure that makes them.
 struct StoreVisits {
     // Connects to host and waits up to limit steps for the login with password; true when the
-    // store accepted it. used (when given) receives the steps the wait took.
-    std::function<bool(const QVariant& host, const QVariant& password, int limit, int* used)> login;
+    // store accepted it. used (when given) receives the steps the wait took; failure (when given)
+    // the store's row text of a login that failed (the store's answer, "連線失敗" or the user's
+    // close), whose ERR record is written.
+    std::function<bool(const QVariant& host, const QVariant& password, int limit, int* used,
+                       QString* failure)>
+        login;
     // Closes the link as 斷線 does.
     std::function<void()> close;
 };

@@ -74,11 +74,6 @@ void fillList(const QStringList& lines) {
     sure.SetList(0, 1, 12);
 }
 
-// The store's text after a refusal, or the fallback when it said nothing.
-QString replyTextOr(const QString& fallback) {
-    return basSOCKET::gsReplyBody.isEmpty() ? fallback : basSOCKET::gsReplyBody;
-}
-
 }  // namespace
 
 void StoreAdmin::cmdSet_Click(const LockView& v) {
@@ -153,18 +148,19 @@ void StoreAdmin::cmdSetPWD_Click(const LockView& v) {
             if (picker->Rows() <= 1) return;
 
             // The login of picker row k: the old common password, or else the store's own.
+            // failure receives the store's text of a login that failed, which has its ERR record.
+            QString failure;
             auto login = [&](int k) {
                 return v.visits.login(picker->TextMatrix(k, 1),
                                       oldPwd->isEmpty() ? picker->TextMatrix(k, 2) : *oldPwd, kLoginSteps,
-                                      nullptr);
+                                      nullptr, &failure);
             };
 
             // Test pass.
             PassResult test;
             for (int k = 1; k < picker->Rows(); ++k) {
                 const bool in = login(k);
-                test.add(picker->TextMatrix(k, 0),
-                         in ? QStringLiteral("連線成功") : replyTextOr(basSOCKET::LoginUnansweredText()), in);
+                test.add(picker->TextMatrix(k, 0), in ? QStringLiteral("連線成功") : failure, in);
             }
 
             // After a failure: go on?
@@ -185,18 +181,21 @@ void StoreAdmin::cmdSetPWD_Click(const LockView& v) {
                 for (int k = 1; k < picker->Rows(); ++k) {
                     const QString store = picker->TextMatrix(k, 0);
                     if (!login(k)) {
-                        pass.add(store, replyTextOr(basSOCKET::LoginUnansweredText()), false);
+                        pass.add(store, failure, false);
                         continue;
                     }
                     const basSOCKET::Reply reply = basSOCKET::Request(
                         v.link.socket, QStringLiteral("HX60"), QStringLiteral("UPDPWD"), QStringLiteral("00"),
                         QStringLiteral(" UpdatePwd ") + newPwd, kChangeSteps);
-                    if (!reply.answered)
-                        pass.add(store, QStringLiteral("作業逾時"), false);
-                    else if (reply.ok())
+                    // A link the user or the store closed meanwhile is said as the cycle says it,
+                    // never as a time-out.
+                    if (reply.ok())
                         pass.add(store, QStringLiteral("變更密碼成功"), true);
                     else
-                        pass.add(store, reply.body.isEmpty() ? QStringLiteral("作業失敗") : reply.body,
+                        pass.add(store,
+                                 basSOCKET::RequestFailure(
+                                     reply, reply.body.isEmpty() ? QStringLiteral("作業失敗") : reply.body,
+                                     QStringLiteral("作業逾時"), QStringLiteral("fmHX60KW_cmdSetPWD_Click")),
                                  false);
                 }
 

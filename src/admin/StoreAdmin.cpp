@@ -19,17 +19,24 @@ namespace {
 
 // ---- the administration's views of the form
 
-StoreVisits visitsOf(fmKWEN& f) {
+// The visits of a procedure whose failures go to the ERR file under logName; cancellable: 中止查詢
+// ends them (the broadcast's), and a store cut short by it has no record.
+StoreVisits visitsOf(fmKWEN& f, const QString& logName, bool cancellable) {
     return {.login =
-                [&f](const QVariant& host, const QVariant& password, int limit, int* used) {
+                [&f, logName, cancellable](const QVariant& host, const QVariant& password, int limit,
+                                           int* used, QString* failure) {
                     f.fvLoginPWD = password;
-                    return f.ConnectAndWaitLogin(host, limit, used);
+                    QString why;
+                    const bool in = f.VisitLogin(host, limit, logName, why, used, cancellable);
+                    if (failure) *failure = why;
+                    return in;
                 },
             .close = [&f] { f.cmdClose_Click(); }};
 }
 
 LockView lockOf(fmKWEN& f) {
-    return {f.storeLink(), f.fgStore, visitsOf(f), [&f](const QString& mode) { f.MgtSet(mode); }};
+    return {f.storeLink(), f.fgStore, visitsOf(f, QStringLiteral("fmHX60KW_cmdSetPWD_Click"), false),
+            [&f](const QString& mode) { f.MgtSet(mode); }};
 }
 
 BroadcastView broadcastOf(fmKWEN& f) {
@@ -45,7 +52,7 @@ BroadcastView broadcastOf(fmKWEN& f) {
             .busy = &f.fvBusy,
             .cancel = &f.fvCancel,
             .sendMsg = &f.fvSendMsg,
-            .visits = visitsOf(f),
+            .visits = visitsOf(f, QStringLiteral("fmHX60KW_cmdSendMsg1_Click"), true),
             .saveTrySec = [&f](const QString& logName) { return f.SaveTrySec(logName); },
             .listStoresToVisit = [&f](bool onlySelected) { f.ListStoresToVisit(onlySelected); }};
 }

@@ -72,7 +72,9 @@ void StoreAdmin::cmdSendMsg_Click(const MessageView& v) {
                 40006, QStringLiteral("Wrong protocol or connection state for the requested transaction or "
                                       "request"));
         if (!reply.answered) {
-            v.link.show(QStringLiteral("訊息傳送失敗-等待時間太長"));
+            // A link closed meanwhile (by the user, by the store) is said as such, never as a wait
+            // too long.
+            v.link.show(basSOCKET::UnansweredText(QStringLiteral("訊息傳送失敗-等待時間太長")));
             return;
         }
         v.link.show(reply.ok() ? QStringLiteral("訊息傳送成功") : QStringLiteral("訊息傳送失敗"));
@@ -112,21 +114,27 @@ void StoreAdmin::cmdSendMsg1_Click(const BroadcastView& v) {
         v.listStoresToVisit(v.chkSelectStore->checkState() == Qt::Checked);
         platform::Grid* list = v.fgList;
 
-        // One store after the other.
+        // One store after the other; each store that failed has one ERR record naming it.
+        const QString failed = QStringLiteral("訊息傳送失敗");
         int visited = 0;
         for (int i = 1; i < list->Rows(); ++i) {
             ++visited;
             int used = 0;
-            if (v.visits.login(list->TextMatrix(i, kIP), list->TextMatrix(i, kPWD), limit, &used)) {
+            QString failure;
+            if (v.visits.login(list->TextMatrix(i, kIP), list->TextMatrix(i, kPWD), limit, &used, &failure)) {
                 list->setTextMatrix(i, kState, QStringLiteral("連線成功"));
-                // The answer has what the login left of the store's budget.
-                const bool ok = sendMessage(v.link, *v.sendMsg, std::max(0, limit - used)).ok();
-                list->setTextMatrix(i, kState,
-                                    ok ? QStringLiteral("訊息傳送成功") : QStringLiteral("訊息傳送失敗"));
+                // The answer has what the login left of the store's budget. A link the user or
+                // the store closed meanwhile is said as the cycle says it; 中止查詢 leaves the
+                // store failed without a record.
+                const basSOCKET::Reply reply = sendMessage(v.link, *v.sendMsg, std::max(0, limit - used));
+                list->setTextMatrix(
+                    i, kState,
+                    reply.ok()  ? QStringLiteral("訊息傳送成功")
+                    : *v.cancel ? failed
+                                : basSOCKET::RequestFailure(reply, failed, failed,
+                                                            QStringLiteral("fmHX60KW_cmdSendMsg1_Click")));
             } else {
-                list->setTextMatrix(i, kState,
-                                    basSOCKET::gsReplyBody.isEmpty() ? basSOCKET::LoginUnansweredText()
-                                                                     : basSOCKET::gsReplyBody);
+                list->setTextMatrix(i, kState, failure);
                 v.txtDisconnectCnt->setText(
                     QString::number(static_cast<long long>(basBase::Val(v.txtDisconnectCnt->text())) + 1));
             }

@@ -388,6 +388,9 @@ QString LinkLostText() {
 long LinkLostNumber() {
     return g_lost.isEmpty() ? 0 : g_lostNumber;
 }
+QString UnansweredText(const QString& timedOut) {
+    return g_lost.isEmpty() || g_lostNumber == kTimedOutNumber ? timedOut : g_lost;
+}
 
 void RecordLinkFailure(const QString& logName, long number, const QString& text) {
     if (g_failureRecorded || number == kClosedByUserNumber) return;
@@ -645,6 +648,72 @@ Reply Request(platform::StoreSocket* sock, const QString& prefix, const QString&
         reply.no = glReplyNo;
     }
     return reply;
+}
+
+namespace {
+// A row's text with its cause beside it, once where they are the same.
+QString beside(const QString& text, const QString& cause) {
+    return cause.isEmpty() || text == cause ? text : text + QStringLiteral(" (") + cause + QLatin1Char(')');
+}
+}  // namespace
+
+QString RequestFailure(const Reply& reply, const QString& refused, const QString& timedOut,
+                       const QString& logName) {
+    if (reply.answered) {
+        RecordLinkFailure(logName, static_cast<long>(basBase::Val(reply.status)),
+                          beside(refused, RefusalText(reply.body)));
+        return refused;
+    }
+    const QString text = UnansweredText(timedOut);
+    if (text == timedOut)
+        RecordLinkFailure(logName, kTimedOutNumber, beside(timedOut, TimedOutText()));
+    else
+        RecordLinkFailure(logName, LinkLostNumber(), text);
+    return text;
+}
+
+// ---- a socket error and a host-name look-up, in the user's words
+
+QString SocketErrorText(int number, const QString& description, const QString& host) {
+    // The failure's line names the store and its address before the cause (LinkFailureText), so
+    // the cause does not repeat the address: it says what is wrong with it.
+    const QString address = host.trimmed();
+    QString cause;
+    if (description == QLatin1String("Host not found")) {
+        // A port after the address ("127.0.0.2:3501", "[::1]:3501", "name:3501"): an IPv6
+        // address of its own is a number the socket takes, never a name that is not found.
+        static const QRegularExpression withPort(QStringLiteral("^(\\[[^\\]]*\\]|[^:\\[\\]]+):\\d*$"));
+        if (address.isEmpty())
+            cause = QStringLiteral("分店沒有 IP 位址, 請在分店列表填入");
+        else if (withPort.match(address).hasMatch())
+            cause = QStringLiteral("位址不可含連接埠 (連接埠在設定檔 [PARAM] 的 PORTNO)");
+        else
+            cause = QStringLiteral("找不到這個主機名稱, 請檢查分店位址");
+    } else {
+        // The texts the store socket gives, each in the user's words.
+        static const std::pair<QLatin1String, const char16_t*> causes[] = {
+            {QLatin1String("Connection refused"), u"分店拒絕連線, 請確認分店的通訊服務程式已啟動"},
+            {QLatin1String("Connection timed out"), u"連線逾時, 分店主機沒有回應"},
+            {QLatin1String("Host unreachable"), u"無法連到分店主機, 網路不通"},
+            {QLatin1String("Network unreachable"), u"網路不通, 無法連到分店"},
+            {QLatin1String("Address in use"), u"本機位址使用中, 無法連線"},
+            {QLatin1String("The address is not available"), u"本機沒有可用的位址, 無法連線"},
+            {QLatin1String("Permission denied"), u"系統不允許這個連線"},
+            {QLatin1String("Out of resources"), u"系統資源不足, 無法連線"},
+            {QLatin1String("The protocol type is not supported"), u"系統不支援這種位址"},
+        };
+        cause = QStringLiteral("連線發生錯誤");
+        for (const auto& [text, words] : causes)
+            if (description == text) cause = QString::fromUtf16(words);
+    }
+    return cause + QStringLiteral("; WinsockERROR: ") + description + QStringLiteral(", (") +
+           QString::number(static_cast<qint16>(number)) + QLatin1Char(')');
+}
+
+QString LookUpText(bool running) {
+    if (running) return QStringLiteral("主機名稱查詢逾時, 名稱伺服器沒有回應");
+    return QStringLiteral("主機名稱未能查詢, 已有 %1 個主機名稱的查詢沒有回應")
+        .arg(platform::StoreSocket::kMaxLookUpThreads);
 }
 
 // ---- the request procedures

@@ -209,12 +209,30 @@ QString RefusalText(const QString& body);
 // the error number of its ERR record (0 when none).
 QString LinkLostText();
 long LinkLostNumber();
+// Why the last request sent got no answer, as the user reads it: the link's text of the loss (the
+// user's 斷線, the store's close or reset, an answer out of step or past the bound), or timedOut,
+// the caller's word, when no answer came in time; one rule for every request that waits.
+QString UnansweredText(const QString& timedOut);
 // The failure of the store being visited, as its row or slot shows it: one ERR record under
 // logName naming the store and its address (LinkFailureText) with text. A connection has at most
 // one: a link given up (OutOfStep, TooLarge) has written its own, and a later call adds nothing.
 // Each start of a connection (SetLinkPeer) allows one again. The user's own close
 // (kClosedByUserNumber) is no failure of the store: it has no record.
 void RecordLinkFailure(const QString& logName, long number, const QString& text);
+
+// ---- a socket error and a host-name look-up, in the user's words
+// A socket error (the Error event's number and description) as the status line, the LOG and the
+// ERR file give it after the store and its address (LinkFailureText): its cause in the user's
+// words, saying what is wrong with the address where the address (host) is the cause (empty, with
+// a port, a name that does not resolve), then the socket's own text as the link's log has always
+// given it ("WinsockERROR: description, (number)").
+QString SocketErrorText(int number, const QString& description, const QString& host);
+// A login wait that ran out while the host name was still being looked up (running), or while
+// its look-up waited for a thread because the look-ups that hang hold them all: the name server
+// is the cause, not the store. The ERR record's number is the socket control's for a name server
+// that did not answer.
+constexpr long kLookUpNumber = 11002;
+QString LookUpText(bool running);
 
 // The store is out of step: the link is closed as after a time-out, the status line says so, and
 // detail goes to the ERR file under logName.
@@ -294,6 +312,16 @@ struct Reply {
 // the callers read the reply from the result.
 Reply Request(platform::StoreSocket* sock, const QString& prefix, const QString& cmd, const QString& code,
               const QString& data, int limit = -1);
+
+// Why a request of a store's visit (the broadcast's message, the change of the password) did not do
+// what was asked, as the store's row says it, with one ERR record of it under logName naming the
+// store (RecordLinkFailure): refused (refused is the row's text; the record has the store's status
+// as its number and the store's text beside); its link lost: by the user's 斷線 (ClosedByUserText,
+// no record), by the store's close or reset (DroppedText), by an answer out of step or past the
+// bound (their texts; the link has recorded them); no answer in time (timedOut, the caller's word
+// for it, with TimedOutText beside it in the record).
+QString RequestFailure(const Reply& reply, const QString& refused, const QString& timedOut,
+                       const QString& logName);
 
 // ---- the request procedures
 // SelectData takes an answer only when its names record fits the statement's (StatementNames);

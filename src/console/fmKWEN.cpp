@@ -812,7 +812,8 @@ void fmKWEN::cmdExit_Click() {
 // ---------------------------------------------------------------- small handlers
 
 void fmKWEN::elaMsg_Click() {
-    elaMsg->setCaption(QString());
+    // The user's own clear takes a standing hint away too.
+    elaMsg->setStandingCaption(QString());
 }
 
 void fmKWEN::mnuFGReset_Click() {

@@ -95,6 +95,8 @@ class fmKWEN : public QMainWindow {
 
     // ---- live page timers (fmKWEN_live.cpp)
     void TimerStart_Timer();
+    // The status line of the live page's start delay, which its end clears.
+    static QString StartDelayText();
     void Timer2_Timer();
     void Timer3_Timer();
     void GetDataFromStore();
@@ -207,12 +209,15 @@ class fmKWEN : public QMainWindow {
     // Starts the visits of an operation named by (as the status line names it): one link at a
     // time, so a link the user left open (連線, a page) is closed, and the status line says so.
     void BeginVisits(const QString& by);
-    // Logs in to host with fvLoginPWD within limit steps; false with the slot's or row's text in
-    // failure (the store's answer, or "連線失敗"), and the ERR file has one record of it under
-    // logName naming the store and its address, unless the cycle was cancelled. A stored password
-    // that cannot be read for want of the key brings up no refusal box: the failure says why, and
-    // EndVisits once more in the status line.
-    bool VisitLogin(const QVariant& host, int limit, const QString& logName, QString& failure);
+    // Logs in to host with fvLoginPWD within limit steps (used, when given, receives the steps the
+    // wait took); false with the slot's or row's text in failure (the store's answer, or
+    // "連線失敗"), and the ERR file has one record of it under logName naming the store, its
+    // address and the cause, unless the user closed the link or, for visits that 中止查詢 ends
+    // (cancellable: the cycle's, the broadcast's), cancelled them. A stored password that cannot
+    // be read for want of the key brings up no refusal box: the failure says why, and EndVisits
+    // once more in the status line.
+    bool VisitLogin(const QVariant& host, int limit, const QString& logName, QString& failure,
+                    int* used = nullptr, bool cancellable = false);
     // The status line at the end of the visits: the user's link they closed, the missing key.
     void EndVisits();
 
@@ -346,6 +351,15 @@ class fmKWEN : public QMainWindow {
     // the frame cannot carry), or empty.
     QString m_connectError;
     long m_connectErrorNo = 0;  // its number
+    // What the last login wait found still under way when it ran out: the host name's look-up.
+    platform::StoreSocket::LookUpWait m_loginLookUp = platform::StoreSocket::LookUpWait::None;
+    // Why the last login was not accepted: the number of its ERR record and the cause in words
+    // (refusal: the text of the store's refusal), one rule for 連線 and every visit.
+    struct LoginLoss {
+        long number;
+        QString cause;
+    };
+    LoginLoss LoginLossOf(const QString& refusal, int used, int limit) const;
     bool m_quietLogin = false;  // a refused login brings up no box (the visit shows why)
     struct VisitNotes {
         QString linkClosed;       // the user's link the visits closed, as the status line says it

@@ -136,12 +136,10 @@ void fmKWEN::cmdConnect_Pressed() {
     int used = 0;
     if (WaitLogin(limit, &used)) return;
     // The login failed: the closed state, and in the status panel the store, its address and
-    // why (a socket error has put its own line there already). A wait that ended before its
-    // limit without an answer found the link closed: by the user's 斷線, or by the store.
-    const bool refused = !gsReplyStatus.isEmpty();
-    const bool dropped = !refused && used < limit;
+    // why (a socket error has put its own line there already).
+    const LoginLoss loss = LoginLossOf(LoginFailedText(m_keyNote), used, limit);
     if (!shpError || shpError->isHidden()) cmdClose_Click();
-    if (LoginClosedByUser()) {
+    if (loss.number == kClosedByUserNumber) {
         // The user's own act: said, and recorded nowhere.
         ShowLinkStatus(LinkFailureText(ClosedByUserText()));
         return;
@@ -150,16 +148,27 @@ void fmKWEN::cmdConnect_Pressed() {
     // status line's text: the store, its address and why.
     QString text = m_connectError;
     if (text.isEmpty()) {
-        text = LinkFailureText(refused   ? LoginFailedText(m_keyNote)
-                               : dropped ? DroppedText()
-                                         : TimedOutText());
+        text = LinkFailureText(loss.cause);
         basBase::WriteLog(text);
         ShowLinkStatus(text);
     }
-    // One record for the failure: a login answer given up as out of step or past the bound has
-    // written its own.
-    RecordLinkFailure(QStringLiteral("fmHXKW_cmdConnect_Click"),
-                      m_connectError.isEmpty() ? kOutOfStepNumber : m_connectErrorNo, text);
+    // One record for the failure, under the number of its cause as every visit records it: a
+    // login answer given up as out of step or past the bound has written its own.
+    RecordLinkFailure(QStringLiteral("fmHXKW_cmdConnect_Click"), loss.number, text);
+}
+
+fmKWEN::LoginLoss fmKWEN::LoginLossOf(const QString& refusal, int used, int limit) const {
+    // The store's refusal (its status as the number), the status line of a socket error or of a
+    // password the frame cannot carry, the user's 斷線, a host name whose look-up did not answer
+    // in time, a connection the store ended before it answered (a wait that ended before its
+    // limit found the link closed), or no answer in time.
+    if (!gsReplyStatus.isEmpty()) return {static_cast<long>(basBase::Val(gsReplyStatus)), refusal};
+    if (!m_connectError.isEmpty()) return {m_connectErrorNo, m_connectError};
+    if (LoginClosedByUser()) return {kClosedByUserNumber, ClosedByUserText()};
+    if (m_loginLookUp != platform::StoreSocket::LookUpWait::None)
+        return {kLookUpNumber, LookUpText(m_loginLookUp == platform::StoreSocket::LookUpWait::Running)};
+    if (used < limit) return {kDroppedNumber, DroppedText()};
+    return {kTimedOutNumber, TimedOutText()};
 }
 
 void fmKWEN::Winsock1_Connect() {
@@ -225,9 +234,9 @@ bool fmKWEN::ParseFrame(const QByteArray& frame) {
 }
 
 void fmKWEN::Winsock1_Error(int number, const QString& description) {
-    // The line names the store and its address: the user sees which store to look at.
-    basBase::gvMsg = LinkFailureText(QStringLiteral("WinsockERROR: ") + description + QStringLiteral(", (") +
-                                     QString::number(static_cast<qint16>(number)) + QStringLiteral(")"));
+    // The line names the store and its address and says the cause in the user's words: the user
+    // sees which store, or which address of the store list, to look at.
+    basBase::gvMsg = LinkFailureText(SocketErrorText(number, description, Winsock1->RemoteHost));
     basBase::WriteLog(basBase::gvMsg);
     // While the connection is still being made (no store logged in), the error ends it: the
     // closed state as 斷線 shows it, the error text in the status panel, and a wait in
@@ -273,6 +282,8 @@ void fmKWEN::cmdCancel_Click() {
 
 bool fmKWEN::WaitLogin(int limit, int* used) {
     const bool answered = WaitLoginSteps(Winsock1, limit, used);
+    // A wait that ran out on the host name's look-up: the close below gives the look-up up.
+    m_loginLookUp = answered ? platform::StoreSocket::LookUpWait::None : Winsock1->lookUpWait();
     // A store that accepted the login and closed the connection in the same moment is logged in
     // all the same: what fails is the step after it, however the two events were taken.
     const bool ok = (shpGo && !shpGo->isHidden()) || (answered && m_loginAccepted);
@@ -286,6 +297,7 @@ bool fmKWEN::WaitLogin(int limit, int* used) {
 bool fmKWEN::ConnectAndWaitLogin(const QVariant& host, int limit, int* used) {
     gsReplyStatus.clear();
     gsReplyBody.clear();
+    m_loginLookUp = platform::StoreSocket::LookUpWait::None;
     // A login password the frame cannot carry ends the visit before any connection.
     m_connectError = startConnection(*this, host);
     m_connectErrorNo = m_connectError.isEmpty() ? 0 : kOutOfStepNumber;  // the protocol's error
@@ -315,39 +327,29 @@ void fmKWEN::BeginVisits(const QString& by) {
     ShowLinkStatus(m_visitNotes.linkClosed);
 }
 
-bool fmKWEN::VisitLogin(const QVariant& host, int limit, const QString& logName, QString& failure) {
+bool fmKWEN::VisitLogin(const QVariant& host, int limit, const QString& logName, QString& failure, int* used,
+                        bool cancellable) {
     // Without the key the store is expected to refuse: no box for each store.
     const bool unreadable = StoredPasswordUnreadable(fvLoginPWD.toString());
     bool in = false;
-    int used = 0;
+    int steps = 0;
     {
         const QScopedValueRollback<bool> quiet(m_quietLogin, m_quietLogin || unreadable);
-        in = ConnectAndWaitLogin(host, limit, &used);
+        in = ConnectAndWaitLogin(host, limit, &steps);
     }
+    if (used) *used = steps;
     if (in) return true;
     const bool keyMissing = unreadable && !gsReplyStatus.isEmpty();
     failure = LoginFailedText(keyMissing ? QStringLiteral("無密碼金鑰") : QString());
     if (keyMissing) m_visitNotes.keyMissing = true;
-    if (fvCancel && fvInCycle) return false;
-    // The record says why: the store's refusal (its status as the number), the status line of a
-    // socket error or of a password the frame cannot carry, a connection the store ended before
-    // it answered, or no answer in time; none for the user's close.
-    long number = kTimedOutNumber;
-    QString why = failure;
-    if (!gsReplyStatus.isEmpty()) {
-        number = static_cast<long>(basBase::Val(gsReplyStatus));
-    } else if (!m_connectError.isEmpty()) {
-        number = m_connectErrorNo;
-        why = m_connectError;
-    } else if (LoginClosedByUser()) {
-        number = kClosedByUserNumber;
-    } else if (used < limit) {
-        number = kDroppedNumber;
-        why += QStringLiteral(" (") + DroppedText() + QStringLiteral(")");
-    } else {
-        why += QStringLiteral(" (") + TimedOutText() + QStringLiteral(")");
-    }
-    RecordLinkFailure(logName, number, why);
+    if (cancellable && fvCancel) return false;
+    // The record says why (none for the user's close): the row's text with its cause beside it,
+    // or the status line of a socket error, which names the store and says it all.
+    const LoginLoss loss = LoginLossOf(failure, steps, limit);
+    const QString why = !m_connectError.isEmpty() || loss.cause == failure
+                            ? loss.cause
+                            : failure + QStringLiteral(" (") + loss.cause + QStringLiteral(")");
+    RecordLinkFailure(logName, loss.number, why);
     return false;
 }
 

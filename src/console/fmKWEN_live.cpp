@@ -28,7 +28,12 @@ void fmKWEN::TimerStart_Timer() {
     fvStartTicks = 0;
     Timer2->start();
     TimerStart->stop();
-    elaMsg->setCaption(QString());
+    // The delay's end takes its own text away, never what another procedure said meanwhile.
+    if (elaMsg->Caption() == StartDelayText()) elaMsg->setCaption(QString());
+}
+
+QString fmKWEN::StartDelayText() {
+    return QStringLiteral("10秒後開始連線");
 }
 
 void fmKWEN::Timer2_Timer() {

@@ -227,7 +227,7 @@ void fmKWEN::cmdQry_Click() {
 bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, CycleRow& kept) {
     fvLoginPWD = fgList->TextMatrix(i, kPWD);
     QString failure;
-    const bool in = VisitLogin(fgList->TextMatrix(i, kIP), limit, kCycleLog, failure);
+    const bool in = VisitLogin(fgList->TextMatrix(i, kIP), limit, kCycleLog, failure, nullptr, true);
     kept.peer = basSOCKET::LinkPeer();
     if (fvCancel) return false;
     if (!in) {

@@ -60,6 +60,14 @@ void showMsg(fmKWEN* f, const QString& text) {
     basADOFG::DispElaMsg(f->elaMsg, basBase::gvMsg);
 }
 
+// What the user has to do at the viewer the console started: it stands in the status line until
+// another text replaces it, whatever clears the line meanwhile (the end of the live page's start
+// delay, the replies of its pass).
+void showViewerHint(fmKWEN* f, const QString& text) {
+    showMsg(f, text);
+    f->elaMsg->setStandingCaption(text);
+}
+
 // A value that goes to another program as (part of) an argument: it must not read as an option
 // and must stay one word.
 bool isPlainWord(const QString& s) {
@@ -412,8 +420,8 @@ void fmKWEN::cmdVNC_Click() {
         if (!chkInputVNCPwd->isChecked()) {
             xdo = ProcessRunner::findProgram(QStringLiteral("xdotool"));
             if (xdo.isEmpty())
-                showMsg(this, QStringLiteral("找不到 xdotool, 請在遠端監控視窗輸入 ") + port +
-                                  QStringLiteral(" 後按 Enter"));
+                showViewerHint(this, QStringLiteral("找不到 xdotool, 請在遠端監控視窗輸入 ") + port +
+                                         QStringLiteral(" 後按 Enter"));
             else
                 store = probeViewerPort(address, port);
         }
@@ -431,7 +439,7 @@ void fmKWEN::cmdVNC_Click() {
         if (xdo.isEmpty()) return;  // said above
         const QString title = iniOr(kViewerPromptKey, kDefaultViewerPrompt);
         if (!typeIntoPrompt(xdo, pid, title, port))
-            showMsg(this, untypedText(xdo, pid, title, store, address, port));
+            showViewerHint(this, untypedText(xdo, pid, title, store, address, port));
     });
 }
 

@@ -30,7 +30,7 @@ void fmKWEN::tabPage_Switch(int /*oldTab*/, int newTab, int& cancel) {
             if (!Timer2->isActive()) {
                 TimerStart->start();
                 Timer3->start();
-                elaMsg->setCaption(QStringLiteral("10秒後開始連線"));
+                elaMsg->setCaption(StartDelayText());
             }
         } else if (fvBusy) {
             cancel = 1;

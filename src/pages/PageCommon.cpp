@@ -26,9 +26,7 @@ bool ShowStatus(const console::StoreLink& link, const QString& text) {
 }
 
 bool ShowTimeOut(const console::StoreLink& link) {
-    const QString lost = basSOCKET::LinkLostText();
-    const bool said = lost == basSOCKET::OutOfStepText() || lost == basSOCKET::ClosedByUserText();
-    return ShowStatus(link, said ? lost : QStringLiteral("作業逾時"));
+    return ShowStatus(link, basSOCKET::UnansweredText(QStringLiteral("作業逾時")));
 }
 
 bool Ask(const console::StoreLink& link, platform::Grid* grid, const QString& sql, bool withHeader) {

@@ -29,8 +29,9 @@ auto ReadCell(const platform::Grid& grid, int row, int keyCol, int col, Read&& r
 // with it and the switch leaves the text standing.
 bool ShowStatus(const console::StoreLink& link, const QString& text);
 
-// The status line of a request that took no answer: "作業逾時", the out-of-step text when the
-// store's answer belonged to another request, or the user's own close (斷線) when that ended it.
+// The status line of a request that took no answer: "作業逾時" when none came in time, else why
+// the link was lost (basSOCKET::UnansweredText): the user's own close (斷線), the store's close or
+// reset, an answer that belonged to another request or past the bound.
 bool ShowTimeOut(const console::StoreLink& link);
 // Fits every column of the grid to its contents.
 void FitWidths(platform::Grid* grid);

@@ -12,10 +12,20 @@ StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent) {
 }
 
 void StatusPanel::setCaption(const QString& text) {
+    if (m_standing && text.isEmpty()) return;
+    m_standing = false;
     if (text == m_caption) return;
     m_caption = text;
+    // A line longer than the panel is cut where the panel ends: the whole of it shows on hover.
+    setToolTip(text);
     update();
     emit CaptionChanged(m_caption);
+}
+
+void StatusPanel::setStandingCaption(const QString& text) {
+    m_standing = false;
+    setCaption(text);
+    m_standing = !text.isEmpty();
 }
 
 void StatusPanel::setFloodPercent(int percent) {

@@ -15,7 +15,14 @@ class StatusPanel : public QFrame {
     explicit StatusPanel(QWidget* parent = nullptr);
 
     QString Caption() const { return m_caption; }
+    // An empty text clears the panel, except a standing caption, which only another text replaces.
+    // The caption is the panel's tooltip too, for a text longer than the panel.
     void setCaption(const QString& text);
+    // A caption that stands until another text replaces it: a hint the user still has to act on
+    // outlasts the clears of timers and replies that come meanwhile. An empty text clears the
+    // panel, a standing caption too (the user's own clear).
+    void setStandingCaption(const QString& text);
+    bool CaptionStands() const { return m_standing; }
     // 0 (empty) to 100 (full); values outside are held to that range.
     int FloodPercent() const { return m_flood; }
     void setFloodPercent(int percent);
@@ -33,6 +40,7 @@ class StatusPanel : public QFrame {
 
   private:
     QString m_caption;
+    bool m_standing = false;
     int m_flood = 0;
 };
 

@@ -36,6 +36,7 @@ struct StoreSocket::LookUp {
     QByteArray host;
     LookUpFunction function;                                // the look-up function in place at its start
     std::vector<std::pair<StoreSocket*, quint64>> waiting;  // each with its Connect
+    bool started = false;                                   // a thread has taken it
 };
 
 namespace {
@@ -153,11 +154,13 @@ StoreSocket::LookUpFunction& lookUpFunction() {
     return *f;
 }
 
-// The look-ups waiting for a thread, and how many threads wait for a look-up; under lookUpMutex().
+// The look-ups waiting for a thread, how many threads there are and how many of them wait for a
+// look-up; under lookUpMutex().
 struct LookUpThreads {
     std::condition_variable work;
     std::deque<std::shared_ptr<StoreSocket::LookUp>> queue;
     int idle = 0;
+    int alive = 0;
 };
 LookUpThreads& lookUpThreads() {
     static auto* t = new LookUpThreads;
@@ -241,12 +244,15 @@ void StoreSocket::lookUpName(const QByteArray& host) {
     m_lookUp = running;
     if (!start) return;
     running->function = lookUpFunction();
-    // A look-up thread waiting for work takes it; else one more is started.
+    // A look-up thread waiting for work takes it; else one more is started, up to the bound; past
+    // it the look-up waits for the first thread that is free again.
     LookUpThreads& threads = lookUpThreads();
     threads.queue.push_back(running);
     if (threads.idle >= static_cast<int>(threads.queue.size())) return threads.work.notify_one();
+    if (threads.alive >= kMaxLookUpThreads) return;
     try {
         std::thread(&StoreSocket::lookUpThread).detach();
+        ++threads.alive;
     } catch (const std::system_error&) {
         // No thread to be had: the system is out of resources, said after Connect returns.
         threads.queue.pop_back();
@@ -273,9 +279,13 @@ void StoreSocket::lookUpThread() {
         const bool handed =
             threads.work.wait_for(lock, kLookUpThreadIdle, [&] { return !threads.queue.empty(); });
         --threads.idle;
-        if (!handed) return;
+        if (!handed) {
+            --threads.alive;
+            return;
+        }
         const std::shared_ptr<LookUp> l = std::move(threads.queue.front());
         threads.queue.pop_front();
+        l->started = true;
         lock.unlock();
         const std::vector<Address> found = lookUp(l->function, l->host);
         lock.lock();
@@ -299,12 +309,25 @@ void StoreSocket::lookedUp(quint64 attempt, std::vector<Address> found) {
 }
 
 // This control no longer waits for its look-up: the answer, whenever it comes, is not handed to it.
+// A look-up that no control waits for any more and that no thread has taken is dropped.
 void StoreSocket::leaveLookUp() {
     if (!m_lookUp) return;
     const std::lock_guard<std::mutex> lock(lookUpMutex());
     auto& w = m_lookUp->waiting;
     w.erase(std::remove_if(w.begin(), w.end(), [this](const auto& e) { return e.first == this; }), w.end());
+    if (w.empty() && !m_lookUp->started) {
+        auto& queue = lookUpThreads().queue;
+        queue.erase(std::remove(queue.begin(), queue.end(), m_lookUp), queue.end());
+        auto& all = lookUpsRunning();
+        if (auto it = all.find(m_lookUp->host); it != all.end() && it->second == m_lookUp) all.erase(it);
+    }
     m_lookUp.reset();
+}
+
+StoreSocket::LookUpWait StoreSocket::lookUpWait() const {
+    if (!m_lookUp) return LookUpWait::None;
+    const std::lock_guard<std::mutex> lock(lookUpMutex());
+    return m_lookUp->started ? LookUpWait::Running : LookUpWait::Queued;
 }
 
 // Connects to the next address; the last address's failure is the one reported.

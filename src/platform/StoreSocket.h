@@ -33,13 +33,20 @@ class StoreSocket : public QObject {
 
     // Starts a connection to RemoteHost and RemotePort; the opening, or its failure, is reported
     // after it returns. A host name is looked up on a thread of the look-ups' own, never one that
-    // other work shares: a look-up that finds no such thread free starts one more, so a look-up
-    // that hangs holds up no other look-up and no other work (a thread free again serves the next
-    // look-up, and one left without work ends after a while). A control that gives up on a
-    // look-up (Close, a new Connect, its end) leaves it behind, and the program ends without
-    // waiting for it. A name whose look-up is still under way is not looked up again: the control
-    // waits for that look-up's answer, so look-ups of one name that hang never pile up.
+    // other work shares: a look-up that finds no such thread free starts one more, up to
+    // kMaxLookUpThreads, so a look-up that hangs holds up no other look-up and no other work until
+    // that many hang at once (a thread free again serves the next look-up, and one left without
+    // work ends after a while). Past the bound a look-up waits for a thread (LookUpWait::Queued).
+    // A control that gives up on a look-up (Close, a new Connect, its end) leaves it behind, and
+    // the program ends without waiting for it; a look-up left by every control before a thread
+    // took it is dropped. A name whose look-up is still under way is not looked up again: the
+    // control waits for that look-up's answer, so look-ups of one name that hang never pile up.
     void Connect();
+    static constexpr int kMaxLookUpThreads = 16;
+    // What the control waits for while it connects to a host name: nothing (no look-up, or its
+    // answer is in), a look-up that waits for a thread, or one under way.
+    enum class LookUpWait { None, Queued, Running };
+    LookUpWait lookUpWait() const;
     void Close();
     // Writes the bytes of one frame; false when the socket is not open.
     bool SendData(const QByteArray& bytes);

@@ -31,6 +31,14 @@ struct Console {
         pf.reset();
     }
     QByteArray logAndErr() const { return pf->readFile("HX60KW.LOG") + pf->readFile("HX60KW.ERR"); }
+    // The ERR file's records that name the store at address (its name, the address and the port).
+    QStringList recordsOf(const QString& name, const QString& address, int port) const {
+        const QString named = QString("%1 %2:%3：").arg(name, address).arg(port);
+        QStringList out;
+        for (const QString& r : pf->errText().split("**記錄時間", Qt::SkipEmptyParts))
+            if (r.contains(named)) out << r;
+        return out;
+    }
     QStringList boxTexts() const { return BoxTexts(*ui); }
 };
 

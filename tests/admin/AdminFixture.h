@@ -27,6 +27,7 @@
 #include "platform/StatusPanel.h"
 #include "platform/StoreSocket.h"
 #include "support/BaseFixture.h"
+#include "support/Shots.h"
 #include "support/StorePages.h"
 #include "support/StoreSim.h"
 #include "support/TestLink.h"
@@ -72,6 +73,7 @@ class DialogScript : public QObject {
         bool cancelShown = false;
         QStringList list;  // the list's rows, cells joined by Tab
         int fixedRows = -1;
+        QString shot;  // not empty: the window's picture is saved under this name (HX_SHOTS)
     };
     void sure(bool ok, Sure* seen = nullptr) {
         auto& s = dialogs::frmSure::instance();
@@ -85,6 +87,7 @@ class DialogScript : public QObject {
                 seen->fixedRows = s.fgList->FixedRows();
                 seen->list.clear();
                 for (int r = 0; r < s.fgList->Rows(); ++r) seen->list << s.fgList->rowCells(r).join('\t');
+                if (!seen->shot.isEmpty()) testsupport::SaveShot(&s, seen->shot);
             }
             (ok ? s.cmdOK : s.cmdCancel)->click();
         });

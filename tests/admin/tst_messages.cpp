@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TabStrip.h"
 #include "support/GridFit.h"
+#include "support/Shots.h"
 
 using admintest::DialogScript;
 using admintest::kKey;
@@ -24,11 +25,12 @@ enum Store {
     Late,
     Late2,
     Closing,
+    Resetting,
     kStores
 };
 const QString kPwd = QStringLiteral("1234");
-const char* const kNames[] = {"甲店",     "拒絕店", "無言店", "不回店", "錯誤密碼店",
-                              "未開機店", "沉默店", "慢店",   "慢二店", "關線店"};
+const char* const kNames[] = {"甲店",   "拒絕店", "無言店", "不回店", "錯誤密碼店", "未開機店",
+                              "沉默店", "慢店",   "慢二店", "關線店", "重置店"};
 
 }  // namespace
 
@@ -47,6 +49,8 @@ class tst_messages : public QObject, admintest::Ground {
         for (int r = 1; r < c.f->fgList->Rows(); ++r) out << state(r);
         return out;
     }
+    // The ERR records that name the store.
+    QStringList recordsOf(Store s) const { return c.recordsOf(kNames[s], m_sim.address(s), m_sim.port()); }
     int framesSent() const {
         int n = 0;
         for (int i = 0; i < kStores; ++i) n += static_cast<int>(m_sim.received(i).size());
@@ -86,8 +90,11 @@ class tst_messages : public QObject, admintest::Ground {
         silent.silent = true;
         m_sim.setFaults(SilentAll, silent);
         Faults closing;
-        closing.closeAfterAnswer = true;  // closes the link after its login answer
+        closing.closeAfterLogin = true;  // closes the link when the message comes
         m_sim.setFaults(Closing, closing);
+        Faults resetting;
+        resetting.resetAfterLogin = true;  // resets it then
+        m_sim.setFaults(Resetting, resetting);
         m_sim.scriptPayload(Refusing, "RTMSGF", QString(), "訊息不收", "01");
         m_sim.scriptPayload(Mute, "RTMSGF", QString(), "", "01");
         m_sim.scriptRaw(SilentMsg, "RTMSGF", QString(), QByteArray());
@@ -130,6 +137,35 @@ class tst_messages : public QObject, admintest::Ground {
             b = QString("%1 %2:%3：").arg(kNames[store], m_sim.address(store)).arg(m_sim.port()) + b;
         QCOMPARE(c.boxTexts(), boxes);
         QCOMPARE(m_sim.received(store).last(), messageFrame("第一行\r\n第二行完"));
+    }
+
+    // The link closed while the one-store page's message waits for its answer, by the store (an
+    // orderly close, a reset) or by the user's 斷線: said as such, not as a wait too long.
+    void oneStoreLinkClosed_data() {
+        QTest::addColumn<QString>("by");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("the store closes it") << "close" << basSOCKET::DroppedText();
+        QTest::newRow("the store resets it") << "reset" << basSOCKET::DroppedText();
+        QTest::newRow("斷線 pressed") << "user" << basSOCKET::ClosedByUserText();
+    }
+    void oneStoreLinkClosed() {
+        QFETCH(QString, by);
+        QFETCH(QString, status);
+        const Store store = by == "user" ? SilentMsg : Ok;
+        c.start(m_sim, kKey, QString(), rows({store}));
+        chooseStoreStatusPage();
+        Faults faults;
+        faults.closeOnRequest = by == "close";
+        faults.resetOnRequest = by == "reset";
+        m_sim.setFaults(store, faults);
+        if (by == "user")
+            c.ui->after(3 * basSOCKET::StepMs(),
+                        [this] { QTest::mouseClick(c.f->cmdClose, Qt::LeftButton); });
+        basSOCKET::giTimeout = 30;  // the close ends the wait, never the limit
+        c.f->txtSendMsg->setPlainText("hello");
+        c.f->cmdSendMsg->click();
+        QCOMPARE(c.f->elaMsg->Caption(), status);
+        QVERIFY(m_sim.received(store).last().startsWith("HX60RTMSGF"));
     }
 
     // A text the store cannot take as it is, on the one-store page and in the broadcast: refused
@@ -218,11 +254,37 @@ class tst_messages : public QObject, admintest::Ground {
     // ---- broadcast
 
     void broadcastToEveryStore() {
-        c.start(m_sim, kKey, QString(), rows({Ok, Refusing, SilentMsg, WrongLogin, Unreachable, Closing}));
+        c.start(m_sim, kKey, QString(),
+                rows({Ok, Refusing, SilentMsg, WrongLogin, Unreachable, Closing, Resetting}));
         c.f->txtTrySec->setText("1");
         broadcast("盤點\r\n提早");
+        // A store that closes or resets the link after its login has not timed out: it is said
+        // as the query cycle says it.
         QCOMPARE(states(), (QStringList{"訊息傳送成功", "訊息傳送失敗", "訊息傳送失敗", "連線密碼錯誤",
-                                        "連線失敗", "訊息傳送失敗"}));
+                                        "連線失敗", "分店已斷線", "分店已斷線"}));
+        if (testsupport::ShotsWanted()) {
+            c.f->tabPage->setTabEnabled(fmKWEN::kBranchStatusPage, true);
+            c.f->tabPage->setCurrTab(fmKWEN::kBranchStatusPage);
+            testsupport::SaveShot(c.f.get(), "broadcast_states");
+        }
+        // Each store that failed has one ERR record naming it, under the broadcast's log name,
+        // with its cause and its number; the one that took the message has none.
+        QCOMPARE(recordsOf(Ok), QStringList());
+        const QList<std::pair<Store, QString>> recorded = {
+            {Refusing, "代碼: 1\r\n訊息: \r\n     %1訊息傳送失敗 (訊息不收)\r\n"},
+            {SilentMsg, "代碼: 10060\r\n訊息: \r\n     %1訊息傳送失敗 (分店回覆逾時, 已斷線)\r\n"},
+            {WrongLogin, "代碼: 1\r\n訊息: \r\n     %1連線密碼錯誤\r\n"},
+            {Unreachable, "代碼: 10000\r\n訊息: \r\n     %1分店拒絕連線"},
+            {Closing, "代碼: 10054\r\n訊息: \r\n     %1分店已斷線\r\n"},
+            {Resetting, "代碼: 10054\r\n訊息: \r\n     %1分店已斷線\r\n"}};
+        for (const auto& [store, text] : recorded) {
+            const QStringList records = recordsOf(store);
+            QCOMPARE(records.size(), 1);
+            QVERIFY(records[0].contains("處理程序: (fmHX60KW_cmdSendMsg1_Click)"));
+            const QString named =
+                QString("%1 %2:%3：").arg(kNames[store], m_sim.address(store)).arg(m_sim.port());
+            QVERIFY2(records[0].contains(text.arg(named)), qPrintable(records[0]));
+        }
         QCOMPARE(c.f->txtDisconnectCnt->text(), QString("2"));
         QCOMPARE(c.f->txtQryTime->text(), QString("2025/03/12  10:00"));
         QCOMPARE(c.f->fgList->TextMatrix(1, 0), QString("甲店"));
@@ -242,16 +304,32 @@ class tst_messages : public QObject, admintest::Ground {
         QCOMPARE(platform::SettingsStore::get("HX60", fmKWEN::ProgramName(), "TrySec"), QString("1"));
     }
 
-    // 斷線 pressed on 設定 while the broadcast waits for a store's login: that store's row says the
-    // user closed the link, and the broadcast goes on with the next store.
+    // 斷線 pressed on 設定 while the broadcast waits for a store's login, or for its answer to the
+    // message: that store's row says the user closed the link, nothing of it is recorded, and the
+    // broadcast goes on with the next store.
+    void usersCloseDuringTheBroadcast_data() {
+        QTest::addColumn<int>("store");
+        QTest::addColumn<QString>("disconnected");
+        QTest::newRow("during the login") << int(SilentAll) << "1";
+        QTest::newRow("during the message's answer") << int(SilentMsg) << "0";
+    }
     void usersCloseDuringTheBroadcast() {
-        c.start(m_sim, kKey, QString(), rows({SilentAll, Ok}));
+        QFETCH(int, store);
+        QFETCH(QString, disconnected);
+        c.start(m_sim, kKey, QString(), rows({Store(store), Ok}));
         c.f->txtTrySec->setText("30");  // the user's close ends the wait, never the limit
         c.f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
-        c.ui->after(3 * basSOCKET::StepMs(), [this] { QTest::mouseClick(c.f->cmdClose, Qt::LeftButton); });
+        // Pressed while the store's last frame (the login, or the message after it) waits.
+        qsizetype framesAtClose = -1;
+        c.ui->after(5 * basSOCKET::StepMs(), [&] {
+            framesAtClose = m_sim.received(store).size();
+            QTest::mouseClick(c.f->cmdClose, Qt::LeftButton);
+        });
         broadcast("x");
+        QCOMPARE(framesAtClose, qsizetype(store == SilentMsg ? 2 : 1));
         QCOMPARE(states(), (QStringList{"已按斷線, 連線中止", "訊息傳送成功"}));
-        QCOMPARE(c.f->txtDisconnectCnt->text(), QString("1"));
+        QCOMPARE(c.f->txtDisconnectCnt->text(), disconnected);
+        QCOMPARE(c.pf->errText(), QString());
     }
 
     void commonPasswordForEveryStore() {
@@ -338,6 +416,7 @@ class tst_messages : public QObject, admintest::Ground {
         for (const QString& t : {switchText, cycleText, secondText}) QCOMPARE(t, basSOCKET::LinkBusyText());
         QCOMPARE(states(), (QStringList{"連線失敗", ""}));
         QCOMPARE(c.f->txtDisconnectCnt->text(), QString("1"));
+        QCOMPARE(c.pf->errText(), QString());  // the user's cancel is no failure of the store
         QCOMPARE(m_sim.received(Ok).size(), 0);
         QCOMPARE(c.f->txtQryTime->text(), QString());
         QCOMPARE(c.f->fvSendMsg, QString());

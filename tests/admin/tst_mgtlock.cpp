@@ -10,7 +10,21 @@ using storesim::Faults;
 
 namespace {
 
-enum Store { Ok = 0, Late, Refusing, Mute, Silent, WrongLogin, Unreachable, Own5678, Closing, kStores };
+enum Store {
+    Ok = 0,
+    Late,
+    Refusing,
+    Mute,
+    Silent,
+    WrongLogin,
+    Unreachable,
+    Own5678,
+    Closing,
+    Resetting,
+    kStores
+};
+const char* const kNames[] = {"甲店",       "慢店",     "拒絕店", "無言店", "沉默店",
+                              "錯誤密碼店", "未開機店", "乙店",   "關線店", "重置店"};
 const QString kPwd = QStringLiteral("1234");
 
 QString scrambled(const QString& plain) {
@@ -24,12 +38,12 @@ class tst_mgtlock : public QObject, admintest::Ground {
 
     // The store list: each named store with its address and its own password.
     QList<QStringList> rows(std::initializer_list<Store> stores) const {
-        static const char* names[] = {"甲店",       "慢店",     "拒絕店", "無言店", "沉默店",
-                                      "錯誤密碼店", "未開機店", "乙店",   "關線店"};
         QList<QStringList> out;
-        for (Store s : stores) out << QStringList{names[s], m_sim.address(s), s == Own5678 ? "5678" : kPwd};
+        for (Store s : stores) out << QStringList{kNames[s], m_sim.address(s), s == Own5678 ? "5678" : kPwd};
         return out;
     }
+    // The ERR records that name the store.
+    QStringList recordsOf(Store s) const { return c.recordsOf(kNames[s], m_sim.address(s), m_sim.port()); }
     bool open() const {
         return !c.f->cmdSetPWD->isHidden() && !c.f->fgIP->ColHidden(1) && !c.f->fgIP->ColHidden(2);
     }
@@ -78,6 +92,9 @@ class tst_mgtlock : public QObject, admintest::Ground {
         Faults closing;
         closing.closeAfterAnswer = true;  // closes the link after its login answer
         m_sim.setFaults(Closing, closing);
+        Faults resetting;
+        resetting.resetAfterLogin = true;  // resets the link when the change comes
+        m_sim.setFaults(Resetting, resetting);
         ds->reset();
     }
     void cleanup() {
@@ -139,8 +156,9 @@ class tst_mgtlock : public QObject, admintest::Ground {
     void changeAtEveryStore() {
         const QString oldPwd = kPwd, newPwd = "Nw-8'x中";
         c.start(m_sim, kKey, scrambled(oldPwd),
-                rows({Ok, Late, Refusing, Mute, Silent, WrongLogin, Unreachable, Closing}));
+                rows({Ok, Late, Refusing, Mute, Silent, WrongLogin, Unreachable, Closing, Resetting}));
         DialogScript::Sure first, test, result;
+        result.shot = "password_change_result";
         DialogScript::Timed closing;
         ds->keypad(newPwd);
         ds->sure(true, &first);
@@ -164,22 +182,45 @@ class tst_mgtlock : public QObject, admintest::Ground {
         QCOMPARE(first.list, QStringList());
 
         QCOMPARE(test.msg,
-                 QString("連線測試結果：\r\n成功連線：6\r\n連線失敗：2\r\n要進行修改各分店的密碼嗎?"));
+                 QString("連線測試結果：\r\n成功連線：7\r\n連線失敗：2\r\n要進行修改各分店的密碼嗎?"));
         QCOMPARE(test.ok + '|' + test.cancel, QString("確定|取消"));
         QVERIFY(test.cancelShown);
         QCOMPARE(test.fixedRows, 1);
         QCOMPARE(test.list,
                  (QStringList{"分店\t連線狀態", "甲店\t連線成功", "慢店\t連線成功", "拒絕店\t連線成功",
                               "無言店\t連線成功", "沉默店\t連線成功", "錯誤密碼店\t連線密碼錯誤",
-                              "未開機店\t連線失敗", "關線店\t連線成功"}));
+                              "未開機店\t連線失敗", "關線店\t連線成功", "重置店\t連線成功"}));
 
-        QCOMPARE(result.msg, QString("變更密碼結果：\r\n成功：2\r\n失敗：6\r\n"));
+        // A store that closes or resets the link after its login has not timed out: it is said
+        // as the query cycle says it.
+        QCOMPARE(result.msg, QString("變更密碼結果：\r\n成功：2\r\n失敗：7\r\n"));
         QCOMPARE(result.ok, QString("確定"));
         QVERIFY(!result.cancelShown);
-        QCOMPARE(result.list,
-                 (QStringList{"分店\t連線狀態", "甲店\t變更密碼成功", "慢店\t變更密碼成功",
-                              "拒絕店\t密碼變更失敗", "無言店\t作業失敗", "沉默店\t作業逾時",
-                              "錯誤密碼店\t連線密碼錯誤", "未開機店\t連線失敗", "關線店\t作業逾時"}));
+        QCOMPARE(result.list, (QStringList{"分店\t連線狀態", "甲店\t變更密碼成功", "慢店\t變更密碼成功",
+                                           "拒絕店\t密碼變更失敗", "無言店\t作業失敗", "沉默店\t作業逾時",
+                                           "錯誤密碼店\t連線密碼錯誤", "未開機店\t連線失敗",
+                                           "關線店\t分店已斷線", "重置店\t分店已斷線"}));
+        // Each store that failed has one ERR record of each pass it failed in, naming it, under
+        // the password change's log name, with its cause and its number.
+        for (Store s : {Ok, Late}) QCOMPARE(recordsOf(s), QStringList());
+        const QList<std::tuple<Store, int, QString>> recorded = {
+            {Refusing, 1, "代碼: 1\r\n訊息: \r\n     %1密碼變更失敗\r\n"},
+            {Mute, 1, "代碼: 1\r\n訊息: \r\n     %1作業失敗 (無資料)\r\n"},
+            {Silent, 1, "代碼: 10060\r\n訊息: \r\n     %1作業逾時 (分店回覆逾時, 已斷線)\r\n"},
+            {WrongLogin, 2, "代碼: 1\r\n訊息: \r\n     %1連線密碼錯誤\r\n"},
+            {Unreachable, 2, "代碼: 10000\r\n訊息: \r\n     %1分店拒絕連線"},
+            {Closing, 1, "代碼: 10054\r\n訊息: \r\n     %1分店已斷線\r\n"},
+            {Resetting, 1, "代碼: 10054\r\n訊息: \r\n     %1分店已斷線\r\n"}};
+        for (const auto& [store, passes, text] : recorded) {
+            const QStringList records = recordsOf(store);
+            QCOMPARE(records.size(), passes);
+            const QString named =
+                QString("%1 %2:%3：").arg(kNames[store], m_sim.address(store)).arg(m_sim.port());
+            for (const QString& r : records) {
+                QVERIFY(r.contains("處理程序: (fmHX60KW_cmdSetPWD_Click)"));
+                QVERIFY2(r.contains(text.arg(named)), qPrintable(r));
+            }
+        }
 
         QCOMPARE(closing.text, QString("作業完成, 程式將自動結束, 請重新進入."));
         QCOMPARE(closing.seconds, 3);
@@ -207,6 +248,27 @@ class tst_mgtlock : public QObject, admintest::Ground {
         for (const QByteArray& secret : {platform::AnsiCodec::encode(newPwd), oldPwd.toLatin1(),
                                          QByteArray("UpdatePwd"), QByteArray("TCPCNT")})
             QVERIFY2(!files.contains(secret), secret.constData());
+    }
+
+    // 斷線 pressed while the change waits for a store's answer: the store's line says the user
+    // closed the link, nothing of it is recorded, and the change goes on with the next store.
+    void usersCloseDuringTheChange() {
+        c.start(m_sim, kKey, scrambled(kPwd), rows({Silent, Ok}));
+        DialogScript::Sure result;
+        ds->keypad("New1");
+        ds->sure(true);
+        ds->sure(true, &result);
+        ds->timed();
+        qsizetype framesAtClose = -1;
+        c.ui->after(30 * basSOCKET::StepMs(), [&] {  // inside the 70 steps of the silent store's change
+            framesAtClose = m_sim.received(Silent).size();
+            QTest::mouseClick(c.f->cmdClose, Qt::LeftButton);
+        });
+        runScript([&] { c.admin.cmdSetPWD_Click(*c.f); });
+        QCOMPARE(framesAtClose, qsizetype(3));  // two logins and the change
+        QCOMPARE(result.list,
+                 (QStringList{"分店\t連線狀態", "沉默店\t已按斷線, 連線中止", "甲店\t變更密碼成功"}));
+        QCOMPARE(c.pf->errText(), QString());
     }
 
     void storesWithTheirOwnPasswordsAndAnEmptyNewOne() {

@@ -11,6 +11,7 @@
 #include "platform/StatusPanel.h"
 #include "platform/TabStrip.h"
 #include "platform/doubles/ScriptedUi.h"
+#include "support/HostNames.h"
 #include "support/Shots.h"
 #include "support/StoreSim.h"
 
@@ -235,29 +236,51 @@ class tst_link : public QObject {
     // 連線 as the button runs it, to a store that cannot be reached, drops the login or never
     // answers it: the login wait ends (at once on an error or a drop, after the seconds box's
     // limit for a silent store) in the closed state, with the store, its address and why in the
-    // status panel, the LOG and the ERR file. 斷線 pressed meanwhile is the user's act, not the
-    // store's failure: the status line says so and nothing is recorded.
+    // status panel, the LOG and the ERR file. A socket error is said in the user's words, naming
+    // the address where the address is the cause, with the socket's own text beside. 斷線 pressed
+    // meanwhile is the user's act, not the store's failure: the status line says so and nothing is
+    // recorded.
     void failedConnectShowsClosed_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("nothing listens") << "127.0.0.99"
-                                         << "error";
+        QTest::addColumn<QString>("words");  // for an error: the cause, then the socket's text
+        const QString hostNotFound = "; WinsockERROR: Host not found, (10002)";
+        QTest::newRow("nothing listens")
+            << "127.0.0.99"
+            << "error"
+            << "分店拒絕連線, 請確認分店的通訊服務程式已啟動; WinsockERROR: Connection refused, (10000)";
         QTest::newRow("empty address") << ""
-                                       << "error";
-        QTest::newRow("name that does not resolve") << "nosuch-store.invalid"
-                                                    << "error";
+                                       << "error"
+                                       << "分店沒有 IP 位址, 請在分店列表填入" + hostNotFound;
+        QTest::newRow("name that does not resolve") << "nosuch-store.test"
+                                                    << "error"
+                                                    << "找不到這個主機名稱, 請檢查分店位址" + hostNotFound;
+        QTest::newRow("address with a port")
+            << "127.0.0.2:3501"
+            << "error"
+            << "位址不可含連接埠 (連接埠在設定檔 [PARAM] 的 PORTNO)" + hostNotFound;
+        QTest::newRow("name with a port")
+            << "store9.test:3501"
+            << "error"
+            << "位址不可含連接埠 (連接埠在設定檔 [PARAM] 的 PORTNO)" + hostNotFound;
         QTest::newRow("store drops the connection during the login") << "drop"
-                                                                     << "drop";
+                                                                     << "drop" << QString();
+        QTest::newRow("store resets the connection during the login") << "reset"
+                                                                      << "reset" << QString();
         QTest::newRow("store accepts and never answers") << "silent"
-                                                         << "silent";
+                                                         << "silent" << QString();
         QTest::newRow("斷線 pressed during the wait") << "user"
-                                                      << "user";
+                                                      << "user" << QString();
     }
     void failedConnectShowsClosed() {
         QFETCH(QString, address);
         QFETCH(QString, kind);
+        QFETCH(QString, words);
+        // Names are the test's own: none resolves.
+        testsupport::HostNames names;
         Faults fault;
         fault.closeOnRequest = kind == "drop";
+        fault.resetOnRequest = kind == "reset";
         fault.silent = kind == "silent" || kind == "user";
         m_sim.setFaults(Sql1, fault);
         if (kind == "user") m_ui.after(3 * StepMs(), [&] { f->cmdClose->click(); });
@@ -283,12 +306,13 @@ class tst_link : public QObject {
         QVERIFY2(caption.startsWith(store), qPrintable(caption));
         const QString log = platform::AnsiCodec::decode(readAll(basBase::gsLogFile));
         if (kind == "error") {
-            QVERIFY2(caption.startsWith(store + "WinsockERROR: "), qPrintable(caption));
-            QVERIFY(caption.endsWith(")"));
+            QCOMPARE(caption, store + words);
+            testsupport::SaveShot(
+                f, QString("connect_failed_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
             QCOMPARE(log.count("WinsockERROR: "), 1);
             QVERIFY(log.contains(" => " + caption + "\r\n"));
         } else {
-            QCOMPARE(caption, store + (kind == "drop"   ? DroppedText()
+            QCOMPARE(caption, store + (kind == "drop" || kind == "reset" ? DroppedText()
                                        : kind == "user" ? QString("已按斷線, 連線中止")
                                                         : TimedOutText()));
             QVERIFY(!log.contains("WinsockERROR"));
@@ -299,6 +323,12 @@ class tst_link : public QObject {
             QVERIFY(!QFile::exists(basBase::gsErrFile));
         } else {
             verifyGiveUpRecorded(caption);
+            // The number of the cause, as every visit records it.
+            const QString err = platform::AnsiCodec::decode(readAll(basBase::gsErrFile));
+            const QString number = kind == "silent"  ? "10060"
+                                   : kind == "error" ? words.section("(", -1).chopped(1)
+                                                     : "10054";
+            QVERIFY2(err.contains("代碼: " + number + "\r\n"), qPrintable(err));
         }
         QCOMPARE(int(m_ui.boxes.size()), 0);
     }

@@ -377,6 +377,24 @@ class tst_query : public QObject {
         }
     }
 
+    // The end of the start delay takes only its own text away: what the status line says of
+    // something else meanwhile (連線's failure) stays.
+    void startDelayEndClearsOnlyItsOwnText() {
+        const auto parked = qScopeGuard([this] {
+            f->Timer2->stop();
+            f->elaMsg->setCaption(QString());
+        });
+        for (const QString& said :
+             {fmKWEN::StartDelayText(), QString("霧峰分店 127.0.0.4:3501：分店已斷線")}) {
+            f->elaMsg->setCaption(said);
+            f->fvStartTicks = 0;
+            for (int t = 0; t < 10; ++t) f->TimerStart_Timer();
+            QVERIFY(f->Timer2->isActive());
+            QCOMPARE(f->elaMsg->Caption(), said == fmKWEN::StartDelayText() ? QString() : said);
+            f->Timer2->stop();
+        }
+    }
+
     // ---- the query cycle
 
     void cycleFillsRowsTotalsCountAndTime() {
@@ -413,7 +431,8 @@ class tst_query : public QObject {
         QVERIFY(recordsOf(Silent)[0].contains(basSOCKET::TimedOutText()));
         QVERIFY(recordsOf(Unreachable)[0].contains("WinsockERROR"));
         QVERIFY(platform::AnsiCodec::decode(m_pf->readFile("HX60KW.LOG"))
-                    .contains(peer(Unreachable) + "WinsockERROR"));
+                    .contains(peer(Unreachable) + "分店拒絕連線, 請確認分店的通訊服務程式已啟動; "
+                                                  "WinsockERROR: Connection refused, (10000)"));
         QVERIFY(!m_pf->errText().contains("wrong"));  // the refused store's password
     }
 
@@ -795,7 +814,8 @@ class tst_query : public QObject {
     void hungLookUpsHoldUpNoOtherStore() {
         testsupport::HostNames names;
         names.answer("bistro.test", m_sim.address(Bistro));
-        const int hung = QThreadPool::globalInstance()->maxThreadCount() + 1;
+        const int hung = std::min(QThreadPool::globalInstance()->maxThreadCount() + 1,
+                                  platform::StoreSocket::kMaxLookUpThreads - 1);
         // Each wait step lasts until the link is quiet; the form's socket looking up a name that
         // answers, or connecting, is on its way too (for a second of real time at most, so that a
         // look-up that never starts fails the test soon).
@@ -845,6 +865,129 @@ class tst_query : public QObject {
         QCOMPARE(f->txtSalesAmt[0]->text(), QString("17,848"));
         QCOMPARE(f->txtMonthAmt[0]->text(), QString("193,350"));
         QVERIFY(!m_pf->errText().contains("bistro.test"));
+    }
+
+    // A login that fails is recorded under one number for one cause, whoever logs in: 連線 and
+    // the query cycle alike (the live pass, the broadcast and the password change log in as the
+    // cycle does), each record naming the store and saying the cause in the user's words: a
+    // refusal (the store's status), nothing listening, a store that never answers, one that
+    // closes or resets the connection instead of answering, an address the look-up does not
+    // know or that carries a port, and a host name whose look-up does not answer in time.
+    void oneNumberForOneCause_data() {
+        QTest::addColumn<int>("store");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("refused") << int(Refusing) << "" << 1 << "連線密碼錯誤";
+        QTest::newRow("nothing listens")
+            << int(Unreachable) << "" << 10000 << "分店拒絕連線, 請確認分店的通訊服務程式已啟動";
+        QTest::newRow("no answer") << int(Silent) << "" << 10060 << basSOCKET::TimedOutText();
+        QTest::newRow("closed instead of an answer")
+            << int(Open) << "close" << 10054 << basSOCKET::DroppedText();
+        QTest::newRow("reset instead of an answer")
+            << int(Open) << "reset" << 10054 << basSOCKET::DroppedText();
+        QTest::newRow("a name the look-up does not know")
+            << int(Open) << "nosuch.test" << 10002 << "nosuch.test:%1：找不到這個主機名稱, 請檢查分店位址";
+        QTest::newRow("an address with a port")
+            << int(Open) << "port" << 10002
+            << ":3501:%1：位址不可含連接埠 (連接埠在設定檔 [PARAM] 的 PORTNO)";
+        QTest::newRow("a look-up that hangs")
+            << int(Open) << "hung.test" << int(basSOCKET::kLookUpNumber) << basSOCKET::LookUpText(true);
+    }
+    void oneNumberForOneCause() {
+        QFETCH(int, store);
+        QFETCH(QString, fault);
+        QFETCH(int, number);
+        QFETCH(QString, words);
+        testsupport::HostNames names;
+        names.hang("hung.test");
+        Faults faults;
+        faults.closeOnRequest = fault == "close";
+        faults.resetOnRequest = fault == "reset";
+        if (store == Open) m_sim.setFaults(store, faults);
+        const QString address = fault.endsWith(".test") ? fault
+                                : fault == "port"       ? m_sim.address(store) + ":3501"
+                                                        : m_sim.address(store);
+        // The store's address in the store list and the picker; a name that answers is on its
+        // way until it has answered (the hung one never does).
+        const int r = store + 1;
+        const auto putBack = qScopeGuard([this, r, store] {
+            f->fgIP->setTextMatrix(r, 1, m_sim.address(store));
+            f->fgStore->setTextMatrix(r, 1, m_sim.address(store));
+            m_sim.followClock(*m_ui);
+        });
+        f->fgIP->setTextMatrix(r, 1, address);
+        f->fgStore->setTextMatrix(r, 1, address);
+        m_sim.followClock(*m_ui, [this] {
+            const platform::StoreSocket* s = f->Winsock1;
+            return s->State() != platform::StoreSocket::sckConnecting ||
+                   (s->RemoteHost == "hung.test" &&
+                    s->lookUpWait() == platform::StoreSocket::LookUpWait::Running);
+        });
+        QFile::remove(m_pf->path("HX60KW.ERR"));
+        f->tabPage->setCurrTab(fmKWEN::kSettingsPage);
+        f->fgIP->setRow(r);
+        f->cmdConnect->click();
+        if (fault == "hung.test") testsupport::SaveShot(f.get(), "connect_lookup_hung");
+        if (fault == "hung.test")
+            QCOMPARE(f->elaMsg->Caption(),
+                     QString("%1 hung.test:%2：").arg(f->fgIP->TextMatrix(r, 0)).arg(m_sim.port()) + words);
+
+        selectOnly({r});
+        f->cmdQry_Click();
+        QCOMPARE(cell(1, 8), store == Refusing ? QString("連線密碼錯誤") : QString("連線失敗"));
+
+        const QString named = QString("%1 %2:%3：").arg(f->fgIP->TextMatrix(r, 0), address).arg(m_sim.port());
+        QStringList records;
+        for (const QString& rec : m_pf->errText().split("**記錄時間", Qt::SkipEmptyParts))
+            if (rec.contains(named)) records << rec;
+        QCOMPARE(records.size(), 2);
+        QVERIFY(records[0].contains("處理程序: (fmHXKW_cmdConnect_Click)"));
+        QVERIFY(records[1].contains("處理程序: (fmHX60KW_cmdQry_Click)"));
+        for (const QString& rec : records) {
+            QVERIFY2(rec.contains(QString("代碼: %1\r\n").arg(number)), qPrintable(rec));
+            QVERIFY2(rec.contains(words.contains("%1") ? words.arg(m_sim.port()) : words), qPrintable(rec));
+        }
+    }
+
+    // Past the bound of the look-ups' threads, a store whose host name waits for a thread when its
+    // login wait ends is recorded as such: the name server is the cause, not the store.
+    void lookUpsPastTheBoundAreSaid() {
+        testsupport::HostNames names;
+        const int bound = platform::StoreSocket::kMaxLookUpThreads;
+        const auto putBack = qScopeGuard([this, rows = f->fgStore->Rows()] {
+            f->fgStore->setRows(1);
+            for (int i = 0; i < kStores; ++i)
+                f->fgStore->AddItem(QStringList{f->fgIP->TextMatrix(i + 1, 0), m_sim.address(i),
+                                                i == Refusing ? "wrong" : kPwd}
+                                        .join('\t'));
+            QCOMPARE(f->fgStore->Rows(), rows);
+        });
+        f->fgStore->setRows(1);
+        for (int i = 0; i <= bound; ++i) {
+            names.hang(QString("hung-%1.test").arg(i));
+            f->fgStore->AddItem(
+                QStringList{QString("無回應%1店").arg(i), QString("hung-%1.test").arg(i), kPwd}.join('\t'));
+        }
+        // A look-up that a thread is free to take is on its way until the thread has taken it.
+        const auto quietAgain = qScopeGuard([this] { m_sim.followClock(*m_ui); });
+        m_sim.followClock(*m_ui, [this, &names, bound] {
+            const platform::StoreSocket* s = f->Winsock1;
+            return s->lookUpWait() != platform::StoreSocket::LookUpWait::Queued || names.hanging() >= bound;
+        });
+        QFile::remove(m_pf->path("HX60KW.ERR"));
+        f->cmdQry_Click();
+        QCOMPARE(names.hanging(), bound);
+        const QString err = m_pf->errText();
+        for (int i = 0; i <= bound; ++i) {
+            const QString host = QString("hung-%1.test").arg(i);
+            const QString words = basSOCKET::LookUpText(i < bound);
+            // The store named by its address: the store list (fgIP) does not know these names.
+            const QString record = QString("%1:%2：連線失敗 (%3)").arg(host).arg(m_sim.port()).arg(words);
+            QVERIFY2(err.count(record) == 1, qPrintable(record + "\n" + err));
+        }
+        QCOMPARE(err.count(QString("代碼: %1\r\n").arg(basSOCKET::kLookUpNumber)), bound + 1);
+        QVERIFY(basSOCKET::LookUpText(false).contains(QString::number(bound)));
     }
 
     void cycleIsNotStartedInsideAnotherOrWhileTheLinkIsHeld() {

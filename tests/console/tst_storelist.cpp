@@ -688,6 +688,23 @@ class tst_storelist : public QObject {
             QCOMPARE(ui().sleptMs - slept >= 2000, !windows.isNull());  // no tool: nothing to wait for
             QCOMPARE(f->elaMsg->Caption(), message);
             testsupport::SaveShot(f, QString("vnc_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+            // The hint stands while the viewer waits for the user: the end of the live page's start
+            // delay and the clears of the replies that come meanwhile leave it; another text
+            // replaces it.
+            f->fvStartTicks = 9;
+            f->TimerStart_Timer();
+            f->Timer2->stop();
+            QCOMPARE(f->elaMsg->Caption(), message);
+            f->elaMsg->setCaption(QString());
+            QCOMPARE(f->elaMsg->Caption(), message);
+            QCOMPARE(f->elaMsg->toolTip(), message);  // the whole line, where the panel cuts it
+            // The user's click on the line takes it away.
+            QTest::mouseClick(f->elaMsg, Qt::LeftButton);
+            QCOMPARE(f->elaMsg->Caption(), QString());
+            f->elaMsg->setStandingCaption(message);
+            f->elaMsg->setCaption("請先選取要連接的分店..");
+            f->elaMsg->setCaption(QString());
+            QCOMPARE(f->elaMsg->Caption(), QString());
         }
     }
 

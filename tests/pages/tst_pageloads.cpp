@@ -357,9 +357,10 @@ class tst_PageLoads : public QObject {
         }
     }
 
-    // A refusal or an empty answer shows the heading only; an answer that does not come (silence,
-    // the link dropped) also "作業逾時"; an answer out of step (another command word, another
-    // statement's names) closes the link and says so. No rows of the previous load remain.
+    // A refusal or an empty answer shows the heading only; an answer that does not come shows
+    // "作業逾時" for a silence and says the store closed the link for a drop; an answer out of step
+    // (another command word, another statement's names) closes the link and says so. No rows of
+    // the previous load remain.
     void unanswered_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("fault");
@@ -393,6 +394,7 @@ class tst_PageLoads : public QObject {
         QCOMPARE(shown, answered);  // else the load leaves its message standing
         QCOMPARE(m_pages->elaMsg->Caption(), answered                    ? QString()
                                              : fault.startsWith("other") ? basSOCKET::OutOfStepText()
+                                             : fault == "dropped"        ? basSOCKET::DroppedText()
                                                                          : QString("作業逾時"));
         QCOMPARE(int(m_ui->boxes.size()), fault == "refused" ? (page == 5 ? 2 : 1) : 0);
         if (g) {

@@ -140,14 +140,15 @@ class tst_PageSwitch : public QObject {
         QVERIFY(m_pf->errText().isEmpty());
     }
 
-    // An answer beyond the frame cap closes the link with its error record.
+    // An answer beyond the frame cap closes the link with its error record, and the status line
+    // says so (nothing timed out).
     void oversizedAnswer() {
         QCOMPARE(load(Store1, fmKWEN::kInvoicePage), 0);
         m_sim.scriptRaw(Store1, "SELECT", QString(), QByteArray(9 * 1024 * 1024, 'x'));
         QCOMPARE(load(Store1, fmKWEN::kInvoicePage), 0);
         QCOMPARE(f->fgINV->Rows(), 1);
         QCOMPARE(f->fgINV->Cols(), 13);
-        QCOMPARE(f->elaMsg->Caption(), QString("作業逾時"));
+        QCOMPARE(f->elaMsg->Caption(), basSOCKET::TooLargeText());
         QVERIFY(f->shpGo->isHidden());
         QVERIFY(m_pf->errText().contains("fmHXKW_Winsock1_DataArrival"));
     }

@@ -412,7 +412,8 @@ class tst_Seating : public QObject {
         m_link->close();
     }
 
-    // The areas request unanswered or not sendable: "作業逾時", no box, strip and buttons kept.
+    // The areas request unanswered or not sendable: "作業逾時" (the store's close said as such), no
+    // box, strip and buttons kept.
     void unansweredAreas_data() {
         QTest::addColumn<QString>("fault");
         QTest::newRow("silent") << "silent";
@@ -428,7 +429,8 @@ class tst_Seating : public QObject {
         faults.closeOnRequest = fault == "dropped";
         m_sim.setFaults(Seat, faults);
         QVERIFY(!load(Seat));
-        QCOMPARE(m_pages->elaMsg->Caption(), QString("作業逾時"));
+        QCOMPARE(m_pages->elaMsg->Caption(),
+                 fault == "dropped" ? basSOCKET::DroppedText() : QString("作業逾時"));
         QVERIFY(m_ui->boxes.empty());
         QCOMPARE(m_ui->quitCode, -1);
         QCOMPARE(s->tabArea->Caption(), QString("A1 | A2 "));
@@ -439,8 +441,8 @@ class tst_Seating : public QObject {
         QVERIFY(!m_link->loggedIn());
     }
 
-    // A redraw without an answer keeps the buttons, shows "作業逾时" and stops the refresh: no
-    // later tick sends anything, also when the failed redraw was the load's first.
+    // A redraw without an answer keeps the buttons, shows "作業逾時" (the store's close said as such) and
+    // stops the refresh: no later tick sends anything, also when the failed redraw was the load's first.
     void unansweredRedraw_data() {
         QTest::addColumn<QString>("when");
         QTest::newRow("refresh, silent") << "silent";
@@ -466,7 +468,8 @@ class tst_Seating : public QObject {
             QCOMPARE(buttonOf("T1")->text(), t1);
             QCOMPARE(shownButtons(), 6);
         }
-        QCOMPARE(m_pages->elaMsg->Caption(), QString("作業逾時"));
+        QCOMPARE(m_pages->elaMsg->Caption(),
+                 when == "dropped" ? basSOCKET::DroppedText() : QString("作業逾時"));
         QVERIFY(!s->Timer1->isActive());
         QVERIFY(m_ui->boxes.empty());
         m_sim.setFaults(Seat, Faults());

@@ -2,6 +2,7 @@
 // Connect returns, the bytes both ways whole however the system splits them, the store's close
 // and this side's, the errors with the numbers and texts the link shows, and host names looked up
 // on threads of their own.
+#include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -175,9 +176,10 @@ class tst_StoreSocket : public QObject {
         QCOMPARE(events, QStringList{"Connect"});
     }
 
-    // Look-ups that hang hold up no other: with every thread of the application's pool taken by
-    // other work (the start-up's) and more look-ups hanging than the pool has threads, each given
-    // up by its control, a name that resolves at once is looked up and connected at once.
+    // Look-ups that hang hold up no other, below the bound of the look-ups' threads: with every
+    // thread of the application's pool taken by other work (the start-up's) and look-ups hanging
+    // (more than the pool has threads, where the bound allows), each given up by its control, a
+    // name that resolves at once is looked up and connected at once.
     void hungLookUpsHoldUpNoOther() {
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
@@ -187,7 +189,7 @@ class tst_StoreSocket : public QObject {
         const auto releaseAtEnd = qScopeGuard([&] { busy->release(); });
         QThreadPool* pool = QThreadPool::globalInstance();
         for (int i = 0; i < pool->maxThreadCount(); ++i) pool->start([busy] { busy->wait(); });
-        const int hung = pool->maxThreadCount() + 1;
+        const int hung = std::min(pool->maxThreadCount() + 1, StoreSocket::kMaxLookUpThreads - 1);
         for (int i = 0; i < hung; ++i) {
             const QString name = QString("hung-%1.test").arg(i);
             names.hang(name);
@@ -233,6 +235,54 @@ class tst_StoreSocket : public QObject {
         a.Connect();
         QTRY_COMPARE(eventsA, (QStringList{"Connect", "Connect"}));
         QCOMPARE(names.calls("slow.test"), 2);
+    }
+
+    // However many names hang, their look-ups hold no more than kMaxLookUpThreads threads: past
+    // the bound a look-up waits for a thread (and the control says so), one that every control
+    // gave up before a thread took it is never run, and one still awaited is run by the first
+    // thread that is free again.
+    void lookUpThreadsAreBounded() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        testsupport::HostNames names;
+        const int bound = StoreSocket::kMaxLookUpThreads;
+        const auto threads = [] {
+            return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        };
+        const qsizetype before = threads();
+        const int hung = 200;
+        for (int i = 0; i < hung; ++i) {
+            const QString name = QString("hung-%1.test").arg(i);
+            names.hang(name);
+            StoreSocket given;
+            connectTo(given, name, server.serverPort());
+            if (i < bound) {
+                QTRY_COMPARE(names.hanging(), i + 1);
+                QCOMPARE(given.lookUpWait(), StoreSocket::LookUpWait::Running);
+            } else {
+                QCOMPARE(given.lookUpWait(), StoreSocket::LookUpWait::Queued);
+            }
+            given.Close();
+            QCOMPARE(given.lookUpWait(), StoreSocket::LookUpWait::None);
+        }
+        // One more control waits for its look-up: it gets a thread once one is free again.
+        names.answer("queued.test", "127.0.0.1");
+        StoreSocket waiting;
+        QStringList events;
+        record(waiting, events);
+        connectTo(waiting, "queued.test", server.serverPort());
+        QTest::qWait(100);
+        QCOMPARE(names.hanging(), bound);
+        QVERIFY2(threads() <= before + bound, qPrintable(QString("%1 -> %2").arg(before).arg(threads())));
+        QCOMPARE(waiting.lookUpWait(), StoreSocket::LookUpWait::Queued);
+        QCOMPARE(events, QStringList());
+
+        names.release();
+        QTRY_COMPARE(events, QStringList{"Connect"});
+        QCOMPARE(names.calls("queued.test"), 1);
+        QTest::qWait(100);
+        for (int i = 0; i < hung; ++i)
+            QCOMPARE(names.calls(QString("hung-%1.test").arg(i)), i < bound ? 1 : 0);
     }
 
     // The program ends without waiting for a look-up that hangs: this test's program, run with

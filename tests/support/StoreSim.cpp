@@ -558,7 +558,7 @@ class SimWorker : public QObject {
             c->disconnectFromHost();
             return;
         }
-        if (f.resetAfterLogin && !login) {
+        if (f.resetOnRequest || (f.resetAfterLogin && !login)) {
             resetConnection(c);
             return;
         }

@@ -46,6 +46,7 @@ struct Faults {
     QByteArray trailer;         // bytes written right after every answer, in the same write
     bool closeAfterAnswer = false;  // the store closes the connection after each answer
     bool closeOnRequest = false;    // the store closes the connection instead of answering
+    bool resetOnRequest = false;    // the same with a reset (RST) in place of an orderly close
     bool closeAfterLogin = false;   // the store closes the connection at its first request after the login
     bool resetAfterLogin = false;   // the same with a reset (RST) in place of an orderly close
     bool answerTwice = false;       // every answer is written once more, late: in front of the next
