@@ -23,6 +23,7 @@
 #include "base/Guard.h"
 #include "base/TextForms.h"
 #include "platform/Actions.h"
+#include "platform/AnsiCodec.h"
 #include "platform/Ui.h"
 
 // Resources of the base library (the local schema) are linked in only when referenced.
@@ -635,7 +636,7 @@ void readSchema(const QSqlDatabase& db) {
 // One setting of LocalDB or MsgDB opened under a connection name. Throws RunError when it fails,
 // naming the file or the data source.
 void openSetting(Connection& cn, const QString& connectionName, const QString& setting, const QString& folder,
-                 bool isLocalDefault, int busyTimeoutMs) {
+                 bool isLocalDefault, int busyTimeoutMs, const LongWorkNote& note = {}) {
     const QString spec = setting.trimmed();
     if (spec.startsWith(QLatin1String("ODBC:"), Qt::CaseInsensitive)) {
         const std::vector<OdbcPair> pairs = ReadOdbcText(spec.mid(5));
@@ -665,7 +666,7 @@ void openSetting(Connection& cn, const QString& connectionName, const QString& s
     if (!db.isOpen()) throwOpenError(connectionName, db, db.lastError(), path);
     try {
         if (isLocalDefault)
-            ApplyLocalSchema(db);
+            ApplyLocalSchema(db, note);
         else
             readSchema(db);
     } catch (const RunError& e) {
@@ -1147,6 +1148,7 @@ struct SchemaStep {
     // an object: its type ("table", "index", "view") and name; a seed row: its table, key
     // column and key literal
     QString type, name, column, key;
+    QString table;  // an index's table
 };
 
 // What a statement of the local schema adds: "CREATE [UNIQUE] TABLE|INDEX|VIEW IF NOT EXISTS
@@ -1164,11 +1166,14 @@ SchemaStep schemaStep(const QString& sql) {
     // the comments before the statement are left out
     static const QRegularExpression comments(QStringLiteral("^(?:\\s+|--[^\\n]*|/\\*.*?\\*/)*"),
                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression indexTable(QStringLiteral("\\bON\\s+(\\w+)\\s*\\("),
+                                               QRegularExpression::CaseInsensitiveOption);
     const QString body = sql.mid(comments.match(sql).capturedLength());
-    SchemaStep step{sql, body, {}, {}, {}, {}};
+    SchemaStep step{sql, body, {}, {}, {}, {}, {}};
     if (const QRegularExpressionMatch m = create.match(body); m.hasMatch()) {
         step.type = m.captured(1).toLower();
         step.name = m.captured(2);
+        if (step.type == QLatin1String("index")) step.table = indexTable.match(body).captured(1);
     } else if (const QRegularExpressionMatch m = seed.match(body); m.hasMatch()) {
         step.name = m.captured(1);
         step.column = m.captured(2);
@@ -1215,19 +1220,71 @@ bool schemaStepMissing(const QSqlDatabase& db, const SchemaStep& step) {
     return true;
 }
 
+// The statements of the local schema, in order, read once: the script split where SQLite ends a
+// statement (sqlite3_complete), blanks and comments after the last one left out.
+const std::vector<SchemaStep>& localSchema() {
+    static const std::vector<SchemaStep> steps = [] {
+        initBaseResources();
+        QFile f(QStringLiteral(":/base/LocalSchema.sql"));
+        if (!f.open(QIODevice::ReadOnly))
+            throw RunError(53, QStringLiteral("File not found: LocalSchema.sql"));
+        std::vector<SchemaStep> out;
+        QByteArray statement;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            statement += line + '\n';
+            if (!sqlite3_complete(statement.constData())) continue;
+            out.push_back(schemaStep(QString::fromUtf8(statement).trimmed()));
+            statement.clear();
+        }
+        return out;
+    }();
+    return steps;
+}
+
+// About how many rows a table holds, read at once: its largest row number (no count reads them).
+qint64 tableRows(const QSqlDatabase& db, const QString& table) {
+    try {
+        QSqlQuery q = Exec(db, QStringLiteral("SELECT max(rowid) FROM ") + table);
+        return q.next() ? q.value(0).toLongLong() : 0;
+    } catch (const RunError&) {
+        return 0;  // a table without row numbers
+    }
+}
+
+// Records the error in the ERR file under the log name, unless the ERR file holds it already: a
+// start that meets what an earlier one met records it no more.
+void recordOnce(const char* logName, const QString& description) {
+    QFile err(basBase::gsErrFile);
+    if (!basBase::gsErrFile.isEmpty() && err.open(QIODevice::ReadOnly) &&
+        err.readAll().contains(platform::AnsiCodec::encode(description)))
+        return;
+    basBase::GuardSilent(logName, [&] { throw RunError(kErrProvider, description); });
+}
+
 }  // namespace
+
+QString ViewSql(const QString& view, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite) return view;
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*CREATE\\s+VIEW\\s+IF\\s+NOT\\s+EXISTS\\s+\\w+\\s+AS\\s+"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const SchemaStep& step : localSchema()) {
+        if (step.type != QLatin1String("view") || step.name.compare(view, Qt::CaseInsensitive) != 0) continue;
+        QString select = step.body.mid(head.match(step.body).capturedLength()).trimmed();
+        while (select.endsWith(';')) select.chop(1);
+        return QLatin1Char('(') + select + QStringLiteral(") AS ") + view;
+    }
+    throw RunError(kErrProvider, QStringLiteral("The local schema declares no view ") + view);
+}
 
 QString TranslateForSQLite(const QString& sql, bool registered) {
     return SqliteRewrite(sql, registered).run();
 }
 
-void ApplyLocalSchema(const QSqlDatabase& db) {
+void ApplyLocalSchema(const QSqlDatabase& db, const LongWorkNote& note) {
     sqlite3* h = sqliteHandle(db);
     if (!h) return;
-    initBaseResources();
-    QFile f(QStringLiteral(":/base/LocalSchema.sql"));
-    if (!f.open(QIODevice::ReadOnly)) throw RunError(53, QStringLiteral("File not found: LocalSchema.sql"));
-    const QByteArray script = f.readAll();
+    const std::vector<SchemaStep>& steps = localSchema();
     const bool readOnly = sqlite3_db_readonly(h, "main") == 1;
     const auto run = [h, &db](const QByteArray& sql) {
         throwIfLockedInAction(db);
@@ -1238,60 +1295,94 @@ void ApplyLocalSchema(const QSqlDatabase& db) {
         sqlite3_free(err);
         refuse(db, why, isLockCode(rc));
     };
-    QStringList leftOut;
-    // What is missing is added in one transaction, begun (waiting for another program's lock up
-    // to the busy time-out) at the first missing statement; nothing missing, nothing begun.
-    bool writing = false;
-    try {
-        // The script is split as SQLite reads it; each statement is checked against the file just
-        // before it would run, so a statement that needs an earlier one (an index on a new table)
-        // finds it.
-        const char* rest = script.constData();
-        while (rest && *rest) {
-            sqlite3_stmt* stmt = nullptr;
-            const char* tail = nullptr;
-            if (const int rc = sqlite3_prepare_v2(h, rest, -1, &stmt, &tail); rc != SQLITE_OK)
-                refuse(db, QString::fromUtf8(sqlite3_errmsg(h)), isLockCode(rc));
-            rest = tail;
-            if (!stmt) continue;  // blanks and comments after the last statement
-            const SchemaStep step = schemaStep(QString::fromUtf8(sqlite3_sql(stmt)));
-            sqlite3_finalize(stmt);
-            if (!schemaStepMissing(db, step)) continue;
-            if (readOnly) {
-                leftOut << (step.name.isEmpty() ? step.sql.simplified().left(60) : step.name);
-                continue;
-            }
-            if (!writing) run("BEGIN IMMEDIATE");
+    // Runs the steps in one transaction, begun (waiting for another program's lock up to the busy
+    // time-out) only when there are any; a failure takes the transaction back and is thrown.
+    const auto add = [&](const std::vector<const SchemaStep*>& missing) {
+        if (missing.empty()) return;
+        bool writing = false;
+        try {
+            run("BEGIN IMMEDIATE");
             writing = true;
-            // a view or an index of an earlier schema is made again (neither holds rows of its own)
-            if (step.type == QLatin1String("view") || step.type == QLatin1String("index"))
-                run((QStringLiteral("DROP ") + step.type.toUpper() + QStringLiteral(" IF EXISTS ") +
-                     step.name)
-                        .toUtf8());
-            run(step.sql.toUtf8());
+            for (const SchemaStep* step : missing) {
+                // a view or an index of an earlier schema is made again (neither holds rows of
+                // its own)
+                if (step->type == QLatin1String("view") || step->type == QLatin1String("index"))
+                    run((QStringLiteral("DROP ") + step->type.toUpper() + QStringLiteral(" IF EXISTS ") +
+                         step->name)
+                            .toUtf8());
+                run(step->sql.toUtf8());
+            }
+            run("COMMIT");
+        } catch (...) {
+            if (writing) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
         }
-        if (writing) run("COMMIT");
-    } catch (...) {
-        if (writing) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+    };
+    const auto names = [](const std::vector<const SchemaStep*>& missing) {
+        QStringList out;
+        for (const SchemaStep* step : missing)
+            out << (step->name.isEmpty() ? step->sql.simplified().left(60) : step->name);
+        return out;
+    };
+    const QString file = dataSourceOf(db);
+    QStringList leftOut;
+    // The tables first: without them the file holds none of the program's rows. What is missing
+    // is found by reads (no lock beyond the reader's), so nothing is written when nothing is.
+    std::vector<const SchemaStep*> tables;
+    for (const SchemaStep& step : steps)
+        if (step.type == QLatin1String("table") && schemaStepMissing(db, step)) tables.push_back(&step);
+    if (readOnly)
+        leftOut << names(tables);
+    else
+        add(tables);
+    // Then the indexes, views and seed rows, which no read needs (an index on a table just made
+    // is found missing here).
+    std::vector<const SchemaStep*> rest;
+    qint64 indexedRows = 0;
+    for (const SchemaStep& step : steps) {
+        if (step.type == QLatin1String("table") || !schemaStepMissing(db, step)) continue;
+        rest.push_back(&step);
+        if (step.type == QLatin1String("index") && !step.table.isEmpty())
+            indexedRows += tableRows(db, step.table);
+    }
+    if (readOnly) {
+        leftOut << names(rest);
+    } else if (!rest.empty()) {
+        const bool long_ = note && indexedRows >= kLongIndexRows;
+        if (long_)
+            note(QStringLiteral("本機資料庫更新索引中 (") + basBase::FormatNum(double(indexedRows), "#,##0") +
+                 QStringLiteral(" 筆), 請稍候: ") + file);
+        try {
+            add(rest);
+        } catch (const LockError&) {
+            if (long_) note(QString());
+            throw;
+        } catch (const RunError& e) {
+            // the file is read as it is, by the program's own views; the next start tries again
+            recordOnce("basADODB_ApplyLocalSchema",
+                       QStringLiteral("本機資料庫的索引, 檢視與預設資料未能更新, 下次啟動再試: ") +
+                           names(rest).join(QStringLiteral(", ")) + QStringLiteral(": ") + e.description() +
+                           QStringLiteral(": ") + file);
+        }
+        if (long_) note(QString());
     }
     if (!leftOut.isEmpty())
-        basBase::GuardSilent("basADODB_ApplyLocalSchema", [&] {
-            throw RunError(kErrProvider, QStringLiteral("Read-only database, not added: ") +
-                                             leftOut.join(QStringLiteral(", ")));
-        });
+        recordOnce("basADODB_ApplyLocalSchema", QStringLiteral("Read-only database, not added: ") +
+                                                    leftOut.join(QStringLiteral(", ")) +
+                                                    QStringLiteral(": ") + file);
 }
 
-bool OpenLocalDB() {
+bool OpenLocalDB(const LongWorkNote& note) {
     const QString folder = QFileInfo(basBase::gsIniFile).absolutePath();
     const QString local =
         basBase::ReadINI(basBase::gsIniFile, QStringLiteral("PARAM"), QStringLiteral("LocalDB"));
     const QString msg =
         basBase::ReadINI(basBase::gsIniFile, QStringLiteral("PARAM"), QStringLiteral("MsgDB"));
-    return OpenLocalDB(local, msg, folder);
+    return OpenLocalDB(local, msg, folder, kBusyTimeoutMs, note);
 }
 
-bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& folder, int busyTimeoutMs) {
+bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& folder, int busyTimeoutMs,
+                 const LongWorkNote& note) {
     static bool closeAtExit = false;
     if (!closeAtExit && QCoreApplication::instance()) {
         qAddPostRoutine(CloseLocalDB);
@@ -1304,7 +1395,8 @@ bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& fo
     const bool opened = basBase::GuardSilent("basADODB_OpenLocalDB", [&] {
         gCNT.OpenBy(
             [=](Connection& cn) {
-                openSetting(cn, kLocalName, localDB, folder, localDB.trimmed().isEmpty(), busyTimeoutMs);
+                openSetting(cn, kLocalName, localDB, folder, localDB.trimmed().isEmpty(), busyTimeoutMs,
+                            note);
             },
             settingSql(localDB));
     });
@@ -1603,6 +1695,11 @@ QString TextBetween(const QString& a, const QString& from, const QString& to, co
 QString TextKey(const QString& column, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return column;
     return operand(column) + QStringLiteral(" COLLATE RTRIM");
+}
+
+QString StoredKey(const QString& column, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite) return column;
+    return operand(column) + QStringLiteral(" COLLATE BINARY");
 }
 
 QString TextKeys(const QStringList& columns, const Connection& cn) {

@@ -162,16 +162,22 @@ extern QSqlRecord gMsgRS;   // the row of the last message lookup (empty when no
 extern QString gsLikeChar;  // wildcard of LIKE patterns: "%" after every store login
 
 // ---- opening
+// What the open says on the status line before work that holds the window for a while (the
+// default file's indexes made again over many rows), and "" once that work is done.
+using LongWorkNote = std::function<void(const QString&)>;
+// An index of the local schema made on a table of at least this many rows holds the window long
+// enough to be said first (some 0.2 s and more).
+constexpr qint64 kLongIndexRows = 100000;
 // Opens gCNT and the message database from the settings file's [PARAM] LocalDB and MsgDB; the
 // program folder is the settings file's folder. Returns true when gCNT is open.
-bool OpenLocalDB();
+bool OpenLocalDB(const LongWorkNote& note = {});
 // How long a statement on an SQLite file waits for another program's lock before it fails, natively
 // and through ODBC; an open through ODBC waits as long (in whole seconds) for a server's login
 // answer.
 constexpr int kBusyTimeoutMs = 5000;
 // The same with the two settings given, and the busy time-out.
 bool OpenLocalDB(const QString& localDB, const QString& msgDB, const QString& folder,
-                 int busyTimeoutMs = kBusyTimeoutMs);
+                 int busyTimeoutMs = kBusyTimeoutMs, const LongWorkNote& note = {});
 void CloseLocalDB();
 // Opens (creating when missing) an SQLite file under the given Qt connection name and registers
 // the functions the system's statements use: Left, Right, IsNull (renamed by TranslateForSQLite),
@@ -195,10 +201,16 @@ QSqlDatabase OpenSQLite(const QString& connectionName, const QString& path,
 QString TranslateForSQLite(const QString& sql, bool registered = true);
 // Brings an SQLite file's schema up to the local schema: runs only the statements whose table,
 // index, view or seed row is missing, and makes again a view or an index that the file defines
-// otherwise, so nothing is written (and no lock is taken) when the schema is there. On a file opened
-// read-only what is missing is recorded as an error and left out. Throws RunError when a statement fails (a
-// lock held past the busy time-out among them).
-void ApplyLocalSchema(const QSqlDatabase& db);
+// otherwise, so nothing is written (and no lock is taken) when the schema is there. The missing
+// tables come first, in one transaction: a failure there is thrown as RunError (a LockError for a
+// lock held past the busy time-out). The indexes, views and seed rows follow in a transaction of
+// their own, which no read needs (every read takes the program's own view, ViewSql): when it fails
+// for any cause but a lock (a full disk, a file that cannot be written) it is taken back, the file
+// is read as it is, and the next start tries again; a lock is thrown as above. Indexes over many
+// rows (kLongIndexRows) are said to note first, and "" after. What is left out (a file opened
+// read-only, or that failure) is recorded in the ERR file once: a start that would record the
+// same again records nothing.
+void ApplyLocalSchema(const QSqlDatabase& db, const LongWorkNote& note = {});
 
 // ---- statements
 // Runs a statement (translated on SQLite) with optional positional values bound to its "?"
@@ -267,14 +279,28 @@ QString OtherText(const QString& a, const QString& b, const Connection& cn = gCN
 QString TextIn(const QString& a, const QStringList& b, const Connection& cn = gCNT);
 // from <= a AND a <= to: from and to are quoted literals.
 QString TextBetween(const QString& a, const QString& from, const QString& to, const Connection& cn = gCNT);
-// A key of a GROUP BY, and of the ORDER BY of the groups: its rows grouped, and the groups
-// ordered, as the comparisons compare them (a group's own text is any of its rows'). On SQLite the
-// key takes the RTRIM collation, which groups and orders as the comparisons compare and finds no
-// rows (no Bloom filter is built for it).
+// A key of a GROUP BY or an ORDER BY, or the text of a Min or Max: its rows grouped, ordered and
+// compared as the comparisons compare them (a group's own text is any of its rows'), whatever
+// collation the column declares (NOCASE, BINARY, RTRIM). On SQLite the key takes the RTRIM
+// collation, which groups and orders as the comparisons compare (trailing blanks aside, letter
+// case counting) and finds no rows (no Bloom filter is built for it).
 QString TextKey(const QString& column, const Connection& cn = gCNT);
 // The keys of a GROUP BY or ORDER BY list, each a TextKey, separated by commas. A number column
 // may stand among them: the comparisons' collation orders only texts, numbers stay numbers.
 QString TextKeys(const QStringList& columns, const Connection& cn = gCNT);
+// A key of an inner GROUP BY whose groups an outer TextKey puts together: its rows grouped by the
+// text as stored, character by character, whatever collation the column declares (a column
+// declared COLLATE NOCASE would put "WS01" and "ws01" in one group that no outer key parts again).
+// On SQLite the BINARY collation, which an index on the column as the schema declares it serves.
+QString StoredKey(const QString& column, const Connection& cn = gCNT);
+
+// ---- views of the local schema
+// The program's own definition of a view the local schema declares (VIEWOCHECK), to read in place
+// of the file's object of that name: on SQLite (its own driver or ODBC) "(SELECT ...) AS name",
+// so that a read never rests on the view a file holds (one an older program made, or another
+// tool) and nothing is written to the file for it; on a store server the name itself (the
+// server's view). A name the schema declares no view of is a run-time error.
+QString ViewSql(const QString& view, const Connection& cn = gCNT);
 
 // ---- figures of the local database
 // gCNT's data source while it is open (Connection::DataSourceNow).

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 #include "base/Guard.h"
 #include "base/basADODB.h"
@@ -87,7 +88,18 @@ bool StartUp(const QString& program, const std::function<QWidget*()>& createMain
     // for the shown form, once the window's first picture is on the screen. When the databases
     // cannot be opened the lookups take their failure paths and the console goes on.
     new AfterFirstPaint(form, [form, afterShown] {
-        basADODB::OpenLocalDB();
+        // A long first open (the default file's indexes made again over many rows) is said on
+        // the main form's status line before it holds the window, and cleared after.
+        QPointer<QObject> status = form->findChild<QObject*>(QStringLiteral("elaMsg"));
+        auto said = std::make_shared<QString>();
+        basADODB::OpenLocalDB([status, said](const QString& text) {
+            if (!status) return;
+            // the note is cleared only while the status line still shows it
+            if (!text.isEmpty() || status->property("Caption").toString() == *said)
+                status->setProperty("Caption", text);
+            *said = text;
+            if (auto* w = qobject_cast<QWidget*>(status.data())) w->repaint();
+        });
         if (afterShown) basBase::Guard("sub_Main", [&] { afterShown(form); });
     });
     return true;

@@ -22,7 +22,7 @@ bool getMainPayType(QString& name1, QString& name2, QString& name3, QString* nam
             basADODB::SameText(QStringLiteral("CodeType"), QStringLiteral("'PayType'")) +
             QStringLiteral("   AND ") +
             basADODB::TextIn(QStringLiteral("Code"), {"'1'", "'2'", "'3'", "'4'"}) +
-            QStringLiteral(" ORDER BY Code"));
+            QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("Code")));
         while (rs.next()) {
             const QString code = basBase::StoreText(rs.value(0));
             const QString dscp = basBase::StoreText(rs.value(1));

@@ -168,7 +168,8 @@ QString InvDetailList::Query(const QVariant& pvOPDate, const QVariant& pvDateE) 
                DateLiteral(pvDateE);
     else
         sql += QStringLiteral("InvDate = ") + DateLiteral(pvOPDate);
-    return sql + QStringLiteral(" ORDER BY POSID, InvDate, InvNo");
+    return sql + QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("POSID")) +
+           QStringLiteral(", InvDate, ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
 InvDetailList::InvDetailList(const QString& title, Options options) : m_opt(options) {
@@ -266,7 +267,7 @@ DailyList ReadInvDetail(const QVariant& pvOPDate, const QVariant& pvDateE, InvDe
 QString CardPaidList::Query(const QVariant& pvOPDate) {
     return QStringLiteral(
                "SELECT InvNo, InvDate, BNo, CheckNo, InvAmt, DelMark, Remark FROM INVOICE WHERE InvDate = ") +
-           DateLiteral(pvOPDate) + QStringLiteral(" ORDER BY InvNo");
+           DateLiteral(pvOPDate) + QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
 CardPaidList::CardPaidList(const QVariant& pvOPDate, bool useCardType) : m_useCardType(useCardType) {
@@ -308,7 +309,7 @@ DailyList ReadCardPaid(const QVariant& pvOPDate, bool useCardType) {
 QString KtvList::Query(const QString& d) {
     return QStringLiteral(
                "SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM INVOICE WHERE ") +
-           BusinessDateSql(d) + QStringLiteral(" ORDER BY InvNo");
+           BusinessDateSql(d) + QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
 KtvList::KtvList(const QString& d) {
@@ -355,7 +356,8 @@ DailyList ReadKtv(const QString& d) {
 
 QString EntTaxList::Query(const QString& d) {
     return QStringLiteral("SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, POSID FROM INVOICE WHERE ") +
-           BusinessDateSql(d) + QStringLiteral(" ORDER BY POSID, InvNo");
+           BusinessDateSql(d) + QStringLiteral(" ORDER BY ") +
+           basADODB::TextKeys({QStringLiteral("POSID"), QStringLiteral("InvNo")});
 }
 
 EntTaxList::EntTaxList(const QString& d, bool withCheckNo) : m_withCheckNo(withCheckNo) {

@@ -90,7 +90,7 @@ QString KtvExportSql(const QString& d) {
     return QStringLiteral(
                "SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM INVOICE "
                "WHERE ") +
-           BusinessDateSql(d) + QStringLiteral(" ORDER BY InvNo");
+           BusinessDateSql(d) + QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
 QStringList KtvExportCells(const InvoiceRecord& r, basBase::AmountTexts& texts) {
@@ -128,7 +128,8 @@ QString InvNoLookupSql(const QString& typed) {
     return QStringLiteral(
                "SELECT OPDate, InvNo, CheckNo, InvAmt, BNo, DelMark, POSID, Remark, StoreID, FileDate "
                "FROM INVOICE WHERE InvNo LIKE ") +
-           basBase::QuotStr(typed + QLatin1Char('%')) + QStringLiteral(" ORDER BY InvNo");
+           basBase::QuotStr(typed + QLatin1Char('%')) + QStringLiteral(" ORDER BY ") +
+           basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
 QString InvNoLookupHeadings() {

@@ -70,15 +70,19 @@ QString PeriodSql(const QVariant& b, const QVariant& e, const QString& column) {
 
 QString RegisterGroupsSql(const QString& where, const QString& keys,
                           const std::vector<std::pair<QString, QString>>& sums) {
-    QString inner =
-        QStringLiteral("SELECT POSID") + keys + QStringLiteral(", Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo");
-    QString outer =
-        QStringLiteral("SELECT POSID") + keys + QStringLiteral(", Min(MinNO) AS MinNO, Max(MaxNo) AS MaxNo");
+    using basADODB::TextKey;
+    QString inner = QStringLiteral("SELECT POSID") + keys + QStringLiteral(", Min(") +
+                    TextKey(QStringLiteral("InvNo")) + QStringLiteral(") AS MinNO, Max(") +
+                    TextKey(QStringLiteral("InvNo")) + QStringLiteral(") AS MaxNo");
+    QString outer = QStringLiteral("SELECT POSID") + keys + QStringLiteral(", Min(") +
+                    TextKey(QStringLiteral("MinNO")) + QStringLiteral(") AS MinNO, Max(") +
+                    TextKey(QStringLiteral("MaxNo")) + QStringLiteral(") AS MaxNo");
     for (const auto& [column, alias] : sums) {
         inner += QStringLiteral(", Sum(") + column + QStringLiteral(") AS ") + alias;
         outer += QStringLiteral(", Sum(") + alias + QStringLiteral(") AS ") + alias;
     }
-    inner += QStringLiteral(" FROM INVOICE WHERE ") + where + QStringLiteral(" GROUP BY POSID") + keys;
+    inner += QStringLiteral(" FROM INVOICE WHERE ") + where + QStringLiteral(" GROUP BY ") +
+             basADODB::StoredKey(QStringLiteral("POSID")) + keys;
     // The store's server groups and orders the registers as it compares them, blanks aside.
     if (basADODB::gCNT.Sql() != basADODB::SqlKind::SQLite)
         return inner + QStringLiteral(" ORDER BY POSID") + keys;
@@ -105,7 +109,8 @@ bool IsCardSale(const QString& remark) {
 
 BillCard BillCardByCaption(const QString& checkNo) {
     BillCard bill;
-    QSqlQuery rs = billRows(QStringLiteral("VIEWOCHECK"), checkNo);
+    // the program's own view: a file's VIEWOCHECK may be an earlier program's
+    QSqlQuery rs = billRows(basADODB::ViewSql(QStringLiteral("VIEWOCHECK")), checkNo);
     if (!rs.next()) return bill;
     bill.found = true;
     bill.cardPaid = RowText(rs, QStringLiteral("Dscp")) == QStringLiteral("信用卡");

@@ -39,7 +39,7 @@ constexpr double kTwoColumnWidth = 5000;
 
 QString VoidListSql(const QDate& b, const QDate& e) {
     return QStringLiteral("SELECT * FROM INVOICE WHERE ") + PeriodSql(b, e) + QStringLiteral(" AND ") +
-           VoidByX() + QStringLiteral(" ORDER BY OPDate, InvNo");
+           VoidByX() + QStringLiteral(" ORDER BY OPDate, ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
 void LayOutVoidList(PrintControl& vsp, const QString& storeName, const QDate& b, const QDate& e,
@@ -105,7 +105,7 @@ CardFigures CardDayFigures(double rate, double count, double amount) {
 QString CardTypesSql() {
     return QStringLiteral("SELECT Code, Dscp FROM xxCODE WHERE ") +
            basADODB::SameText(QStringLiteral("CodeType"), QStringLiteral("'CardType'")) +
-           QStringLiteral(" ORDER BY Code");
+           QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("Code"));
 }
 
 QString CardTypeDaysSql(const QVariant& b, const QVariant& e, const QString& code,
@@ -190,7 +190,7 @@ void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e,
 
 QString BillQuerySql(const QDate& b, const QDate& e) {
     return QStringLiteral("SELECT CheckNo, CheckAmt FROM OCHECK WHERE ") + PeriodSql(b, e) +
-           QStringLiteral(" ORDER BY CheckNo");
+           QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("CheckNo"));
 }
 
 QString BillInvoicesSql(const QString& checkNo) {

@@ -54,7 +54,9 @@ QString DayGroupSql(const QVariant& b, const QVariant& e, const DayGroupQuery& q
     // order of the index that finds them; on the store's server by register and day as before.
     where += QStringLiteral(" AND ") +
              basADODB::SameTextBeside(QStringLiteral("POSID"), basBase::QuotStr(q.onlyPOSID));
-    QString sql = QStringLiteral("SELECT POSID, OPDate, Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo");
+    const QString invNo = basADODB::TextKey(QStringLiteral("InvNo"));
+    QString sql = QStringLiteral("SELECT POSID, OPDate, Min(") + invNo + QStringLiteral(") AS MinNO, Max(") +
+                  invNo + QStringLiteral(") AS MaxNo");
     for (const auto& [column, alias] : sums)
         sql += QStringLiteral(", Sum(") + column + QStringLiteral(") AS ") + alias;
     sql += QStringLiteral(" FROM INVOICE WHERE ") + where;
@@ -106,7 +108,7 @@ QString DbPeriodSource::CountSql(const QString& day, const QString& posID, DayCo
 
 QString DbPeriodSource::NumbersSql(const QString& day, const QString& posID, DayColumn c) {
     return QStringLiteral("SELECT InvNo FROM INVOICE WHERE ") + dayOfRegister(day, posID, c) +
-           QStringLiteral(" ORDER BY InvNo");
+           QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
 QString DbPeriodSource::DuplicatesSql(const QString& day, const QString& posID, DayColumn c) {

@@ -68,7 +68,8 @@ RangeBoxes RollFrom(const QString& firstInvNo) {
 
 std::optional<QString> FirstInvNoSince(const QDate& day) {
     QSqlQuery rs =
-        basADODB::RunSQL(QStringLiteral("SELECT Min(InvNo) AS MinInvNo FROM INVOICE WHERE InvDate >= ") +
+        basADODB::RunSQL(QStringLiteral("SELECT Min(") + basADODB::TextKey(QStringLiteral("InvNo")) +
+                         QStringLiteral(") AS MinInvNo FROM INVOICE WHERE InvDate >= ") +
                          basBase::QuotDate(QVariant(day), basADODB::gCNT.Dialect()));
     if (!rs.next() || rs.value(0).isNull()) return std::nullopt;
     return RowText(rs.value(0));
@@ -81,7 +82,7 @@ QString InvoiceRangeSql(const QString& start, const QString& end) {
            basADODB::TextBetween(QStringLiteral("InvNo"), basBase::QuotStr(start), basBase::QuotStr(end)) +
            QStringLiteral(" AND InvDate > ") +
            basBase::QuotDate(QStringLiteral("2000/01/01"), basADODB::gCNT.Dialect()) +
-           QStringLiteral(" ORDER BY InvNo");
+           QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
 QSqlQuery GetInvoiceRange(const QString& start, const QString& end) {

@@ -201,7 +201,7 @@ QString CheckReader::quotedCheckNo() const {
 std::optional<CheckBill> ReadCheckBill(const QString& checkNo, const QString& condition) {
     const std::vector<QSqlRecord> bills =
         Rows(QStringLiteral("SELECT *") + " From OCHECK" + " WHERE " + SameText("CheckNo", QuotStr(checkNo)) +
-             condition + " ORDER BY CheckNo");
+             condition + " ORDER BY " + basADODB::TextKey("CheckNo"));
     if (bills.empty()) return std::nullopt;
     return ReadBill(bills.front());
 }
@@ -222,7 +222,7 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
     if (sw.checkInvNo && !d.bill.BillTime.isEmpty()) {
         const std::vector<QSqlRecord> invoices =
             Rows(QStringLiteral("Select * From INVOICE ") + " WHERE " + SameText("CheckNo", quotedCheckNo()) +
-                 "   AND " + SameText("DelMark", "''") + " " + " ORDER BY InvNo");
+                 "   AND " + SameText("DelMark", "''") + " " + " ORDER BY " + basADODB::TextKey("InvNo"));
         for (const QSqlRecord& inv : invoices) {
             if (d.invoices.isEmpty()) {
                 d.invoices = ColText(inv, "InvNo");

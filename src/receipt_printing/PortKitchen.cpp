@@ -55,7 +55,8 @@ std::vector<QSqlRecord> ReadStationRound(const QString& orderPID, const QString&
         SameText(QStringLiteral("OrderPID"), QuotStr(orderPID)) + QStringLiteral("   AND OPDate Is Null") +
         QStringLiteral("   AND ") + SameText(QStringLiteral("OrderTime"), QuotStr(orderTime)) +
         QStringLiteral("   AND ") + SameText(QStringLiteral("KPort"), QuotStr(kport)) +
-        (byType ? QStringLiteral("   ORDER BY TypeNo, ItemName ") : QStringLiteral("   ORDER BY ListNO")));
+        (byType ? QStringLiteral("   ORDER BY TypeNo, ") + basADODB::TextKey(QStringLiteral("ItemName")) + ' '
+                : QStringLiteral("   ORDER BY ListNO")));
 }
 
 StationNumber DrawStationNumber(const QString& kport, const std::vector<QSqlRecord>& items) {

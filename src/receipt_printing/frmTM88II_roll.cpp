@@ -293,8 +293,8 @@ std::optional<frmTM88II::ReprintData> frmTM88II::ReadReprint(const QString& pvOr
     ReprintData data{heads.front(), {}, lineListing};
     data.items =
         lineListing
-            ? Rows(QStringLiteral("SELECT * FROM ORDERI") + where +
-                   QStringLiteral(" ORDER BY OrderTime, ListNo"))
+            ? Rows(QStringLiteral("SELECT * FROM ORDERI") + where + QStringLiteral(" ORDER BY ") +
+                   basADODB::TextKey(QStringLiteral("OrderTime")) + QStringLiteral(", ListNo"))
             : receipt::GroupRows(
                   QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
                   QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +

@@ -10,6 +10,7 @@
 #include "base/bmKWEN.h"
 #include "base/fdHX6.h"
 #include "platform/AnsiCodec.h"
+#include "platform/StatusPanel.h"
 #include "support/BaseFixture.h"
 
 class tst_StartUp : public QObject {
@@ -74,6 +75,35 @@ class tst_StartUp : public QObject {
         QCOMPARE(paintsWhenAfter, 1);
         QVERIFY(openWhenAfter);
         QVERIFY(QFile::exists(pf.path("HX60KW.db")));
+        basADODB::CloseLocalDB();
+    }
+
+    // A first start that makes an index over many rows holds the window for a while: the main
+    // form's status line says so before, and is cleared after.
+    void aLongFirstOpenIsSaidOnTheStatusLine() {
+        testsupport::ProgramFolder pf;
+        pf.writeFile("HX60KW.INI", "[PARAM]\r\nScrambleKey=K3y!z9\r\n");
+        basADODB::CloseLocalDB();
+        QVERIFY(basADODB::OpenLocalDB("", "", pf.dir.path()));
+        basADODB::Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO INVOICE (RNo, InvNo, POSID) SELECT i, 'AA' || i, 'WS01' FROM n",
+            {basADODB::kLongIndexRows});
+        basADODB::Exec("DROP INDEX IX_INVOICE_10");
+        basADODB::CloseLocalDB();
+        QStringList captions;
+        QVERIFY(bmKWEN::StartUp(pf.path("HX60KW"), [&] {
+            auto* w = new QWidget;
+            auto* elaMsg = new platform::StatusPanel(w);
+            elaMsg->setObjectName("elaMsg");
+            QObject::connect(elaMsg, &platform::StatusPanel::CaptionChanged,
+                             [&](const QString& text) { captions << text; });
+            return w;
+        }));
+        QTRY_VERIFY(basADODB::gCNT.IsOpen());
+        QCOMPARE(captions.size(), 2);
+        QVERIFY2(captions[0].contains("100,000"), qPrintable(captions[0]));
+        QCOMPARE(captions[1], QString());
         basADODB::CloseLocalDB();
     }
 

@@ -14,6 +14,7 @@
 #include "base/fdHX6.h"
 #include "support/Actions.h"
 #include "support/BaseFixture.h"
+#include "support/DiskFaults.h"
 #include "support/LocalDb.h"
 
 using namespace basADODB;
@@ -640,6 +641,37 @@ class tst_basADODB : public QObject {
         QVERIFY(OpenLocalDB("", "", pf->dir.path(), 200));
     }
 
+    // Every view the schema declares is read by the program's own definition, which gives the
+    // rows of the schema's view; a name the schema declares no view of is an error.
+    void everyViewByTheProgramsDefinition() {
+        Exec("INSERT INTO xxCODE VALUES ('PayType', '1', '信用卡'), ('PayType', '2', '簽帳')");
+        Exec(
+            "INSERT INTO OCHECK (CheckNo, PayType, CustNo) VALUES ('C1', '1 ', 'a'), ('C2', '', 'b'), "
+            "('C3', '2', 'c'), ('C4', 'X', 'd'), ('C5', '9', 'e')");
+        const auto rows = [](const QString& from) {
+            QStringList out;
+            QSqlQuery q = Exec("SELECT * FROM " + from);
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
+                out << values.join('|');
+            }
+            out.sort();
+            return out;
+        };
+        QStringList views;
+        QSqlQuery q = Exec("SELECT name FROM sqlite_master WHERE type = 'view'");
+        while (q.next()) views << q.value(0).toString();
+        q.finish();
+        QCOMPARE(views, QStringList{"VIEWOCHECK"});
+        for (const QString& view : views) {
+            const QStringList own = rows(ViewSql(view));
+            QCOMPARE(own.size(), 5);
+            QCOMPARE(own, rows(view));
+        }
+        QVERIFY_THROWS_EXCEPTION(RunError, ViewSql("OCHECK"));
+    }
+
     // A file marked read-only opens read-only: the lookups work, a write fails with the
     // database's clear error, what the schema lacks is recorded and left out.
     void readOnlyFile() {
@@ -661,8 +693,85 @@ class tst_basADODB : public QObject {
         long no = 0;
         QVERIFY(!getNoMDB("O", "A", no));
         QVERIFY(pf->errText().contains("getNoMDB"));
+        // the next start finds the same left out: recorded once is enough
+        CloseLocalDB();
+        QVERIFY(OpenLocalDB("", "", pf->dir.path()));
+        QCOMPARE(pf->errText().count("not added"), 1);
         CloseLocalDB();
         QFile::setPermissions(pf->path("HX60KW.db"), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // A file made before IX_INVOICE_9/10, with the view of its time, on a disk that is full: the
+    // start cannot make them, and the open goes on: look-ups work and a read of the view finds
+    // the program's answer (a pay type kept as "1 " is 信用卡). The failure is recorded once, a
+    // second start on the full disk records nothing more, and a start with room makes them.
+    void aRebuildThatFailsLeavesTheFileOpen() {
+        if (testsupport::ThroughOdbc()) QSKIP("the start-up's own SQLite file");
+        Exec("DROP INDEX IX_INVOICE_9");
+        Exec("DROP INDEX IX_INVOICE_10");
+        Exec("DROP VIEW VIEWOCHECK");
+        Exec(
+            "CREATE VIEW VIEWOCHECK AS SELECT o.CheckNo, o.PayType, CASE WHEN o.PayType = '' THEN '現金' "
+            "ELSE COALESCE(c.Dscp, '') END AS Dscp FROM OCHECK o LEFT JOIN xxCODE c ON c.CodeType = "
+            "'PayType' AND c.Code = o.PayType");
+        Exec("INSERT INTO xxCODE VALUES ('PayType', '1', '信用卡')");
+        Exec("INSERT INTO OCHECK (CheckNo, PayType) VALUES ('C1', '1 ')");
+        Exec("VACUUM");
+        CloseLocalDB();
+        const auto made = [] {
+            return scalar(
+                       "SELECT count(*) FROM sqlite_master WHERE name IN ('IX_INVOICE_9', 'IX_INVOICE_10')")
+                .toInt();
+        };
+        const qint64 size = QFileInfo(pf->path("HX60KW.db")).size();
+        for (int start = 0; start < 2; ++start) {
+            testsupport::FileSizeLimit full(size);
+            QVERIFY(OpenLocalDB("", "", pf->dir.path()));
+            QString v;
+            QVERIFY(basADODB::getParamValue("OPDate", v));
+            QCOMPARE(scalar("SELECT Dscp FROM " + ViewSql("VIEWOCHECK") + " WHERE CheckNo = 'C1'").toString(),
+                     "信用卡");
+            QCOMPARE(made(), 0);
+            CloseLocalDB();
+        }
+        const QString err = pf->errText();
+        QCOMPARE(err.count("未能更新"), 1);
+        QVERIFY2(err.contains("IX_INVOICE_10") && err.contains("VIEWOCHECK"), qPrintable(err));
+        QVERIFY(!err.contains("basADODB_OpenLocalDB"));
+        QCOMPARE(QFileInfo(pf->path("HX60KW.db")).size(), size);
+        QVERIFY(OpenLocalDB("", "", pf->dir.path()));
+        QCOMPARE(made(), 2);
+    }
+
+    // Indexes made over many rows hold the window for a while: the start says so before it makes
+    // them, naming the rows and the file, and clears it after; over fewer rows it says nothing.
+    void aLongRebuildIsSaidFirst_data() {
+        QTest::addColumn<qint64>("rows");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("many rows") << kLongIndexRows << true;
+        QTest::newRow("fewer rows") << kLongIndexRows - 1 << false;
+    }
+    void aLongRebuildIsSaidFirst() {
+        QFETCH(qint64, rows);
+        QFETCH(bool, said);
+        if (testsupport::ThroughOdbc()) QSKIP("the start-up's own SQLite file");
+        Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO INVOICE (RNo, InvNo, POSID) SELECT i, 'AA' || i, 'WS01' FROM n",
+            {rows});
+        Exec("DROP INDEX IX_INVOICE_9");
+        CloseLocalDB();
+        QStringList notes;
+        QVERIFY(OpenLocalDB("", "", pf->dir.path(), kBusyTimeoutMs, [&](const QString& t) { notes << t; }));
+        if (said) {
+            QCOMPARE(notes.size(), 2);
+            QVERIFY2(notes[0].contains("100,000 筆") && notes[0].contains(pf->path("HX60KW.db")),
+                     qPrintable(notes[0]));
+            QCOMPARE(notes[1], QString());
+        } else {
+            QCOMPARE(notes, QStringList());
+        }
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE name = 'IX_INVOICE_9'").toInt(), 1);
     }
 
     // Another program holds the file locked past the busy time-out as the console starts, or the

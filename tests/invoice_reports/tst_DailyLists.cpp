@@ -432,6 +432,83 @@ class tst_DailyLists : public QObject {
         QCOMPARE(card, QStringList{"AA00000005#0#105#" + note});
     }
 
+    // A store file made by an earlier program keeps the VIEWOCHECK of its time, which finds a pay
+    // type's caption under the RTRIM collation: on a file whose code table has no key, SQLite's
+    // automatic index and its Bloom filter lose the caption of every pay type kept as "1 ". The
+    // entertainment-tax list reads by the program's own view: every card-paid bill shows its card
+    // number, on a file named by LocalDB= (through ODBC in the _odbc run) and on the default file
+    // that cannot be written, whose view the start cannot make again; neither file is changed.
+    void cardNotesWhateverViewTheFileHolds_data() {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("named by LocalDB=") << true;
+        QTest::newRow("the default file, read-only") << false;
+    }
+    void cardNotesWhateverViewTheFileHolds() {
+        QFETCH(bool, named);
+        using namespace planted;
+        InvoiceFixture& fx = db();
+        fx.exec("UPDATE OCHECK SET PayType = '1 ', CustNo = 'card-' || CheckNo");
+        // the code table without its key and the bills without an index, as on a store's own file
+        fx.exec("DROP VIEW VIEWOCHECK");
+        fx.exec("CREATE TABLE codes AS SELECT * FROM xxCODE");
+        fx.exec("DROP TABLE xxCODE");
+        fx.exec("ALTER TABLE codes RENAME TO xxCODE");
+        fx.exec(
+            "CREATE VIEW VIEWOCHECK AS SELECT o.CheckNo, o.OPDate, o.CheckDate, o.POSID, o.PayType, "
+            "CASE WHEN o.PayType = '' THEN '現金' ELSE COALESCE(c.Dscp, '') END AS Dscp, o.CustNo, "
+            "o.CheckAmt, o.BillTime FROM OCHECK o LEFT JOIN xxCODE c ON c.CodeType = 'PayType' AND "
+            "c.Code = o.PayType COLLATE RTRIM");
+        testsupport::ShapeFile(false, false, {"OCHECK"});
+        basADODB::CloseLocalDB();
+        const QString store = fx.folder.path(named ? "store.db" : "HX60KW.db");
+        if (named) QVERIFY(QFile::rename(fx.folder.path("HX60KW.db"), store));
+        QFile::setPermissions(store, named ? QFile::ReadOwner | QFile::WriteOwner : QFile::ReadOwner);
+        const auto restore =
+            qScopeGuard([&] { QFile::setPermissions(store, QFile::ReadOwner | QFile::WriteOwner); });
+        const QByteArray before = fx.folder.readFile(QFileInfo(store).fileName());
+        const QString setting = !named                       ? QString()
+                                : testsupport::ThroughOdbc() ? testsupport::OdbcSetting(store)
+                                                             : QStringLiteral("store.db");
+        QVERIFY(basADODB::OpenLocalDB(setting, QString(), fx.folder.dir.path()));
+
+        const QStringList notes = rowTexts(ReadEntTax(kDay, false)).filter("卡號:card-");
+        QCOMPARE(notes.size(), 5);  // C001, C003, C004, C005, C008; C002's remark is its note
+        basADODB::CloseLocalDB();
+        QCOMPARE(fx.folder.readFile(QFileInfo(store).fileName()), before);
+    }
+
+    // The store's server orders registers as it compares them: "WS01 " is register WS01, whose
+    // invoices come in number order, and "ws01" is another register, after WS02; so the detailed
+    // list and the entertainment-tax list, on a file whose texts declare nothing or NOCASE.
+    void registersInNumberOrder_data() {
+        QTest::addColumn<QString>("collation");  // "" as the schema declares them
+        QTest::newRow("as the schema") << "";
+        QTest::newRow("NOCASE") << "NOCASE";
+    }
+    void registersInNumberOrder() {
+        QFETCH(QString, collation);
+        InvoiceFixture& fx = db();
+        const QString day = "2024/04/01";
+        fx.invoice({.invNo = "AE00000001", .opDate = day, .posID = "WS01"})
+            .invoice({.invNo = "AE00000005", .opDate = day, .posID = "ws01"})
+            .invoice({.invNo = "AE00000002", .opDate = day, .posID = "WS01 "})
+            .invoice({.invNo = "AE00000004", .opDate = day, .posID = "WS02"})
+            .invoice({.invNo = "AE00000003", .opDate = day, .posID = "WS01"});
+        if (!collation.isEmpty()) testsupport::DeclareTexts("INVOICE", collation);
+        const auto numbers = [](const DailyList& l, int cell) {
+            QStringList out;
+            for (const DailyRow& r : l.rows) out << cells(r.text, cell, cell);
+            return out;
+        };
+        const QStringList want{"AE00000001", "AE00000002", "AE00000003", "AE00000004", "AE00000005"};
+        const DailyList detail = ReadInvDetail(day, QVariant(), {true, false});
+        QCOMPARE(numbers(detail, 1), want);
+        QCOMPARE(breaks(detail), "00011");
+        const DailyList ent = ReadEntTax(day, false);
+        QCOMPARE(numbers(ent, 0), want);
+        QCOMPARE(breaks(ent), "00011");
+    }
+
     // The issue date as drivers give it: a date value (a date-time column through ODBC) or text
     // in the ISO form; the 日 cell reads the day of each.
     void issueDateAsTheDriverGivesIt() {
@@ -678,7 +755,7 @@ class tst_DailyLists : public QObject {
                              << "gCNT"
                              << "PrintKTVdetail";
         QTest::newRow("entertainment, bills") << "ent"
-                                              << "VIEWOCHECK"
+                                              << "OCHECK"
                                               << "fmHX0214_cmdInvListA_Click";
     }
     void failingConnection() {

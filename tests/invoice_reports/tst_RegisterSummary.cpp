@@ -11,6 +11,7 @@
 #include "base/basBase.h"
 #include "base/fdHX6.h"
 #include "dialogs/PreviewForm.h"
+#include "invoice_reports/PeriodCore.h"
 #include "invoice_reports/RangeReports.h"
 #include "invoice_reports/RegisterSummary.h"
 #include "invoice_reports/fmHX0214.h"
@@ -23,6 +24,7 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
+#include "support/LocalDb.h"
 #include "support/ModalPreview.h"
 #include "support/PaperCheck.h"
 #include "support/PreviewTexts.h"
@@ -253,6 +255,42 @@ class tst_RegisterSummary : public QObject {
         QCOMPARE(a.voidCount, 1);
 
         QVERIFY(ReadRegisterSummaries(RangeSelection("AB00000050", "AB00000001")).empty());
+    }
+
+    // A copy from a case-blind server declares its texts COLLATE NOCASE: the registers "WS01" and
+    // "ws01" stay two, each with its own numbers and figures, in the register summaries (by period
+    // and by number range) and in the day groups, and "WS01 " is WS01, as on a file whose texts
+    // declare BINARY or nothing.
+    void registersApartWhateverTheTextsDeclare_data() {
+        QTest::addColumn<QString>("collation");  // "" as the schema declares them
+        QTest::newRow("NOCASE") << "NOCASE";
+        QTest::newRow("BINARY") << "BINARY";
+        QTest::newRow("as the schema") << "";
+    }
+    void registersApartWhateverTheTextsDeclare() {
+        QFETCH(QString, collation);
+        InvoiceFixture& fx = db();
+        const QString day = "2024/05/01";
+        fx.invoice({.invNo = "AB00000001", .opDate = day, .posID = "ws01", .invAmt = 1000})
+            .invoice({.invNo = "AB00000002", .opDate = day, .posID = "WS01", .invAmt = 150})
+            .invoice({.invNo = "AB00000003", .opDate = day, .posID = "ws01", .invAmt = 2000})
+            .invoice({.invNo = "AB00000004", .opDate = day, .posID = "WS01", .invAmt = 200})
+            .invoice({.invNo = "AB00000005", .opDate = day, .posID = "ws01", .invAmt = 4000})
+            .invoice({.invNo = "AB00000006", .opDate = day, .posID = "WS01 ", .invAmt = 50});
+        if (!collation.isEmpty()) testsupport::DeclareTexts("INVOICE", collation);
+        const QStringList want{"WS01 AB00000002-AB00000006 400", "ws01 AB00000001-AB00000005 7000"};
+        const auto summaries = [](const std::vector<RegisterSummary>& regs) {
+            QStringList out;
+            for (const RegisterSummary& r : regs)
+                out << QString("%1 %2-%3 %4").arg(r.posID, r.first, r.last).arg(r.totalAmount());
+            return out;
+        };
+        QCOMPARE(summaries(ReadRegisterSummaries(PeriodSelection(day, day))), want);
+        QCOMPARE(summaries(ReadRegisterSummaries(RangeSelection("AB00000001", "AB00000009"))), want);
+        QStringList groups;
+        for (const DayGroup& g : ReadDayGroups(day, day, {}))
+            groups << QString("%1 %2-%3 %4").arg(g.posID, g.minNo, g.maxNo).arg(g.gross);
+        QCOMPARE(groups, want);
     }
 
     // ---------------------------------------------------------------- layouts

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
 #include <future>
@@ -93,6 +94,36 @@ void ShapeFile(bool indexes, bool analyzed, const QStringList& tables) {
         for (const QString& name : names) basADODB::Exec(QStringLiteral("DROP INDEX ") + name);
     }
     if (analyzed) basADODB::Exec(QStringLiteral("ANALYZE"));
+}
+
+void DeclareTexts(const QString& table, const QString& collation) {
+    using basADODB::Exec;
+    const auto texts = [](const QString& sql, const QVariantList& values) {
+        QStringList out;
+        QSqlQuery q = Exec(sql, values);
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    };
+    QString create =
+        texts(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
+            .value(0);
+    const QStringList indexes =
+        texts(QStringLiteral(
+                  "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+              {table});
+    create.replace(
+        QRegularExpression(QStringLiteral("VARCHAR\\(255\\)"), QRegularExpression::CaseInsensitiveOption),
+        QStringLiteral("VARCHAR(255) COLLATE ") + collation);
+    create.replace(QRegularExpression(QStringLiteral("^CREATE TABLE (IF NOT EXISTS )?\\w+")),
+                   QStringLiteral("CREATE TABLE hx_declared"));
+    Exec(create);
+    Exec(QStringLiteral("INSERT INTO hx_declared SELECT * FROM ") + table);
+    Exec(QStringLiteral("DROP TABLE ") + table);
+    // a view on the table is left as it is
+    Exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    Exec(QStringLiteral("ALTER TABLE hx_declared RENAME TO ") + table);
+    Exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    for (const QString& index : indexes) Exec(index);
 }
 
 }  // namespace testsupport

@@ -54,5 +54,8 @@ void FileShapeRows();
 // gCNT's file made so: the indexes of the tables named dropped unless indexes, then ANALYZE when
 // analyzed.
 void ShapeFile(bool indexes, bool analyzed, const QStringList& tables);
+// gCNT's table made again with every text column (VARCHAR) declared COLLATE collation ("NOCASE":
+// a copy from a case-blind server; "BINARY"), its rows and indexes kept.
+void DeclareTexts(const QString& table, const QString& collation);
 
 }  // namespace testsupport

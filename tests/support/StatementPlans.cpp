@@ -136,9 +136,10 @@ struct Rows {
 };
 
 // The rows of the run. A table without a key on texts gets half as many rows again, each a row
-// of its own with some of its texts taken from other rows. Then each padded column is padded as a
-// CHAR column keeps it: every text to one width, the longest text of that name in any table and
-// one to three blanks more, the tables of one name each a width of its own, so that a join meets
+// of its own with some of its texts taken from other rows, and some of those in other letter case
+// ("ws01" beside "WS01": two texts to the program, one to a column declared COLLATE NOCASE). Then each padded
+// column is padded as a CHAR column keeps it: every text to one width, the longest text of that name in any
+// table and one to three blanks more, the tables of one name each a width of its own, so that a join meets
 // other blanks on its other side; or else each text at random, one to three blanks in one case
 // out of two. The seed tells how: 1, 4, ... every column as a CHAR column; 2, 5, ... every text at
 // random; 3, 6, ... each column one way or the other, two in three as a CHAR column.
@@ -161,9 +162,14 @@ Rows drawRows(const Schema& s, quint32 seed) {
             const qsizetype n = qsizetype(t.rows.size()) / 2 + 1;
             for (qsizetype i = 0; i < n; ++i) {
                 QVariantList row = t.rows[rng.bounded(quint32(t.rows.size()))];
-                for (qsizetype k = 0; k < row.size(); ++k)
+                for (qsizetype k = 0; k < row.size(); ++k) {
                     if (t.padded[k] && rng.bounded(3) == 0)
                         row[k] = t.rows[rng.bounded(quint32(t.rows.size()))][k];
+                    if (t.padded[k] && !row[k].isNull() && rng.bounded(4) == 0) {
+                        const QString text = row[k].toString();
+                        row[k] = text.toLower() != text ? text.toLower() : text.toUpper();
+                    }
+                }
                 if (t.rowid >= 0) row[t.rowid] = QVariant();
                 rows.push_back(row);
                 ++out.added;
@@ -194,17 +200,53 @@ Rows drawRows(const Schema& s, quint32 seed) {
 // ---- the kinds of file
 
 enum class Indexes { Own, None, Rtrim };
+// The collation the file's text columns declare: as the file declares them, or every one NOCASE
+// (a copy from a case-blind server) or BINARY.
+enum class Texts { AsDeclared, NoCase, Binary };
 
 struct Kind {
     Indexes indexes;
     bool analyzed;
+    Texts texts = Texts::AsDeclared;
     QString name() const {
         const char* i = indexes == Indexes::Own    ? "its own indexes"
                         : indexes == Indexes::None ? "no indexes"
                                                    : "RTRIM indexes";
-        return QString::fromLatin1(i) + (analyzed ? ", ANALYZE" : "");
+        const char* t = texts == Texts::NoCase   ? ", texts COLLATE NOCASE"
+                        : texts == Texts::Binary ? ", texts COLLATE BINARY"
+                                                 : "";
+        return QString::fromLatin1(i) + (analyzed ? ", ANALYZE" : "") + QString::fromLatin1(t);
     }
 };
+
+// The kinds of file each statement is run on: each kind of indexes with and without ANALYZE, as
+// the file declares its texts and with every text NOCASE; with every text BINARY beside the
+// file's own indexes, and without indexes after ANALYZE.
+std::vector<Kind> fileKinds() {
+    std::vector<Kind> kinds;
+    for (const Texts texts : {Texts::AsDeclared, Texts::NoCase})
+        for (const Indexes indexes : {Indexes::Own, Indexes::None, Indexes::Rtrim})
+            for (const bool analyzed : {false, true}) kinds.push_back({indexes, analyzed, texts});
+    kinds.push_back({Indexes::Own, false, Texts::Binary});
+    kinds.push_back({Indexes::Own, true, Texts::Binary});
+    kinds.push_back({Indexes::None, true, Texts::Binary});
+    return kinds;
+}
+
+// The table statement with every text column declared under the collation of texts (its comments
+// left out): the columns of a text type (TEXT, CHAR, VARCHAR, NVARCHAR and a length) that declare
+// no collation of their own.
+QString declaredTable(QString sql, Texts texts) {
+    if (texts == Texts::AsDeclared) return sql;
+    static const QRegularExpression comments(QStringLiteral("--[^\n]*"));
+    static const QRegularExpression textType(
+        QStringLiteral("\\b((?:N?VAR)?CHAR\\s*\\(\\s*\\d+\\s*\\)|TEXT)\\b(?![^,(]*\\bCOLLATE\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    sql.remove(comments);
+    return sql.replace(textType,
+                       QStringLiteral("\\1 COLLATE ") +
+                           (texts == Texts::NoCase ? QStringLiteral("NOCASE") : QStringLiteral("BINARY")));
+}
 
 // The index statement with every text column in its list compared under RTRIM (expressions as
 // they are), as on a store file whose text columns are declared so.
@@ -237,7 +279,7 @@ void writeFile(const QString& path, const Schema& s, const std::vector<std::vect
     cn.exec(QStringLiteral("BEGIN"));
     for (std::size_t i = 0; i < s.tables.size(); ++i) {
         const Table& t = s.tables[i];
-        cn.exec(t.sql);
+        cn.exec(declaredTable(t.sql, kind.texts));
         const QString insert = QStringLiteral("INSERT INTO ") + t.name + QStringLiteral(" VALUES (") +
                                QStringList(t.columns.size(), QStringLiteral("?")).join(',') + ')';
         for (const QVariantList& row : rows[i]) cn.exec(insert, row);
@@ -407,29 +449,27 @@ PlanCheck StatementPlans::check(quint32 seed, int perShape) {
     }
 
     const bool odbc = ThroughOdbc();
-    for (const Indexes indexes : {Indexes::Own, Indexes::None, Indexes::Rtrim}) {
-        for (const bool analyzed : {false, true}) {
-            const Kind kind{indexes, analyzed};
-            const QString path =
-                dir.filePath(QStringLiteral("padded-%1-%2.db").arg(int(indexes)).arg(analyzed));
-            writeFile(path, schema, rows.padded, kind);
-            const QString setting = odbc ? OdbcSetting(path) : path;
-            if (!basADODB::OpenLocalDB(setting, QString(), dir.path()))
-                throw std::runtime_error(("cannot open " + path).toStdString());
-            const QString where = kind.name() + (odbc ? ", through ODBC: " : ": ");
-            for (qsizetype i = 0; i < statements.size(); ++i) {
-                try {
-                    QSqlQuery q = basADODB::Exec(statements[i]);
-                    const QStringList got = answerOf(q);
-                    if (got != expected[size_t(i)])
-                        out.faults << where + statements[i] + "\n    " +
-                                          differenceText(got, expected[size_t(i)]);
-                } catch (const std::exception& e) {
-                    out.faults << where + statements[i] + "\n    fails: " + e.what();
-                }
+    for (const Kind& kind : fileKinds()) {
+        const QString path = dir.filePath(QStringLiteral("padded-%1-%2-%3.db")
+                                              .arg(int(kind.indexes))
+                                              .arg(kind.analyzed)
+                                              .arg(int(kind.texts)));
+        writeFile(path, schema, rows.padded, kind);
+        const QString setting = odbc ? OdbcSetting(path) : path;
+        if (!basADODB::OpenLocalDB(setting, QString(), dir.path()))
+            throw std::runtime_error(("cannot open " + path).toStdString());
+        const QString where = kind.name() + (odbc ? ", through ODBC: " : ": ");
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            try {
+                QSqlQuery q = basADODB::Exec(statements[i]);
+                const QStringList got = answerOf(q);
+                if (got != expected[size_t(i)])
+                    out.faults << where + statements[i] + "\n    " + differenceText(got, expected[size_t(i)]);
+            } catch (const std::exception& e) {
+                out.faults << where + statements[i] + "\n    fails: " + e.what();
             }
-            basADODB::CloseLocalDB();
         }
+        basADODB::CloseLocalDB();
     }
     m->open(m->odbc);
     return out;

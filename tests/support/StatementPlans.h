@@ -6,12 +6,14 @@
 //
 // StatementPlans records the statements the program runs on gCNT while it lives; check() then
 // runs each statement on copies of the file's rows, every text padded at random with trailing
-// blanks and further rows drawn from the file's own texts, under every kind of file: the file's
-// own indexes, none beside its tables' keys, or those indexes under the RTRIM collation (as a
-// store keeping CHAR columns may have them), each with and without ANALYZE, through the driver of
-// the run (SQLite's own, or the SQLite ODBC driver in the "_odbc" runs). Each answer must be the
-// answer on the same rows without their trailing blanks and without any index or statistics,
-// where nothing but the statement itself decides it.
+// blanks and further rows drawn from the file's own texts (some in other letter case), under every
+// kind of file: the file's own indexes, none beside its tables' keys, or those indexes under the
+// RTRIM collation (as a store keeping CHAR columns may have them), each with and without ANALYZE,
+// with the text columns as the file declares them and every one declared COLLATE NOCASE (a copy
+// from a case-blind server), and some with every one declared COLLATE BINARY; through the driver
+// of the run (SQLite's own, or the SQLite ODBC driver in the "_odbc" runs). Each answer must be
+// the answer on the same rows without their trailing blanks, as the file declares its texts and
+// without any index or statistics, where nothing but the statement itself decides it.
 //
 //   testsupport::StatementPlans plans;   // gCNT open on the store's file
 //   ...run the documents...
