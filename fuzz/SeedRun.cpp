@@ -43,6 +43,23 @@ int main(int argc, char** argv) {
     int setupArgc = argc;
     char** setupArgv = argv;
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&setupArgc, &setupArgv);
+    // Every target brings its dictionary: a set-up that names none, or one that is not there,
+    // fails the run over the seeds.
+    bool dictionary = false;
+    for (int i = 1; i < setupArgc; ++i) {
+        const std::string arg = setupArgv[i];
+        if (arg.rfind("-dict=", 0) != 0) continue;
+        std::error_code ec;
+        if (!fs::is_regular_file(arg.substr(6), ec) || fs::file_size(arg.substr(6), ec) == 0) {
+            std::fprintf(stderr, "the dictionary %s is missing or empty\n", arg.c_str() + 6);
+            return 2;
+        }
+        dictionary = true;
+    }
+    if (!dictionary) {
+        std::fprintf(stderr, "the target names no dictionary (-dict=)\n");
+        return 2;
+    }
     for (const fs::path& p : inputs) {
         std::ifstream in(p, std::ios::binary);
         if (!in) {

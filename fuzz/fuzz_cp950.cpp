@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Fields, lines and frames are short; the codec works one character at a time.
-    hxfuzz::defaultFlags(argc, argv, {"-max_len=1024"});
+    hxfuzz::defaultFlags(argc, argv, {"-max_len=1024", "-dict=" HX_FUZZ_DIR "/dict/cp950.dict"});
     hxfuzz::installUi();  // a box the program gives never waits for a click
     return 0;
 }

@@ -130,8 +130,8 @@ void StoreAdmin::cmdSetPWD_Click(const LockView& v) {
 
         // The local password first. A password the settings file did not take is no change at
         // all: a store told of it would refuse the console at its next start.
-        if (!basBase::WriteINI(basBase::gsIniFile, kSection, kPwdKey, kept.value)) {
-            warn(UnwrittenPasswordText(basBase::gsIniFile));
+        if (QString why; !basBase::WriteINI(basBase::gsIniFile, kSection, kPwdKey, kept.value, &why)) {
+            warn(UnwrittenPasswordText(basBase::gsIniFile, why));
             return;
         }
 

@@ -124,9 +124,9 @@ QString UnkeepablePasswordText() {
     return QStringLiteral("密碼含有無法加密保存的字元, 請改用其他字元");
 }
 
-QString UnwrittenPasswordText(const QString& iniFile) {
-    return QStringLiteral("新的連線密碼無法寫入設定檔 %1\r\n密碼未變更, 也未通知任何分店")
-        .arg(QDir::toNativeSeparators(iniFile));
+QString UnwrittenPasswordText(const QString& iniFile, const QString& why) {
+    return QStringLiteral("新的連線密碼無法寫入設定檔 %1\r\n%2\r\n密碼未變更, 也未通知任何分店")
+        .arg(QDir::toNativeSeparators(iniFile), why);
 }
 
 namespace {

@@ -64,9 +64,9 @@ class StoreAdmin : public QObject, public console::ManagementLock, public consol
 
 // The store's text for a password that the scrambler cannot keep (it would not read back).
 QString UnkeepablePasswordText();
-// The message when the new common password could not be written to the settings file: nothing
-// has changed and no store is asked.
-QString UnwrittenPasswordText(const QString& iniFile);
+// The message when the new common password could not be written to the settings file, with why:
+// nothing has changed and no store is asked.
+QString UnwrittenPasswordText(const QString& iniFile, const QString& why);
 // A typed password's kept form (the common password's for the settings file, an operator's hex
 // for the store), or a refusal: a password the stores cannot take (basBase::TextUse::Password: a
 // control character, a character CP950 lacks), then, for a non-empty password, no scrambler key

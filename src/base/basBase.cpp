@@ -65,7 +65,8 @@ QString ReadINI(const QString& file, const QString& section, const QString& key)
     return AnsiCodec::decode(v);
 }
 
-bool WriteINI(const QString& file, const QString& section, const QString& key, const QString& value) {
+bool WriteINI(const QString& file, const QString& section, const QString& key, const QString& value,
+              QString* why) {
     QByteArray bytes = AnsiCodec::encode(value);
     if (needsHexForm(value, bytes)) bytes = kHexMark + bytes.toHex().toUpper();
     // Stored only when the file was replaced and the key reads back as the value.
@@ -73,9 +74,11 @@ bool WriteINI(const QString& file, const QString& section, const QString& key, c
     if (written && ReadINI(file, section, key) == value) return true;
     // Callers that go on regardless still leave a trace in the ERR file: the setting and why it
     // was not written; the value is never recorded, as it may be a password.
+    const QString reason =
+        written ? QStringLiteral("%1 讀回的值不同").arg(QDir::toNativeSeparators(file)) : written.error;
     LogErrSilent(QStringLiteral("WriteINI"),
-                 ErrInfo{75, QStringLiteral("設定 [%1] %2 未寫入: ").arg(section, key) +
-                                 (written ? QStringLiteral("%1 讀回的值不同").arg(file) : written.error)});
+                 ErrInfo{75, QStringLiteral("設定 [%1] %2 未寫入: ").arg(section, key) + reason});
+    if (why) *why = reason;
     return false;
 }
 

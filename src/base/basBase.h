@@ -36,8 +36,10 @@ void InitGlobal(const QString& fileName, const QString& folder);
 QString ReadINI(const QString& file, const QString& section, const QString& key);
 // Writes key=value and reads it back: true only when the value is on disk. A file that cannot be
 // replaced (read-only, a full disk) keeps its old content; the failure is recorded silently in the
-// ERR file, and a caller whose next steps rely on the value stops on false.
-bool WriteINI(const QString& file, const QString& section, const QString& key, const QString& value);
+// ERR file, and a caller whose next steps rely on the value stops on false; why, when given,
+// receives the reason (naming the file) for the caller's own message.
+bool WriteINI(const QString& file, const QString& section, const QString& key, const QString& value,
+              QString* why = nullptr);
 // Saves a per-user setting in the platform's settings store (SaveSetting). A save that fails is a
 // run-time error (75) that names the setting and why, for the caller's guard to report; the
 // setting keeps its old value. The value is never in the error: it may be a password.

@@ -163,6 +163,10 @@ bool fmMsgEdit::SaveText(const QString& pvTextFile, const QString& pvText) {
     // written (a NUL would not even read back).
     if (!basBase::TextUsable(pvText, basBase::TextUse::Frame)) return false;
     return basBase::GuardValue("fmMsgEdit_SaveText", false, [&] {
+        // Another program may write the file meanwhile: the look at what it holds and the write
+        // are one step under its lock.
+        const platform::FileLock lock(pvTextFile);
+        if (!lock) throw RunError(75, lock.error());
         // A file whose text was not read, or read with characters lost, is never saved over.
         if (basBase::IsFile(pvTextFile))
             if (const std::optional<platform::TextFileText> old =

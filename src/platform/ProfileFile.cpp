@@ -150,14 +150,12 @@ QString ProfileFile::unreadForm(const QString& path) {
 
 FileWrite ProfileFile::writeRaw(const QString& path, const QString& section, const QString& key,
                                 const QByteArray& value) {
+    // Another program may write the file at the same moment: the lock is held from the read to
+    // the file put in place, so neither change is lost.
+    const FileLock lock(path);
+    if (!lock) return {false, lock.error()};
     QByteArray all;
-    {
-        QFile file(path);
-        if (file.exists()) {
-            if (!file.open(QIODevice::ReadOnly)) return {false, WriteFailureText(path, errno)};
-            all = file.readAll();
-        }
-    }
+    if (const FileWrite read = WholeFile::read(path, all); !read) return read;
     const FileForm form = formOf(all);
     // A file whose text was not read is never saved over.
     if (!form.unread.isEmpty()) return {false, TextFileForm::unreadText(path, form.unread)};

@@ -21,8 +21,10 @@ class ProfileFile {
     static std::optional<QByteArray> readRaw(const QString& path, const QString& section, const QString& key);
     // Writes key=value (value in CP950 bytes), creating the file, section or key when missing; the
     // file keeps its form (CP950, or UTF-8 with the mark). The file is replaced whole or not at
-    // all (WholeFile). Fails, with the reason, when it could not be read, is in a form that is not
-    // read, or could not be replaced; it is then unchanged.
+    // all (WholeFile), under the file's lock (FileLock) from its read to its replacement, so a
+    // change another program makes at the same moment is kept. Fails, with the reason, when it
+    // could not be read, is in a form that is not read, stays locked by another writer past the
+    // wait, or could not be replaced; it is then unchanged.
     static FileWrite writeRaw(const QString& path, const QString& section, const QString& key,
                               const QByteArray& value);
     // The form the file at path seems to be in when the reader does not read it; empty for a file

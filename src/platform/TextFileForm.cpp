@@ -16,6 +16,46 @@ std::optional<QString> strictUtf8(const QByteArray& bytes) {
     return text;
 }
 
+// True when bytes without a byte-order mark read as UTF-16 text in the byte order given: every
+// two-byte unit is a character (no NUL, no control but Tab, CR and LF, no half of a surrogate pair
+// alone, nothing unassigned or private), and at least two units and one in four are ASCII, as in
+// the settings, lists and messages, whose keys, figures, addresses and line ends are ASCII. A NUL
+// among CP950 text, a run of NULs or a file of nothing but NULs is not text of that form: a stray
+// NUL makes at most one ASCII unit.
+bool readsAsUtf16(const QByteArray& bytes, bool bigEndian) {
+    const qsizetype units = bytes.size() / 2;
+    const auto unit = [&](qsizetype i) {
+        const auto hi = uchar(bytes[2 * i + (bigEndian ? 0 : 1)]);
+        const auto lo = uchar(bytes[2 * i + (bigEndian ? 1 : 0)]);
+        return char16_t(hi << 8 | lo);
+    };
+    qsizetype ascii = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t u = unit(i);
+        if (u < 0x80) {
+            if (u < 0x20 && u != '\t' && u != '\r' && u != '\n') return false;
+            if (u == 0x7F) return false;
+            ++ascii;
+            continue;
+        }
+        if (QChar::isHighSurrogate(u)) {
+            if (i + 1 >= units || !QChar::isLowSurrogate(unit(i + 1))) return false;
+            ++i;
+            continue;
+        }
+        if (QChar::isLowSurrogate(u)) return false;
+        const QChar::Category cat = QChar::category(char32_t(u));
+        if (cat == QChar::Other_Control || cat == QChar::Other_NotAssigned || cat == QChar::Other_PrivateUse)
+            return false;
+    }
+    return ascii >= 2 && ascii * 4 >= units;
+}
+
+bool looksLikeUtf16(const QByteArray& bytes) {
+    if (bytes.size() < 4 || bytes.size() % 2 != 0 || !bytes.contains('\0')) return false;
+    return readsAsUtf16(bytes, false) || readsAsUtf16(bytes, true);
+}
+
 }  // namespace
 
 TextFileText TextFileForm::read(const QByteArray& bytes) {
@@ -28,8 +68,13 @@ TextFileText TextFileForm::read(const QByteArray& bytes) {
             r.likelyForm = QStringLiteral("含有錯誤的 UTF-8");
         return r;
     }
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0')) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || looksLikeUtf16(bytes)) {
         r.likelyForm = QStringLiteral("UTF-16");
+        return r;
+    }
+    // No text file of the forms read holds a NUL byte.
+    if (bytes.contains('\0')) {
+        r.likelyForm = QStringLiteral("含有 NUL 位元組的資料");
         return r;
     }
     const AnsiCodec::Reading reading = AnsiCodec::reading(bytes);

@@ -43,7 +43,7 @@ class TextFileForm {
     // with the mark is given in UTF-8 with the mark, the form read() reads it back in.
     static QByteArray bytes(const QString& text, TextForm form);
     // True when text comes back unchanged from its bytes in form through read(): every character
-    // is in the form, and no NUL (read() takes a file that holds one for UTF-16).
+    // is in the form, and no NUL (read() refuses a file that holds one).
     static bool holds(const QString& text, TextForm form);
 };
 

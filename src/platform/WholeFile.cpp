@@ -6,13 +6,19 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -137,31 +143,162 @@ QString placeOf(const QString& path) {
 
 }  // namespace
 
-QString WriteFailureText(const QString& path, int err) {
+namespace {
+// The causes of a failed read or write that are the disk's or the name's, whoever writes: in the
+// user's words. Empty for a cause the program has no words for.
+QString causeWords(int err) {
+    static const std::pair<int, const char*> kCauses[] = {
+        {EEXIST, "檔案已存在"},
+        {ENOSPC, "磁碟空間不足"},
+        {EDQUOT, "超過磁碟配額"},
+        {EFBIG, "檔案超過系統允許的大小"},
+        {EIO, "磁碟讀寫錯誤"},
+        {EISDIR, "這個名稱是資料夾, 不是檔案"},
+        {ENAMETOOLONG, "檔名或路徑太長"},
+        {ELOOP, "符號連結繞成迴圈(或連結層數太多)"},
+        {EBUSY, "檔案正被其他程式使用中"},
+        {ETXTBSY, "檔案正被執行中的程式使用"},
+        {EAGAIN, "檔案暫時無法使用, 請稍後再試"},
+        {EMFILE, "同時開啟的檔案太多"},
+        {ENFILE, "系統同時開啟的檔案太多"},
+        {ENOMEM, "記憶體不足"},
+        {EMLINK, "連結數超過上限"},
+        {ESTALE, "網路磁碟上的檔案已失效, 請重新連線"},
+        {EXDEV, "不能跨磁碟改名"},
+        {EOPNOTSUPP, "檔案系統不支援這項操作"},
+        {ENXIO, "裝置不存在"},
+        {ENODEV, "裝置不存在"},
+        {EINTR, "作業被中斷"},
+    };
+    for (const auto& [e, text] : kCauses)
+        if (e == err) return QString::fromUtf8(text);
+    return QString();
+}
+
+// A cause the program has no words for: the system's refusal, its own text beside it.
+QString systemCause(const char* refusal, int err) {
+    return QStringLiteral("%1(%2)").arg(QString::fromUtf8(refusal),
+                                        QString::fromLocal8Bit(std::strerror(err)));
+}
+}  // namespace
+
+QString WriteFailureCause(const QString& path, int err) {
     const QFileInfo file(path);
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
-    QString why;
     if (err == EROFS || err == EACCES || err == EPERM) {
         // The file itself when it is there in a folder that may be written, else its folder.
         if (file.exists() && ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK) == 0)
-            why = QStringLiteral("檔案是唯讀的(沒有寫入權限)");
-        else
-            why = (err == EROFS ? QStringLiteral("資料夾 %1 是唯讀的")
-                                : QStringLiteral("資料夾 %1 沒有寫入權限"))
-                      .arg(folder);
-    } else if (err == ENOENT || err == ENOTDIR) {
-        why = QStringLiteral("資料夾 %1 不存在").arg(folder);
-    } else {
-        static const std::pair<int, const char*> kDiskReasons[] = {
-            {EEXIST, "檔案已存在"},   {ENOSPC, "磁碟空間不足"},
-            {EDQUOT, "超過磁碟配額"}, {EFBIG, "檔案超過系統允許的大小"},
-            {EIO, "磁碟讀寫錯誤"},
-        };
-        why = QString::fromLocal8Bit(std::strerror(err));
-        for (const auto& [e, text] : kDiskReasons)
-            if (e == err) why = QString::fromUtf8(text);
+            return QStringLiteral("檔案是唯讀的(沒有寫入權限)");
+        return (err == EROFS ? QStringLiteral("資料夾 %1 是唯讀的")
+                             : QStringLiteral("資料夾 %1 沒有寫入權限"))
+            .arg(folder);
     }
-    return QStringLiteral("無法寫入 ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+    if (err == ENOENT || err == ENOTDIR) return QStringLiteral("資料夾 %1 不存在").arg(folder);
+    if (const QString words = causeWords(err); !words.isEmpty()) return words;
+    return systemCause("系統拒絕寫入", err);
+}
+
+QString WriteFailureText(const QString& path, int err) {
+    return QStringLiteral("無法寫入 ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+           WriteFailureCause(path, err);
+}
+
+QString ReadFailureText(const QString& path, int err) {
+    QString why;
+    if (err == EACCES || err == EPERM)
+        why = QStringLiteral("沒有讀取權限");
+    else if (err == ENOENT || err == ENOTDIR)
+        why = QStringLiteral("檔案不存在");
+    else if (why = causeWords(err); why.isEmpty())
+        why = systemCause("系統拒絕讀取", err);
+    return QStringLiteral("無法讀取 ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+}
+
+FileWrite WholeFile::read(const QString& path, QByteArray& bytes) {
+    bytes.clear();
+    const QByteArray name = QFile::encodeName(path);
+    int fd = -1;
+    do fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT) return {true, {}};  // no file: no bytes
+        return {false, ReadFailureText(path, errno)};
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            bytes.clear();
+            return {false, ReadFailureText(path, err)};
+        }
+        bytes.append(buf, n);
+    }
+    ::close(fd);
+    return {true, {}};
+}
+
+namespace {
+const QByteArray kLockEnd = QByteArrayLiteral(".~hx-lock");
+std::atomic<int> g_lockWaitMs{5000};
+}  // namespace
+
+void FileLock::setWaitLimit(int ms) {
+    g_lockWaitMs = ms;
+}
+
+int FileLock::waitLimit() {
+    return g_lockWaitMs;
+}
+
+FileLock::FileLock(const QString& path) {
+    m_lockPath = QFile::encodeName(QFileInfo(placeOf(path)).absoluteFilePath()) + kLockEnd;
+    const int waitMs = g_lockWaitMs;
+    QDeadlineTimer deadline(waitMs);
+    int pause = 1;
+    for (;;) {
+        // Opened for reading: a lock file another user left behind serves as well.
+        const int fd = ::open(m_lockPath.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            m_error = WriteFailureText(path, errno);
+            return;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // The holder before may have removed the file between its opening here and the lock.
+            if (stillAt(fd, m_lockPath)) {
+                m_fd = fd;
+                return;
+            }
+            ::close(fd);
+            continue;
+        }
+        const int err = errno;
+        ::close(fd);
+        if (err != EWOULDBLOCK && err != EINTR) {
+            m_error = WriteFailureText(path, err);
+            return;
+        }
+        if (deadline.hasExpired()) {
+            m_error =
+                QStringLiteral("無法寫入 %1: 另一個程式正在寫入這個檔案, 等候 %2 秒仍未寫完")
+                    .arg(QDir::toNativeSeparators(path), QLocale::c().toString(waitMs / 1000.0, 'g', 3));
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        pause = std::min(pause * 2, 16);
+    }
+}
+
+FileLock::~FileLock() {
+    if (m_fd < 0) return;
+    // Removed while held, so no writer takes a lock on a file about to go; one that opened it
+    // before finds it gone once it holds the lock, and takes the next.
+    if (stillAt(m_fd, m_lockPath)) ::unlink(m_lockPath.constData());
+    ::close(m_fd);
 }
 
 FileWrite WholeFile::write(const QString& path, const QByteArray& bytes) {
@@ -173,6 +310,9 @@ FileWrite WholeFile::write(const QString& path, const QByteArray& bytes) {
         // A file that may not be written is not replaced either, though its folder would allow it.
         if (::access(QFile::encodeName(target).constData(), W_OK) != 0) return failed(path, errno);
         mode = st.st_mode & 07777;
+    } else if (errno == ELOOP) {
+        // Links that name one another name no file: the write would put a file in place of one.
+        return failed(path, ELOOP);
     }
     return viaCopy(path, target, bytes, mode, [](const QByteArray& copy, const QByteArray& to) {
         return ::rename(copy.constData(), to.constData()) == 0;

@@ -19,8 +19,14 @@ namespace platform {
 
 // Why the file at path could not be written, in the user's words: "無法寫入", the file, and the
 // system's error err (an errno value) said of the file or of its folder, whichever is the cause:
-// a folder that is read-only, that may not be written or that does not exist is named.
+// a folder that is read-only, that may not be written or that does not exist is named. Every
+// cause is said in the user's words; one the program has no words for is said as a refusal of
+// the system with the system's own text beside it.
 QString WriteFailureText(const QString& path, int err);
+// The cause alone (what follows the file's name in WriteFailureText).
+QString WriteFailureCause(const QString& path, int err);
+// Why the file at path could not be read, in the user's words: "無法讀取", the file and the cause.
+QString ReadFailureText(const QString& path, int err);
 
 // The outcome of one write: ok, or the reason (naming the file) why nothing was written.
 struct FileWrite {
@@ -31,6 +37,9 @@ struct FileWrite {
 
 class WholeFile {
   public:
+    // The bytes of the file at path; a missing file has none. Not ok, with the reason
+    // (ReadFailureText), when it is there but cannot be read.
+    static FileWrite read(const QString& path, QByteArray& bytes);
     // Puts bytes in place of the file at path, or creates it.
     static FileWrite write(const QString& path, const QByteArray& bytes);
     // Creates the file at path with bytes; refuses when a file of that name exists, also one
@@ -44,6 +53,34 @@ class WholeFile {
     // The same for every file of a folder the program alone writes (the per-user settings), and
     // beside the files its symbolic links name.
     static int removeLeftoversIn(const QString& folder);
+};
+
+// The lock of a file that two programs may write (two consoles of one user on the per-user
+// settings, two programs on HX60KW.INI): held across the read, the change and the write of the
+// file, so that a change another writer makes meanwhile is neither lost nor loses this one. It is
+// the system's lock on a lock file beside the file (beside the file a symbolic link names), named
+// in the program's own form: the file's name and ".~hx-lock" (HX60KW.INI.~hx-lock). The holder
+// removes the lock file when it lets go; one left by a program that ended meanwhile holds no lock
+// (the system drops it with its program) and is taken over by the next writer. The wait for
+// another writer is bounded: past it, or when the lock file cannot be made, the lock is not held
+// and error() says why, naming the file.
+class FileLock {
+  public:
+    explicit FileLock(const QString& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return m_fd >= 0; }
+    explicit operator bool() const { return held(); }
+    QString error() const { return m_error; }
+    // The longest wait for another writer, in milliseconds (5,000); tests shorten it.
+    static void setWaitLimit(int ms);
+    static int waitLimit();
+
+  private:
+    QByteArray m_lockPath;
+    QString m_error;
+    int m_fd = -1;
 };
 
 // A folder of the program's own among the system's temporary files, for work that needs files of

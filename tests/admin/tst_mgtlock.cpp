@@ -373,8 +373,8 @@ class tst_mgtlock : public QObject, admintest::Ground {
         }
     }
 
-    // A new password the settings file cannot take changes nothing: the message names the file,
-    // no store is asked, the program goes on, and the ERR file records the failed write.
+    // A new password the settings file cannot take changes nothing: the message names the file
+    // and why, no store is asked, the program goes on, and the ERR file records the failed write.
     void unwritableSettingsFileStopsBeforeAnyStore() {
         c.start(m_sim, kKey, scrambled(kPwd), rows({Ok, Own5678}));
         const QByteArray before = c.pf->readFile("HX60KW.INI");
@@ -383,8 +383,11 @@ class tst_mgtlock : public QObject, admintest::Ground {
         ds->keypad("New1");
         runScript([&] { c.admin.cmdSetPWD_Click(*c.f); });
 
-        QCOMPARE(c.boxTexts(), QStringList{admin::UnwrittenPasswordText(basBase::gsIniFile)});
-        QVERIFY(c.boxTexts()[0].contains(QDir::toNativeSeparators(basBase::gsIniFile)));
+        // The message says why: the file is read-only.
+        QCOMPARE(c.boxTexts(),
+                 QStringList{admin::UnwrittenPasswordText(
+                     basBase::gsIniFile, "無法寫入 " + QDir::toNativeSeparators(basBase::gsIniFile) +
+                                             ": 檔案是唯讀的(沒有寫入權限)")});
         QCOMPARE(framesSent(), 0);
         QCOMPARE(c.pf->readFile("HX60KW.INI"), before);
         QCOMPARE(c.ui->quitCode, -1);

@@ -1,7 +1,9 @@
 #include <QtTest>
+#include <random>
 
 #include "base/basBase.h"
 #include "platform/AnsiCodec.h"
+#include "platform/TextFileForm.h"
 #include "support/BaseFixture.h"
 
 using namespace basBase;
@@ -164,7 +166,11 @@ class tst_Settings : public QObject {
         utf16 += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
         QTest::newRow("UTF-8 without the mark") << text.toUtf8() << "UTF-8 (無 BOM)";
         QTest::newRow("UTF-16") << utf16 << "UTF-16";
-        QTest::newRow("a NUL") << QByteArray("[PARAM]\r\nScrambleKey=K3y!z9\r\nA=\0\r\n", 34) << "UTF-16";
+        QByteArray utf16NoMark(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        QTest::newRow("UTF-16 without the mark") << utf16NoMark << "UTF-16";
+        QTest::newRow("a NUL") << QByteArray("[PARAM]\r\nScrambleKey=K3y!z9\r\nA=\0\r\n", 34)
+                               << "含有 NUL 位元組的資料";
+        QTest::newRow("512 NULs") << QByteArray(512, '\0') << "含有 NUL 位元組的資料";
         QTest::newRow("bytes that are no text")
             << QByteArray("[PARAM]\r\nScrambleKey=K3y!z9\r\nA=\xA4\x20\r\n") << "Big5 以外的編碼";
     }
@@ -186,6 +192,35 @@ class tst_Settings : public QObject {
         QVERIFY(!WriteINI(gsIniFile, "PARAM", "CustName", "x"));
         QCOMPARE(pf.readFile("HX60KW.INI"), bytes);
         QVERIFY(pf.errText().contains("(WriteINI)"));
+    }
+
+    // The form a file without a mark seems to be in, over a seeded sweep: CP950 text of any
+    // length with NUL bytes put anywhere (one, or a run, at either side of a two-byte unit) is
+    // never taken for UTF-16; text of Latin lines with Chinese in it, as UTF-16 of either byte
+    // order without the mark, always is.
+    void nulIsNotUtf16Sweep() {
+        std::mt19937 rng(64);
+        const QString pool = QStringLiteral("許記餐廳台北店功夫小館ABCxyz0123=,.[]");
+        auto someText = [&](int n) {
+            QString t;
+            for (int i = 0; i < n; ++i) t += pool[int(rng() % pool.size())];
+            return t;
+        };
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray ansi = platform::AnsiCodec::encode(someText(1 + int(rng() % 40)));
+            const int nuls = 1 + int(rng() % 3);
+            const qsizetype at = qsizetype(rng() % (ansi.size() + 1));
+            ansi.insert(at, QByteArray(round % 2 ? nuls : 1, '\0'));
+            const platform::TextFileText read = platform::TextFileForm::read(ansi);
+            QVERIFY2(read.likelyForm == "含有 NUL 位元組的資料", ansi.toHex().constData());
+
+            const QString latin = "[PARAM]\r\nCustName=" + someText(int(rng() % 12)) + "\r\n";
+            QByteArray le(reinterpret_cast<const char*>(latin.utf16()), latin.size() * 2);
+            QByteArray be;
+            for (QChar c : latin) be += char(c.unicode() >> 8), be += char(c.unicode() & 0xFF);
+            QCOMPARE(platform::TextFileForm::read(le).likelyForm, QString("UTF-16"));
+            QCOMPARE(platform::TextFileForm::read(be).likelyForm, QString("UTF-16"));
+        }
     }
 
     void utf8MarkAlone() {

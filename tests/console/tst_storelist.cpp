@@ -379,6 +379,11 @@ class tst_storelist : public QObject {
         QTest::newRow("UTF-8 without the mark") << text.toUtf8() << "UTF-8 (無 BOM)" << false;
         QTest::newRow("UTF-16") << utf16 << "UTF-16" << false;
         QTest::newRow("Big5 with a user-defined character") << userDefined << "" << false;
+        QByteArray nulInName = cp950(text);
+        nulInName.insert(nulInName.indexOf("127.0.0.3") - 3, '\0');  // between 中 and 店 of 台中店
+        QTest::newRow("Big5 with a NUL in a name") << nulInName << "含有 NUL 位元組的資料" << false;
+        QTest::newRow("UTF-16 without the mark")
+            << QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) << "UTF-16" << false;
     }
     void listFileForms() {
         QFETCH(QByteArray, bytes);

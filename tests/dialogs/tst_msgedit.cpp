@@ -97,7 +97,7 @@ class TestMsgEdit : public QObject {
         utf16 += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
         QTest::newRow("UTF-8 without the mark") << text.toUtf8() << "UTF-8 (無 BOM)";
         QTest::newRow("UTF-16") << utf16 << "UTF-16";
-        QTest::newRow("a NUL") << QByteArray("ab\0cd\r\n", 7) << "UTF-16";
+        QTest::newRow("a NUL") << QByteArray("ab\0cd\r\n", 7) << "含有 NUL 位元組的資料";
         QTest::newRow("bytes that are no Big5") << QByteArray("A\xFF\xFF") << "Big5 以外的編碼";
         QTest::newRow("a user-defined character") << QByteArray("A\x81\x40\r\n") << "";
     }
