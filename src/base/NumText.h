@@ -8,38 +8,26 @@
 #include <QString>
 #include <QVariant>
 #include <cmath>
+#include <concepts>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "platform/DecimalText.h"
 #include "platform/ErrInfo.h"
+#include "platform/WholeNumber.h"
 
 namespace basBase {
 
+// Where the number written at i ends, -1 when none begins there (platform::NumberEnd).
 inline qsizetype numberPrefix(QStringView s, qsizetype i) {
-    const qsizetype n = s.size();
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    qsizetype digits = 0;
-    while (i < n && s[i].isDigit() && s[i].unicode() < 128) ++i, ++digits;
-    if (i < n && s[i] == '.') {
-        ++i;
-        while (i < n && s[i].isDigit() && s[i].unicode() < 128) ++i, ++digits;
-    }
-    if (digits == 0) return -1;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        qsizetype j = i + 1;
-        if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
-        const qsizetype start = j;
-        while (j < n && s[j].isDigit() && s[j].unicode() < 128) ++j;
-        if (j > start) i = j;
-    }
-    return i;
+    return platform::NumberEnd(s, i);
 }
 
 // The value of the leading number of text (0 when it has none), or none when that number lies
-// beyond a double's range or the whole text is that of an infinite value or of no number ("inf",
-// "-Inf", "nan": IsNonFiniteText).
+// beyond a double's range, when the whole text is that of an infinite value or of no number
+// ("inf", "-Inf", "nan": IsNonFiniteText), or when it begins as an older runtime wrote such a
+// value ("1.#INF", "-1.#IND", "1.#QNAN": its "1." is no number 1).
 inline std::optional<double> LeadingNumber(QStringView text) {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -59,6 +47,7 @@ inline std::optional<double> LeadingNumber(QStringView text) {
                                     (text[j] >= '0' && text[j] <= '9'));
         if (j > first && j - first <= 15 && !more) return negative ? -double(whole) : double(whole);
     }
+    if (platform::BeginsOldNonFinite(text, i)) return std::nullopt;
     const qsizetype end = numberPrefix(text, i);
     // No number: 0, unless the text is that of a value no double holds as a number ("inf").
     if (end < 0) return platform::IsNonFiniteText(text.mid(i)) ? std::nullopt : std::optional<double>(0.0);
@@ -110,6 +99,30 @@ inline double ValOf(const QVariant& v) {
             break;
     }
     return FigureVal(v.toString());
+}
+
+// A value of a store's database that becomes a whole number of kind T (a count, a running
+// number): a whole number the database hands over as one is taken exactly, any other value as
+// ValOf reads it, cut toward zero; past the range of T, the run-time error Overflow
+// (WholeInRange), never a cut or wrapped value nor 0.
+template <std::integral T>
+T WholeOf(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong: {
+            const qlonglong w = v.toLongLong();
+            if (!std::in_range<T>(w)) RaiseOverflow();
+            return static_cast<T>(w);
+        }
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: {
+            const qulonglong w = v.toULongLong();
+            if (!std::in_range<T>(w)) RaiseOverflow();
+            return static_cast<T>(w);
+        }
+        default:
+            return WholeInRange<T>(ValOf(v));
+    }
 }
 
 // Runs body and gives its result; an Overflow it raises is raised again with what named in front

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 
 #include "base/Guard.h"
 #include "base/TextForms.h"
@@ -1725,9 +1726,14 @@ bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp) {
 }
 
 bool getNoMDB(const QVariant& noCode, const QVariant& noBy, long& number, QString* noText) {
-    return basBase::GuardValue("getNoMDB", false, [&] {
+    return GuardLocalValue("getNoMDB", false, [&] {
         gCNT.Need();
-        gvSQL = QStringLiteral("Select * From xxNO") + QStringLiteral(" Where ") +
+        // On an SQLite file NoNext is read as its text too: through the SQLite ODBC driver a
+        // column declared INTEGER comes cut to 32 bits, and a float in it to its leading digits.
+        const bool sqlite = gCNT.Sql() == SqlKind::SQLite;
+        gvSQL = QStringLiteral("Select * ") +
+                (sqlite ? QStringLiteral(", CAST(NoNext AS TEXT) AS NoNextText ") : QString()) +
+                QStringLiteral("From xxNO") + QStringLiteral(" Where ") +
                 SameText(QStringLiteral("NoCode"), basBase::QuotStrVar(noCode).toString()) +
                 QStringLiteral("   And ") +
                 SameText(QStringLiteral("NoBy"), basBase::QuotStrVar(noBy).toString());
@@ -1749,11 +1755,21 @@ bool getNoMDB(const QVariant& noCode, const QVariant& noBy, long& number, QStrin
                  {code, by, now, now});
             number = 1;
         } else {
-            const QVariant stored = rs.value(QStringLiteral("NoNext"));
+            const QVariant stored =
+                rs.value(sqlite ? QStringLiteral("NoNextText") : QStringLiteral("NoNext"));
             const QString code = rs.value(QStringLiteral("NoCode")).toString();
             const QString by = rs.value(QStringLiteral("NoBy")).toString();
             rs.finish();
-            number = static_cast<long>(stored.toLongLong());
+            // The stored number as a whole number: one past its kind, or one that has no next
+            // number in it, is Overflow naming the file and the field, and nothing is drawn.
+            number = basBase::NameOverflow(QStringLiteral("xxNO NoNext"), [&] {
+                // a whole number's text exactly, past 2^53 too
+                bool whole = false;
+                const qlonglong w = stored.toString().trimmed().toLongLong(&whole);
+                const long n = basBase::WholeOf<long>(whole ? QVariant(w) : stored);
+                if (n == std::numeric_limits<long>::max()) RaiseOverflow();
+                return n;
+            });
             // only the row read is moved on: a draw that lost a race changes nothing
             QSqlQuery up = Exec(
                 db,
@@ -1771,7 +1787,7 @@ bool getNoMDB(const QVariant& noCode, const QVariant& noBy, long& number, QStrin
 }
 
 bool getNoNext(const QVariant& noCode, const QVariant& noBy, QString& noText, long* number) {
-    return basBase::GuardValue("getNoNext", false, [&] {
+    return GuardLocalValue("getNoNext", false, [&] {
         gCNT.Need();
         if (gCNT.Sql() != SqlKind::Server)
             throw RunError(kErrProvider, QStringLiteral("Could not find stored procedure 'getNoNext'."));
@@ -1784,7 +1800,8 @@ bool getNoNext(const QVariant& noCode, const QVariant& noBy, QString& noText, lo
                  {noCode.toString(), noBy.toString()});
         if (!rs.next()) throw RunError(kErrProvider, QStringLiteral("getNoNext returned no value."));
         const QString text = rs.value(0).toString();
-        const long no = static_cast<long>(rs.value(1).toLongLong());
+        const long no = basBase::NameOverflow(QStringLiteral("@pNoNext"),
+                                              [&] { return basBase::WholeOf<long>(rs.value(1)); });
         noText = text;
         if (number) *number = no;
         return true;

@@ -274,26 +274,37 @@ bool fmKWEN::VisitStore(int i, int limit, const QDate& today, bool monthSum, Cyc
 
 // The "總計" row below the stores, the month figures grouped, and the query time. The totals add
 // the stores' figures as they gave them, never their texts read back (a text of 15 digits may
-// not read back as the figure). A sum that leaves a double's range is the error Overflow naming
-// the store whose figure took it there and the column: the cycle's error trap reports it, and
-// no totals row is added.
+// not read back as the figure). Each column is summed on its own: a sum that leaves a double's
+// range is the error Overflow naming the store whose figure took it there and the column; that
+// column's total reads "Overflow", the other columns keep their totals, the month figures their
+// grouping, and the cycle its query time. The first such column is reported in the box of the
+// cycle's error trap, any other only in the ERR file: its cell says it already.
 void fmKWEN::AddTotals(bool monthSum, const std::vector<CycleRow>& rows) {
     const int totals = fgList->Rows();
+    std::vector<int> columns{kGuests, kSettled, kUnbilled, kExpenses};
+    if (monthSum) columns.insert(columns.begin() + 3, kMonth);
     double sums[9] = {};
-    for (int i = 1; i < totals; ++i) {
-        const CycleRow& row = rows[static_cast<size_t>(i)];
-        for (int c : {kGuests, kSettled, kUnbilled, kMonth, kExpenses}) {
-            if (c == kMonth && !monthSum) continue;
-            const double v = row.figures[static_cast<size_t>(c)];
-            basBase::NameOverflow(
-                [&] {
-                    return row.peer + QStringLiteral("：") + kTotalsName + QLatin1Char(' ') +
-                           fgList->TextMatrix(0, c);
-                },
-                [&] {
-                    // the guests are a count, the other columns amounts
-                    sums[c] = c == kGuests ? InRange(sums[c] + v) : basBase::SumAmt(sums[c], v);
-                });
+    bool past[9] = {};  // the column's sum left the range
+    std::vector<ErrInfo> overflows;
+    for (int c : columns) {
+        try {
+            for (int i = 1; i < totals; ++i) {
+                const CycleRow& row = rows[static_cast<size_t>(i)];
+                const double v = row.figures[static_cast<size_t>(c)];
+                basBase::NameOverflow(
+                    [&] {
+                        return row.peer + QStringLiteral("：") + kTotalsName + QLatin1Char(' ') +
+                               fgList->TextMatrix(0, c);
+                    },
+                    [&] {
+                        // the guests are a count, the other columns amounts
+                        sums[c] = c == kGuests ? InRange(sums[c] + v) : basBase::SumAmt(sums[c], v);
+                    });
+            }
+        } catch (const RunError& e) {
+            if (!IsOverflow(e)) throw;
+            overflows.push_back({e.number(), e.description()});
+            past[c] = true;
         }
     }
     fgList->setRows(totals + 1);
@@ -303,14 +314,21 @@ void fmKWEN::AddTotals(bool monthSum, const std::vector<CycleRow>& rows) {
             if (!fgList->TextMatrix(i, kMonth).isEmpty())
                 fgList->setTextMatrix(i, kMonth,
                                       basBase::GroupedNumber(rows[static_cast<size_t>(i)].figures[kMonth]));
-    for (int c : {kGuests, kUnbilled, kExpenses})
-        fgList->setTextMatrix(totals, c, basBase::PlainNumber(sums[c]));
-    fgList->setTextMatrix(totals, kSettled, basBase::GroupedNumber(sums[kSettled]));
-    if (monthSum) fgList->setTextMatrix(totals, kMonth, basBase::GroupedNumber(sums[kMonth]));
+    for (int c : columns)
+        fgList->setTextMatrix(totals, c,
+                              past[c]                        ? QStringLiteral("Overflow")
+                              : c == kSettled || c == kMonth ? basBase::GroupedNumber(sums[c])
+                                                             : basBase::PlainNumber(sums[c]));
     const QDateTime now = ui().now();
     txtQryTime->setText(basBase::DBDateDisp(now) + QStringLiteral("  ") +
                         now.toString(QStringLiteral("HH:mm")));
     fgList->AutoSize(0, fgList->Cols() - 1);
+    for (size_t k = 0; k < overflows.size(); ++k) {
+        if (k == 0)
+            basBase::LogErr(kCycleLog, overflows[k]);
+        else
+            basBase::LogErrSilent(kCycleLog, overflows[k]);
+    }
 }
 
 void fmKWEN::chkAutoQuery_Click() {

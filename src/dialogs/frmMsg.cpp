@@ -11,6 +11,7 @@
 #include "base/basBase.h"
 #include "platform/Twips.h"
 #include "platform/Ui.h"
+#include "platform/WholeNumber.h"
 
 namespace dialogs {
 
@@ -19,9 +20,7 @@ int messageSeconds(const QVariant& pvSeconds) {
     bool ok = false;
     const double v = pvSeconds.toDouble(&ok);
     if (!ok) throw RunError(13, QStringLiteral("Type mismatch"));
-    const double r = std::nearbyint(v);
-    if (!(r >= -32768 && r <= 32767)) RaiseOverflow();
-    return static_cast<int>(r);
+    return WholeInRange<qint16>(std::nearbyint(v));
 }
 
 frmMsg& frmMsg::instance() {

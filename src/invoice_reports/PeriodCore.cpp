@@ -32,7 +32,7 @@ QString dayText(const QVariant& v) {
 }
 
 int countValue(const QVariant& v) {
-    return static_cast<int>(basBase::ValOf(v));
+    return basBase::WholeOf<int>(v);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
 #include "platform/Ui.h"
+#include "platform/WholeNumber.h"
 
 using platform::Grid;
 using platform::twipsToPx;
@@ -90,6 +91,19 @@ void Restore(Grid& g, int cols, const QStringList& rows) {
     for (const QString& row : rows) g.AddItemCells(row.split('\t'));
 }
 
+// The number of the area of row (its AreaNo), a figure of the store as every other: one past a
+// double's range is the error Overflow naming the store and the area, never area 0.
+double AreaNumber(const Grid& fgArea, int row, const QString& store) {
+    return basBase::NameOverflow(store, [&] {
+        return basBase::NameOverflow(
+            [&] {
+                return QStringLiteral("AreaName ") + CellOf(fgArea, row, 1).trimmed() +
+                       QStringLiteral(" AreaNo");
+            },
+            [&] { return basBase::FigureVal(fgArea.TextMatrix(row, 0)); });
+    });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- pure parts
@@ -102,12 +116,15 @@ TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& l
     s.caption = name;
     s.fontSize = 11;
     // the fields as the tables request names them
-    const auto figure = [&](int c, const char* field) {
+    const auto named = [&](const char* field, auto&& read) {
         return basBase::NameOverflow(
             [&] {
                 return QStringLiteral("TblName ") + name.trimmed() + QLatin1Char(' ') + QLatin1String(field);
             },
-            [&] { return basBase::FigureVal(cell(c)); });
+            read);
+    };
+    const auto figure = [&](int c, const char* field) {
+        return named(field, [&] { return basBase::FigureVal(cell(c)); });
     };
     const double top = figure(kDispTop, "DispTop");
     const double left = figure(kDispLeft, "DispLeft");
@@ -124,8 +141,9 @@ TableButtonState TableButton(const QStringList& row, int k, const SeatingLook& l
         s.top = look.top + look.hStep * (k / kPerRow);
         s.left = look.left + look.wStep * (k % kPerRow);
     } else {
-        s.top = static_cast<int>(top);
-        s.left = static_cast<int>(left);
+        // A stored place is a whole number of twips: one past its kind's range is Overflow too.
+        s.top = named("DispTop", [&] { return WholeInRange<int>(top); });
+        s.left = named("DispLeft", [&] { return WholeInRange<int>(left); });
     }
 
     if (count == 0) {
@@ -245,7 +263,7 @@ bool SeatingPage::Load() {
     m_loading = false;
     m_chosenTab = 0;
     m_drawAtTick = false;
-    fvAreaNo = basBase::Val(m_view.fgArea->TextMatrix(0, 0));
+    fvAreaNo = AreaNumber(*m_view.fgArea, 0, m_view.link.storeName());
     if (!Draw()) return ShowTimeOut(m_view.link);  // the refresh stays off
     m_view.Timer1->setInterval(kTickMs);
     m_view.Timer1->start();
@@ -255,7 +273,7 @@ bool SeatingPage::Load() {
 void SeatingPage::tabArea_Switch(int newTab, int& cancel) {
     m_chosenTab = newTab;
     basBase::GuardSilent(QStringLiteral("tabArea_Switch"), [&] {
-        fvAreaNo = basBase::Val(m_view.fgArea->TextMatrix(newTab, 0));
+        fvAreaNo = AreaNumber(*m_view.fgArea, newTab, m_view.link.storeName());
         if (m_loading) return;
         if (m_drawing) {
             m_again = true;  // the waiting redraw draws this area when its answer is in

@@ -13,11 +13,55 @@
 
 namespace platform {
 
-// The text a database or the toolkit writes for a value that is no finite number: "inf",
-// "infinity" or "nan" in any letter case, with an optional sign and blanks around ("Inf" and
-// "-Inf" as SQLite writes an infinite value, "inf" and "nan" as the toolkit does).
+// Where the number written at i ends (an optional sign, digits with at most one point, an
+// optional exponent: "e" or "E", an optional sign, digits), or -1 when no number begins there. An
+// "e" without digits after it is not part of the number. This is the one way a figure's number is
+// written, for every reader of figures: a grid's cells and every text a store or a file gives.
+inline qsizetype NumberEnd(QStringView s, qsizetype i) {
+    const qsizetype n = s.size();
+    auto digitAt = [&](qsizetype k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    qsizetype digits = 0;
+    while (digitAt(i)) ++i, ++digits;
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (digitAt(i)) ++i, ++digits;
+    }
+    if (digits == 0) return -1;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+        const qsizetype start = j;
+        while (digitAt(j)) ++j;
+        if (j > start) i = j;
+    }
+    return i;
+}
+
+// Whether the text at i begins as an older runtime wrote a value that is no finite number: an
+// optional sign, "1.#" and a letter ("1.#INF", "-1.#IND", "1.#QNAN", "1.#SNAN", with the digits of
+// a precision behind them, "1.#INF00", or cut by its rounding, "1.#J"). The "1." of such a text
+// is no number 1.
+inline bool BeginsOldNonFinite(QStringView s, qsizetype i = 0) {
+    const qsizetype n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    if (n - i < 4 || s[i] != '1' || s[i + 1] != '.' || s[i + 2] != '#') return false;
+    const char16_t c = s[i + 3].unicode();
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The text a database, the toolkit or an older runtime writes for a value that is no finite
+// number: "inf", "infinity" or "nan" in any letter case, or an older runtime's "1.#INF" and its
+// kin (BeginsOldNonFinite: letters and digits behind the "1.#"), with an optional sign and blanks
+// around ("Inf" and "-Inf" as SQLite writes an infinite value, "inf" and "nan" as the toolkit
+// does, "-1.#IND" as the older runtime wrote no number).
 inline bool IsNonFiniteText(QStringView s) {
     s = s.trimmed();
+    if (BeginsOldNonFinite(s)) {
+        for (qsizetype i = s.indexOf(u'#') + 1; i < s.size(); ++i)
+            if (!s[i].isLetterOrNumber() || s[i].unicode() >= 128) return false;
+        return true;
+    }
     if (!s.isEmpty() && (s[0] == '+' || s[0] == '-')) s = s.mid(1);
     return s.compare(u"inf", Qt::CaseInsensitive) == 0 || s.compare(u"infinity", Qt::CaseInsensitive) == 0 ||
            s.compare(u"nan", Qt::CaseInsensitive) == 0;

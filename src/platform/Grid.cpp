@@ -538,13 +538,17 @@ void Grid::applyTopRow() {
 
 std::optional<double> Grid::CellNumber(const QString& text) {
     const QString t = text.trimmed();
+    // A number the cell holds that no double can (the text of a value that is infinite or no
+    // number, as a database, the toolkit or an older runtime writes it): the run-time error
+    // Overflow, never a cell that adds nothing nor one that reads 1.
+    if (BeginsOldNonFinite(t) || IsNonFiniteText(t)) RaiseOverflow();
     const qsizetype n = t.size();
     qsizetype i = 0;
     QString plain;
     plain.reserve(n);
     if (i < n && (t[i] == '+' || t[i] == '-')) plain += t[i++];
     auto digit = [&](qsizetype k) { return k < n && t[k] >= '0' && t[k] <= '9'; };
-    int digits = 0, group = 0, groups = 0;  // digits in all; in the group being read; groups closed by ","
+    int group = 0, groups = 0;  // digits in the group being read; groups closed by ","
     while (i < n && (digit(i) || t[i] == ',')) {
         if (t[i] == ',') {
             if (group == 0 || (groups == 0 ? group > 3 : group != 3)) return std::nullopt;
@@ -553,19 +557,15 @@ std::optional<double> Grid::CellNumber(const QString& text) {
         } else {
             plain += t[i];
             ++group;
-            ++digits;
         }
         ++i;
     }
     if (groups > 0 && group != 3) return std::nullopt;
-    if (i < n && t[i] == '.') {
-        plain += t[i++];
-        while (digit(i)) plain += t[i++], ++digits;
-    }
-    // A number the cell holds that no double can (beyond its range, or the text of a value that
-    // is infinite or no number): the run-time error Overflow, never a cell that adds nothing.
-    if (digits == 0 && IsNonFiniteText(t)) RaiseOverflow();
-    if (i != n || digits == 0) return std::nullopt;
+    // The rest, from the point on, is written as every figure is (a fraction, an exponent:
+    // "1.05E+06", "1e400"), and ends the text.
+    plain += QStringView(t).mid(i);
+    if (NumberEnd(plain, 0) != plain.size()) return std::nullopt;
+    // Past a double's range: the run-time error Overflow, as above.
     const std::optional<double> v = DecimalValue(plain);
     if (!v) RaiseOverflow();
     return v;

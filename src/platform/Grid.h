@@ -116,10 +116,12 @@ class Grid : public QWidget {
     // the cells that hold a number (CellNumber); the others add nothing. add, when given, makes
     // each addition (a caller summing amounts adds them its own exact way).
     double ColSum(int col, int row1, int row2, double (*add)(double, double) = nullptr) const;
-    // The number a cell holds when its whole text, blanks aside, is one: an optional sign,
-    // digits (whole part grouped in threes by "," or not grouped), an optional fraction. One
-    // beyond a double's range, or the text of an infinite value or of no number ("inf", "nan"),
-    // is the run-time error Overflow (RunError 6), in ColSum too, as is a sum that leaves the range.
+    // The number a cell holds when its whole text, blanks aside, is one, written as every figure
+    // is (NumberEnd: an optional sign, digits, an optional fraction, an optional exponent,
+    // "1.05E+06"), its whole part grouped in threes by "," or not grouped. One beyond a double's
+    // range ("1e400"), or the text of an infinite value or of no number ("inf", "nan", an older
+    // runtime's "1.#INF", "-1.#IND", "1.#QNAN"), is the run-time error Overflow (RunError 6), in
+    // ColSum too, as is a sum that leaves the range.
     static std::optional<double> CellNumber(const QString& text);
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "base/Guard.h"
 #include "base/NumText.h"
@@ -178,7 +179,20 @@ class tst_TextForms : public QObject {
         // ... and texts that only begin like one: no number.
         QTest::newRow("a word") << "Info" << false << 0.0;
         QTest::newRow("inf and a unit") << "inf元" << false << 0.0;
-        QTest::newRow("a number before it") << "1.#INF" << false << 1.0;
+        // An older runtime's texts for infinity and no number: its "1." is no number 1.
+        QTest::newRow("1.#INF") << "1.#INF" << true << 0.0;
+        QTest::newRow("-1.#INF") << "-1.#INF" << true << 0.0;
+        QTest::newRow("-1.#IND") << "-1.#IND" << true << 0.0;
+        QTest::newRow("1.#QNAN") << "1.#QNAN" << true << 0.0;
+        QTest::newRow("1.#SNAN, blanks before") << "  1.#SNAN" << true << 0.0;
+        QTest::newRow("1.#INF00, with a precision's digits") << "1.#INF00" << true << 0.0;
+        QTest::newRow("1.#INF and a unit") << "1.#INF元" << true << 0.0;
+        QTest::newRow("1.# and no letter") << "1.#5" << false << 1.0;
+        QTest::newRow("12.#INF") << "12.#INF" << false << 12.0;
+        // Exponent forms, as a store's server writes a large float.
+        QTest::newRow("1.05E+06") << "1.05E+06" << false << 1050000.0;
+        QTest::newRow("2.5e-3") << "2.5e-3" << false << 0.0025;
+        QTest::newRow("an e without digits") << "7e元" << false << 7.0;
     }
     void figureBeyondADoublesRange() {
         QFETCH(QString, text);
@@ -276,6 +290,74 @@ class tst_TextForms : public QObject {
         for (int i = 0; i < 20000; ++i) QVERIFY(sameAsText(QVariant(std::bit_cast<double>(bits()))));
         for (int i = 0; i < 20000; ++i)  // amounts in cents, as the database sums them
             QVERIFY(sameAsText(QVariant(double(qint64(bits() % 2000000001) - 1000000000) / 100)));
+    }
+
+    // A figure that becomes a whole number of a narrower kind is cut toward zero, and is the
+    // error Overflow where it is no finite number or its whole number lies past the kind's range:
+    // over the edges of each kind (the doubles next to them) and a seeded sweep of magnitudes,
+    // against the whole number worked out exactly. A value the database hands over as a whole
+    // number is taken exactly, past 2^53 too.
+    void wholeNumbersInTheirKind() {
+        const auto overflows = [](auto&& f) {
+            try {
+                f();
+                return false;
+            } catch (const RunError& e) {
+                return e.number() == 6;
+            }
+        };
+        const auto sweep = [&](auto kind) {
+            using T = decltype(kind);
+            const long double lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+            std::vector<double> values{0.0,
+                                       -0.0,
+                                       0.99,
+                                       -0.99,
+                                       std::numeric_limits<double>::infinity(),
+                                       -std::numeric_limits<double>::infinity(),
+                                       std::numeric_limits<double>::quiet_NaN(),
+                                       1e300,
+                                       -1e300,
+                                       1e12,
+                                       -3e9};
+            for (long double edge : {lo, hi, lo - 1, hi + 1}) {
+                const double e = static_cast<double>(edge);
+                for (double v : {e, std::nextafter(e, 0.0), std::nextafter(e, 1e300),
+                                 std::nextafter(e, -1e300), e + 0.5, e - 0.5})
+                    values.push_back(v);
+            }
+            std::mt19937_64 rnd(20261217);
+            for (int i = 0; i < 20000; ++i)
+                values.push_back(std::ldexp(double(rnd() % 1000000) / 1000000.0, int(rnd() % 70)) *
+                                 (rnd() % 2 ? -1 : 1));
+            for (double v : values) {
+                const long double t = std::trunc(static_cast<long double>(v));
+                const bool past = !std::isfinite(v) || t < lo || t > hi;
+                T got = 0;
+                const bool over = overflows([&] { got = WholeInRange<T>(v); });
+                QVERIFY2(over == past, qPrintable(QString::number(v, 'g', 17)));
+                if (!past)
+                    QVERIFY2(static_cast<long double>(got) == t, qPrintable(QString::number(v, 'g', 17)));
+                // the same figure as a text a store gave, and as a value of its database
+                if (std::isfinite(v) && v != 0) {
+                    const QString text = QString::number(v, 'g', 17);
+                    QCOMPARE(overflows([&] { got = WholeOf<T>(QVariant(text)); }), past);
+                    QCOMPARE(overflows([&] { got = WholeOf<T>(QVariant(v)); }), past);
+                }
+            }
+        };
+        sweep(qint16());
+        sweep(int());
+        sweep(qint64());
+        sweep(quint32());
+        for (const QString& t : {QString("1.#INF"), QString("-1.#IND"), QString("1e400"), QString("inf")})
+            QVERIFY(overflows([&] { WholeOf<int>(QVariant(t)); }));
+        QCOMPARE(WholeOf<qint64>(QVariant(qint64(9007199254740993))), qint64(9007199254740993));
+        QCOMPARE(WholeOf<int>(QVariant(qint64(-2147483648LL))), int(-2147483647 - 1));
+        QVERIFY(overflows([] { WholeOf<int>(QVariant(qint64(2147483648LL))); }));
+        QVERIFY(overflows([] { WholeOf<qint64>(QVariant(quint64(9223372036854775808ULL))); }));
+        QCOMPARE(WholeOf<int>(QVariant()), 0);
+        QCOMPARE(WholeOf<int>(QVariant("12.9元")), 12);
     }
 
     void dateText_data() {

@@ -424,6 +424,55 @@ class tst_basADODB : public QObject {
         }
     }
 
+    // A stored next number that is no whole number of its kind (past it, past a double's range,
+    // or the last of its kind, which has no next number) is the error Overflow naming the file
+    // and the field: nothing is drawn, the row keeps its number and the box says why. Never a
+    // number wrapped or cut (1e300 drew -9223372036854775808). One inside the kind is drawn as
+    // it is stored, however it is stored.
+    void runningNumberPastItsKind_data() {
+        QTest::addColumn<QString>("stored");  // NoNext's SQL value
+        QTest::addColumn<bool>("drawn");
+        QTest::addColumn<long>("number");
+        QTest::newRow("1e300") << "1e300" << false << 0L;
+        QTest::newRow("-1e300") << "-1e300" << false << 0L;
+        QTest::newRow("the text 1e400") << "'1e400'" << false << 0L;
+        QTest::newRow("the text 1.#INF") << "'1.#INF'" << false << 0L;
+        QTest::newRow("the largest whole number: no next") << "9223372036854775807" << false << 0L;
+        QTest::newRow("2^63 as a float") << "9223372036854775808.0" << false << 0L;
+        QTest::newRow("past 32 bits") << "2147483648" << true << 2147483648L;
+        QTest::newRow("the text 1000000000000") << "'1000000000000'" << true << 1000000000000L;
+        QTest::newRow("the smallest whole number")
+            << "-9223372036854775808" << true << std::numeric_limits<long>::min();
+    }
+    void runningNumberPastItsKind() {
+        QFETCH(QString, stored);
+        QFETCH(bool, drawn);
+        QFETCH(long, number);
+        long first = 0;
+        QVERIFY(getNoMDB("O", "A", first));
+        Exec("UPDATE xxNO SET NoNext = " + stored);
+        const QVariant before = scalar("SELECT NoNext FROM xxNO");
+        long no = 7;
+        QString text = "kept";
+        QCOMPARE(getNoMDB("O", "A", no, &text), drawn);
+        if (drawn) {
+            QCOMPARE(no, number);
+            QCOMPARE(text, NoText("A", number));
+            // (as text: through the SQLite ODBC driver an INTEGER column comes cut to 32 bits)
+            QCOMPARE(scalar("SELECT CAST(NoNext AS TEXT) FROM xxNO").toString(),
+                     QString::number(number + 1L));
+            QVERIFY(pf->ui.boxes.empty());
+            return;
+        }
+        QCOMPARE(no, 7L);
+        QCOMPARE(text, QString("kept"));
+        QCOMPARE(scalar("SELECT NoNext FROM xxNO"), before);
+        QCOMPARE(pf->ui.boxes.size(), size_t(1));
+        QVERIFY2(pf->ui.boxes[0].text.contains("xxNO NoNext：Overflow") &&
+                     pf->ui.boxes[0].text.contains("(getNoMDB)"),
+                 qPrintable(pf->ui.boxes[0].text));
+    }
+
     void procedureDrawIsRefusedOnSQLite() {
         QString text = "kept";
         long no = 7;

@@ -10,10 +10,13 @@
 #include <QThreadPool>
 #include <memory>
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
 #include "base/basBase.h"
 #include "console/basSOCKET.h"
 #include "console/fmKWEN.h"
 #include "platform/AnsiCodec.h"
+#include "platform/Grid.h"
 #include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
 #include "platform/StoreSocket.h"
@@ -647,10 +650,10 @@ class tst_query : public QObject {
 
     // A store's figure at the top of a double's range counts in the totals as it is (never read
     // back from its text as 0). Every store's figures are held by a double, but their totals are
-    // not: the cycle ends through its error trap, its box and ERR record naming the store whose
-    // figure took the sum past the range and the column; no totals row and no query time pass
-    // for a finished cycle, and the stores' rows stand. No total is ever 0 nor leaves the later
-    // stores out.
+    // not: that column's total reads "Overflow", and the cycle's box and ERR record name the store
+    // whose figure took the sum past the range and the column. The other columns keep their
+    // totals, the month figures their grouping, and the cycle its query time. No total is ever 0
+    // nor leaves the later stores out.
     void totalsPastTheRangeAreOverflow_data() {
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("statement");
@@ -673,12 +676,30 @@ class tst_query : public QObject {
         QCOMPARE(cell(3, col), cell(1, col));
         QVERIFY(m_ui->boxes.empty());
 
+        // Each column's total from the stores' cells as they show them (grouped or plain).
+        const auto totalOf = [&](int c, int rows) {
+            double sum = 0;
+            for (int r = 1; r <= rows; ++r)
+                basBase::AddAmt(sum, platform::Grid::CellNumber(cell(r, c)).value_or(0));
+            return c == 4 || c == 6 ? basBase::GroupedNumber(sum) : basBase::PlainNumber(sum);
+        };
         m_sim.setFaults(Open, largest);
         selectOnly({Bistro + 1, Diner + 1, Open + 1});
         f->cmdQry_Click();
-        QCOMPARE(f->fgList->Rows(), 4);  // no totals row
-        QCOMPARE(f->txtQryTime->text(), QString());
-        for (int r = 1; r <= 3; ++r) QCOMPARE(cell(r, 8), QString("連線成功"));
+        QCOMPARE(f->fgList->Rows(), 5);
+        QCOMPARE(cell(4, 0), QString("總計"));
+        QCOMPARE(cell(4, col), QString("Overflow"));
+        for (int c = 3; c <= 7; ++c)
+            if (c != col) QCOMPARE(cell(4, c), totalOf(c, 3));
+        for (int r = 1; r <= 3; ++r) {
+            QCOMPARE(cell(r, 8), QString("連線成功"));
+            // (the grouped text of the largest double reads back past the range: not read back)
+            if (cell(r, 6).size() < 20)
+                QCOMPARE(cell(r, 6),
+                         basBase::GroupedNumber(platform::Grid::CellNumber(cell(r, 6)).value_or(0)));
+        }
+        QVERIFY(cell(1, 6).contains(','));
+        QVERIFY(!f->txtQryTime->text().isEmpty());
         QCOMPARE(f->txtDisconnectCnt->text(), QString("0"));
         const QString named = peer(Open) + "總計 " + column + "：Overflow";
         QCOMPARE(m_ui->boxes.size(), size_t(1));
@@ -694,7 +715,8 @@ class tst_query : public QObject {
         m_sim.setFaults(Open, Faults());
         m_sim.setFaults(Ktv, largest);
         f->cmdQry_Click();
-        QCOMPARE(f->fgList->Rows(), 4);
+        QCOMPARE(f->fgList->Rows(), 5);
+        QCOMPARE(cell(4, col), QString("Overflow"));
         QCOMPARE(m_ui->boxes.size(), size_t(1));
         QVERIFY(m_ui->boxes[0].text.contains(peer(Ktv) + "總計 " + column + "：Overflow"));
         m_ui->boxes.clear();

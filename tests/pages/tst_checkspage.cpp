@@ -3,9 +3,16 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+#include <limits>
 #include <memory>
+#include <optional>
 
+#include "base/Amounts.h"
+#include "base/FigureText.h"
+#include "base/NumText.h"
+#include "base/TextForms.h"
 #include "base/basBase.h"
+#include "pages/DayReport.h"
 #include "pages/PageQueries.h"
 #include "pages/ResultTools.h"
 #include "platform/Grid.h"
@@ -131,6 +138,94 @@ class tst_ChecksPage : public QObject {
         QCOMPARE(f->fg1->SelectedRows(), (std::vector<int>{1, 2}));
         QTest::mouseClick(f->cmdCalcChecks, Qt::LeftButton);
         QCOMPARE(panel(), selectionSums);
+    }
+
+    // Every reader of a figure reads its forms one way: exponent forms are numbers, past a
+    // double's range is Overflow, and so are the texts of infinity and of no number (an older
+    // runtime's "1.#INF" and its kin too, never 1). The readers: the grid's numeric cell and its
+    // column sum, a store's figure (its text, a value of its database), the range sum, the
+    // selection sum and the day report, over a check holding the text (settled and cash) and a
+    // second check's settled amount.
+    void figureFormsReadAlikeByEveryReader_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("overflow");  // the text alone
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("sumOverflow");
+        const double max = std::numeric_limits<double>::max();
+        QTest::newRow("1.05E+06") << "1.05E+06"
+                                  << "1000" << false << 1050000.0 << false;
+        QTest::newRow("1e3") << "1e3"
+                             << "1000" << false << 1000.0 << false;
+        QTest::newRow("-4.2e+02") << "-4.2e+02"
+                                  << "1000" << false << -420.0 << false;
+        QTest::newRow("2.5E-1") << "2.5E-1"
+                                << "1000" << false << 0.25 << false;
+        QTest::newRow("1e400 and 1000") << "1e400"
+                                        << "1000" << true << 0.0 << true;
+        QTest::newRow("-1e400") << "-1e400"
+                                << "1000" << true << 0.0 << true;
+        QTest::newRow("the largest double and 1e292") << "1.7976931348623157e308"
+                                                      << "1e292" << false << max << true;
+        QTest::newRow("the largest double and 0") << "1.7976931348623157e308"
+                                                  << "0" << false << max << false;
+        for (const char* t :
+             {"1.#INF", "-1.#INF", "-1.#IND", "1.#QNAN", "1.#SNAN", "1.#INF00", "inf", "-Inf", "NaN"})
+            QTest::newRow(t) << t << "1000" << true << 0.0 << true;
+    }
+    void figureFormsReadAlikeByEveryReader() {
+        QFETCH(QString, text);
+        QFETCH(QString, second);
+        QFETCH(bool, overflow);
+        QFETCH(double, value);
+        QFETCH(bool, sumOverflow);
+        // The value read, or none for Overflow.
+        const auto read = [](auto&& f) -> std::optional<double> {
+            try {
+                return f();
+            } catch (const RunError& e) {
+                if (e.number() != 6) throw;
+                return std::nullopt;
+            }
+        };
+        const std::optional<double> want = overflow ? std::nullopt : std::optional<double>(value);
+        QCOMPARE(read([&] { return *Grid::CellNumber(text); }), want);
+        QCOMPARE(read([&] { return basBase::FigureVal(text); }), want);
+        QCOMPARE(read([&] { return basBase::ValOf(QVariant(text)); }), want);
+        QCOMPARE(basBase::LeadingNumber(text), want);
+
+        m_pages->shownStore = "栗霧小館 汐鈴店 127.0.0.2:3501";
+        f->fg1->setFormatString(pages::kChecksHeadings);
+        showChecks({check("A1", text, text), check("A2", second, "0")});
+        const double v2 = basBase::FigureVal(second);
+        const std::optional<double> sum =
+            sumOverflow ? std::nullopt : std::optional<double>(basBase::SumAmt(value, v2));
+        QCOMPARE(read([&] { return f->fg1->ColSum(10, 1, 2, basBase::SumAmt); }), sum);
+        const auto report = read([&] { return pages::BuildDayReport(*f->fg1).settled; });
+        QCOMPARE(report, sum);
+
+        // The range sum from A1 and the selection sum of A1 and A2: their texts, or a box naming
+        // the store and A1's amount (the text alone past the range) or the sum.
+        clickRow(1);
+        QTest::mouseClick(f->cmdCalc, Qt::LeftButton);
+        const QString rangeText = panel();
+        clickRow(2, Qt::ControlModifier);
+        QTest::mouseClick(f->cmdCalcChecks, Qt::LeftButton);
+        const QString selectionText = panel();
+        if (!sumOverflow) {
+            QCOMPARE(rangeText, "目前結帳總金額:" + basBase::FormatAmt(*sum));
+            QCOMPARE(selectionText,
+                     "總金額:" + basBase::FormatAmt(*sum) + ", 現收:" + basBase::PlainNumber(value));
+            QVERIFY(m_pf->ui.boxes.empty());
+            return;
+        }
+        QCOMPARE(m_pf->ui.boxes.size(), size_t(2));
+        const QString store = "栗霧小館 汐鈴店 127.0.0.2:3501：";
+        const QStringList named = overflow ? QStringList{"帳單號碼 A1 結帳金額", "帳單號碼 A1 結帳金額"}
+                                           : QStringList{"目前結帳總金額", "總金額"};
+        for (int i : {0, 1})
+            QVERIFY2(m_pf->ui.boxes[static_cast<size_t>(i)].text.contains(store + named[i] + "：Overflow"),
+                     qPrintable(m_pf->ui.boxes[static_cast<size_t>(i)].text));
     }
 
     void rangeSumFromTheCurrentRow() {

@@ -298,6 +298,68 @@ class tst_Seating : public QObject {
         QCOMPARE(QPoint(s.left, s.top), place);
     }
 
+    // A stored place is a whole number of twips: one past that kind's range (or past a
+    // double's) is the error Overflow naming the table and the field, never a button at
+    // -2,147,483,648 twips. The edges of the range hold; a fraction is cut. A left that the
+    // automatic place leaves unread raises nothing.
+    void storedPlacePastItsKind_data() {
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("field");  // the field named, or "" for a place
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("top 1000000000000") << "1000000000000"
+                                           << "100"
+                                           << "DispTop" << QPoint();
+        QTest::newRow("top -3000000000") << "-3000000000"
+                                         << "100"
+                                         << "DispTop" << QPoint();
+        QTest::newRow("top 1e300") << "1e300"
+                                   << "100"
+                                   << "DispTop" << QPoint();
+        QTest::newRow("top 2147483648") << "2147483648"
+                                        << "100"
+                                        << "DispTop" << QPoint();
+        QTest::newRow("left 1000000000000") << "2000"
+                                            << "1000000000000"
+                                            << "DispLeft" << QPoint();
+        QTest::newRow("left -3000000000") << "2000"
+                                          << "-3000000000"
+                                          << "DispLeft" << QPoint();
+        QTest::newRow("left 1e300") << "2000"
+                                    << "1e300"
+                                    << "DispLeft" << QPoint();
+        QTest::newRow("left 1.#INF") << "2000"
+                                     << "1.#INF"
+                                     << "DispLeft" << QPoint();
+        QTest::newRow("the edges") << "2147483647"
+                                   << "-2147483648"
+                                   << "" << QPoint(-2147483647 - 1, 2147483647);
+        QTest::newRow("fractions cut") << "2000.9"
+                                       << "-15.9"
+                                       << "" << QPoint(-15, 2000);
+        QTest::newRow("exponent forms") << "1.5E+03"
+                                        << "2e3"
+                                        << "" << QPoint(2000, 1500);
+        QTest::newRow("automatic place, left unread") << "0"
+                                                      << "1e300"
+                                                      << "" << QPoint(480, 350);
+    }
+    void storedPlacePastItsKind() {
+        QFETCH(QString, top);
+        QFETCH(QString, left);
+        QFETCH(QString, field);
+        QFETCH(QPoint, place);
+        const QStringList row{"1", "T1", top, left, "0", "4", "", "", ""};
+        try {
+            const TableButtonState s = TableButton(row, 0, testsupport::SeatingPageWidgets::Look());
+            QVERIFY2(field.isEmpty(), "no error");
+            QCOMPARE(QPoint(s.left, s.top), place);
+        } catch (const RunError& e) {
+            QCOMPARE(e.number(), 6L);
+            QCOMPARE(e.description(), "TblName T1 " + field + "：Overflow");
+        }
+    }
+
     void statements() {
         Grid g;
         g.setRows(0);
@@ -386,6 +448,29 @@ class tst_Seating : public QObject {
         QCOMPARE(seat->fvTblName[10], QString("Z11"));
         QCOMPARE(m_sim.execSql(Seat, "DELETE FROM TBLINFO WHERE Tblno > 100"), QString());
         QCOMPARE(m_sim.execSql(Seat, seatStore()[2]), QString());
+    }
+
+    // An area's number is a figure of the store as every other: past a double's range (or an
+    // older runtime's text for infinity) it is the error Overflow naming the store and the area,
+    // and no area's tables are asked for in its place.
+    void areaNumberPastTheRange_data() {
+        QTest::addColumn<QString>("areaNo");
+        QTest::newRow("1e400") << "1e400";
+        QTest::newRow("1.#INF") << "1.#INF";
+    }
+    void areaNumberPastTheRange() {
+        QFETCH(QString, areaNo);
+        m_sim.scriptPayload(Seat, "SELECT", pages::AreasSql(),
+                            "AreaNo\tAreaName;" + areaNo + "\tA1;RECORD_1");
+        m_sim.clearReceived(Seat);
+        try {
+            load(Seat);
+            QFAIL("no error");
+        } catch (const RunError& e) {
+            QCOMPARE(e.number(), 6L);
+            QVERIFY2(e.description().endsWith("AreaName A1 AreaNo：Overflow"), qPrintable(e.description()));
+        }
+        QCOMPARE(requests(Seat), QList<QByteArray>{select(pages::AreasSql())});
     }
 
     // No areas (also after a refused request): the box, then the page asks the exit question and

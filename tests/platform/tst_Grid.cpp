@@ -252,6 +252,12 @@ class tst_Grid : public QObject {
         QTest::newRow("sign alone") << "-" << 0.0;
         QTest::newRow("point alone") << "." << 0.0;
         QTest::newRow("empty") << "" << 0.0;
+        // Exponent forms are numbers, as a store's server writes a large float.
+        QTest::newRow("1.05E+06") << "1.05E+06" << 1050000.0;
+        QTest::newRow("2.5e-3") << "2.5e-3" << 0.0025;
+        QTest::newRow("grouped, exponent") << "1,234e3" << 1234000.0;
+        QTest::newRow("an e without digits") << "7e" << 0.0;
+        QTest::newRow("1.# and no letter") << "1.#5" << 0.0;
     }
     void colSum() {
         QFETCH(QString, text);
@@ -281,9 +287,13 @@ class tst_Grid : public QObject {
         g.AddItem(" nan ");
         g.AddItem("1.7976931348623157e308");
         g.AddItem("17976931348623157" + QString(292, '0'));  // the largest double
+        g.AddItem("1e400");
+        g.AddItem("1.#INF");  // an older runtime's texts for infinity and no number
+        g.AddItem("-1.#IND");
+        g.AddItem(" 1.#QNAN");
         QCOMPARE(g.ColSum(0, 1, 1), 10.0);
-        QCOMPARE(Grid::CellNumber(g.TextMatrix(6, 0)), std::optional<double>());  // an exponent: no number
-        for (int r : {2, 3, 4, 5}) {
+        QCOMPARE(Grid::CellNumber(g.TextMatrix(6, 0)), std::numeric_limits<double>::max());
+        for (int r : {2, 3, 4, 5, 8, 9, 10, 11}) {
             try {
                 g.ColSum(0, r, r);
                 QFAIL("no error");
@@ -292,11 +302,20 @@ class tst_Grid : public QObject {
             }
         }
         QCOMPARE(g.ColSum(0, 7, 7), std::numeric_limits<double>::max());
-        g.AddItem(g.TextMatrix(7, 0));
+        Grid near;  // the largest double, in its exponent form, and 1e292: past the range
+        near.setCols(1);
+        near.AddItem("1.7976931348623157e308");
+        near.AddItem("1e292");
         for (auto add :
              {static_cast<double (*)(double, double)>(nullptr), +[](double a, double b) { return a + b; }}) {
             try {
-                g.ColSum(0, 7, 8, add);
+                near.ColSum(0, 1, 2, add);
+                QFAIL("no error");
+            } catch (const RunError& e) {
+                QCOMPARE(e.number(), 6L);
+            }
+            try {
+                g.ColSum(0, 6, 7, add);
                 QFAIL("no error");
             } catch (const RunError& e) {
                 QCOMPARE(e.number(), 6L);
