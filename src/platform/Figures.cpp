@@ -97,6 +97,11 @@ qsizetype wideEnd(QStringView s, qsizetype i) {
     return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? i + 2 : i + 1;
 }
 
+// The start of the character whose last unit is at i: a pair of surrogates is one character.
+qsizetype charStart(QStringView s, qsizetype i) {
+    return i > 0 && s[i].isLowSurrogate() && s[i - 1].isHighSurrogate() ? i - 1 : i;
+}
+
 // Whether the character at i is a wide letter (a Chinese character, not a mark).
 bool isWideLetter(QStringView s, qsizetype i) {
     if (clsOf(s[i]) != Cls::Wide) return false;
@@ -122,9 +127,13 @@ std::vector<TextSpan> textSpans(QStringView s) {
             while (j < n && clsOf(s[j]) != Cls::Blank && clsOf(s[j]) != Cls::Wide) ++j;
             const size_t before = out.size();
             wordSpans(s, i, j, out);
-            // a figure that begins the word takes the wide character (or the figure) it touches
+            // a figure that begins the word takes the wide character of text it touches, and the
+            // figure before it where a wide mark parts them (１，２３４); a number behind another
+            // figure's wide unit (2026年|1月|28日, 1樓|2樓) begins a figure of its own, so that a
+            // chain of figures may break between them
             if (before > 0 && out[before].kind == TextSpan::Figure && out[before - 1].to == i &&
-                out[before - 1].kind != TextSpan::Blank) {
+                (out[before - 1].kind == TextSpan::Text ||
+                 (out[before - 1].kind == TextSpan::Figure && !isWideLetter(s, charStart(s, i - 1))))) {
                 out[before - 1] = {out[before - 1].from, out[before].to, TextSpan::Figure};
                 out.erase(out.begin() + static_cast<std::ptrdiff_t>(before));
             }

@@ -8,7 +8,9 @@
 // - a unit or prefix of one or two letters glued to it (x2  AB12345678  200g  330ml  12x24);
 // - the wide character it touches on either side: behind it its unit (100元  2杯), before it the
 //   word it goes with (段100號  帶-999999  前12:30送), so that no line begins with a bare number
-//   parted from its word or ends with one parted from its unit.
+//   parted from its word or ends with one parted from its unit. A number behind a figure's wide
+//   unit begins a figure of its own (2026年|1月|28日, 1樓|2樓|3樓): a date, an address or a list
+//   may break between its figures, never inside one.
 // A run of three letters or more is text, also where it touches digits: Heineken330mlx24Can is
 // the text "Heineken", the figure "330", the text "mlx", the figure "24" and the text "Can".
 // Full-width digits and letters count as their narrow forms, the minus sign U+2212 as "-"; a

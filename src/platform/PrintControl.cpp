@@ -479,10 +479,12 @@ QStringList PrintControl::wrap(const QString& s, double firstWidth, double width
             continue;
         }
         if (!holdsFigure(hard)) {
-            // No figure: a character at a time, a word broken at its blank.
+            // No figure: a character at a time, a word broken at its blank or where it follows a
+            // wide character, inside only where it alone is wider than a line.
             QString line;
             double lw = 0;
-            for (QChar c : hard) {
+            for (qsizetype i = 0; i < hard.size(); ++i) {
+                const QChar c = hard[i];
                 const double cw = m_measurer->width(QString(c), f);
                 if (lw + cw > avail() + 0.01 && !line.isEmpty()) {
                     if (c == ' ') {  // the blank at the break goes
@@ -492,7 +494,19 @@ QStringList PrintControl::wrap(const QString& s, double firstWidth, double width
                         continue;
                     }
                     const qsizetype sp = line.lastIndexOf(' ');
-                    if (sp > 0 && !isWideChar(c)) {  // break a word at its blank
+                    // the narrow word the character belongs to, from its start on the line
+                    qsizetype word = line.size();
+                    while (word > 0 && !line[word - 1].isSpace() && !isWideChar(line[word - 1])) --word;
+                    qsizetype wordEnd = i;
+                    while (wordEnd < hard.size() && !hard[wordEnd].isSpace() && !isWideChar(hard[wordEnd]))
+                        ++wordEnd;
+                    const bool afterWide = word > 0 && word > sp + 1 && isWideChar(line[word - 1]);
+                    if (!isWideChar(c) && afterWide &&
+                        m_measurer->width(line.mid(word) + hard.mid(i, wordEnd - i), f) <= width + 0.01) {
+                        // the word goes whole to the next line after the wide character before it
+                        breakLine(line.left(word), false);
+                        line = line.mid(word);
+                    } else if (sp > 0 && !isWideChar(c)) {  // break a word at its blank
                         breakLine(line.left(sp), true);
                         line = line.mid(sp + 1);
                     } else {
@@ -735,30 +749,41 @@ QString PrintControl::figureRoom(const QString& format, const QString& body, con
             givers.push_back(static_cast<size_t>(i));
     }
     // what a donor keeps in any case: half its width and the one line of its heading's cell
-    std::vector<double> kept(n, 0);
-    for (size_t c = 0; c < n; ++c) kept[c] = cols[c].width / 2;
+    std::vector<double> kept(n, 0), headLine(n, 0);
     std::vector<QStringList> headRows = splitRows(heading);
     fitRows(headRows, n);
     for (const QStringList& r : headRows)
         for (size_t c = 0; c < n; ++c)
             for (const QString& line : splitLines(r[static_cast<qsizetype>(c)]))
-                kept[c] = std::max(kept[c], m_measurer->width(line, m_font) + pad);
-    // One round of giving, with the figures measured in font f: each column under the floor takes
-    // the width its widest figure needs from the donors, the nearest first, each keeping what it
-    // keeps in any case and its own widest figure.
-    const auto give = [&](const PrintFont& f) {
+                headLine[c] = std::max(headLine[c], m_measurer->width(line, m_font) + pad);
+    for (size_t c = 0; c < n; ++c) kept[c] = std::max(cols[c].width / 2, headLine[c]);
+    // what a donor keeps at the least while a figure beside it is under the floor: the one line of
+    // its heading's cell and one character of its text
+    std::vector<double> least(n, 0);
+    const double character = std::max(m_measurer->width(QStringLiteral("中"), m_font),
+                                      m_measurer->width(QStringLiteral("W"), m_font));
+    for (size_t c = 0; c < n; ++c) least[c] = std::max(character + pad, headLine[c]);
+    // The width each column's widest figure needs in font f.
+    const auto needsAt = [&](const PrintFont& f) {
         std::vector<double> needs(n, 0);
         for (const QStringList& r : rows)
             for (size_t c = 0; c < n; ++c)
                 if (holdsFigure(r[static_cast<qsizetype>(c)]))
                     needs[c] = std::max(needs[c], widestFigure(r[static_cast<qsizetype>(c)], f) + pad);
+        return needs;
+    };
+    // One round of giving: each column under the floor takes the width its widest figure needs
+    // from the donors, the nearest first, each keeping what it keeps (keep) and its own widest
+    // figure.
+    const auto give = [&](std::vector<size_t>& givers, const std::vector<double>& needs,
+                          const std::vector<double>& keep) {
         for (size_t c = 0; c < n; ++c) {
             if (!under[c]) continue;
             const auto distance = [c](size_t d) { return d > c ? d - c : c - d; };
             std::stable_sort(givers.begin(), givers.end(),
                              [&](size_t a, size_t b) { return distance(a) < distance(b); });
             for (size_t d : givers) {
-                const double keeps = std::max(kept[d], needs[d]);
+                const double keeps = std::max(keep[d], needs[d]);
                 const double given = std::min(needs[c] - cols[c].width, cols[d].width - keeps);
                 if (given <= 0) continue;
                 cols[d].width -= given;
@@ -766,12 +791,33 @@ QString PrintControl::figureRoom(const QString& format, const QString& body, con
             }
         }
     };
-    // first every such figure to where it reads (the donors' figures kept as far as they read),
-    // then, from what is left, towards the font's size
+    // First every such figure to where it reads, the donors keeping half their width and their own
+    // figures as far as they read. Where one still does not read, the donors give all but their
+    // heading's line, one character and their own figures at the floor, and then the other
+    // columns what they have beyond half their width and their own figures at the floor. Then,
+    // from what is left, towards the font's size.
+    // (measured at the floor's step of the sizes a figure is drawn at: at 8.67 points' width a
+    // figure of a 13-point row would be drawn at 8.5)
     PrintFont atFloor = m_font;
-    atFloor.size = floor;
-    give(atFloor);
-    give(m_font);
+    atFloor.size = std::min(m_font.size, std::ceil(floor / kShrinkStep - 1e-9) * kShrinkStep);
+    const std::vector<double> floorNeeds = needsAt(atFloor);
+    give(givers, floorNeeds, kept);
+    const auto stillUnder = [&] {
+        for (size_t c = 0; c < n; ++c)
+            if (under[c] && cols[c].width < floorNeeds[c] - 0.01) return true;
+        return false;
+    };
+    if (stillUnder()) {
+        give(givers, floorNeeds, least);
+        if (stillUnder()) {
+            std::vector<size_t> others;
+            for (size_t c = 0; c < n; ++c)
+                if (!under[c] && std::find(givers.begin(), givers.end(), c) == givers.end())
+                    others.push_back(c);
+            give(others, floorNeeds, kept);
+        }
+    }
+    give(givers, needsAt(m_font), kept);
     QString out;
     for (const TableCol& col : cols) {
         if (!out.isEmpty()) out += m_sep[0];

@@ -226,9 +226,12 @@ class PrintControl : public QWidget {
     // floor takes the width its figures need at the font's size from the donor columns (from 0;
     // -1 the last, -2 the one before it; the nearest first: texts that wrap, lists laid out for the
     // cell afterwards, figures with room to spare), each giving what it has beyond half its width,
-    // its own widest figure and the one line of its heading's cell (heading: rows as addTable
-    // takes them); the table keeps its total width, its columns their marks. The format itself
-    // where every figure reads.
+    // its own widest figure at the floor and the one line of its heading's cell (heading: rows as
+    // addTable takes them); where a figure still does not read, the donors give all but one
+    // character of their text, that line and their own figures at the floor, and then the other
+    // columns what they have beyond half their width, that line and their own figures at the
+    // floor; then, from what is left, the donors towards the font's size. The table keeps its
+    // total width, its columns their marks. The format itself where every figure reads.
     QString figureRoom(const QString& format, const QString& body, const std::vector<int>& donors,
                        const QString& heading = QString());
 

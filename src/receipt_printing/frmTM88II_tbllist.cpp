@@ -18,9 +18,11 @@ bool frmTM88II::PrintTblList(const QString& pvCPrinter, const QString& pvItemDsc
         vsp->setFontSize(12);
         vsp->setLayoutPair(120, 50);
         vsp->setTableBorderCode(platform::kBorderBoxRows);
-        // the body is the caller's own table text, passed as it is
-        vsp->addTable(QStringLiteral("<1400|^680|<800|<800;"), QStringLiteral("點單桌次|數量|代號|時間;"),
-                      pvTblList);
+        // the body is the caller's own table text, passed as it is; a figure that would not read in
+        // its column takes room from the tables' names
+        const QString heading = QStringLiteral("點單桌次|數量|代號|時間;");
+        vsp->addTable(vsp->figureRoom(QStringLiteral("<1400|^680|<800|<800;"), pvTblList, {0}, heading),
+                      heading, pvTblList);
         vsp->endDoc();
         platform::ui().doEvents();
         return true;

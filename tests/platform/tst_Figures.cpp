@@ -1,6 +1,6 @@
 // What a printed text is made of: the figures the documents print stay one span, a run of letters
-// beside them is text, and over random texts the spans tile the text and no span's edge falls
-// inside a number.
+// beside them is text, and over random texts the spans tile the text, no span's edge falls inside a
+// number and no figure holds a second number behind the first one's wide unit.
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
@@ -53,8 +53,20 @@ class tst_Figures : public QObject {
                                                          << "C/N:| |{4311-****-****-1234}";
         QTest::newRow("an address") << "一段100號 3樓"
                                     << "一|{段100號}| |{3樓}";
+        // a number behind a figure's wide unit begins a figure of its own; a wide mark joins
         QTest::newRow("figures that touch") << "1元2元"
-                                            << "{1元2元}";
+                                            << "{1元}|{2元}";
+        QTest::newRow("a date in a name") << "年菜預購2026年1月28日取貨"
+                                          << "年|菜|預|{購2026年}|{1月}|{28日}|取|貨";
+        QTest::newRow("an address of floors") << "中山北路2段100號5樓之3"
+                                              << "中|山|北|{路2段}|{100號}|{5樓}|{之3}";
+        QTest::newRow("a list of floors") << "1樓2樓3樓4樓5樓6樓"
+                                          << "{1樓}|{2樓}|{3樓}|{4樓}|{5樓}|{6樓}";
+        QTest::newRow("portions") << "辣1份2份3份"
+                                  << "{辣1份}|{2份}|{3份}";
+        QTest::newRow("a remark of a date, a time and a phone")
+            << "2026/12/31 23:59前送達02-2345-6789#1234"
+            << "{2026/12/31}| |{23:59前}|送|{達02-2345-6789#1234}";
         QTest::newRow("a caption glued to its figure") << "客數:9999"
                                                        << "客|{數:9999}";
         QTest::newRow("a business number") << "統編12345678"
@@ -126,6 +138,7 @@ class tst_Figures : public QObject {
         alphabet << QString::fromUtf8("😀");
         const QRegularExpression number(QStringLiteral("[-+−－]?[0-9０-９]+([,.:/#~()\\-－][0-9０-９]+)*"));
         const QRegularExpression letters(QStringLiteral("[a-zA-Z]{3,}"));
+        const QRegularExpression chained(QStringLiteral("[0-9０-９][元杯台之][-+−－]?[0-9０-９]"));
         for (int round = 0; round < 20000; ++round) {
             QString s;
             const int n = rng.bounded(24);
@@ -140,8 +153,12 @@ class tst_Figures : public QObject {
                     QVERIFY2(s[i].isSpace() == (sp.kind == TextSpan::Blank), qPrintable(s));
                     if (s[i].isDigit()) QVERIFY2(sp.kind == TextSpan::Figure, qPrintable(s));
                 }
-                if (sp.kind == TextSpan::Figure)
-                    QVERIFY2(!letters.match(s.mid(sp.from, sp.to - sp.from)).hasMatch(), qPrintable(s));
+                if (sp.kind == TextSpan::Figure) {
+                    const QString figure = s.mid(sp.from, sp.to - sp.from);
+                    QVERIFY2(!letters.match(figure).hasMatch(), qPrintable(s));
+                    // one number: none behind a wide letter that is the unit of a number before it
+                    QVERIFY2(!chained.match(figure).hasMatch(), qPrintable(s));
+                }
             }
             QCOMPARE(at, s.size());
             for (auto it = number.globalMatch(s); it.hasNext();) {

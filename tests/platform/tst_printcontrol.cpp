@@ -147,6 +147,10 @@ class tst_PrintControl : public QObject {
             << 0 << "一二三四五六七" << QStringList{"1:1000:1000:一二三四五", "1:1000:1240:六七"};
         QTest::newRow("a word longer than the line is cut")
             << 0 << "abcdefghijklm" << QStringList{"1:1000:1000:abcdefghij", "1:1000:1240:klm"};
+        QTest::newRow("a word behind wide characters goes whole to the next line")
+            << 0 << "台灣啤酒Premium" << QStringList{"1:1000:1000:台灣啤酒", "1:1000:1240:Premium"};
+        QTest::newRow("a word behind wide characters longer than the line is cut")
+            << 0 << "台灣Premiumlager" << QStringList{"1:1000:1000:台灣Premiu", "1:1000:1240:mlager"};
         QTest::newRow("centred lines")
             << 7 << "hello world" << QStringList{"1:1250:1000:hello", "1:1250:1240:world"};
         QTest::newRow("right lines") << 2 << "ab cdefghijk"
@@ -876,9 +880,10 @@ class tst_PrintControl : public QObject {
 
     // A figure that would be drawn under the floor in its column takes the width it needs at the
     // table's size from the donor columns, the nearest first, each keeping half its width, its own
-    // widest figure and its heading on one line; the table keeps its width. Where every figure
-    // reads, the format stays. 10 points, no padding: "0.001" is 500 twips wide, 350 at the roll's
-    // floor of 7 points, 300 at the 6 points of wide paper.
+    // widest figure and its heading on one line, and where it would still not read, all but a
+    // character, that heading and its own figures at the floor; the table keeps its width. Where
+    // every figure reads, the format stays. 10 points, no padding: "0.001" is 500 twips wide, 350 at the
+    // roll's floor of 7 points, 300 at the 6 points of wide paper.
     void figureRoom_data() {
         QTest::addColumn<QString>("printer");
         QTest::addColumn<QString>("format");
@@ -907,6 +912,18 @@ class tst_PrintControl : public QObject {
                                                       << "<300|>300|<300;"
                                                       << "ab|0.001|cd;" << std::vector<int>{0, 2} << ""
                                                       << "<150|>500|<250;";
+        // where half its width is not enough, a donor gives all but a character ("中" is 200 wide)
+        QTest::newRow("a donor gives beyond half its width for a figure to read")
+            << "帳單機"
+            << "<460|>100;"
+            << "ab|0.001;" << std::vector<int>{0} << ""
+            << "<210|>350;";
+        // and where that is not enough either, a column of figures what it has beyond half its width
+        QTest::newRow("a column of figures gives beyond the donors")
+            << "帳單機"
+            << "<300|>100|>600;"
+            << "ab|0.001|12;" << std::vector<int>{0} << ""
+            << "<150|>350|>500;";
         // "1234567890" is 1000 wide, 700 at the floor: it gives what it does not need to read
         QTest::newRow("a donor keeps its own figures as far as they read")
             << "帳單機"

@@ -12,6 +12,9 @@
 //   three payment parts, a 15-digit check number, quantities 0.001, 99999 and -12.5, names of
 //   letters and digits without a blank, remarks holding times and amounts, a footer ending in a
 //   phone number; the open order, the pack slip and the number slip of the same store;
+// - a fourth shape: names holding a date, an address, floors and portions (figures chained by their
+//   wide units), a market price, remarks of a date, a time and a phone with its extension,
+//   quantities -0.001 and 9999.999, 9999.999 on the table list: every figure at its floor;
 // - footers: the store's footer at its longest on every document that prints it, whole or ended
 //   between two pieces with "…".
 #include <functional>
@@ -244,6 +247,58 @@ QString ThirdShapeCustomer(Env& env) {
         env.db->item("林小姐-1", kBatch, kThirdNames[i],
                      {{"Qty", kThirdQuantities[i]}, {"Amt", kThirdAmounts[i]}, {"Remark", kThirdRemarks[i]}});
     return "林小姐";
+}
+
+// ---- the fourth shape's store data
+
+const QString kFourthCheckNo = QStringLiteral("261231700000004");
+// Names holding a date, an address, a list of floors and of portions; a market price; a word of
+// letters beside Chinese; remarks of a date, a time and a phone with its extension.
+const QStringList kFourthNames{"年菜預購2026年1月28日取貨",
+                               "台北市中山北路2段100號5樓之3",
+                               "1樓2樓3樓4樓5樓6樓",
+                               "辣1份2份3份",
+                               "活龍蝦",
+                               "台灣啤酒Premium"};
+const QStringList kFourthRemarks{
+    "2026/12/31 23:59前送達02-2345-6789#1234", "", "1樓2樓3樓4樓5樓6樓", "", "年菜預購2026年1月28日取貨",
+    "客人e-mail:wang.da-ming@example.com"};
+const double kFourthQuantities[] = {-0.001, 9999.999, -12.5, 1, 0.5, 99999};
+const double kFourthAmounts[] = {999999999.99, -0.001, -999999999.99, 1234567, 88, -12.5};
+
+// The fourth shape's check, its open order and its delivery customer: twelve items over the
+// tables A12-1 and A15-1 (the first's items in the batch of the slips), market prices among them.
+QString FourthShape(Env& env) {
+    env.db->check(kFourthCheckNo, {{"BillTime", "20:10:00"},
+                                   {"PayType", "1"},
+                                   {"OrderAmt", 999999999.99},
+                                   {"CheckAmt", 999999999.99},
+                                   {"PayAmt1", 999999999.99},
+                                   {"CustTotal", 99999},
+                                   {"ServID", "王小明大師傅"},
+                                   {"UserID", "林美華大掌櫃"}});
+    env.db->code("PayType", "1", "信用卡");
+    env.db->header("A12-1", {{"CheckNo", kFourthCheckNo}, {"CustTotal", 99999}, {"ServID", "王小明大師傅"}});
+    env.db->header("A15-1", {{"CheckNo", kFourthCheckNo}, {"CustTotal", 99999}});
+    for (int i = 0; i < 12; ++i) {
+        const qsizetype k = i % kFourthNames.size();
+        const bool market = k == 4;
+        env.db->item(i < 6 ? "A12-1" : "A15-1", kBatch, kFourthNames[k],
+                     {{"Price", market ? 999999999.99 : 88},
+                      {"Qty", kFourthQuantities[k]},
+                      {"Amt", kFourthAmounts[k]},
+                      {"PriceCap", market ? "時價" : ""},
+                      {"Remark", kFourthRemarks[(k + i / 6) % kFourthRemarks.size()]},
+                      {"KPort", "PK"},
+                      {"RefCheckNo", kFourthCheckNo}});
+    }
+    env.db->customer("王大明", {{"Tel1", "02-2345-6789#1234"}, {"BillAddr1", kFourthNames[1]}});
+    env.db->header("王大明-1", {{"AreaNo", "92"}, {"TblNo", 0}, {"CustTotal", 99999}});
+    for (int i = 0; i < 6; ++i)
+        env.db->item(
+            "王大明-1", kBatch, kFourthNames[i],
+            {{"Qty", kFourthQuantities[i]}, {"Amt", kFourthAmounts[i]}, {"Remark", kFourthRemarks[i]}});
+    return kFourthCheckNo;
 }
 
 // ---- the sweep's store data
@@ -544,6 +599,28 @@ class tst_busyslips : public QObject {
         args.dish = kThirdNames[0];
         args.tblList = "A12-1|0.001|K01|12:30;外帶-99999|99999|K02|18:45;A15-1|-12.5|K03|18:50;";
         report(PrintAndCheck(args, grouped ? "third_grouped_" : "third_", 0));
+    }
+
+    // The busy store of the fourth shape: every figure of its dated, address and list names and of
+    // its remarks reads (7 points and two thirds of its row's size) on every document, a chain of
+    // figures broken between them.
+    void fourthShape_data() { switchRows("grouped", "items one by one", "grouped"); }
+    void fourthShape() {
+        QFETCH(bool, grouped);
+        Env env(true);
+        SlipPrinters(env);
+        basBase::gsCustName = "好味餐廳 信義旗艦店";
+        fdHX6::settings().gsSlipFooter = "謝謝光臨 年菜預購2026年1月28日取貨 客服專線02-2345-6789#1234";
+        fdHX6::settings().gvGroupCheckItems = grouped ? "Y" : "N";
+        SlipArgs args;
+        args.checkNo = FourthShape(env);
+        args.order = "A12-1";
+        args.customer = "王大明";
+        args.toGoName = "外帶";
+        args.toGoSeq = 99999;
+        args.dish = kFourthNames[0];
+        args.tblList = "A12-1|9999.999|K01|12:30;外帶-999999|-0.001|K02|18:45;A15-1|-12.5|K03|18:50;";
+        report(PrintAndCheck(args, grouped ? "fourth_grouped_" : "fourth_", 0));
     }
 
     // The store's footer, however long, on every document: whole, or (where a framed form cannot

@@ -10,6 +10,7 @@
 
 #include "base/TextForms.h"
 #include "base/basADODB.h"
+#include "platform/AnsiCodec.h"
 #include "support/LocalDb.h"
 
 namespace testsupport {
@@ -237,7 +238,7 @@ QString SweepValues::figureText(int chars) {
     };
     QString out;
     int used = 0;
-    switch (below(3)) {
+    switch (below(4)) {
         case 0:  // a name of letters and digits without a blank: Heineken330mlx24Can(PromoPack)
             while (true) {
                 QString piece = below(2) ? letters(8) : digits(4) + units.at(below(units.size()));
@@ -255,6 +256,23 @@ QString SweepValues::figureText(int chars) {
             out += time;
             for (int i = before; i < around; ++i) out += wide.at(below(static_cast<int>(wide.size())));
             return out;
+        }
+        case 3: {  // figures chained by their units: a date, an address, floors, portions; a remark
+                   // of a date, a time and a phone with its extension
+            const QString chains[] = {QStringLiteral("年菜預購%1年%2月%3日取貨")
+                                          .arg(2026 + below(3))
+                                          .arg(1 + below(12))
+                                          .arg(1 + below(31)),
+                                      QStringLiteral("中山北路%1段%2號%3樓之%4")
+                                          .arg(1 + below(9))
+                                          .arg(1 + below(999))
+                                          .arg(1 + below(99))
+                                          .arg(1 + below(9)),
+                                      QStringLiteral("1樓2樓3樓4樓5樓6樓"), QStringLiteral("辣1份2份3份"),
+                                      QStringLiteral("2026/12/31 23:59前送達02-2345-6789#1234")};
+            QString chain = chains[below(static_cast<int>(std::size(chains)))];
+            while (chain.size() > 1 && platform::AnsiCodec::byteWidth(chain) > bytes) chain.chop(1);
+            return chain;
         }
         default: {  // a remark holding an amount or a count: 加點1,234.5元, No Ice 2杯
             const QString amount =

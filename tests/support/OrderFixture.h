@@ -104,7 +104,9 @@ class SweepValues {
   private:
     // A text holding figures, in the room of chars Chinese characters: a name of letters and
     // digits without a blank (Heineken330mlx24Can(PromoPack)), a remark holding a time
-    // (請於出餐時間之前12:30送達) or one holding an amount or a count (加點1,234元, No Ice 2杯).
+    // (請於出餐時間之前12:30送達) or one holding an amount or a count (加點1,234元, No Ice 2杯), or
+    // figures chained by their units (年菜預購2026年1月28日取貨, 中山北路2段100號5樓之3, 1樓2樓3樓,
+    // 辣1份2份3份, 2026/12/31 23:59前送達02-2345-6789#1234), cut to the room.
     QString figureText(int chars);
 
     int m_case;
