@@ -102,6 +102,26 @@ void RoomParagraph(platform::PrintControl& vsp, const QString& text, double righ
     if (!fit.text.isEmpty()) WriteFitted(vsp, fit, right);
 }
 
+double FixedText(platform::PrintControl& vsp, const QString& text, double right, int lines) {
+    const double width = right - vsp.currentX();
+    const double was = vsp.fontSize(), line = LineHeight(vsp);
+    const auto within = [&](const QString& t, int n) {
+        return TextHeight(vsp, t, width) <= n * LineHeight(vsp) + 0.01;
+    };
+    RoomText fit = FitToRoom(vsp, text, vsp.figureFloor(was), [&](const QString& t) { return within(t, 1); });
+    if (fit.text != text) {
+        // not on one line at the floor: wrapped there, ended where its lines cannot hold it
+        vsp.setFontSize(fit.size);
+        fit = FitToRoom(vsp, text, fit.size, [&](const QString& t) { return within(t, lines); });
+    }
+    if (fit.text.isEmpty()) return 0;
+    vsp.setFontSize(fit.size);
+    vsp.setCurrentY(vsp.currentY() + line - LineHeight(vsp));
+    const double below = SpanParagraph(vsp, fit.text, right);
+    vsp.setFontSize(was);
+    return below;
+}
+
 Foot PageFoot(platform::PrintControl& vsp, const QString& text, double size, double width, double lastTop,
               double rowsTop, double keepClear) {
     const double highest = std::max((rowsTop + lastTop) / 2, keepClear);

@@ -46,6 +46,16 @@ RoomText FitToRoom(platform::PrintControl& vsp, const QString& text, double minS
 void RoomParagraph(platform::PrintControl& vsp, const QString& text, double right, double bottom,
                    double minSize);
 
+// A text drawn at a fixed place beside another (a head's table name before its guest count): it
+// keeps to its room, from the current X to right and at most lines lines of its size high. It is
+// drawn smaller where that holds it on one line, by half points down to the size under which a
+// figure would not read (PrintControl::figureFloor); at that size it wraps into its lines; what
+// they cannot hold ends after a whole piece with "…" (FitToRoom). Written as SpanParagraph
+// writes it, a smaller line with its bottom where a line of the current size would have it; gives
+// the height it takes beyond one line of the current size (0 for one line), by which a document
+// moves down what it places under it. The font size is left as it was.
+double FixedText(platform::PrintControl& vsp, const QString& text, double right, int lines);
+
 // A page foot of a framed form: the footer as laid out, and the top of its first line.
 struct Foot {
     double top = 0;
