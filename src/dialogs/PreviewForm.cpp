@@ -18,12 +18,14 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/FontMap.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
+#include "platform/RoomText.h"
 #include "platform/SaveDialog.h"
 #include "platform/SettingsStore.h"
 #include "platform/SharedText.h"
@@ -35,6 +37,9 @@ using platform::twipsToPx;
 namespace {
 
 const char* kFilter = "csv檔案(*.csv)|*.csv|所有檔案|*.*|";
+
+// The company in the page foot keeps this far from the program and the page number beside it.
+constexpr double kFootGap = 200;
 
 // The built-in 32×32 icon that stands for the logo until a logo file replaces it.
 QImage builtInLogo() {
@@ -402,9 +407,19 @@ void PreviewForm::vsp_EndDoc() {
                 vsp->setAlignmentCode(platform::kAlignLeftBaseline);
                 vsp->setCurrentX(vsp->marginLeft());
                 vsp->setCurrentY(footY);
-                vsp->text("程式編號:" + fvProgID.toString());
+                const QString progID = "程式編號:" + fvProgID.toString();
+                vsp->text(progID);
+                // the company centred between the program and the page number, in the room they
+                // leave it: smaller, or ended with "…", never over either
+                const double left = vsp->marginLeft(), right = vsp->pageWidth() - vsp->marginRight();
+                const double half = std::min((right - left) / 2 - vsp->textWidth(progID),
+                                             (right - left) / 2 - vsp->textWidth(pageNo)) -
+                                    kFootGap;
+                const platform::RoomText company = platform::FitToLine(*vsp, basBase::gsCustName, 2 * half);
                 vsp->setAlignmentCode(platform::kAlignCenterBaseline);
-                vsp->text(basBase::gsCustName);
+                vsp->setFontSize(company.size);
+                vsp->text(company.text);
+                vsp->setFontSize(8);
                 vsp->setAlignmentCode(platform::kAlignRightBaseline);
                 vsp->text(pageNo);
                 if (m_variant == Variant::Print && !imgLogo.isNull()) {

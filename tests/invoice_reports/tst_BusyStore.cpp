@@ -342,10 +342,11 @@ class tst_BusyStore : public QObject {
         QVERIFY2(m_faults.isEmpty(), qPrintable(testsupport::PaperFaultText(m_faults)));
     }
 
-    // A register's day of 120 runs of numbers and 120 voids, taller than a page, on the filing
-    // statement, the monthly list and its KTV form: it goes on to the next page and is continued
-    // over pages, no invoice number below the page's bottom margin, and every page holding one of
-    // the day's numbers names its register above the rows and holds the day in its first column.
+    // A register's day of 120 runs of numbers and 120 voids on the filing statement, the monthly
+    // list and its KTV form (there one range and the voids): it goes on to the next page, and
+    // where it is taller than a page it is continued over pages; no invoice number below the
+    // page's bottom margin, and every page holding one of the day's numbers names its register
+    // above the rows and holds the day in its first column.
     void aDayTallerThanAPage() {
         const Shape* shape = std::find_if(std::begin(kShapes), std::end(kShapes),
                                           [](const Shape& k) { return k.fullWidthNames; });
@@ -387,7 +388,10 @@ class tst_BusyStore : public QObject {
                          qPrintable(QString("%1, page %2: no %3").arg(name).arg(p + 1).arg(reg)));
                 QVERIFY2(!days.isEmpty(), qPrintable(QString("%1, page %2: no day").arg(name).arg(p + 1)));
             }
-            QVERIFY2(dayPages >= 4, qPrintable(QString("%1: the day on %2 pages").arg(name).arg(dayPages)));
+            // a page of its own at the least for each register's day, more where it is continued
+            const int least = name.contains("ktv") ? s.registers : 2 * s.registers;
+            QVERIFY2(dayPages >= least,
+                     qPrintable(QString("%1: the day on %2 pages").arg(name).arg(dayPages)));
             check(vsp, name);
         };
         f.PrintMonthRPT(s.first, s.last);

@@ -13,7 +13,9 @@
 //   letters and digits without a blank, remarks holding times and amounts, a footer ending in a
 //   phone number; the open order, the pack slip and the number slip of the same store;
 // - footers: the store's footer at its longest on every document that prints it, whole or ended
-//   between two pieces with "…".
+//   between two pieces with "…";
+// - fixed-place texts: the store's name, table, staff, customer, address and phone at forty
+//   full-width characters, each in its room beside the next text.
 #include <functional>
 
 #include "SlipTest.h"
