@@ -616,12 +616,13 @@ class tst_busyslips : public QObject {
         env.db->header(order,
                        {{"CheckNo", kCheckNo}, {"CustTotal", 99999}, {"ServID", text}, {"UserID", text}});
         env.db->header(text + "-1", {{"AreaNo", "92"}, {"TblNo", 0}, {"CustTotal", 99999}});
+        // the check's table is the order's; the delivery order is the pack slip's
         for (const QString& o : {order, text + "-1"})
             for (int i = 0; i < 3; ++i)
                 env.db->item(o, kBatch, QString::fromUtf8(kDishes[i]),
                              {{"Qty", 999},
                               {"Amt", kMax},
-                              {"RefCheckNo", kCheckNo},
+                              {"RefCheckNo", o == order ? kCheckNo : QString()},
                               {"OrderUserID", text},
                               {"Remark", text}});
         const SlipArgs args{kCheckNo, order, text, text, 99999, text, order + "|999|K01|18:20;"};
