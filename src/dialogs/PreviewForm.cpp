@@ -18,12 +18,14 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/Guard.h"
 #include "base/basBase.h"
 #include "platform/FontMap.h"
 #include "platform/Grid.h"
 #include "platform/PrintControl.h"
+#include "platform/RoomText.h"
 #include "platform/SaveDialog.h"
 #include "platform/SettingsStore.h"
 #include "platform/SharedText.h"
@@ -35,6 +37,11 @@ using platform::twipsToPx;
 namespace {
 
 const char* kFilter = "csv檔案(*.csv)|*.csv|所有檔案|*.*|";
+
+// The company in the page foot keeps this far from the program and the page number beside it,
+// and at the top as far from the logo, whose left edge stands at kLogoX.
+constexpr double kFootGap = 200;
+constexpr double kLogoX = 800;
 
 // The built-in 32×32 icon that stands for the logo until a logo file replaces it.
 QImage builtInLogo() {
@@ -364,6 +371,8 @@ void PreviewForm::vsp_EndDoc() {
     basBase::GuardUndo(log, endOverlay, [&] {
         const int count = vsp->pageCount();
         const QString printed = "列印時間: " + generalDateTime();
+        const bool logo = m_variant == Variant::Print && !imgLogo.isNull();
+        const double logoRight = kLogoX + imgLogo.width() * platform::kTwipsPerPixel;
         for (int i = 1; i <= count; ++i) {
             vsp->startOverlay(i);
             const QString pageNo = QString("頁次:%1/%2").arg(i).arg(count);
@@ -374,7 +383,16 @@ void PreviewForm::vsp_EndDoc() {
             vsp->setFontBold(false);
             vsp->setAlignmentCode(platform::kAlignCenterTop);
             vsp->setCurrentY(400);
-            vsp->text(basBase::gsCustName);
+            if (logo) {
+                // centred clear of the logo at the top left: smaller, or ended with "…"
+                const double centre = (vsp->marginLeft() + vsp->pageWidth() - vsp->marginRight()) / 2;
+                const platform::RoomText company =
+                    platform::FitToLine(*vsp, basBase::gsCustName, 2 * (centre - logoRight - kFootGap));
+                vsp->setFontSize(company.size);
+                vsp->text(company.text);
+            } else {
+                vsp->text(basBase::gsCustName);
+            }
             vsp->setFontSize(15);
             vsp->setFontBold(true);
             vsp->setAlignmentCode(platform::kAlignCenterBaseline);
@@ -402,15 +420,24 @@ void PreviewForm::vsp_EndDoc() {
                 vsp->setAlignmentCode(platform::kAlignLeftBaseline);
                 vsp->setCurrentX(vsp->marginLeft());
                 vsp->setCurrentY(footY);
-                vsp->text("程式編號:" + fvProgID.toString());
+                const QString progID = "程式編號:" + fvProgID.toString();
+                vsp->text(progID);
+                // the company centred between the program and the page number, in the room they
+                // leave it: smaller, or ended with "…", never over either
+                const double left = vsp->marginLeft(), right = vsp->pageWidth() - vsp->marginRight();
+                const double half = std::min((right - left) / 2 - vsp->textWidth(progID),
+                                             (right - left) / 2 - vsp->textWidth(pageNo)) -
+                                    kFootGap;
+                const platform::RoomText company = platform::FitToLine(*vsp, basBase::gsCustName, 2 * half);
                 vsp->setAlignmentCode(platform::kAlignCenterBaseline);
-                vsp->text(basBase::gsCustName);
+                vsp->setFontSize(company.size);
+                vsp->text(company.text);
+                vsp->setFontSize(8);
                 vsp->setAlignmentCode(platform::kAlignRightBaseline);
                 vsp->text(pageNo);
-                if (m_variant == Variant::Print && !imgLogo.isNull()) {
-                    const double w = imgLogo.width() * platform::kTwipsPerPixel;
+                if (logo) {
                     const double h = imgLogo.height() * platform::kTwipsPerPixel;
-                    vsp->drawPicture(imgLogo, 800, 500, 800 + w, 500 + h);
+                    vsp->drawPicture(imgLogo, kLogoX, 500, logoRight, 500 + h);
                 }
             }
             vsp->endOverlay();

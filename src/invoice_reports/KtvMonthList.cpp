@@ -33,15 +33,18 @@ class Member : public PeriodMember {
 
     void openBlock(const DayGroup& first) override {
         m_meal = m_room = 0;
-        down(m_vsp, 200);
-        m_vsp.setFontSize(12);
-        m_vsp.setAlignmentCode(platform::kAlignLeftBaseline);
-        m_vsp.paragraph(QStringLiteral("日期: ") + PeriodDatesText(m_b, m_e));
-        m_vsp.paragraph(QStringLiteral("收銀機編號: ") + first.posID + QStringLiteral("   發票字軌: ") +
-                        first.track());
-        down(m_vsp, 200);
-        m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
-        m_days.open();
+        const QString reg =
+            QStringLiteral("收銀機編號: ") + first.posID + QStringLiteral("   發票字軌: ") + first.track();
+        const auto head = [this, reg] {
+            down(m_vsp, 200);
+            m_vsp.setFontSize(12);
+            m_vsp.setAlignmentCode(platform::kAlignLeftBaseline);
+            m_vsp.paragraph(QStringLiteral("日期: ") + PeriodDatesText(m_b, m_e));
+            m_vsp.paragraph(reg);
+            down(m_vsp, 200);
+            m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
+        };
+        m_days.open(head);
     }
 
     void dayRow(const DayGroup& g, const DayFigures& f) override {

@@ -256,8 +256,14 @@ DayTableBlock::DayTableBlock(platform::PrintControl& vsp, const QString& format,
                              RowText row)
     : m_vsp(vsp), m_format(format), m_headings(headings), m_row(std::move(row)) {}
 
-void DayTableBlock::open() {
+void DayTableBlock::open(std::function<void()> head) {
     m_days.clear();
+    m_head = std::move(head);
+    const int page = m_vsp.currentPage();
+    const double y = m_vsp.currentY();
+    if (m_head) m_head();
+    // what the head takes at the top of a page it is written again on
+    m_headHeight = m_vsp.currentPage() == page ? m_vsp.currentY() - y : 0;
 }
 
 void DayTableBlock::add(const DayGroup& g, const DayFigures& f) {
@@ -274,11 +280,80 @@ void DayTableBlock::layOut(const QString& tail) {
     }
     const QString format = m_vsp.figureRoom(m_format, body + tail, {-1}, m_headings);
     m_vsp.addTable(format, QString(), m_headings);
-    for (const auto& [g, f] : m_days)
-        m_vsp.addTable(format, m_headings, m_row(g, WithVoidListCell(f, m_vsp, format)),
-                       platform::TableAppend::ContinueLast);
-    if (!tail.isEmpty()) m_vsp.addTable(format, m_headings, tail, platform::TableAppend::ContinueLast);
+    m_pageTop = false;
+    for (const auto& [g, f] : m_days) placeRow(format, m_row(g, WithVoidListCell(f, m_vsp, format)));
+    if (!tail.isEmpty()) placeRow(format, tail);
     m_days.clear();
+}
+
+void DayTableBlock::nextPage(const QString& format) {
+    m_vsp.newPage();
+    const double size = m_vsp.fontSize();
+    const bool bold = m_vsp.fontBold();
+    const int align = m_vsp.alignmentCode();
+    if (m_head) m_head();
+    m_vsp.setFontSize(size);
+    m_vsp.setFontBold(bold);
+    m_vsp.setAlignmentCode(align);
+    m_vsp.addTable(format, QString(), m_headings);
+    m_pageTop = true;
+}
+
+void DayTableBlock::placeRow(const QString& format, const QString& row) {
+    const double bottom = m_vsp.pageHeight() - m_vsp.marginBottom();
+    const auto fits = [&](const QString& r) {
+        return m_vsp.currentY() + m_vsp.tableHeight(format, r) <= bottom + 0.01;
+    };
+    const auto add = [&](const QString& r) {
+        m_vsp.addTable(format, m_headings, r, platform::TableAppend::ContinueLast);
+        m_pageTop = false;
+    };
+    if (fits(row)) return add(row);
+    // a row a page under the block's head and the column headings holds goes there whole
+    const double pageRoom = bottom - m_vsp.marginTop() - m_headHeight - m_vsp.tableHeight(format, m_headings);
+    if (!m_pageTop && m_vsp.tableHeight(format, row) <= pageRoom + 0.01) {
+        nextPage(format);
+        return add(row);
+    }
+    // Taller than a page: its cells of several lines (the runs of numbers, the void numbers) are
+    // cut between two lines, from the room left on, a piece a page; each piece carries the day,
+    // the first its figures.
+    const QString seps = m_vsp.tableSeparator();
+    const QChar col = seps.at(0), end = seps.at(1);
+    const QStringList cells = (row.endsWith(end) ? row.chopped(1) : row).split(col);
+    std::vector<QStringList> lines;
+    qsizetype most = 1;
+    for (const QString& c : cells) {
+        lines.push_back(c.split(kCrLf));
+        most = std::max(most, lines.back().size());
+    }
+    const auto piece = [&](qsizetype from, qsizetype n) {
+        QStringList out;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const QStringList& l = lines[static_cast<size_t>(i)];
+            if (i == 0 || (l.size() == 1 && from == 0))
+                out << cells[i];
+            else
+                out << l.mid(from, n).join(kCrLf);
+        }
+        return out.join(col) + end;
+    };
+    for (qsizetype from = 0; from < most;) {
+        // the most lines the room left holds; one at the least on a page of its own
+        qsizetype in = 0, past = most - from + 1;
+        while (past - in > 1) {
+            const qsizetype mid = (in + past) / 2;
+            (fits(piece(from, mid)) ? in : past) = mid;
+        }
+        if (in == 0 && !m_pageTop) {
+            nextPage(format);
+            continue;
+        }
+        in = std::max<qsizetype>(in, 1);
+        add(piece(from, in));
+        from += in;
+        if (from < most) nextPage(format);
+    }
 }
 
 // ---------------------------------------------------------------- register blocks

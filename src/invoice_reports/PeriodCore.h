@@ -171,22 +171,35 @@ DayFigures WithVoidListCell(const DayFigures& f, platform::PrintControl& vsp, co
 // the block's days are all known: a day's figure that would not read in its column takes room
 // from the void numbers for the whole block and its heading (PrintControl::figureRoom), and each
 // day's void numbers are laid out for the column they then have. In the print control's settings
-// at layOut.
+// at layOut. No row passes the page's bottom margin: a row the room left cannot hold goes on to
+// the next page, under the block's head and the column headings written again there; a row that
+// even a page under them cannot hold is continued over pages, its lines of numbers cut between
+// two lines, each piece with its day (its figures only in the first).
 class DayTableBlock {
   public:
     // A day's row in a table of the separators "#;" ("...;").
     using RowText = std::function<QString(const DayGroup&, const DayFigures&)>;
     DayTableBlock(platform::PrintControl& vsp, const QString& format, const QString& headings, RowText row);
-    void open();  // a new block, no day yet
+    // A new block, no day yet, under its head, which head writes (the lines above its table: the
+    // period and the register), and again at the top of each page the block goes on to.
+    void open(std::function<void()> head = {});
     void add(const DayGroup& g, const DayFigures& f);
     // The heading and the days' rows, then the rows of tail ("...;" each) continuing the table.
     void layOut(const QString& tail = QString());
 
   private:
+    // One row of the table in format: on this page, on the next, or continued over pages.
+    void placeRow(const QString& format, const QString& row);
+    // The next page with the block's head and the column headings.
+    void nextPage(const QString& format);
+
     platform::PrintControl& m_vsp;
     QString m_format, m_headings;
     RowText m_row;
+    std::function<void()> m_head;
     std::vector<std::pair<DayGroup, DayFigures>> m_days;
+    double m_headHeight = 0;  // of the head as written at open
+    bool m_pageTop = false;   // no row yet under the column headings written at a page's top
 };
 
 // ---- register blocks

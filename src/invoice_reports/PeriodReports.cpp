@@ -70,17 +70,19 @@ class FilingStatement : public PeriodMember {
     void line(const QString& text) { m_form.AddFGLine(text); }
 
     void openBlock(const DayGroup& first) override {
-        m_vsp.setFontSize(10);
-        m_vsp.setAlignmentCode(platform::kAlignLeftBaseline);
-        m_vsp.text(QStringLiteral("日期: ") + periodText(m_head));
-        m_vsp.setAlignmentCode(platform::kAlignRightBaseline);
         const QString reg = registerText(first, QStringLiteral("  "), kHashSeps);
-        m_vsp.paragraph(reg);
+        const auto head = [this, reg] {
+            m_vsp.setFontSize(10);
+            m_vsp.setAlignmentCode(platform::kAlignLeftBaseline);
+            m_vsp.text(QStringLiteral("日期: ") + periodText(m_head));
+            m_vsp.setAlignmentCode(platform::kAlignRightBaseline);
+            m_vsp.paragraph(reg);
+            m_vsp.setFontSize(11);
+            down(m_vsp, 50);
+            m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
+        };
+        m_days.open(head);
         line(QStringLiteral("日期: #") + periodText(m_head) + QStringLiteral("###") + reg);
-        m_vsp.setFontSize(11);
-        down(m_vsp, 50);
-        m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
-        m_days.open();
         line(kDayTableHeadings);
     }
 
@@ -130,14 +132,17 @@ class MonthList : public PeriodMember {
         : m_vsp(vsp), m_head(head), m_days(m_vsp, kDayTableFormat, kDayTableHeadings, dayRowText) {}
 
     void openBlock(const DayGroup& first) override {
-        down(m_vsp, 200);
-        m_vsp.setFontSize(11);
-        m_vsp.setAlignmentCode(platform::kAlignLeftBaseline);
-        m_vsp.paragraph(QStringLiteral("日期: ") + periodText(m_head));
-        m_vsp.paragraph(registerText(first, QStringLiteral("   "), kHashSeps));
-        down(m_vsp, 200);
-        m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
-        m_days.open();
+        const QString reg = registerText(first, QStringLiteral("   "), kHashSeps);
+        const auto head = [this, reg] {
+            down(m_vsp, 200);
+            m_vsp.setFontSize(11);
+            m_vsp.setAlignmentCode(platform::kAlignLeftBaseline);
+            m_vsp.paragraph(QStringLiteral("日期: ") + periodText(m_head));
+            m_vsp.paragraph(reg);
+            down(m_vsp, 200);
+            m_vsp.setAlignmentCode(platform::kAlignCenterBaseline);
+        };
+        m_days.open(head);
     }
 
     void dayRow(const DayGroup& g, const DayFigures& f) override { m_days.add(g, f); }

@@ -986,6 +986,53 @@ PrintControl::TableRow PrintControl::layTableRow(const QStringList& cells, const
     return row;
 }
 
+// Lines from of each cell of a laid-out row, count of them (-1: the rest), as a row of its own.
+PrintControl::TableRow PrintControl::rowLines(const TableRow& row, int from, int count,
+                                              const TableLayout& t) const {
+    TableRow out;
+    const size_t n = row.cells.size();
+    out.cells.resize(n);
+    out.widths.assign(n, -1.0);
+    out.faces = row.faces;
+    if (!row.marks.empty()) out.marks.resize(n);
+    int maxLines = 1;
+    double smaller = 0;
+    for (size_t c = 0; c < n; ++c) {
+        const QStringList& all = row.cells[c];
+        const qsizetype take = count < 0 ? all.size() : count;
+        QStringList& lines = out.cells[c];
+        lines = all.mid(from, take);
+        if (from == 0 && lines.size() == all.size()) out.widths[c] = row.widths[c];
+        if (!row.marks.empty() && from < 64) {
+            // the breaks inside the piece; none after its last line, which the next piece follows
+            const int kept = static_cast<int>(std::min<qsizetype>(lines.size(), 64)) - 1;
+            const quint64 mask = kept > 0 ? (quint64(1) << kept) - 1 : 0;
+            out.marks[c].broken = (row.marks[c].broken >> from) & mask;
+            out.marks[c].atBlank = (row.marks[c].atBlank >> from) & mask;
+        }
+        if (!row.faces.empty() && row.faces[c].smaller) {
+            const CellFace& f = row.faces[c];
+            smaller = std::max(smaller, t.fontH - f.fontH + lines.size() * f.lineH);
+        } else {
+            maxLines = std::max(maxLines, static_cast<int>(lines.size()));
+        }
+    }
+    out.height = 2 * m_padding + std::max(maxLines * t.lineH, smaller);
+    return out;
+}
+
+// The most lines from the top of each cell of a row that a room of this height holds.
+int PrintControl::linesHeld(const TableRow& row, const TableLayout& t, double room) const {
+    int most = 0;
+    for (const QStringList& c : row.cells) most = std::max(most, static_cast<int>(c.size()));
+    int in = 0, past = most;  // a row of its lines all is what did not fit
+    while (past - in > 1) {
+        const int mid = (in + past) / 2;
+        (rowLines(row, 0, mid, t).height <= room + 0.01 ? in : past) = mid;
+    }
+    return in;
+}
+
 // Draws a row at the current Y (its shading first, then each cell's lines) and moves below it.
 void PrintControl::drawTableRow(const TableRow& row, const TableLayout& t, const QColor* shade, bool isHead,
                                 TablePiece& piece) {
@@ -1216,12 +1263,28 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
             row = std::move(laidBody[bi]);
         else
             layTableRow(row, bodyRows[bi], t);
+        // A heading repeats only where the rest of the page can take a row below it (of a row
+        // taller than a page, its first line).
+        const auto repeatHeading = [&] {
+            layRepeat();
+            if (repeatLaid.empty()) return;
+            const double below =
+                row.height > areaBottom() - areaTop() ? rowLines(row, 0, 1, t).height : row.height;
+            if (m_y + repeatH + below <= areaBottom() + 0.01)
+                for (const auto& head : repeatLaid) drawTableRow(head, t, headShade, true, piece);
+        };
         if (passesBottom(row.height)) {
             breakTable();
-            layRepeat();
-            // A heading repeats only where the rest of the page can take a row below it.
-            if (!repeatLaid.empty() && m_y + repeatH + row.height <= areaBottom() + 0.01)
-                for (const auto& head : repeatLaid) drawTableRow(head, t, headShade, true, piece);
+            repeatHeading();
+        }
+        // A row taller than the page's room goes on over pages, cut between two of its lines.
+        while (m_overlayPage < 0 && m_y + row.height > areaBottom() + 0.01) {
+            const int held = linesHeld(row, t, areaBottom() - m_y);
+            if (held == 0) break;
+            drawTableRow(rowLines(row, 0, held, t), t, bodyShade, false, piece);
+            row = rowLines(row, held, -1, t);
+            breakTable();
+            repeatHeading();
         }
         drawTableRow(row, t, bodyShade, false, piece);
     }

@@ -15,7 +15,8 @@
 // - A line end (CR LF, CR or LF) moves the current Y one line down (the tallest text of the
 //   line, times the line spacing) and the current X to the column's left edge.
 // - A line, paragraph line or table row that would pass the bottom of the area moves to the top
-//   of the next text column, or to a new page after the last column. Lines, rectangles,
+//   of the next text column, or to a new page after the last column; a table row taller than the
+//   room of a whole page goes on over pages, cut between two of its lines. Lines, rectangles,
 //   pictures and everything written in a page overlay never break a page.
 // - A Tab in a text, paragraph or cell is laid out as a blank.
 // - Paragraphs and table cells wrap their text into lines. A figure is never broken: a run of
@@ -415,6 +416,10 @@ class PrintControl : public QWidget {
     double tableLeft(double tableWidth) const;
     TableRow layTableRow(const QStringList& cells, const TableLayout& t);
     void layTableRow(TableRow& row, const QStringList& cells, const TableLayout& t);
+    // A row of the lines from of each cell of row, count of them (-1: the rest); the most lines a
+    // room of this height holds (0 where not even one does, or the row has one line).
+    TableRow rowLines(const TableRow& row, int from, int count, const TableLayout& t) const;
+    int linesHeld(const TableRow& row, const TableLayout& t, double room) const;
     void drawTableRow(const TableRow& row, const TableLayout& t, const QColor* shade, bool isHead,
                       TablePiece& piece);
     void drawTableBorders(const TablePiece& piece, const TableLayout& t, const BorderPiece* above);

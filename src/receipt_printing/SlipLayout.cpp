@@ -5,15 +5,11 @@
 #include <vector>
 
 #include "base/TextForms.h"
-#include "platform/Figures.h"
 #include "platform/PrintControl.h"
 
 namespace receipt {
 
 namespace {
-
-// The mark at the end of a stored text that its room could not hold whole.
-const QString kGoesOn = QStringLiteral("…");
 
 // The height text takes wrapped to lines of width twips in the current font and line spacing.
 double TextHeight(platform::PrintControl& vsp, const QString& text, double width) {
@@ -25,23 +21,6 @@ double TextHeight(platform::PrintControl& vsp, const QString& text, double width
         vsp.tableHeight(QString::number(width, 'f', 0), basBase::CellText(text, vsp.tableSeparator()));
     vsp.setLayoutPair(vsp.lineSpacing(), padding);
     return h;
-}
-
-// Where a stored text may end, from 0 to its length: the edges of its spans (platform/Figures.h)
-// at a blank or beside a Chinese character, so never inside a figure or inside a word of narrow
-// characters.
-std::vector<qsizetype> PieceEnds(const QString& text) {
-    const auto wide = [](QChar c) { return platform::FixedAdvanceMeasurer::isWide(c); };
-    std::vector<qsizetype> ends{0};
-    const std::vector<platform::TextSpan> spans = platform::textSpans(text);
-    for (size_t k = 0; k + 1 < spans.size(); ++k) {
-        const platform::TextSpan &a = spans[k], &b = spans[k + 1];
-        if (a.kind == platform::TextSpan::Blank || b.kind == platform::TextSpan::Blank ||
-            wide(text[a.to - 1]) || wide(text[b.from]))
-            ends.push_back(a.to);
-    }
-    ends.push_back(text.size());
-    return ends;
 }
 
 // The height of one line of the current font and line spacing.
@@ -74,32 +53,32 @@ void WriteFitted(platform::PrintControl& vsp, const RoomText& fitted, double rig
 
 }  // namespace
 
-RoomText FitToRoom(platform::PrintControl& vsp, const QString& text, double minSize,
-                   const std::function<bool(const QString&)>& fits) {
-    const double was = vsp.fontSize();
-    while (!fits(text) && vsp.fontSize() - 0.5 >= minSize) vsp.setFontSize(vsp.fontSize() - 0.5);
-    RoomText out{vsp.fontSize(), text};
-    if (!fits(text)) {
-        // the most pieces that fit with the mark after them
-        const std::vector<qsizetype> ends = PieceEnds(text);
-        const auto endedAt = [&](size_t k) { return text.left(ends[k]).trimmed() + kGoesOn; };
-        size_t in = 0, past = ends.size();
-        while (past - in > 1) {
-            const size_t mid = (in + past) / 2;
-            (fits(endedAt(mid)) ? in : past) = mid;
-        }
-        out.text = fits(endedAt(in)) ? endedAt(in) : QString();
-    }
-    vsp.setFontSize(was);
-    return out;
-}
-
 void RoomParagraph(platform::PrintControl& vsp, const QString& text, double right, double bottom,
                    double minSize) {
     const double width = right - vsp.currentX(), room = bottom - vsp.currentY();
     const RoomText fit =
         FitToRoom(vsp, text, minSize, [&](const QString& t) { return TextHeight(vsp, t, width) <= room; });
     if (!fit.text.isEmpty()) WriteFitted(vsp, fit, right);
+}
+
+double FixedText(platform::PrintControl& vsp, const QString& text, double right, int lines) {
+    const double width = right - vsp.currentX();
+    const double was = vsp.fontSize(), line = LineHeight(vsp);
+    const auto within = [&](const QString& t, int n) {
+        return TextHeight(vsp, t, width) <= n * LineHeight(vsp) + 0.01;
+    };
+    RoomText fit = FitToRoom(vsp, text, vsp.figureFloor(was), [&](const QString& t) { return within(t, 1); });
+    if (fit.text != text) {
+        // not on one line at the floor: wrapped there, ended where its lines cannot hold it
+        vsp.setFontSize(fit.size);
+        fit = FitToRoom(vsp, text, fit.size, [&](const QString& t) { return within(t, lines); });
+    }
+    if (fit.text.isEmpty()) return 0;
+    vsp.setFontSize(fit.size);
+    vsp.setCurrentY(vsp.currentY() + line - LineHeight(vsp));
+    const double below = SpanParagraph(vsp, fit.text, right);
+    vsp.setFontSize(was);
+    return below;
 }
 
 Foot PageFoot(platform::PrintControl& vsp, const QString& text, double size, double width, double lastTop,

@@ -8,9 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace platform {
-class PrintControl;
-}
+#include "platform/RoomText.h"
 
 namespace receipt {
 
@@ -22,29 +20,27 @@ namespace receipt {
 // what it places under the line.
 double SpanParagraph(platform::PrintControl& vsp, const QString& text, double right);
 
-// A text the store stored (a footer) as laid out in a room: the size it is drawn at, and what is
-// drawn: the text whole, or its start ended with the mark "…"; nothing where the room holds not
-// even the mark.
-struct RoomText {
-    double size = 0;
-    QString text;
-};
+// A text the store stored (a footer) as laid out in a room, and its fitting: platform/RoomText.h.
+using platform::FitToRoom;
+using platform::RoomText;
 
 // The smallest size a footer is drawn at on the slips and checks.
 constexpr double kLeastFootSize = 7;
-
-// Fits a text the store stored to a room, whose fits tells whether it holds a text in the current
-// font: at the current size where it holds the text, else drawn smaller, by half points down to
-// minSize; one the room cannot hold at that size either ends after the most of its pieces that
-// the room holds with the mark "…" after them, at a blank or beside a Chinese character, never
-// inside a figure or a word. The font size is left as it was.
-RoomText FitToRoom(platform::PrintControl& vsp, const QString& text, double minSize,
-                   const std::function<bool(const QString&)>& fits);
 
 // Writes a text the store stored as SpanParagraph does, fitted (FitToRoom) to the room from the
 // current Y down to bottom (twips from the paper's top). The font size is left as it was.
 void RoomParagraph(platform::PrintControl& vsp, const QString& text, double right, double bottom,
                    double minSize);
+
+// A text drawn at a fixed place beside another (a head's table name before its guest count): it
+// keeps to its room, from the current X to right and at most lines lines of its size high. It is
+// drawn smaller where that holds it on one line, by half points down to the size under which a
+// figure would not read (PrintControl::figureFloor); at that size it wraps into its lines; what
+// they cannot hold ends after a whole piece with "…" (FitToRoom). Written as SpanParagraph
+// writes it, a smaller line with its bottom where a line of the current size would have it; gives
+// the height it takes beyond one line of the current size (0 for one line), by which a document
+// moves down what it places under it. The font size is left as it was.
+double FixedText(platform::PrintControl& vsp, const QString& text, double right, int lines);
 
 // A page foot of a framed form: the footer as laid out, and the top of its first line.
 struct Foot {

@@ -317,6 +317,14 @@ class frmTM88II : public dialogs::ModalForm {
     // ---- framed and roll checks
     void Check_Head();
     void Check_Tail();
+    // The parts of the framed check's head, each at its Y (frmTM88II_check.cpp): the store's
+    // name, the time row and its rule, the check number with the page number, the table with its
+    // guests, the column captions; a part that takes more than its line gives how much more.
+    double CheckHeadName();
+    void CheckHeadTime(double y);
+    double CheckHeadBill(double y);
+    double CheckHeadTable(double y);
+    void CheckHeadCaptions(double y);
     // The form variables of the check being printed, from its data, but the member, which the
     // roll check alone notes (frmTM88II_check.cpp).
     void NoteCheck(const receipt::CheckData& data);

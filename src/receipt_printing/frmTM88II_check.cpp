@@ -35,8 +35,11 @@ constexpr double kTotalsY = 6280;
 constexpr double kTotalsPadding = 20;
 // How far the rule under the time row lies below that row's line end.
 constexpr double kRuleBelowTime = 20;
-// The head's texts keep this far inside the frame's right edge (as its left texts stand at X0 + 100).
+// The head's texts keep this far inside the frame's right edge (as its left texts stand at X0 + 100),
+// and as far from the text after them.
 constexpr double kFrameInside = 100;
+// The lines a table name may take in the head before it ends with "…".
+constexpr int kTableNameLines = 3;
 // The item rows: name, quantity, amount (each width with the cell padding of 70 on both sides).
 // The quantity column holds four characters at 11 points (12.5, 1000), the amount column
 // 9,999,999 (a larger amount is drawn smaller); a long name wraps in what is left of the
@@ -187,75 +190,101 @@ void frmTM88II::FramedCheckTotals(const receipt::CheckData& data, double deducti
 void frmTM88II::Check_Head() {
     basADODB::GuardLocal(QStringLiteral("frmTM88II_Check_Head"), [&] {
         const double x0 = m_load.fvLeftX, y0 = m_load.fvTopY;
-        const double inside = x0 + kFrameWidth - kFrameInside;  // where the head's texts end
         vsp->setLayoutPair(100, 0);
         vsp->drawRectangle(x0, y0, x0 + kFrameWidth, y0 + m_load.fvPageHeight);
-
-        // The store's name centred on the frame and wrapped inside it; what a text of the head
-        // takes beyond its line moves the rows under it down by as much.
-        vsp->setAlignmentCode(platform::kAlignCenterTop);
-        vsp->setFontSize(14);
-        vsp->setCurrentY(y0 + 150);
-        vsp->setCurrentX(x0 + kFrameInside);
-        double down = receipt::SpanParagraph(*vsp, basBase::gsCustName, inside);
-
-        vsp->setAlignmentCode(platform::kAlignLeftBaseline);
-        vsp->setFontSize(10);
-        vsp->setCurrentY(y0 + 580 + down);
-        vsp->setCurrentX(x0 + 100);
-        vsp->text(QStringLiteral("時間:"));
-        vsp->setCurrentX(x0 + 600);
-        vsp->text(platform::ui().now().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-        const bool unpaid = m_obj.fvBillTime.toString().isEmpty();
-        const QString who = unpaid ? "人員:" + m_obj.fvServID.toString().left(5)
-                                   : "收款:" + m_obj.fvUserID.toString().left(5);
-        // a long name starts further left, so that it ends inside the frame
-        vsp->setCurrentX(std::min(x0 + 2700, inside - vsp->textWidth(who)));
-        vsp->text(who);
-        vsp->text(QStringLiteral("\r\n"));
-        // the rule a little below the line's end, where it keeps off the descending strokes of
-        // the time row's Chinese
-        vsp->drawLine(x0, vsp->currentY() + kRuleBelowTime, x0 + kFrameWidth,
-                      vsp->currentY() + kRuleBelowTime);
-
-        // The check number and pay label, the page number after them (at X0 + 2700 at the
-        // least, ending inside the frame at the most); a pay label the line cannot hold beside
-        // the page number goes on, whole, under the check number.
-        vsp->setFontSize(10);
-        const double billY = y0 + 900 + down;
-        QStringList billParts{"帳單號:" + m_obj.fvCheckNo.toString()};
-        if (!unpaid) billParts << m_obj.fvPayCap.toString();
-        const QString page = "頁次:" + QString::number(vsp->currentPage());
-        const double pageX =
-            std::max(x0 + 2700, std::min(x0 + 100 + vsp->textWidth(billParts.join(' ')) + kFrameInside,
-                                         inside - vsp->textWidth(page)));
-        vsp->setCurrentY(billY);
-        vsp->setCurrentX(x0 + 100);
-        const QString bill = receipt::ListText(*vsp, billParts, " ", pageX - kFrameInside);
-        down += receipt::SpanParagraph(*vsp, bill, pageX - kFrameInside);
-        vsp->setCurrentY(billY);
-        vsp->setCurrentX(pageX);
-        vsp->text(page);
-
-        vsp->setCurrentY(y0 + 1200 + down);
-        vsp->setFontSize(11);
-        vsp->setFontBold(true);
-        vsp->setCurrentX(x0 + 100);
-        vsp->text("桌次:" + m_obj.fvOrderPID.toString());
-        vsp->setFontSize(10);
-        vsp->setFontBold(false);
-        vsp->setCurrentX(x0 + 2700);
-        const double guests = m_obj.fvCustTotal.toDouble();
-        vsp->text("客數:" + (guests == 0 ? QString() : PlainNumber(guests)));
-
-        vsp->setTableBorderCode(platform::kBorderAboveBelowHeading);
-        vsp->setCurrentY(y0 + 1500 + down);
-        vsp->setFontBold(false);
-        vsp->setLayoutPair(120, 70);
-        vsp->addTable(QStringLiteral("<2300|^600|>900 "), QString(),
-                      QStringLiteral("      品    名|數量|金 額 ;"));
-        vsp->setFontBold(false);
+        // what a text of the head takes beyond its line moves the texts and rows under it down
+        double down = CheckHeadName();
+        CheckHeadTime(y0 + 580 + down);
+        down += CheckHeadBill(y0 + 900 + down);
+        down += CheckHeadTable(y0 + 1200 + down);
+        CheckHeadCaptions(y0 + 1500 + down);
     });
+}
+
+double frmTM88II::CheckHeadName() {
+    // the store's name centred on the frame and wrapped inside it
+    const double x0 = m_load.fvLeftX;
+    vsp->setAlignmentCode(platform::kAlignCenterTop);
+    vsp->setFontSize(14);
+    vsp->setCurrentY(m_load.fvTopY + 150);
+    vsp->setCurrentX(x0 + kFrameInside);
+    return receipt::SpanParagraph(*vsp, basBase::gsCustName, x0 + kFrameWidth - kFrameInside);
+}
+
+void frmTM88II::CheckHeadTime(double y) {
+    const double x0 = m_load.fvLeftX, inside = x0 + kFrameWidth - kFrameInside;
+    vsp->setAlignmentCode(platform::kAlignLeftBaseline);
+    vsp->setFontSize(10);
+    vsp->setCurrentY(y);
+    vsp->setCurrentX(x0 + 100);
+    vsp->text(QStringLiteral("時間:"));
+    vsp->setCurrentX(x0 + 600);
+    vsp->text(platform::ui().now().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    const bool unpaid = m_obj.fvBillTime.toString().isEmpty();
+    const QString who =
+        unpaid ? "人員:" + m_obj.fvServID.toString().left(5) : "收款:" + m_obj.fvUserID.toString().left(5);
+    // a long name starts further left, so that it ends inside the frame
+    vsp->setCurrentX(std::min(x0 + 2700, inside - vsp->textWidth(who)));
+    vsp->text(who);
+    vsp->text(QStringLiteral("\r\n"));
+    // the rule a little below the line's end, where it keeps off the descending strokes of the
+    // time row's Chinese
+    vsp->drawLine(x0, vsp->currentY() + kRuleBelowTime, x0 + kFrameWidth, vsp->currentY() + kRuleBelowTime);
+}
+
+double frmTM88II::CheckHeadBill(double y) {
+    // The check number and pay label, the page number after them (at X0 + 2700 at the least,
+    // ending inside the frame at the most); a pay label the line cannot hold beside the page
+    // number goes on, whole, under the check number.
+    const double x0 = m_load.fvLeftX, inside = x0 + kFrameWidth - kFrameInside;
+    vsp->setFontSize(10);
+    QStringList billParts{"帳單號:" + m_obj.fvCheckNo.toString()};
+    if (!m_obj.fvBillTime.toString().isEmpty()) billParts << m_obj.fvPayCap.toString();
+    const QString page = "頁次:" + QString::number(vsp->currentPage());
+    const double pageX =
+        std::max(x0 + 2700, std::min(x0 + 100 + vsp->textWidth(billParts.join(' ')) + kFrameInside,
+                                     inside - vsp->textWidth(page)));
+    vsp->setCurrentY(y);
+    vsp->setCurrentX(x0 + 100);
+    const QString bill = receipt::ListText(*vsp, billParts, " ", pageX - kFrameInside);
+    const double down = receipt::SpanParagraph(*vsp, bill, pageX - kFrameInside);
+    vsp->setCurrentY(y);
+    vsp->setCurrentX(pageX);
+    vsp->text(page);
+    return down;
+}
+
+double frmTM88II::CheckHeadTable(double y) {
+    // The guest count at X0 + 2700, ending inside the frame at the most; the table before it keeps
+    // to the room up to it: smaller, then wrapped, never over it.
+    const double x0 = m_load.fvLeftX, inside = x0 + kFrameWidth - kFrameInside;
+    vsp->setFontSize(10);
+    vsp->setFontBold(false);
+    const double guests = m_obj.fvCustTotal.toDouble();
+    const QString guestText = "客數:" + (guests == 0 ? QString() : PlainNumber(guests));
+    const double guestsX = std::min(x0 + 2700, inside - vsp->textWidth(guestText));
+    vsp->setFontSize(11);
+    vsp->setFontBold(true);
+    vsp->setCurrentY(y);
+    vsp->setCurrentX(x0 + 100);
+    const double down = receipt::FixedText(*vsp, "桌次:" + m_obj.fvOrderPID.toString(),
+                                           guestsX - kFrameInside, kTableNameLines);
+    vsp->setFontSize(10);
+    vsp->setFontBold(false);
+    vsp->setCurrentY(y);
+    vsp->setCurrentX(guestsX);
+    vsp->text(guestText);
+    return down;
+}
+
+void frmTM88II::CheckHeadCaptions(double y) {
+    vsp->setTableBorderCode(platform::kBorderAboveBelowHeading);
+    vsp->setCurrentY(y);
+    vsp->setFontBold(false);
+    vsp->setLayoutPair(120, 70);
+    vsp->addTable(QStringLiteral("<2300|^600|>900 "), QString(),
+                  QStringLiteral("      品    名|數量|金 額 ;"));
+    vsp->setFontBold(false);
 }
 
 void frmTM88II::Check_Tail() {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/basBase.h"
 #include "base/fdHX6.h"
 #include "dialogs/PreviewForm.h"
 #include "invoice_reports/PeriodChecks.h"
@@ -49,8 +50,24 @@ struct Shape {
     testsupport::BusyShape shape;
     QString day;  // the day of the daily lists and summaries
     bool usual = false;
+    bool fullWidthNames = false;  // the store's, the seller's and the company's names kFullWidthName
 };
 const QString kLongName = QStringLiteral("嵐音歡唱股份有限公司汐鈴旗艦店二館三樓東");
+// A name of forty full-width characters, the most the name fields hold.
+const QString kFullWidthName = kLongName + QStringLiteral("ＶＩＰ包廂Ａ區１２０８號門市部營業處本館");
+// A month of two registers of four invoices a day, but for the 12th: 240 on each register, of
+// which 120 void, each void followed by a number never issued; that day's row of 120 runs of
+// numbers and 120 void numbers is taller than a page.
+testsupport::BusyShape dayOfVoids() {
+    return {.registers = 2,
+            .perDay = 4,
+            .voidsPerDay = 0,
+            .voidDay = 12,
+            .dayVoids = 240,
+            .voidDayInvoices = 240,
+            .gapAfterVoids = true,
+            .sellerName = kFullWidthName};
+}
 // A sweep month of the last ten days of February 2024: three registers of sixteen invoices a day,
 // twelve of them void.
 testsupport::BusyShape sweepMonth(Amounts amounts, quint32 seed = 1) {
@@ -118,6 +135,7 @@ const Shape kShapes[] = {
       .voidsPerDay = 0,
       .invoiceDay = 14},
      "2025/02/14"},
+    {"a day of 120 voids in 120 runs", dayOfVoids(), "2024/05/12", false, true},
 };
 
 }  // namespace
@@ -130,12 +148,16 @@ class tst_BusyStore : public QObject {
     const Shape* m_shape = &kShapes[0];
     testsupport::InvoiceFormCase<> m_case{[this](InvoiceFixture& fx) {
         platform::SettingsStore::save("HX6", "KP", "CPrinter", "Bill");
-        fdHX6::settings().gsStoreName = m_shape->usual ? QStringLiteral("嵐音歡唱 汐鈴店") : kLongName;
+        fdHX6::settings().gsStoreName = m_shape->usual            ? QStringLiteral("嵐音歡唱 汐鈴店")
+                                        : m_shape->fullWidthNames ? kFullWidthName
+                                                                  : kLongName;
+        if (m_shape->fullWidthNames) basBase::gsCustName = kFullWidthName;
         fdHX6::settings().gvTaxFreeLine = "Y";
         testsupport::BusyMonth(fx, m_shape->shape);
     }};
 
     QStringList m_faults;
+    QString m_custName;
 
     // One laid-out document, handed on under its name.
     using Take = std::function<void(const platform::PrintControl&, const QString&)>;
@@ -287,8 +309,14 @@ class tst_BusyStore : public QObject {
         m_devices.measureReal();
     }
     void cleanupTestCase() { m_devices.uninstall(); }
-    void init() { m_faults.clear(); }
-    void cleanup() { m_case.reset(); }
+    void init() {
+        m_faults.clear();
+        m_custName = basBase::gsCustName;
+    }
+    void cleanup() {
+        m_case.reset();
+        basBase::gsCustName = m_custName;
+    }
 
     void dailyLists_data() { shapes(); }
     void dailyLists() {
@@ -311,6 +339,67 @@ class tst_BusyStore : public QObject {
         QFETCH(int, shape);
         m_shape = &kShapes[shape];
         rangeDocuments(checked());
+        QVERIFY2(m_faults.isEmpty(), qPrintable(testsupport::PaperFaultText(m_faults)));
+    }
+
+    // A register's day of 120 runs of numbers and 120 voids on the filing statement, the monthly
+    // list and its KTV form (there one range and the voids): it goes on to the next page, and
+    // where it is taller than a page it is continued over pages; no invoice number below the
+    // page's bottom margin, and every page holding one of the day's numbers names its register
+    // above the rows and holds the day in its first column.
+    void aDayTallerThanAPage() {
+        const Shape* shape = std::find_if(std::begin(kShapes), std::end(kShapes),
+                                          [](const Shape& k) { return k.fullWidthNames; });
+        m_shape = shape;
+        const testsupport::BusyShape& s = shape->shape;
+        fmHX0214& f = form();
+        const auto numberOf = [](const QString& text) {
+            static const QRegularExpression number("^([A-Z]{2})(\\d{8})[-.]");
+            return number.match(text);
+        };
+        // the numbers of the 12th: after the four of each of the eleven days before it
+        const int dayFirst = 11 * s.perDay,
+                  dayLast = dayFirst + s.voidDayInvoices + s.dayVoids / s.registers - 1;
+        const auto look = [&](const platform::PrintControl& vsp, const QString& name) {
+            const platform::PrintDoc& doc = vsp.document();
+            const double bottom = vsp.pageHeight() - vsp.marginBottom();
+            int dayPages = 0;
+            for (int p = 0; p < doc.pageCount(); ++p) {
+                QStringList registers, days;
+                QString dayTrack;
+                for (const platform::PrintItem& it : doc.pages[static_cast<size_t>(p)].items) {
+                    if (it.kind != platform::PrintItem::Text) continue;
+                    if (it.text.startsWith(QStringLiteral("收銀機編號: "))) registers << it.text.mid(7, 4);
+                    if (it.text == "12") days << it.text;
+                    const QRegularExpressionMatch m = numberOf(it.text);
+                    if (!m.hasMatch()) continue;
+                    QVERIFY2(it.y + it.h <= bottom + 0.01,
+                             qPrintable(QString("%1, page %2: %3 below the bottom margin")
+                                            .arg(name)
+                                            .arg(p + 1)
+                                            .arg(it.text)));
+                    const int n = m.captured(2).toInt() - 10000000;
+                    if (n >= dayFirst && n <= dayLast) dayTrack = m.captured(1);
+                }
+                if (dayTrack.isEmpty()) continue;
+                ++dayPages;
+                const QString reg = dayTrack == "XY" ? "WS01" : "WS02";
+                QVERIFY2(registers.contains(reg),
+                         qPrintable(QString("%1, page %2: no %3").arg(name).arg(p + 1).arg(reg)));
+                QVERIFY2(!days.isEmpty(), qPrintable(QString("%1, page %2: no day").arg(name).arg(p + 1)));
+            }
+            // a page of its own at the least for each register's day, more where it is continued
+            const int least = name.contains("ktv") ? s.registers : 2 * s.registers;
+            QVERIFY2(dayPages >= least,
+                     qPrintable(QString("%1: the day on %2 pages").arg(name).arg(dayPages)));
+            check(vsp, name);
+        };
+        f.PrintMonthRPT(s.first, s.last);
+        takeShown<frmVSPBlank>(look, "tall-day-filing-statement");
+        f.PrintMonthList(s.first, s.last);
+        takeShown<frmPrint>(look, "tall-day-month-list");
+        f.PrintKTVMonthList(s.first, s.last);
+        takeShown<frmPrint>(look, "tall-day-ktv-month-list");
         QVERIFY2(m_faults.isEmpty(), qPrintable(testsupport::PaperFaultText(m_faults)));
     }
 

@@ -554,6 +554,37 @@ class tst_PrintControl : public QObject {
         QVERIFY(lineCount(1) > 0 && lineCount(2) > 0);  // each piece gets its borders
     }
 
+    // A row taller than a page (a cell of 130 lines; 58 lines of 240 twips on a page) goes on to
+    // the next page and over the pages after it, cut between two lines, under the heading on each,
+    // its borders drawn on each; nothing passes the bottom margin; a later row follows its last
+    // piece.
+    void rowTallerThanAPageGoesOnOverPages() {
+        vsp->startDoc();
+        vsp->setTableBorderCode(kBorderAll);
+        QStringList numbers;
+        for (int i = 1; i <= 130; ++i) numbers << QString("N%1").arg(i, 3, 10, QChar('0'));
+        vsp->addTable("<1000|<2000;", "日|號碼;", "a|b;");
+        vsp->addTable("<1000|<2000;", "日|號碼;", "12|" + numbers.join("\r\n") + ";",
+                      TableAppend::ContinueLast);
+        vsp->addTable("<1000|<2000;", "日|號碼;", "13|N131;", TableAppend::ContinueLast);
+        QCOMPARE(vsp->pageCount(), 4);
+        const double bottom = vsp->pageHeight() - vsp->marginBottom();
+        for (const PrintPage& p : vsp->document().pages)
+            for (const PrintItem& it : p.items) QVERIFY2(it.y + it.h <= bottom + 0.01, qPrintable(it.text));
+        // 57 lines under the heading on a page
+        QCOMPARE(one("a").page, 1);
+        QCOMPARE(one("12").page, 2);
+        QCOMPARE(one("N001").y, 1240.0);
+        QCOMPARE(one("N057").page, 2);
+        QCOMPARE(one("N058").page, 3);
+        QCOMPARE(one("N058").y, 1240.0);
+        QCOMPARE(one("N115").page, 4);
+        QCOMPARE(find("日").size(), 4);
+        QCOMPARE(one("13").page, 4);
+        QCOMPARE(one("13").y, one("N130").y + 240);
+        for (int page = 1; page <= 4; ++page) QVERIFY(lineCount(page) > 0);
+    }
+
     void appendContinuesWithoutHeading() {
         vsp->startDoc();
         vsp->addTable("<2000|>1000;", "品名|數量;", "a|1;");

@@ -16,7 +16,9 @@
 //   wide units), a market price, remarks of a date, a time and a phone with its extension,
 //   quantities -0.001 and 9999.999, 9999.999 on the table list: every figure at its floor;
 // - footers: the store's footer at its longest on every document that prints it, whole or ended
-//   between two pieces with "…".
+//   between two pieces with "…";
+// - fixed-place texts: the store's name, table, staff, customer, address and phone at forty
+//   full-width characters, each in its room beside the next text.
 #include <functional>
 
 #include "SlipTest.h"
@@ -646,6 +648,64 @@ class tst_busyslips : public QObject {
                              {"framed_check", "roll_check", "wp4x8_check", "order_slip", "kitchen_ticket",
                               "reprint", "roll_slip", "wp4x8_order"},
                              [&](const platform::PrintDoc& doc) { return FooterFaults(doc, footer); }));
+    }
+
+    // Every text a document draws at a fixed place (heads, feet, captions beside figures) at the
+    // largest its field holds: the store's name, the table name, the staff, the customer, the
+    // address and the phone; each keeps to its room beside the next text, never over it or off
+    // the paper: a table name of twelve full-width characters, and every field at forty.
+    void fixedPlaceTexts_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("phone");
+        const QString forty = QStringLiteral(
+            "好味餐廳信義旗艦店ＶＩＰ包廂Ａ區１２０８號台北市大安區和平東路一段百號十二樓之三");
+        QTest::newRow("table name of 12 full-width characters")
+            << QStringLiteral("ＶＩＰ包廂Ａ區１２０８號") << QStringLiteral("王小明大師傅")
+            << QStringLiteral("02-2345-6789");
+        QTest::newRow("every field at 40 full-width characters")
+            << QStringLiteral("ＶＩＰ包廂Ａ區１２０８號").repeated(4).left(40) << forty
+            << QStringLiteral(
+                   "（０２）２３４５－６７８９＃１２３４　０９１２－３４５－６７８　林小姐代收（日）");
+    }
+    void fixedPlaceTexts() {
+        QFETCH(QString, table);
+        QFETCH(QString, text);
+        QFETCH(QString, phone);
+        Env env(true);
+        SlipPrinters(env);
+        basBase::gsCustName = text;
+        fdHX6::settings().gsSlipFooter = text;
+        Env::kp("chkPrintVIPName", "Y");
+        const QString order = table + "-1";
+        env.db->code("PayType", "1", "信用卡");
+        env.db->customer(
+            text, {{"CustNo", kThirdCheckNo}, {"Tel1", phone}, {"BillAddr1", text}, {"BillAddr2", text}});
+        env.db->check(kCheckNo, {{"BillTime", "20:10:00"},
+                                 {"PayType", "1"},
+                                 {"OrderAmt", kMax},
+                                 {"CheckAmt", kMax},
+                                 {"CustTotal", 99999},
+                                 {"CustNo", kThirdCheckNo},
+                                 {"VIPNo", kThirdCheckNo},
+                                 {"ServID", text},
+                                 {"UserID", text}});
+        env.db->header(order,
+                       {{"CheckNo", kCheckNo}, {"CustTotal", 99999}, {"ServID", text}, {"UserID", text}});
+        env.db->header(text + "-1", {{"AreaNo", "92"}, {"TblNo", 0}, {"CustTotal", 99999}});
+        // the check's table is the order's; the delivery order is the pack slip's
+        for (const QString& o : {order, text + "-1"})
+            for (int i = 0; i < 3; ++i)
+                env.db->item(o, kBatch, QString::fromUtf8(kDishes[i]),
+                             {{"Qty", 999},
+                              {"Amt", kMax},
+                              {"RefCheckNo", o == order ? kCheckNo : QString()},
+                              {"OrderUserID", text},
+                              {"Remark", text}});
+        const SlipArgs args{kCheckNo, order, text, text, 99999, text, order + "|999|K01|18:20;"};
+        QString tag = QTest::currentDataTag();
+        tag.replace(' ', '_');
+        report(PrintAndCheck(args, "fixed_" + tag + "_", 0));
     }
 
     // Every figure column of every document from its domain's extremes and a seeded spread.

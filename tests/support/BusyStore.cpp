@@ -39,6 +39,7 @@ int daysOf(const BusyShape& s) {
 
 // The invoices of each register on day d (from 0) of the month.
 int invoicesOn(const BusyShape& s, int d) {
+    if (s.voidDayInvoices > 0 && s.voidDay == d + 1) return s.voidDayInvoices;
     return s.invoiceDay == 0 || s.invoiceDay == d + 1 ? s.perDay : 0;
 }
 
@@ -156,6 +157,7 @@ void BusyMonth(InvoiceFixture& fx, const BusyShape& s) {
                             .delMark = isVoid ? QStringLiteral("X") : none,
                             .remark = card ? QStringLiteral("C/N:4311-****-****-%1").arg(1000 + i) : none,
                             .cardType = card ? (i % 2 ? QStringLiteral("V1") : QStringLiteral("M2")) : none});
+                if (isVoid && s.gapAfterVoids && s.voidDay == d + 1) ++running[static_cast<size_t>(r)];
                 const double billed = i % 7 == 3 ? amountOf(cents + 100) : amount;
                 fx.bill({.checkNo = check,
                          .payType = card ? QStringLiteral("1") : none,

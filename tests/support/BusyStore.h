@@ -15,7 +15,8 @@
 // the KTV lists reach eight digits.
 // A shape may also name one register with a full-width letter, run the invoices' tracks from AA to
 // ZZ, put all the voids on one day, hold a return in an Even month, take invoices on one day
-// alone (none at all with no registers) and give one register's day large tax-free sales.
+// alone (none at all with no registers), give one register's day large tax-free sales, and give
+// the day of the voids more invoices, its numbers broken into a run for each void.
 //
 //   testsupport::InvoiceFixture fx;
 //   testsupport::BusyMonth(fx);   // then report on busy::kFirst to busy::kLast
@@ -55,6 +56,8 @@ struct BusyShape {
     int voidDay = 0;             // the day of the month holding all dayVoids voids, spread over its
     int dayVoids = 0;            // registers; the other days none (0: voidsPerDay every day)
     int invoiceDay = 0;          // the day of the month that alone has invoices (0: every day)
+    int voidDayInvoices = 0;     // the invoices of each register on voidDay (0: perDay)
+    bool gapAfterVoids = false;  // on voidDay the number after each void is never issued: a run a void
     int fullWidthRegister = -1;  // the register named with a full-width letter ("WＳ07"; -1: none)
     bool everyTrack = false;     // the tracks run from AA to ZZ over the invoices, register by register
     qint64 returnCents = 0;      // Even: the first valid invoice of the last day is this return

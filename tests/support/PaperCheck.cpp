@@ -146,6 +146,12 @@ QStringList PaperFaults(const platform::PrintDoc& doc) {
                                            ? QStringLiteral(": touches or crosses the edge of its frame")
                                            : QStringLiteral(": touched or crossed by a line"));
         }
+        // texts over pictures (the logo of a report's page)
+        for (const PrintItem& g : items)
+            if (g.kind == PrintItem::Picture)
+                for (const Ink& i : inks)
+                    if (i.box.intersects(QRectF(g.x, g.y, g.w, g.h)))
+                        faults << place(page, *i.item) + QStringLiteral(": over a picture");
         // texts over texts
         std::sort(inks.begin(), inks.end(),
                   [](const Ink& a, const Ink& b) { return a.box.top() < b.box.top(); });

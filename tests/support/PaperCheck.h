@@ -11,7 +11,7 @@
 // - a text whose ink passes the paper's printable area (kPrintableInset inside each edge);
 // - a text crossed or touched by a line or by the edge of a frame (a rectangle), that is standing
 //   partly outside its frame, cell or ruled row, or on its line;
-// - two texts whose ink overlaps.
+// - two texts whose ink overlaps, or a text's ink over a picture.
 // Each text is measured in its own font, the smaller one the layout drew a figure in included.
 // SmallFigures adds the figures drawn under a size (the usual store's documents draw none under
 // 7 pt).
