@@ -1612,6 +1612,60 @@ QString TextKeys(const QStringList& columns, const Connection& cn) {
     return keys.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// The local schema's indexes: each name (in small letters) with its definition as SQLite keeps it.
+const QHash<QString, QString>& schemaIndexes() {
+    static const QHash<QString, QString> indexes = [] {
+        initBaseResources();
+        QFile f(QStringLiteral(":/base/LocalSchema.sql"));
+        QHash<QString, QString> out;
+        if (!f.open(QIODevice::ReadOnly)) return out;
+        static const QRegularExpression create(
+            QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)[^;]*;"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+        const QString script = QString::fromUtf8(f.readAll());
+        for (auto it = create.globalMatch(script); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out.insert(m.captured(1).toLower(), definitionText(m.captured(0)));
+        }
+        return out;
+    }();
+    return indexes;
+}
+
+// The names (in small letters) of the local schema's indexes that the connection's file holds as
+// the schema defines them, read once an open and kept on the connection's driver.
+constexpr const char* kSchemaIndexesProperty = "hxSchemaIndexes";
+
+QStringList schemaIndexesHeld(const QSqlDatabase& db) {
+    QSqlDriver* driver = db.driver();
+    const QVariant kept = driver->property(kSchemaIndexesProperty);
+    if (kept.isValid()) return kept.toStringList();
+    QStringList held;
+    QSqlQuery q = Exec(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'"));
+    while (q.next()) {
+        const QString name = q.value(0).toString().toLower();
+        const auto schema = schemaIndexes().constFind(name);
+        if (schema != schemaIndexes().cend() && definitionText(q.value(1).toString()) == *schema)
+            held << name;
+    }
+    driver->setProperty(kSchemaIndexesProperty, held);
+    return held;
+}
+
+}  // namespace
+
+QString IndexedBy(const QString& index, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite || !cn.IsOpen()) return QString();
+    try {
+        if (!schemaIndexesHeld(cn.Database()).contains(index.toLower())) return QString();
+    } catch (const RunError&) {
+        return QString();  // the file's indexes cannot be read now: the statement names none
+    }
+    return QStringLiteral(" INDEXED BY ") + index;
+}
+
 bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp) {
     bool ok = false;
     const bool ran = basBase::Guard("getCodeDscp", [&] {
