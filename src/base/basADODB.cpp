@@ -1544,17 +1544,25 @@ QString compared(const QString& x, const char* op, const QString& y) {
 }
 
 // "column >= from AND column < to AND " for a column ("" for any other expression): a range an
-// index on the column finds.
-QString indexRange(const QString& column, const QString& from, const QString& to) {
+// index on the column finds; and the same range under the RTRIM collation, which an index that
+// compares the column so finds (a store file keeping CHAR columns has such indexes). Both are
+// implied by the comparison they stand beside, so neither changes a read's answer; a range finds
+// its rows without the Bloom filter that an equality under RTRIM may be given. A value bound to
+// "?" gets the first alone, so that a statement keeps the marks its caller binds.
+QString indexRange(const QString& column, const QString& from, const QString& to, bool bound = false) {
     if (!isColumn(column)) return QString();
-    return column + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + column + QStringLiteral(" < ") +
-           to + QStringLiteral(" AND ");
+    const QString range = column + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + column +
+                          QStringLiteral(" < ") + to + QStringLiteral(" AND ");
+    if (bound) return range;
+    const QString rtrimTo = isTextLiteral(to) ? to : QLatin1Char('(') + to + QLatin1Char(')');
+    return range + column + QStringLiteral(" >= ") + from + QStringLiteral(" COLLATE RTRIM AND ") + column +
+           QStringLiteral(" < ") + rtrimTo + QStringLiteral(" COLLATE RTRIM AND ");
 }
 
 // The range of the texts that begin with b's text without its trailing blanks, among them every
 // text equal to it but for trailing blanks.
 QString rangeOf(const QString& column, const QString& b) {
-    return indexRange(column, bare(b), after(b));
+    return indexRange(column, bare(b), after(b), b == QLatin1String("?"));
 }
 
 }  // namespace
