@@ -10,8 +10,9 @@
 // under RTRIM ("rtrim"), the schema's and one on each column a report filters on, with ANALYZE
 // ("extra"), ANALYZE ("analyze"), and statistics that lie: every table of 10 rows ("ten") or every
 // key matching 1,000,000 rows ("million"). The files are made once into bench-cache/ of the build
-// folder (a few minutes, about 3 GB) and kept for later runs. Each read runs natively and through
-// the SQLite ODBC driver (HX_TEST_ODBC_DRIVER, else the packaged library).
+// folder (a few minutes, about 4.5 GB) and kept for later runs. Each read runs natively and through
+// the SQLite ODBC driver (HX_TEST_ODBC_DRIVER, else the packaged library). The times are the
+// shortest of each read's runs (three an iteration, in turns with the other read).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -620,24 +622,32 @@ void readOnShape(benchmark::State& state, int read, const QString& shape, bool o
         state.SkipWithError("the file does not open through ODBC");
         return;
     }
-    double nowS = 0, beforeS = 0;
+    // each iteration runs each read three times, in turns (now, before, before, now, now, before),
+    // and keeps its shortest time: on a busy machine the shortest is the read's own
+    double nowMin = 1e30, beforeMin = 1e30;
     qint64 nowValues = 0, beforeValues = 0;
-    for (auto _ : state) {
+    const auto timed = [](const QStringList& statements, qint64& values) {
         QElapsedTimer t;
         t.start();
-        nowValues = runAll(now);
-        const double n = t.nsecsElapsed() / 1e9;
-        t.restart();
-        beforeValues = runAll(r.before);
-        beforeS += t.nsecsElapsed() / 1e9;
-        nowS += n;
+        values = runAll(statements);
+        return t.nsecsElapsed() / 1e9;
+    };
+    for (auto _ : state) {
+        double n = 1e30, b = 1e30;
+        for (const bool nowFirst : {true, false, true}) {
+            const double first = nowFirst ? timed(now, nowValues) : timed(r.before, beforeValues);
+            const double second = nowFirst ? timed(r.before, beforeValues) : timed(now, nowValues);
+            n = std::min(n, nowFirst ? first : second);
+            b = std::min(b, nowFirst ? second : first);
+        }
+        nowMin = std::min(nowMin, n);
+        beforeMin = std::min(beforeMin, b);
         state.SetIterationTime(n);
     }
     basADODB::CloseLocalDB();
-    const double it = double(state.iterations());
-    state.counters["ms_now"] = nowS / it * 1e3;
-    state.counters["ms_before"] = beforeS / it * 1e3;
-    state.counters["ratio"] = nowS / beforeS;
+    state.counters["ms_now"] = nowMin * 1e3;
+    state.counters["ms_before"] = beforeMin * 1e3;
+    state.counters["ratio"] = nowMin / beforeMin;
     state.counters["values"] = double(nowValues);
     state.counters["cores"] = QThread::idealThreadCount();
     if (nowValues != beforeValues) state.SkipWithError("the two reads do not read the same values");

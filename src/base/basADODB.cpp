@@ -1547,13 +1547,14 @@ QString compared(const QString& x, const char* op, const QString& y) {
 // index on the column finds; and the same range under the RTRIM collation, which an index that
 // compares the column so finds (a store file keeping CHAR columns has such indexes). Both are
 // implied by the comparison they stand beside, so neither changes a read's answer; a range finds
-// its rows without the Bloom filter that an equality under RTRIM may be given. A value bound to
-// "?" gets the first alone, so that a statement keeps the marks its caller binds.
-QString indexRange(const QString& column, const QString& from, const QString& to, bool bound = false) {
+// its rows without the Bloom filter that an equality under RTRIM may be given. The second is left
+// out where withRtrim is false: for a value bound to "?", so that a statement keeps the marks its
+// caller binds, and beside comparisons made under RTRIM themselves.
+QString indexRange(const QString& column, const QString& from, const QString& to, bool withRtrim) {
     if (!isColumn(column)) return QString();
     const QString range = column + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + column +
                           QStringLiteral(" < ") + to + QStringLiteral(" AND ");
-    if (bound) return range;
+    if (!withRtrim) return range;
     const QString rtrimTo = isTextLiteral(to) ? to : QLatin1Char('(') + to + QLatin1Char(')');
     return range + column + QStringLiteral(" >= ") + from + QStringLiteral(" COLLATE RTRIM AND ") + column +
            QStringLiteral(" < ") + rtrimTo + QStringLiteral(" COLLATE RTRIM AND ");
@@ -1562,7 +1563,7 @@ QString indexRange(const QString& column, const QString& from, const QString& to
 // The range of the texts that begin with b's text without its trailing blanks, among them every
 // text equal to it but for trailing blanks.
 QString rangeOf(const QString& column, const QString& b) {
-    return indexRange(column, bare(b), after(b), b == QLatin1String("?"));
+    return indexRange(column, bare(b), after(b), b != QLatin1String("?"));
 }
 
 }  // namespace
@@ -1603,9 +1604,13 @@ QString TextIn(const QString& a, const QStringList& b, const Connection& cn) {
 QString TextBetween(const QString& a, const QString& from, const QString& to, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite)
         return a + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + a + QStringLiteral(" <= ") + to;
+    // The bounds are compared under RTRIM (a range is given no Bloom filter, so the collation holds
+    // in every plan), which costs less a row than rtrim() and which an index that compares the
+    // column so serves.
     const QString x = operand(a);
-    return QLatin1Char('(') + indexRange(x, bare(from), after(to)) + compared(x, " >= ", from) +
-           QStringLiteral(" AND ") + compared(x, " <= ", to) + QLatin1Char(')');
+    return QLatin1Char('(') + indexRange(x, bare(from), after(to), false) + x + QStringLiteral(" >= ") +
+           from + QStringLiteral(" COLLATE RTRIM AND ") + x + QStringLiteral(" <= ") + to +
+           QStringLiteral(" COLLATE RTRIM)");
 }
 
 QString TextKey(const QString& column, const Connection& cn) {
