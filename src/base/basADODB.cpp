@@ -1637,17 +1637,26 @@ QString compared(const QString& x, const char* op, const QString& y) {
 }
 
 // "column >= from AND column < to AND " for a column ("" for any other expression): a range an
-// index on the column finds.
-QString indexRange(const QString& column, const QString& from, const QString& to) {
+// index on the column finds; and the same range under the RTRIM collation, which an index that
+// compares the column so finds (a store file keeping CHAR columns has such indexes). Both are
+// implied by the comparison they stand beside, so neither changes a read's answer; a range finds
+// its rows without the Bloom filter that an equality under RTRIM may be given. The second is left
+// out where withRtrim is false: for a value bound to "?", so that a statement keeps the marks its
+// caller binds, and beside comparisons made under RTRIM themselves.
+QString indexRange(const QString& column, const QString& from, const QString& to, bool withRtrim) {
     if (!isColumn(column)) return QString();
-    return column + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + column + QStringLiteral(" < ") +
-           to + QStringLiteral(" AND ");
+    const QString range = column + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + column +
+                          QStringLiteral(" < ") + to + QStringLiteral(" AND ");
+    if (!withRtrim) return range;
+    const QString rtrimTo = isTextLiteral(to) ? to : QLatin1Char('(') + to + QLatin1Char(')');
+    return range + column + QStringLiteral(" >= ") + from + QStringLiteral(" COLLATE RTRIM AND ") + column +
+           QStringLiteral(" < ") + rtrimTo + QStringLiteral(" COLLATE RTRIM AND ");
 }
 
 // The range of the texts that begin with b's text without its trailing blanks, among them every
 // text equal to it but for trailing blanks.
 QString rangeOf(const QString& column, const QString& b) {
-    return indexRange(column, bare(b), after(b));
+    return indexRange(column, bare(b), after(b), b != QLatin1String("?"));
 }
 
 }  // namespace
@@ -1688,9 +1697,13 @@ QString TextIn(const QString& a, const QStringList& b, const Connection& cn) {
 QString TextBetween(const QString& a, const QString& from, const QString& to, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite)
         return a + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + a + QStringLiteral(" <= ") + to;
+    // The bounds are compared under RTRIM (a range is given no Bloom filter, so the collation holds
+    // in every plan), which costs less a row than rtrim() and which an index that compares the
+    // column so serves.
     const QString x = operand(a);
-    return QLatin1Char('(') + indexRange(x, bare(from), after(to)) + compared(x, " >= ", from) +
-           QStringLiteral(" AND ") + compared(x, " <= ", to) + QLatin1Char(')');
+    return QLatin1Char('(') + indexRange(x, bare(from), after(to), false) + x + QStringLiteral(" >= ") +
+           from + QStringLiteral(" COLLATE RTRIM AND ") + x + QStringLiteral(" <= ") + to +
+           QStringLiteral(" COLLATE RTRIM)");
 }
 
 QString TextKey(const QString& column, const Connection& cn) {
@@ -1708,6 +1721,60 @@ QString TextKeys(const QStringList& columns, const Connection& cn) {
     keys.reserve(columns.size());
     for (const QString& c : columns) keys << TextKey(c, cn);
     return keys.join(QStringLiteral(", "));
+}
+
+namespace {
+
+// The local schema's indexes: each name (in small letters) with its definition as SQLite keeps it.
+const QHash<QString, QString>& schemaIndexes() {
+    static const QHash<QString, QString> indexes = [] {
+        initBaseResources();
+        QFile f(QStringLiteral(":/base/LocalSchema.sql"));
+        QHash<QString, QString> out;
+        if (!f.open(QIODevice::ReadOnly)) return out;
+        static const QRegularExpression create(
+            QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)[^;]*;"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+        const QString script = QString::fromUtf8(f.readAll());
+        for (auto it = create.globalMatch(script); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out.insert(m.captured(1).toLower(), definitionText(m.captured(0)));
+        }
+        return out;
+    }();
+    return indexes;
+}
+
+// The names (in small letters) of the local schema's indexes that the connection's file holds as
+// the schema defines them, read once an open and kept on the connection's driver.
+constexpr const char* kSchemaIndexesProperty = "hxSchemaIndexes";
+
+QStringList schemaIndexesHeld(const QSqlDatabase& db) {
+    QSqlDriver* driver = db.driver();
+    const QVariant kept = driver->property(kSchemaIndexesProperty);
+    if (kept.isValid()) return kept.toStringList();
+    QStringList held;
+    QSqlQuery q = Exec(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'"));
+    while (q.next()) {
+        const QString name = q.value(0).toString().toLower();
+        const auto schema = schemaIndexes().constFind(name);
+        if (schema != schemaIndexes().cend() && definitionText(q.value(1).toString()) == *schema)
+            held << name;
+    }
+    driver->setProperty(kSchemaIndexesProperty, held);
+    return held;
+}
+
+}  // namespace
+
+QString IndexedBy(const QString& index, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite || !cn.IsOpen()) return QString();
+    try {
+        if (!schemaIndexesHeld(cn.Database()).contains(index.toLower())) return QString();
+    } catch (const RunError&) {
+        return QString();  // the file's indexes cannot be read now: the statement names none
+    }
+    return QStringLiteral(" INDEXED BY ") + index;
 }
 
 bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp) {

@@ -302,6 +302,15 @@ QString StoredKey(const QString& column, const Connection& cn = gCNT);
 // server's view). A name the schema declares no view of is a run-time error.
 QString ViewSql(const QString& view, const Connection& cn = gCNT);
 
+// ---- plans of the reads of large tables
+// " INDEXED BY index" where the connection's SQLite file holds the local schema's index of that
+// name as the schema defines it (read once an open), else "" (another database, a file that lacks
+// the index or defines it otherwise, where the statement is left to the planner rather than fail).
+// A read of the store's large tables (INVOICE, ORDERH, ORDERI, OCHECK) names the index that finds
+// its few rows, so that its plan holds whatever statistics the file keeps or lacks, and whatever
+// further indexes it has.
+QString IndexedBy(const QString& index, const Connection& cn = gCNT);
+
 // ---- figures of the local database
 // gCNT's data source while it is open (Connection::DataSourceNow).
 QString LocalDataSource();

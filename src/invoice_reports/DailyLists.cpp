@@ -162,7 +162,9 @@ QString InvDetailList::Title(const QVariant& pvOPDate, const QVariant& pvDateE) 
 
 QString InvDetailList::Query(const QVariant& pvOPDate, const QVariant& pvDateE) {
     QString sql = QStringLiteral(
-        "SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, POSID FROM INVOICE WHERE ");
+                      "SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, POSID FROM "
+                      "INVOICE") +
+                  basADODB::IndexedBy(QStringLiteral("IX_INVOICE_1")) + QStringLiteral(" WHERE ");
     if (pvDateE.isValid())
         sql += QStringLiteral("InvDate >= ") + DateLiteral(pvOPDate) + QStringLiteral(" AND InvDate <= ") +
                DateLiteral(pvDateE);
@@ -265,8 +267,8 @@ DailyList ReadInvDetail(const QVariant& pvOPDate, const QVariant& pvDateE, InvDe
 // ---------------------------------------------------------------- card-paid invoice list
 
 QString CardPaidList::Query(const QVariant& pvOPDate) {
-    return QStringLiteral(
-               "SELECT InvNo, InvDate, BNo, CheckNo, InvAmt, DelMark, Remark FROM INVOICE WHERE InvDate = ") +
+    return QStringLiteral("SELECT InvNo, InvDate, BNo, CheckNo, InvAmt, DelMark, Remark FROM INVOICE") +
+           basADODB::IndexedBy(QStringLiteral("IX_INVOICE_1")) + QStringLiteral(" WHERE InvDate = ") +
            DateLiteral(pvOPDate) + QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
@@ -307,8 +309,8 @@ DailyList ReadCardPaid(const QVariant& pvOPDate, bool useCardType) {
 // ---------------------------------------------------------------- KTV daily list
 
 QString KtvList::Query(const QString& d) {
-    return QStringLiteral(
-               "SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM INVOICE WHERE ") +
+    return QStringLiteral("SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM INVOICE") +
+           basADODB::IndexedBy(QStringLiteral("IX_INVOICE_7")) + QStringLiteral(" WHERE ") +
            BusinessDateSql(d) + QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
@@ -355,7 +357,8 @@ DailyList ReadKtv(const QString& d) {
 // ---------------------------------------------------------------- entertainment-tax list
 
 QString EntTaxList::Query(const QString& d) {
-    return QStringLiteral("SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, POSID FROM INVOICE WHERE ") +
+    return QStringLiteral("SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, POSID FROM INVOICE") +
+           basADODB::IndexedBy(QStringLiteral("IX_INVOICE_2")) + QStringLiteral(" WHERE ") +
            BusinessDateSql(d) + QStringLiteral(" ORDER BY ") +
            basADODB::TextKeys({QStringLiteral("POSID"), QStringLiteral("InvNo")});
 }

@@ -19,13 +19,14 @@ namespace invoice_reports {
 QString DaySummarySql(const QString& d) {
     return QStringLiteral(
                "SELECT COUNT(InvNo) AS CountInv, MIN(InvNo) AS MinNO, MAX(InvNo) AS MaxNo, "
-               "SUM(InvAmt) AS SumInvAmt FROM INVOICE WHERE (") +
+               "SUM(InvAmt) AS SumInvAmt FROM INVOICE") +
+           basADODB::IndexedBy(QStringLiteral("IX_INVOICE_7")) + QStringLiteral(" WHERE (") +
            BusinessDateSql(d) + QStringLiteral(") AND ") + ValidByEmptyMark();
 }
 
 QString DayVoidsSql(const QString& d) {
-    return QStringLiteral("SELECT * FROM INVOICE WHERE (") + BusinessDateSql(d) + QStringLiteral(") AND ") +
-           VoidByX();
+    return QStringLiteral("SELECT * FROM INVOICE") + basADODB::IndexedBy(QStringLiteral("IX_INVOICE_7")) +
+           QStringLiteral(" WHERE (") + BusinessDateSql(d) + QStringLiteral(") AND ") + VoidByX();
 }
 
 bool ReadDaySummary(const QString& d, bool withVoids, DaySummary& s) {
@@ -88,8 +89,9 @@ QString KtvExportHeadings() {
 
 QString KtvExportSql(const QString& d) {
     return QStringLiteral(
-               "SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM INVOICE "
-               "WHERE ") +
+               "SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM "
+               "INVOICE") +
+           basADODB::IndexedBy(QStringLiteral("IX_INVOICE_7")) + QStringLiteral(" WHERE ") +
            BusinessDateSql(d) + QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
 

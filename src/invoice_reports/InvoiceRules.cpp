@@ -12,7 +12,10 @@ namespace invoice_reports {
 namespace {
 // Runs the lookup of one bill by its number in the statement buffer; the result reads forwards.
 QSqlQuery billRows(const QString& table, const QString& checkNo) {
-    return basADODB::RunSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") +
+    // the checks by the index on their number (the view's own statement chooses its own)
+    const QString index =
+        table == QLatin1String("OCHECK") ? basADODB::IndexedBy(QStringLiteral("IX_OCHECK_1")) : QString();
+    return basADODB::RunSQL(QStringLiteral("SELECT * FROM ") + table + index + QStringLiteral(" WHERE ") +
                             basADODB::SameText(QStringLiteral("CheckNo"), basBase::QuotStoreText(checkNo)));
 }
 }  // namespace
@@ -69,7 +72,7 @@ QString PeriodSql(const QVariant& b, const QVariant& e, const QString& column) {
 }
 
 QString RegisterGroupsSql(const QString& where, const QString& keys,
-                          const std::vector<std::pair<QString, QString>>& sums) {
+                          const std::vector<std::pair<QString, QString>>& sums, const QString& index) {
     using basADODB::TextKey;
     QString inner = QStringLiteral("SELECT POSID") + keys + QStringLiteral(", Min(") +
                     TextKey(QStringLiteral("InvNo")) + QStringLiteral(") AS MinNO, Max(") +
@@ -81,8 +84,8 @@ QString RegisterGroupsSql(const QString& where, const QString& keys,
         inner += QStringLiteral(", Sum(") + column + QStringLiteral(") AS ") + alias;
         outer += QStringLiteral(", Sum(") + alias + QStringLiteral(") AS ") + alias;
     }
-    inner += QStringLiteral(" FROM INVOICE WHERE ") + where + QStringLiteral(" GROUP BY ") +
-             basADODB::StoredKey(QStringLiteral("POSID")) + keys;
+    inner += QStringLiteral(" FROM INVOICE") + basADODB::IndexedBy(index) + QStringLiteral(" WHERE ") +
+             where + QStringLiteral(" GROUP BY ") + basADODB::StoredKey(QStringLiteral("POSID")) + keys;
     // The store's server groups and orders the registers as it compares them, blanks aside.
     if (basADODB::gCNT.Sql() != basADODB::SqlKind::SQLite)
         return inner + QStringLiteral(" ORDER BY POSID") + keys;

@@ -43,9 +43,10 @@ QString PeriodSql(const QVariant& b, const QVariant& e, const QString& column = 
 // ---- registers: the invoices where `where` holds, grouped by POSID and the further keys (e.g.
 // ", OPDate"), with Min(InvNo) AS MinNO, Max(InvNo) AS MaxNo and Sum(column) AS alias for each
 // pair of sums, ordered by the same keys; registers grouped and ordered as the store's server
-// compares texts (a register stored with trailing blanks on some invoices is one register).
+// compares texts (a register stored with trailing blanks on some invoices is one register). The
+// invoices are read by the index named (basADODB::IndexedBy), the one that finds where's rows.
 QString RegisterGroupsSql(const QString& where, const QString& keys,
-                          const std::vector<std::pair<QString, QString>>& sums);
+                          const std::vector<std::pair<QString, QString>>& sums, const QString& index);
 
 // ---- three-part invoices: a buyer's number that is not empty as a store text (NULL, and blanks
 // alone, as a CHAR column keeps an empty number, are a two-part invoice).

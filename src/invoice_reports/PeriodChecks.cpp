@@ -38,8 +38,9 @@ constexpr double kTwoColumnWidth = 5000;
 // ---------------------------------------------------------------- void list
 
 QString VoidListSql(const QDate& b, const QDate& e) {
-    return QStringLiteral("SELECT * FROM INVOICE WHERE ") + PeriodSql(b, e) + QStringLiteral(" AND ") +
-           VoidByX() + QStringLiteral(" ORDER BY OPDate, ") + basADODB::TextKey(QStringLiteral("InvNo"));
+    return QStringLiteral("SELECT * FROM INVOICE") + basADODB::IndexedBy(QStringLiteral("IX_INVOICE_7")) +
+           QStringLiteral(" WHERE ") + PeriodSql(b, e) + QStringLiteral(" AND ") + VoidByX() +
+           QStringLiteral(" ORDER BY OPDate, ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
 void LayOutVoidList(PrintControl& vsp, const QString& storeName, const QDate& b, const QDate& e,
@@ -110,10 +111,12 @@ QString CardTypesSql() {
 
 QString CardTypeDaysSql(const QVariant& b, const QVariant& e, const QString& code,
                         const std::optional<QString>& posID) {
-    QString sql = QStringLiteral(
-                      "SELECT InvDate, Count(InvNo) AS InvCount, Sum(InvAmt) AS InvAmt FROM INVOICE WHERE ") +
-                  PeriodSql(b, e, QStringLiteral("InvDate")) + QStringLiteral(" AND ") +
-                  basADODB::SameText(QStringLiteral("CardType"), basBase::QuotStoreText(code));
+    // a register's days by the register without its blanks and the day, else the days of all
+    QString sql =
+        QStringLiteral("SELECT InvDate, Count(InvNo) AS InvCount, Sum(InvAmt) AS InvAmt FROM INVOICE") +
+        basADODB::IndexedBy(posID ? QStringLiteral("IX_INVOICE_10") : QStringLiteral("IX_INVOICE_1")) +
+        QStringLiteral(" WHERE ") + PeriodSql(b, e, QStringLiteral("InvDate")) + QStringLiteral(" AND ") +
+        basADODB::SameText(QStringLiteral("CardType"), basBase::QuotStoreText(code));
     if (posID)
         sql +=
             QStringLiteral(" AND ") + basADODB::SameText(QStringLiteral("POSID"), basBase::QuotStr(*posID));
@@ -189,12 +192,14 @@ void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e,
 // ---------------------------------------------------------------- bill check
 
 QString BillQuerySql(const QDate& b, const QDate& e) {
-    return QStringLiteral("SELECT CheckNo, CheckAmt FROM OCHECK WHERE ") + PeriodSql(b, e) +
+    return QStringLiteral("SELECT CheckNo, CheckAmt FROM OCHECK") +
+           basADODB::IndexedBy(QStringLiteral("IX_OCHECK_3")) + QStringLiteral(" WHERE ") + PeriodSql(b, e) +
            QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("CheckNo"));
 }
 
 QString BillInvoicesSql(const QString& checkNo) {
-    return QStringLiteral("SELECT InvNo, InvAmt FROM INVOICE WHERE ") +
+    return QStringLiteral("SELECT InvNo, InvAmt FROM INVOICE") +
+           basADODB::IndexedBy(QStringLiteral("IX_INVOICE_4")) + QStringLiteral(" WHERE ") +
            basADODB::SameText(QStringLiteral("CheckNo"), basBase::QuotStoreText(checkNo)) +
            QStringLiteral(" AND ") + ValidByNoX();
 }

@@ -18,6 +18,13 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// The index that finds one register's invoices of one day by the day column: by the register
+// without its blanks, the day, and in number order.
+QString dayIndex(DayColumn c) {
+    return basADODB::IndexedBy(c == DayColumn::OPDate ? QStringLiteral("IX_INVOICE_9")
+                                                      : QStringLiteral("IX_INVOICE_10"));
+}
+
 // "C = d AND POSID = P": the register's invoices of one day by the day column (the day's index
 // finds them; a register's invoices of every day are many more).
 QString dayOfRegister(const QString& day, const QString& posID, DayColumn c) {
@@ -48,7 +55,8 @@ QString DayGroupSql(const QVariant& b, const QVariant& e, const DayGroupQuery& q
     if (q.validOnly) where += QStringLiteral(" AND ") + ValidByEmptyMark();
     std::vector<std::pair<QString, QString>> sums = {{QStringLiteral("InvAmt"), QStringLiteral("SumInvAmt")}};
     if (q.withSCharge) sums.emplace_back(QStringLiteral("SCharge"), QStringLiteral("SumSCharge"));
-    if (q.onlyPOSID.isEmpty()) return RegisterGroupsSql(where, QStringLiteral(", OPDate"), sums);
+    if (q.onlyPOSID.isEmpty())
+        return RegisterGroupsSql(where, QStringLiteral(", OPDate"), sums, QStringLiteral("IX_INVOICE_2"));
 
     // One register: its invoices grouped by day alone (every one is the register's), in the day
     // order of the index that finds them; on the store's server by register and day as before.
@@ -59,7 +67,7 @@ QString DayGroupSql(const QVariant& b, const QVariant& e, const DayGroupQuery& q
                   invNo + QStringLiteral(") AS MaxNo");
     for (const auto& [column, alias] : sums)
         sql += QStringLiteral(", Sum(") + column + QStringLiteral(") AS ") + alias;
-    sql += QStringLiteral(" FROM INVOICE WHERE ") + where;
+    sql += QStringLiteral(" FROM INVOICE") + dayIndex(DayColumn::OPDate) + QStringLiteral(" WHERE ") + where;
     if (basADODB::gCNT.Sql() != basADODB::SqlKind::SQLite)
         return sql + QStringLiteral(" GROUP BY POSID, OPDate ORDER BY POSID, OPDate");
     return sql + QStringLiteral(" GROUP BY OPDate ORDER BY OPDate");
@@ -85,17 +93,20 @@ std::vector<DayGroup> ReadDayGroups(const QVariant& b, const QVariant& e, const 
 // ---------------------------------------------------------------- the queries on gCNT
 
 QString DbPeriodSource::VoidsSql(const QString& day, const QString& posID, DayColumn c) {
-    return QStringLiteral("SELECT InvNo, InvAmt FROM INVOICE WHERE ") + dayOfRegister(day, posID, c) +
-           QStringLiteral(" AND ") + VoidByAnyMark();
+    return QStringLiteral("SELECT InvNo, InvAmt FROM INVOICE") + dayIndex(c) + QStringLiteral(" WHERE ") +
+           dayOfRegister(day, posID, c) + QStringLiteral(" AND ") + VoidByAnyMark();
 }
 
 // The day's tax-free items (few, or none) are found first, by day and type, and each item's order
 // head by day and order: the cost follows the day's tax-free items, not the day's orders or every
-// tax-free item of the store.
+// tax-free item of the store. The items come first (CROSS JOIN) by the indexes named, whatever
+// statistics the file keeps.
 QString DbPeriodSource::TaxFreeSql(const QString& day, const QString& posID) {
+    using basADODB::IndexedBy;
     using basADODB::SameText;
-    return QStringLiteral(
-               "SELECT Sum(i.Amt) AS SumAmt FROM ORDERI i INNER JOIN ORDERH h ON i.OPDate = h.OPDate AND ") +
+    return QStringLiteral("SELECT Sum(i.Amt) AS SumAmt FROM ORDERI i") +
+           IndexedBy(QStringLiteral("IX_ORDERI_5")) + QStringLiteral(" CROSS JOIN ORDERH h") +
+           IndexedBy(QStringLiteral("IX_ORDERH_2")) + QStringLiteral(" ON i.OPDate = h.OPDate AND ") +
            SameText(QStringLiteral("i.OrderPID"), QStringLiteral("h.OrderPID")) +
            QStringLiteral(" WHERE i.OPDate = ") + DateLiteral(day) + QStringLiteral(" AND ") +
            SameText(QStringLiteral("i.ItemType"), QStringLiteral("'NT'")) + QStringLiteral(" AND ") +
@@ -103,17 +114,19 @@ QString DbPeriodSource::TaxFreeSql(const QString& day, const QString& posID) {
 }
 
 QString DbPeriodSource::CountSql(const QString& day, const QString& posID, DayColumn c) {
-    return QStringLiteral("SELECT Count(*) AS CountInv FROM INVOICE WHERE ") + dayOfRegister(day, posID, c);
+    return QStringLiteral("SELECT Count(*) AS CountInv FROM INVOICE") + dayIndex(c) +
+           QStringLiteral(" WHERE ") + dayOfRegister(day, posID, c);
 }
 
 QString DbPeriodSource::NumbersSql(const QString& day, const QString& posID, DayColumn c) {
-    return QStringLiteral("SELECT InvNo FROM INVOICE WHERE ") + dayOfRegister(day, posID, c) +
-           QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
+    return QStringLiteral("SELECT InvNo FROM INVOICE") + dayIndex(c) + QStringLiteral(" WHERE ") +
+           dayOfRegister(day, posID, c) + QStringLiteral(" ORDER BY ") +
+           basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
 QString DbPeriodSource::DuplicatesSql(const QString& day, const QString& posID, DayColumn c) {
-    return QStringLiteral("SELECT OPDate, InvNo, Count(InvNo) AS CountInv FROM INVOICE WHERE ") +
-           dayOfRegister(day, posID, c) + QStringLiteral(" GROUP BY OPDate, ") +
+    return QStringLiteral("SELECT OPDate, InvNo, Count(InvNo) AS CountInv FROM INVOICE") + dayIndex(c) +
+           QStringLiteral(" WHERE ") + dayOfRegister(day, posID, c) + QStringLiteral(" GROUP BY OPDate, ") +
            basADODB::TextKey(QStringLiteral("InvNo")) + QStringLiteral(" HAVING Count(InvNo) > 1");
 }
 

@@ -78,7 +78,8 @@ std::optional<QString> FirstInvNoSince(const QDate& day) {
 // ---------------------------------------------------------------- the invoices of a range
 
 QString InvoiceRangeSql(const QString& start, const QString& end) {
-    return QStringLiteral("SELECT * FROM INVOICE WHERE ") +
+    return QStringLiteral("SELECT * FROM INVOICE") + basADODB::IndexedBy(QStringLiteral("IX_INVOICE_3")) +
+           QStringLiteral(" WHERE ") +
            basADODB::TextBetween(QStringLiteral("InvNo"), basBase::QuotStr(start), basBase::QuotStr(end)) +
            QStringLiteral(" AND InvDate > ") +
            basBase::QuotDate(QStringLiteral("2000/01/01"), basADODB::gCNT.Dialect()) +

@@ -47,27 +47,28 @@ RegisterSums SumRegisterInvoices(const std::vector<RegisterInvoice>& invoices) {
 
 SummarySelection PeriodSelection(const QVariant& b, const QVariant& e) {
     const QString period = PeriodSql(b, e);
-    return {period, period};
+    return {period, period, QStringLiteral("IX_INVOICE_2"), QStringLiteral("IX_INVOICE_9")};
 }
 
 SummarySelection RangeSelection(const QString& start, const QString& end) {
     const QString numbers =
         basADODB::TextBetween(QStringLiteral("InvNo"), basBase::QuotStr(start), basBase::QuotStr(end));
-    return {numbers + QStringLiteral(" AND InvDate >= ") + DateLiteral(QStringLiteral("2000/01/01")),
-            numbers};
+    return {numbers + QStringLiteral(" AND InvDate >= ") + DateLiteral(QStringLiteral("2000/01/01")), numbers,
+            QStringLiteral("IX_INVOICE_3"), QStringLiteral("IX_INVOICE_3")};
 }
 
 std::vector<RegisterSummary> ReadRegisterSummaries(const SummarySelection& selection) {
     std::vector<RegisterSummary> out;
     QSqlQuery regs = basADODB::RunSQL(RegisterGroupsSql(
-        selection.registers, QString(), {{QStringLiteral("InvAmt"), QStringLiteral("SumInvAmt")}}));
+        selection.registers, QString(), {{QStringLiteral("InvAmt"), QStringLiteral("SumInvAmt")}},
+        selection.registersIndex));
     while (regs.next()) {
         RegisterSummary r;
         r.posID = RowText(regs, QStringLiteral("POSID"));
         r.first = RowText(regs, QStringLiteral("MinNO"));
         r.last = RowText(regs, QStringLiteral("MaxNo"));
-        const QString where = QStringLiteral(" FROM INVOICE WHERE ") + selection.invoices +
-                              QStringLiteral(" AND ") +
+        const QString where = QStringLiteral(" FROM INVOICE") + basADODB::IndexedBy(selection.invoicesIndex) +
+                              QStringLiteral(" WHERE ") + selection.invoices + QStringLiteral(" AND ") +
                               basADODB::SameText(QStringLiteral("POSID"), basBase::QuotStoreText(r.posID)) +
                               QStringLiteral(" AND ");
 

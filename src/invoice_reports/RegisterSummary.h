@@ -63,6 +63,8 @@ struct RegisterSummary {
 struct SummarySelection {
     QString registers;
     QString invoices;
+    // the indexes that find them: a period's days, or a range's numbers (basADODB::IndexedBy)
+    QString registersIndex, invoicesIndex;
 };
 // The period b to e by operating day (the open day, OPDate NULL, never in it), for both.
 SummarySelection PeriodSelection(const QVariant& b, const QVariant& e);

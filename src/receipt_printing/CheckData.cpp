@@ -19,10 +19,14 @@ using basADODB::SameTextBeside;
 
 // The item rows of a check as the roll checks read them, and their join with the order heads as the
 // framed check reads them: the heads are found by their check, the items of each head through the
-// index on the items' order.
-const char* const kItemsOfCheck = " FROM ORDERI i  WHERE ";
+// index on the items' order; the heads first (CROSS JOIN), by the indexes named, whatever
+// statistics the file keeps.
+QString itemsOfCheck() {
+    return " FROM ORDERI i" + basADODB::IndexedBy("IX_ORDERI_1") + "  WHERE ";
+}
 QString headsJoinedToItems() {
-    return " FROM ORDERH h INNER JOIN ORDERI i"
+    return " FROM ORDERH h" + basADODB::IndexedBy("IX_ORDERH_3") + " CROSS JOIN ORDERI i" +
+           basADODB::IndexedBy("IX_ORDERI_3") +
            "   ON (h.OrderDate = I.OrderDate)"
            "   AND (" +
            basADODB::SameTextFound("I.OrderPID", "h.OrderPID") + ")" + " WHERE ";
@@ -34,8 +38,7 @@ QString rollTreats(const QString& checkNo) {
            "   , i.ItemName"
            "   , PriceType, PriceCap, i.ServType, i.Price "
            "   , Sum(Qty) as Qty, Sum(Amt) as Amt " +
-           QString::fromLatin1(kItemsOfCheck) + SameText("i.RefCheckNo", checkNo) +
-           "   AND (i.Price <> 0 AND i.Amt = 0 ) " +
+           itemsOfCheck() + SameText("i.RefCheckNo", checkNo) + "   AND (i.Price <> 0 AND i.Amt = 0 ) " +
            GroupedBy({"i.OrderPID", "i.ItemName", "PriceType", "PriceCap", "i.ServType", "i.Price"});
 }
 
@@ -53,7 +56,7 @@ QString framedTreats(const QString& checkNo) {
 // The roll checks: the row itself is the deduction of a plain item row, a group's deductions match
 // its price, 支出 is no deduction; complimentary groups have a price and no amount.
 const CheckReading kRollReading{
-    .plainHead = "SELECT * From ORDERI WHERE ",
+    .plainHead = "SELECT * From ORDERI",
     .headsOrder = " order by OrderPID ",
     .unnamedPayLabel = "(複式)",
     .cashInPayLabel = true,
@@ -67,7 +70,7 @@ const CheckReading kRollReading{
 // group's price is averaged), and each counts; complimentary groups are read with their order
 // heads, a complimentary line marked "f".
 const CheckReading kFramedReading{
-    .plainHead = "SELECT *  From ORDERI WHERE ",
+    .plainHead = "SELECT *  From ORDERI",
     .headsOrder = " order by OrderPID",
     .unnamedPayLabel = "(收)",
     .cashInPayLabel = false,
@@ -83,8 +86,7 @@ QString portGroups(const QString& checkNo) {
            "   , i.ItemType, i.ItemName "
            "   , i.PriceType, i.PriceCap, i.ServType, i.Price "
            "   , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt " +
-           QString::fromLatin1(kItemsOfCheck) + SameText("i.RefCheckNo", checkNo) +
-           "   AND Not (i.Price <> 0 AND i.Amt = 0 ) " +
+           itemsOfCheck() + SameText("i.RefCheckNo", checkNo) + "   AND Not (i.Price <> 0 AND i.Amt = 0 ) " +
            GroupedBy({"i.OrderPID", "i.TblName", "i.TblSeq", "i.TypeNo", "i.ItemName", "i.ItemType",
                       "i.PriceType", "i.PriceCap", "i.ServType", "i.Price"});
 }
@@ -95,8 +97,7 @@ QString rollGroups(const QString& checkNo) {
            "   , i.TypeNo, i.ItemName, i.ItemType "
            "   , i.PriceType, i.PriceCap, i.ServType "
            "   , i.Price , Sum(i.Qty) as Qty, Sum(i.Amt) as Amt " +
-           QString::fromLatin1(kItemsOfCheck) + SameText("i.RefCheckNo", checkNo) +
-           "   AND Not (i.Price <> 0 AND i.Amt = 0 ) " +
+           itemsOfCheck() + SameText("i.RefCheckNo", checkNo) + "   AND Not (i.Price <> 0 AND i.Amt = 0 ) " +
            GroupedBy({"i.OrderPID", "i.TypeNo", "i.ItemName", "i.ItemType", "i.PriceType", "i.PriceCap",
                       "i.ServType", "i.Price"});
 }
@@ -200,8 +201,8 @@ QString CheckReader::quotedCheckNo() const {
 
 std::optional<CheckBill> ReadCheckBill(const QString& checkNo, const QString& condition) {
     const std::vector<QSqlRecord> bills =
-        Rows(QStringLiteral("SELECT *") + " From OCHECK" + " WHERE " + SameText("CheckNo", QuotStr(checkNo)) +
-             condition + " ORDER BY " + basADODB::TextKey("CheckNo"));
+        Rows(QStringLiteral("SELECT *") + " From OCHECK" + basADODB::IndexedBy("IX_OCHECK_1") + " WHERE " +
+             SameText("CheckNo", QuotStr(checkNo)) + condition + " ORDER BY " + basADODB::TextKey("CheckNo"));
     if (bills.empty()) return std::nullopt;
     return ReadBill(bills.front());
 }
@@ -221,8 +222,9 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
 
     if (sw.checkInvNo && !d.bill.BillTime.isEmpty()) {
         const std::vector<QSqlRecord> invoices =
-            Rows(QStringLiteral("Select * From INVOICE ") + " WHERE " + SameText("CheckNo", quotedCheckNo()) +
-                 "   AND " + SameText("DelMark", "''") + " " + " ORDER BY " + basADODB::TextKey("InvNo"));
+            Rows(QStringLiteral("Select * From INVOICE") + basADODB::IndexedBy("IX_INVOICE_4") + " WHERE " +
+                 SameText("CheckNo", quotedCheckNo()) + "   AND " + SameText("DelMark", "''") + " " +
+                 " ORDER BY " + basADODB::TextKey("InvNo"));
         for (const QSqlRecord& inv : invoices) {
             if (d.invoices.isEmpty()) {
                 d.invoices = ColText(inv, "InvNo");
@@ -239,8 +241,9 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
     if (d.grouped)
         d.items = GroupRows(m_rules.grouped(quotedCheckNo()));
     else
-        d.items = Rows(QString::fromUtf8(m_rules.reading.plainHead) +
-                       SameText("RefCheckNo", quotedCheckNo()) + " order by OrderPID, OrderTime, ListNo");
+        d.items = Rows(QString::fromUtf8(m_rules.reading.plainHead) + basADODB::IndexedBy("IX_ORDERI_1") +
+                       " WHERE " + SameText("RefCheckNo", quotedCheckNo()) +
+                       " order by OrderPID, OrderTime, ListNo");
 
     if (!d.items.empty()) {
         const QSqlRecord& first = d.items.front();
@@ -250,9 +253,9 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
         d.table = d.titleOrderPID;
     } else {
         if (m_rules.headNamesTable) d.table = QString();
-        const std::vector<QSqlRecord> heads =
-            Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " + " WHERE " +
-                 SameText("CheckNo", quotedCheckNo()) + QString::fromUtf8(m_rules.reading.headsOrder));
+        const std::vector<QSqlRecord> heads = Rows(
+            QStringLiteral("SELECT *") + " FROM ORDERH h" + basADODB::IndexedBy("IX_ORDERH_3") + " WHERE " +
+            SameText("CheckNo", quotedCheckNo()) + QString::fromUtf8(m_rules.reading.headsOrder));
         if (!heads.empty()) {
             d.titleOrderPID = ColText(heads.front(), "OrderPID");
             d.titleTblName = ColText(heads.front(), "TblName");
@@ -275,10 +278,10 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
     // the check's items are found through the index on their check; the order, the name and the
     // group's keys are compared beside it (a range on the item type would lead the database to
     // the index on the type, through every item of that type)
-    QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" + " WHERE " +
-                  SameText("RefCheckNo", quotedCheckNo()) + "   AND " +
-                  SameTextBeside("OrderPID", basBase::QuotStoreText(ColText(item, "OrderPID"))) + "   AND " +
-                  SameTextBeside("ItemName", basBase::QuotStoreText(itemName));
+    QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" +
+                  basADODB::IndexedBy("IX_ORDERI_1") + " WHERE " + SameText("RefCheckNo", quotedCheckNo()) +
+                  "   AND " + SameTextBeside("OrderPID", basBase::QuotStoreText(ColText(item, "OrderPID"))) +
+                  "   AND " + SameTextBeside("ItemName", basBase::QuotStoreText(itemName));
     if (m_rules.reading.deductionByPrice)
         sql += "   AND Price = " + basBase::PlainNumber(ColNum(item, "Price"));
     if (grouped) sql += GroupKeyConditions(m_rules.groupKeys, item);
@@ -302,8 +305,9 @@ std::optional<QString> CheckReader::MemberName(const QString& vipNo) const {
 }
 
 QString CheckReader::SeatedMark() const {
-    const std::vector<QSqlRecord> rows = Rows(QStringLiteral("SELECT *") + " FROM ORDERH h " + " WHERE " +
-                                              SameText("CheckNo", quotedCheckNo()) + " order by FileDate ");
+    const std::vector<QSqlRecord> rows =
+        Rows(QStringLiteral("SELECT *") + " FROM ORDERH h" + basADODB::IndexedBy("IX_ORDERH_3") + " WHERE " +
+             SameText("CheckNo", quotedCheckNo()) + " order by FileDate ");
     if (rows.empty()) return QString();
     const std::optional<QDateTime> when = basBase::ReadDate(rows.front().value("FileDate"));
     return "<入座時間:" + (when ? when->toString(QStringLiteral("HH:mm")) : QString()) + ">";

@@ -30,8 +30,8 @@ struct GroupKey {
 // What a family of checks reads alike: the roll checks (to port and on the print control) one way,
 // the framed check another.
 struct CheckReading {
-    // Each family's spelling of the plain item statement up to its condition on the check
-    // number, and of the order clause of the order heads' statement.
+    // Each family's spelling of the plain item statement up to its WHERE (the index on the items'
+    // check follows it), and of the order clause of the order heads' statement.
     const char* plainHead;
     const char* headsOrder;
     // The pay label of a pay type the code table does not name, and whether a payment with cash

@@ -65,8 +65,8 @@ double ColNum(const QSqlRecord& row, const QString& column) {
 
 std::optional<QSqlRecord> OpenOrderRow(const QString& orderPID) {
     const std::vector<QSqlRecord> heads =
-        Rows(QStringLiteral("SELECT * FROM ORDERH") + QStringLiteral(" WHERE OPDate IS NULL") +
-             QStringLiteral("   AND ") +
+        Rows(QStringLiteral("SELECT * FROM ORDERH") + basADODB::IndexedBy(QStringLiteral("IX_ORDERH_2")) +
+             QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND ") +
              basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(orderPID)));
     if (heads.empty()) return std::nullopt;
     return heads.front();

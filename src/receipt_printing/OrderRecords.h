@@ -79,6 +79,7 @@ struct JoinedTablesSql {
 extern const JoinedTablesSql kPortJoinedTables;
 // Roll order slip.
 extern const JoinedTablesSql kRollJoinedTables;
+// condition: the index that finds the day's orders (basADODB::IndexedBy) and the WHERE clause.
 QString ReadJoinedTables(const QSqlRecord& head, const QString& condition, const JoinedTablesSql& sql);
 
 // The next number of the order slips (kind "O", prefix gvNoBy). A failed draw, which the

@@ -51,7 +51,8 @@ std::vector<QSqlRecord> ReadStationRound(const QString& orderPID, const QString&
     const bool byType =
         basADODB::getParamValue(QStringLiteral("KPSortByType"), sort) && sort.toUpper() == QLatin1String("Y");
     return Rows(
-        QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") + QStringLiteral(" Where ") +
+        QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
+        basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) + QStringLiteral(" Where ") +
         SameText(QStringLiteral("OrderPID"), QuotStr(orderPID)) + QStringLiteral("   AND OPDate Is Null") +
         QStringLiteral("   AND ") + SameText(QStringLiteral("OrderTime"), QuotStr(orderTime)) +
         QStringLiteral("   AND ") + SameText(QStringLiteral("KPort"), QuotStr(kport)) +
@@ -140,8 +141,8 @@ std::optional<std::vector<QSqlRecord>> ReadKitchenList(const QString& orderPID, 
     if (!PortOrderHead(OpenHeadSQL(orderPID))) return std::nullopt;
     std::vector<QSqlRecord> items = Rows(
         QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
-        QStringLiteral(" Where OPDate Is Null") + QStringLiteral("   AND ") +
-        SameText(QStringLiteral("OrderPID"), QuotStr(orderPID)) +
+        basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) + QStringLiteral(" Where OPDate Is Null") +
+        QStringLiteral("   AND ") + SameText(QStringLiteral("OrderPID"), QuotStr(orderPID)) +
         (orderTime.isEmpty() ? QStringLiteral("   ORDER BY FileDate, ListNo ")
                              : QStringLiteral("   AND ( ") +
                                    SameText(QStringLiteral("Left(RefKPType, 1)"), QStringLiteral("'K'")) +

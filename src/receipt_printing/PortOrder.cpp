@@ -41,20 +41,25 @@ std::optional<PortOrderData> ReadPortOrder(const PortOrderQuery& query) {
     };
     PortOrderData data;
     const std::optional<QSqlRecord> head = PortOrderHead(
-        QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") + QStringLiteral(" Where ") +
-        SameText(QStringLiteral("OrderPID"), QuotStr(query.orderPID)) + orderCondition());
+        QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") +
+        basADODB::IndexedBy(closed ? QStringLiteral("IX_ORDERH_1") : QStringLiteral("IX_ORDERH_2")) +
+        QStringLiteral(" Where ") + SameText(QStringLiteral("OrderPID"), QuotStr(query.orderPID)) +
+        orderCondition());
     if (!head) return std::nullopt;
     data.head = *head;
     data.joined = ReadJoinedTables(data.head,
-                                   closed ? QStringLiteral(" WHERE OrderDate = ") + dateLiteral()
-                                          : QStringLiteral(" WHERE OPDate is NULL "),
+                                   closed ? basADODB::IndexedBy(QStringLiteral("IX_ORDERH_1")) +
+                                                QStringLiteral(" WHERE OrderDate = ") + dateLiteral()
+                                          : basADODB::IndexedBy(QStringLiteral("IX_ORDERH_2")) +
+                                                QStringLiteral(" WHERE OPDate is NULL "),
                                    kPortJoinedTables);
     const bool everyRound = query.orderTime.isEmpty() || query.everyRound;
     // a name ending in ".." (its trailing blanks aside) is no item of the slip
     data.items =
-        Rows(QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") + QStringLiteral(" Where ") +
-             SameText(QStringLiteral("OrderPID"), QuotStr(query.orderPID)) + orderCondition() +
-             QStringLiteral("   AND ") +
+        Rows(QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
+             basADODB::IndexedBy(closed ? QStringLiteral("IX_ORDERI_3") : QStringLiteral("IX_ORDERI_2")) +
+             QStringLiteral(" Where ") + SameText(QStringLiteral("OrderPID"), QuotStr(query.orderPID)) +
+             orderCondition() + QStringLiteral("   AND ") +
              basADODB::OtherText(QStringLiteral("Right(RTrim(itemname), 2)"), QStringLiteral("'..'")) +
              QStringLiteral(" ") +
              (everyRound ? QStringLiteral("   ORDER BY FileDate, ListNo ")

@@ -30,8 +30,8 @@ const PortItemRule kItemRule{.field = 16, .firstChars = 8};
 
 QString PortPackReader::roundCondition(const PortPackData& data) const {
     // the round's items; of a dine-in table, only those served away
-    return QStringLiteral(" From ORDERI") + QStringLiteral(" Where ") +
-           basADODB::SameText(QStringLiteral("OrderPID"), QuotStr(m_orderPID)) +
+    return QStringLiteral(" From ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) +
+           QStringLiteral(" Where ") + basADODB::SameText(QStringLiteral("OrderPID"), QuotStr(m_orderPID)) +
            QStringLiteral("   AND OPDate Is Null") + QStringLiteral("   AND ") +
            basADODB::SameText(QStringLiteral("OrderTime"), QuotStr(m_orderTime)) +
            (data.takeAway ? QString()

@@ -124,7 +124,8 @@ inline PortLines DateLine(const QString& date, int columns) {
 
 // The statement of an order's open head.
 inline QString OpenHeadSQL(const QString& orderPID) {
-    return QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") + QStringLiteral(" Where ") +
+    return QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") +
+           basADODB::IndexedBy(QStringLiteral("IX_ORDERH_2")) + QStringLiteral(" Where ") +
            basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(orderPID)) +
            QStringLiteral("   AND OPDate Is Null");
 }

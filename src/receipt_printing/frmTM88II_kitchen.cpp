@@ -23,8 +23,8 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
         const bool byType = basADODB::getParamValue(QStringLiteral("KPSortByType"), sort) &&
                             sort.toUpper() == QLatin1String("Y");
         const std::vector<QSqlRecord> items =
-            Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
-                 QStringLiteral("   AND ") +
+            Rows(QStringLiteral("SELECT * FROM ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) +
+                 QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND ") +
                  basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
                  QStringLiteral("   AND ") +
                  basADODB::SameText(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +

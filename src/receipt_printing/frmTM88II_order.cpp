@@ -24,8 +24,8 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
         std::optional<receipt::OrderHRecord> rec = OpenOrderHead(pvOrderPID, true);
         if (!rec) return false;
         const std::vector<QSqlRecord> items =
-            Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
-                 QStringLiteral("   AND ") +
+            Rows(QStringLiteral("SELECT * FROM ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) +
+                 QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND ") +
                  basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
                  QStringLiteral("   AND ") +
                  basADODB::SameText(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +

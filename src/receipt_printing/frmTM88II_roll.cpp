@@ -122,13 +122,14 @@ std::optional<frmTM88II::RollOrderData> frmTM88II::ReadRollOrder(const QString& 
     data.tblName = receipt::ColText(*head, QStringLiteral("TblName"));
     data.custTotal = receipt::ColText(*head, QStringLiteral("CustTotal"));
     // joined tables: the head order lists its open members
-    data.joined =
-        receipt::ReadJoinedTables(*head, QStringLiteral(" WHERE OPDate IS NULL"), receipt::kRollJoinedTables);
+    data.joined = receipt::ReadJoinedTables(
+        *head, basADODB::IndexedBy(QStringLiteral("IX_ORDERH_2")) + QStringLiteral(" WHERE OPDate IS NULL"),
+        receipt::kRollJoinedTables);
 
     const bool everyBatch = pvOrderTime.isEmpty() || m_load.fvPrintOrderListAll == QLatin1String("Y");
     data.items = Rows(
-        QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE OPDate IS NULL") +
-        QStringLiteral("   AND ") +
+        QStringLiteral("SELECT * FROM ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) +
+        QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND ") +
         basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
         (everyBatch ? QStringLiteral(" ORDER BY FileDate, ListNo")
                     : QStringLiteral("   AND ") +
@@ -285,7 +286,9 @@ std::optional<frmTM88II::ReprintData> frmTM88II::ReadReprint(const QString& pvOr
                           basBase::QuotDate(pvOrderDate, basADODB::gCNT.Dialect()) +
                           QStringLiteral("   AND ") +
                           basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID));
-    const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT * FROM ORDERH") + where);
+    const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT * FROM ORDERH") +
+                                               basADODB::IndexedBy(QStringLiteral("IX_ORDERH_1")) + where);
+    const QString items = QStringLiteral(" FROM ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_3"));
     if (heads.empty()) {
         CriticalBox(QStringLiteral("無法讀取點單資料"));
         return std::nullopt;
@@ -293,11 +296,11 @@ std::optional<frmTM88II::ReprintData> frmTM88II::ReadReprint(const QString& pvOr
     ReprintData data{heads.front(), {}, lineListing};
     data.items =
         lineListing
-            ? Rows(QStringLiteral("SELECT * FROM ORDERI") + where + QStringLiteral(" ORDER BY ") +
+            ? Rows(QStringLiteral("SELECT *") + items + where + QStringLiteral(" ORDER BY ") +
                    basADODB::TextKey(QStringLiteral("OrderTime")) + QStringLiteral(", ListNo"))
             : receipt::GroupRows(
                   QStringLiteral("SELECT TypeNo, ItemName, ItemType, PriceCap, ServType, Price,") +
-                  QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt FROM ORDERI") + where +
+                  QStringLiteral(" SUM(Qty) AS Qty, SUM(Amt) AS Amt") + items + where +
                   receipt::GroupedBy({"TypeNo", "ItemName", "PriceCap", "ServType", "ItemType", "Price"}));
     if (data.items.empty()) {
         CriticalBox(QStringLiteral("無法讀取點單明細資料"));

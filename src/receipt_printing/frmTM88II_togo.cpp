@@ -80,11 +80,13 @@ std::optional<frmTM88II::RollPackData> frmTM88II::ReadRollPack(const QString& or
     // a dine-in order packs only its take-away lines
     const bool takeAway =
         receipt::IsTakeAwayOrder(head->value(QStringLiteral("AreaNo")), head->value(QStringLiteral("TblNo")));
-    for (QSqlRecord& row : Rows(QStringLiteral("SELECT * FROM ORDERI") + QStringLiteral(" WHERE ") +
-                                basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(orderPID)) +
-                                QStringLiteral("   AND OPDate IS NULL") + QStringLiteral("   AND ") +
-                                basADODB::SameText(QStringLiteral("OrderTime"), basBase::QuotStr(orderTime)) +
-                                QStringLiteral(" ORDER BY ListNo")))
+    for (QSqlRecord& row :
+         Rows(QStringLiteral("SELECT * FROM ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) +
+              QStringLiteral(" WHERE ") +
+              basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(orderPID)) +
+              QStringLiteral("   AND OPDate IS NULL") + QStringLiteral("   AND ") +
+              basADODB::SameText(QStringLiteral("OrderTime"), basBase::QuotStr(orderTime)) +
+              QStringLiteral(" ORDER BY ListNo")))
         if (takeAway || receipt::IsTakeAwayService(receipt::ColText(row, QStringLiteral("ServType"))))
             data.items.push_back(std::move(row));
     if (data.items.empty()) return std::nullopt;  // nothing to pack: no slip, no message

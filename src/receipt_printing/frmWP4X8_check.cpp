@@ -39,8 +39,8 @@ const QString kOpenDay = QStringLiteral("   AND OPDate IS NULL ");
 
 // The item rows of an open check, table by table in order.
 std::vector<QSqlRecord> OpenCheckItems(const QString& checkNo) {
-    return receipt::Rows(QStringLiteral("SELECT *") + " From ORDERI" + " WHERE " +
-                         basADODB::SameText("RefCheckNo", QuotStr(checkNo)) + kOpenDay +
+    return receipt::Rows(QStringLiteral("SELECT *") + " From ORDERI" + basADODB::IndexedBy("IX_ORDERI_1") +
+                         " WHERE " + basADODB::SameText("RefCheckNo", QuotStr(checkNo)) + kOpenDay +
                          " order by OrderPID, OrderTime, ListNo");
 }
 }  // namespace

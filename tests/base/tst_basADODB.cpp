@@ -388,6 +388,39 @@ class tst_basADODB : public QObject {
         }
     }
 
+    // A read names the index that finds its rows only where the file holds the schema's index of
+    // that name as the schema defines it: on a file that lacks it, or defines it otherwise (under
+    // RTRIM, as a file another tool made), the statement names none and runs as the file allows,
+    // natively and through ODBC; the program's default file holds every one.
+    void indexNamedOnlyWhereTheFileHoldsIt() {
+        for (const char* index :
+             {"IX_INVOICE_1", "IX_INVOICE_3", "IX_INVOICE_9", "IX_ORDERI_5", "IX_OCHECK_1"})
+            QCOMPARE(IndexedBy(index), QString(" INDEXED BY ") + index);
+        QCOMPARE(IndexedBy("IX_INVOICE_99"), "");
+        QCOMPARE(IndexedBy("sqlite_autoindex_xxPARAM_1"), "");
+
+        Exec("DROP INDEX IX_INVOICE_1");
+        Exec("DROP INDEX IX_INVOICE_3");
+        Exec("CREATE INDEX IX_INVOICE_3 ON INVOICE (InvNo COLLATE RTRIM)");
+        Exec("INSERT INTO INVOICE (InvNo, InvDate) VALUES ('AB00000001', '2025/03/10 00:00:00')");
+        // the file named by the setting, as a store's own file: read, its indexes left as they are
+        const QString file = pf->path("HX60KW.db");
+        CloseLocalDB();
+        QVERIFY(OpenLocalDB(testsupport::ThroughOdbc() ? testsupport::OdbcSetting(file) : file, "",
+                            pf->dir.path()));
+        QCOMPARE(IndexedBy("IX_INVOICE_1"), "");
+        QCOMPARE(IndexedBy("IX_INVOICE_3"), "");
+        QCOMPARE(IndexedBy("IX_INVOICE_4"), " INDEXED BY IX_INVOICE_4");
+        for (const QString& sql : {"SELECT InvNo FROM INVOICE" + IndexedBy("IX_INVOICE_1") +
+                                       " WHERE InvDate = '2025/03/10 00:00:00'",
+                                   "SELECT InvNo FROM INVOICE" + IndexedBy("IX_INVOICE_3") + " WHERE " +
+                                       TextBetween("InvNo", "'AB00000001'", "'AB00000002'")}) {
+            QSqlQuery q = Exec(sql);
+            QVERIFY2(q.next() && q.value(0).toString() == "AB00000001", qPrintable(sql));
+        }
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE name = 'IX_INVOICE_1'").toInt(), 0);
+    }
+
     void runningNumbers() {
         long no = -1;
         QString text;

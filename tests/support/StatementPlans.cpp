@@ -199,37 +199,55 @@ Rows drawRows(const Schema& s, quint32 seed) {
 
 // ---- the kinds of file
 
-enum class Indexes { Own, None, Rtrim };
+enum class Indexes { Own, None, Rtrim, Extra };
+// The statistics a file keeps: none, ANALYZE's, or statistics that lie: every table of 10 rows,
+// or every key of an index matching 1,000,000 rows (as a file whose statistics were written by
+// another tool, or left from other rows).
+enum class Stats { None, Analyzed, TenRows, MillionAKey };
 // The collation the file's text columns declare: as the file declares them, or every one NOCASE
 // (a copy from a case-blind server) or BINARY.
 enum class Texts { AsDeclared, NoCase, Binary };
 
 struct Kind {
     Indexes indexes;
-    bool analyzed;
+    Stats stats;
     Texts texts = Texts::AsDeclared;
     QString name() const {
         const char* i = indexes == Indexes::Own    ? "its own indexes"
                         : indexes == Indexes::None ? "no indexes"
-                                                   : "RTRIM indexes";
+                        : indexes == Indexes::Rtrim
+                            ? "RTRIM indexes"
+                            : "its own indexes and one on each column of the large tables";
+        const char* st = stats == Stats::None       ? ""
+                         : stats == Stats::Analyzed ? ", ANALYZE"
+                         : stats == Stats::TenRows  ? ", statistics of 10 rows a table"
+                                                    : ", statistics of 1,000,000 rows a key";
         const char* t = texts == Texts::NoCase   ? ", texts COLLATE NOCASE"
                         : texts == Texts::Binary ? ", texts COLLATE BINARY"
                                                  : "";
-        return QString::fromLatin1(i) + (analyzed ? ", ANALYZE" : "") + QString::fromLatin1(t);
+        return QString::fromLatin1(i) + QString::fromLatin1(st) + QString::fromLatin1(t);
     }
+    // The file holds the schema's indexes as the schema defines them: the program names them.
+    bool ownIndexes() const { return indexes == Indexes::Own || indexes == Indexes::Extra; }
 };
 
-// The kinds of file each statement is run on: each kind of indexes with and without ANALYZE, as
-// the file declares its texts and with every text NOCASE; with every text BINARY beside the
-// file's own indexes, and without indexes after ANALYZE.
+// The kinds of file every statement runs on: each kind of indexes and statistics as the file
+// declares its texts; the schema's, no and RTRIM indexes, with and without ANALYZE, with every text
+// NOCASE; with every text BINARY beside the file's own indexes, and without indexes after ANALYZE.
 std::vector<Kind> fileKinds() {
-    std::vector<Kind> kinds;
-    for (const Texts texts : {Texts::AsDeclared, Texts::NoCase})
-        for (const Indexes indexes : {Indexes::Own, Indexes::None, Indexes::Rtrim})
-            for (const bool analyzed : {false, true}) kinds.push_back({indexes, analyzed, texts});
-    kinds.push_back({Indexes::Own, false, Texts::Binary});
-    kinds.push_back({Indexes::Own, true, Texts::Binary});
-    kinds.push_back({Indexes::None, true, Texts::Binary});
+    std::vector<Kind> kinds = {
+        {Indexes::Own, Stats::None},       {Indexes::Own, Stats::Analyzed},
+        {Indexes::Own, Stats::TenRows},    {Indexes::Own, Stats::MillionAKey},
+        {Indexes::None, Stats::None},      {Indexes::None, Stats::Analyzed},
+        {Indexes::Rtrim, Stats::None},     {Indexes::Rtrim, Stats::Analyzed},
+        {Indexes::Extra, Stats::Analyzed}, {Indexes::Extra, Stats::MillionAKey},
+    };
+    for (const Indexes indexes : {Indexes::Own, Indexes::None, Indexes::Rtrim})
+        for (const Stats stats : {Stats::None, Stats::Analyzed})
+            kinds.push_back({indexes, stats, Texts::NoCase});
+    kinds.push_back({Indexes::Own, Stats::None, Texts::Binary});
+    kinds.push_back({Indexes::Own, Stats::Analyzed, Texts::Binary});
+    kinds.push_back({Indexes::None, Stats::Analyzed, Texts::Binary});
     return kinds;
 }
 
@@ -247,6 +265,10 @@ QString declaredTable(QString sql, Texts texts) {
                        QStringLiteral("\\1 COLLATE ") +
                            (texts == Texts::NoCase ? QStringLiteral("NOCASE") : QStringLiteral("BINARY")));
 }
+
+// The store's large tables: a read of one of them must find its rows by an index, by the same
+// plan whatever statistics the file keeps.
+const QStringList kLargeTables = {"INVOICE", "ORDERH", "ORDERI", "OCHECK"};
 
 // The index statement with every text column in its list compared under RTRIM (expressions as
 // they are), as on a store file whose text columns are declared so.
@@ -283,14 +305,31 @@ void writeFile(const QString& path, const Schema& s, const std::vector<std::vect
         const QString insert = QStringLiteral("INSERT INTO ") + t.name + QStringLiteral(" VALUES (") +
                                QStringList(t.columns.size(), QStringLiteral("?")).join(',') + ')';
         for (const QVariantList& row : rows[i]) cn.exec(insert, row);
+        // further indexes that a file of another tool may have: one on each column of a large table
+        if (kind.indexes == Indexes::Extra && kLargeTables.contains(t.name, Qt::CaseInsensitive))
+            for (const QString& c : t.columns)
+                cn.exec(QStringLiteral("CREATE INDEX IX_EXTRA_%1_%2 ON %1 (%2)").arg(t.name, c));
     }
     for (const QString& view : s.views) cn.exec(view);
     for (const QString& index : s.indexes) {
-        if (kind.indexes == Indexes::Own) cn.exec(index);
+        if (kind.ownIndexes()) cn.exec(index);
         if (kind.indexes == Indexes::Rtrim) cn.exec(rtrimIndex(index, s));
     }
     cn.exec(QStringLiteral("COMMIT"));
-    if (kind.analyzed) cn.exec(QStringLiteral("ANALYZE"));
+    if (kind.stats == Stats::None) return;
+    cn.exec(QStringLiteral("ANALYZE"));
+    if (kind.stats == Stats::Analyzed) return;
+    // each row of statistics rewritten with the same number of figures, every one the lie
+    const QString figure = kind.stats == Stats::TenRows ? QStringLiteral("10") : QStringLiteral("1000000");
+    QList<std::pair<QString, int>> stats;  // rowid, figures
+    QSqlQuery q = cn.exec(QStringLiteral("SELECT rowid, stat FROM sqlite_stat1"));
+    while (q.next()) stats << std::pair{q.value(0).toString(), int(q.value(1).toString().split(' ').size())};
+    for (const auto& [rowid, figures] : stats) {
+        QStringList lie(figures, figure);
+        if (kind.stats == Stats::TenRows)
+            for (int k = 1; k < figures; ++k) lie[k] = QStringLiteral("1");
+        cn.exec(QStringLiteral("UPDATE sqlite_stat1 SET stat = ? WHERE rowid = ") + rowid, {lie.join(' ')});
+    }
 }
 
 // ---- answers
@@ -343,6 +382,49 @@ QString differenceText(const QStringList& got, const QStringList& want) {
         .arg(got.size())
         .arg(want.size())
         .arg(got.value(i, QStringLiteral("none")), want.value(i, QStringLiteral("none")));
+}
+
+// The statement as the program builds it on a file without the schema's indexes, where it names
+// none (basADODB::IndexedBy).
+QString withoutIndexNames(QString sql) {
+    static const QRegularExpression named(QStringLiteral("\\s+INDEXED\\s+BY\\s+\\w+"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return sql.remove(named);
+}
+
+// The names by which a statement's plan may name its large tables: each one's name, and the
+// alias it is given.
+QStringList largeNames(const QString& sql) {
+    static const QRegularExpression table(
+        QStringLiteral("\\b(INVOICE|ORDERH|ORDERI|OCHECK)\\b(?:\\s+(?:AS\\s+)?(\\w+))?"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList keywords = {"WHERE", "INNER", "LEFT", "CROSS", "JOIN",  "ON",   "INDEXED",
+                                         "ORDER", "GROUP", "NOT",  "WHERE", "LIMIT", "UNION"};
+    QStringList names;
+    for (auto it = table.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        names << m.captured(1).toUpper();
+        if (m.hasCaptured(2) && !keywords.contains(m.captured(2), Qt::CaseInsensitive))
+            names << m.captured(2).toUpper();
+    }
+    return names;
+}
+
+// SQLite's plan of a statement on gCNT: its steps, one line each.
+QStringList planOf(const QString& sql) {
+    QSqlQuery q = basADODB::Exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    QStringList steps;
+    while (q.next()) steps << q.value(3).toString();
+    return steps;
+}
+
+// The steps of a plan that read one of the named tables whole ("SCAN name", by an index or not).
+QStringList wholeReads(const QStringList& plan, const QStringList& names) {
+    QStringList out;
+    for (const QString& step : plan)
+        if (step.startsWith(QLatin1String("SCAN ")) && names.contains(step.section(' ', 1, 1).toUpper()))
+            out << step;
+    return out;
 }
 
 }  // namespace
@@ -429,13 +511,13 @@ PlanCheck StatementPlans::check(quint32 seed, int perShape) {
     std::vector<QStringList> expected;
     {
         const QString path = dir.filePath(QStringLiteral("plain.db"));
-        writeFile(path, schema, rows.plain, {Indexes::None, false});
+        writeFile(path, schema, rows.plain, {Indexes::None, Stats::None});
         basADODB::CloseLocalDB();
         QSqlDatabase db = basADODB::OpenSQLite(QStringLiteral("plans_plain"), path);
         basADODB::Exec(db, QStringLiteral("PRAGMA automatic_index = OFF"));
         for (const QString& sql : statements) {
             try {
-                QSqlQuery q = basADODB::Exec(db, sql);
+                QSqlQuery q = basADODB::Exec(db, withoutIndexNames(sql));
                 expected.push_back(answerOf(q));
                 if (!expected.back().isEmpty()) ++out.answered;
             } catch (const std::exception& e) {
@@ -448,25 +530,44 @@ PlanCheck StatementPlans::check(quint32 seed, int perShape) {
         QSqlDatabase::removeDatabase(QStringLiteral("plans_plain"));
     }
 
+    // Each statement's plan on the file with the schema's indexes and no statistics: the plan it
+    // must keep on every file that holds those indexes, whatever statistics and further indexes.
+    std::vector<QStringList> plans(size_t(statements.size()));
     const bool odbc = ThroughOdbc();
     for (const Kind& kind : fileKinds()) {
         const QString path = dir.filePath(QStringLiteral("padded-%1-%2-%3.db")
                                               .arg(int(kind.indexes))
-                                              .arg(kind.analyzed)
+                                              .arg(int(kind.stats))
                                               .arg(int(kind.texts)));
         writeFile(path, schema, rows.padded, kind);
         const QString setting = odbc ? OdbcSetting(path) : path;
         if (!basADODB::OpenLocalDB(setting, QString(), dir.path()))
             throw std::runtime_error(("cannot open " + path).toStdString());
         const QString where = kind.name() + (odbc ? ", through ODBC: " : ": ");
+        // the plans are held on the files that declare their texts as the schema does: a column
+        // declared NOCASE or BINARY changes which index serves a comparison, not the answer
+        const bool plansHeld = kind.ownIndexes() && kind.texts == Texts::AsDeclared;
+        const bool reference = plansHeld && kind.indexes == Indexes::Own && kind.stats == Stats::None;
         for (qsizetype i = 0; i < statements.size(); ++i) {
+            const QString sql = kind.ownIndexes() ? statements[i] : withoutIndexNames(statements[i]);
             try {
-                QSqlQuery q = basADODB::Exec(statements[i]);
+                QSqlQuery q = basADODB::Exec(sql);
                 const QStringList got = answerOf(q);
                 if (got != expected[size_t(i)])
-                    out.faults << where + statements[i] + "\n    " + differenceText(got, expected[size_t(i)]);
+                    out.faults << where + sql + "\n    " + differenceText(got, expected[size_t(i)]);
+                const QStringList large = largeNames(sql);
+                if (!plansHeld || large.isEmpty()) continue;
+                const QStringList plan = planOf(sql);
+                if (reference) plans[size_t(i)] = plan;
+                if (const QStringList whole = wholeReads(plan, large); !whole.isEmpty())
+                    out.faults << where + sql +
+                                      "\n    reads a large table whole: " + whole.join(QStringLiteral("; "));
+                else if (plan != plans[size_t(i)])
+                    out.faults << where + sql + "\n    plan [" + plan.join(QStringLiteral("; ")) +
+                                      "], without statistics [" +
+                                      plans[size_t(i)].join(QStringLiteral("; ")) + ']';
             } catch (const std::exception& e) {
-                out.faults << where + statements[i] + "\n    fails: " + e.what();
+                out.faults << where + sql + "\n    fails: " + e.what();
             }
         }
         basADODB::CloseLocalDB();
