@@ -2,14 +2,16 @@
 # Steady instructions of one document, counted by callgrind, in two or more builds' benchmark
 # programs in the same run, each against the first:
 #
-#   bench/instructions.sh [-j N] [-d DOCUMENT]... REFERENCE/bench OTHER/bench [MORE/bench...]
+#   bench/instructions.sh [-j N] [-d DOCUMENT]... [-o FOLDER] REFERENCE/bench OTHER/bench [MORE/bench...]
 #
 # Each document is laid out by its benchmark as the benchmark does it; callgrind counts only inside
 # the procedure that makes the document and writes a count after each call, and the last call's
 # count is the document's (fonts, statements and caches made ready by the calls before it). Prints
 # per document the instructions of each build and its ratio to the first build's, with the
 # machine's core count. -j runs so many programs at once (3 unless given); -d runs the named
-# documents only. Counts stay in a folder of the run, named at the end.
+# documents only. Counts stay in a folder of the run, named at the end, or in the folder -o names,
+# where a program whose counts are there already is not run again (the same folder, the same
+# builds in the same order: a run that could not finish is taken up again).
 set -euo pipefail
 
 # document | program | benchmark (a filter) | procedure (the start of its name, up to
@@ -30,10 +32,12 @@ documents=(
 
 jobs=3
 only=()
-while getopts "j:d:" o; do
+out=
+while getopts "j:d:o:" o; do
   case $o in
     j) jobs=$OPTARG ;;
     d) only+=("$OPTARG") ;;
+    o) out=$OPTARG ;;
     *) exit 2 ;;
   esac
 done
@@ -45,7 +49,12 @@ fi
 builds=()
 for b in "$@"; do builds+=("$(cd "$b" && pwd)"); done
 
-out=$(mktemp -d "${TMPDIR:-/tmp}/instructions.XXXXXX")
+if [ -n "$out" ]; then
+  mkdir -p "$out"
+  out=$(cd "$out" && pwd)
+else
+  out=$(mktemp -d "${TMPDIR:-/tmp}/instructions.XXXXXX")
+fi
 export QT_QPA_PLATFORM=offscreen
 
 selected=()
@@ -63,6 +72,7 @@ done
 run() {
   local doc=$1 build=$2 program=$3 filter=$4 procedure=$5 args=$6
   local prefix="$out/$doc.$build"
+  [ -s "$prefix" ] && return 0  # its counts are there, the last one written as it ended
   procedure=$(nm -C --defined-only "${builds[$build]}/$program" | sed -n "s/^[0-9a-f]* [Tt] //p" |
     awk -v p="$procedure" 'index($0, p) == 1 { print; exit }') || true
   [ -n "$procedure" ] || { echo "no $5 in ${builds[$build]}/$program" >&2; return 0; }
