@@ -1,5 +1,8 @@
 #include "receipt_printing/CheckData.h"
 
+#include <QHash>
+#include <utility>
+
 #include "base/Amounts.h"
 #include "base/FigureText.h"
 #include "base/TextForms.h"
@@ -15,7 +18,6 @@ namespace receipt {
 namespace {
 
 using basADODB::SameText;
-using basADODB::SameTextBeside;
 
 // The item rows of a check as the roll checks read them, and their join with the order heads as the
 // framed check reads them: the heads are found by their check, the items of each head through the
@@ -180,20 +182,63 @@ QString PayLabel(const CheckBill& b, const CheckRules& rules) {
     return rules.reading.cashInPayLabel && b.CashAmt > 0 ? "(" + dscp + "+現金)" : "(" + dscp + ")";
 }
 
-// The condition of one group key: the column equal to the group's value, or, for a value read as
-// "", Null too. The conditions stand beside one that finds the group's rows through an index of
-// its own (the check's items), so the texts are compared without a range.
-QString KeyCondition(const GroupKey& key, const QSqlRecord& group) {
-    const QString column = QString::fromLatin1(key.column);
-    const QString text = ColText(group, column);
-    if (text.isEmpty())
-        return key.number ? "   AND " + column + " IS NULL"
-                          : "   AND (" + column + " IS NULL OR " + SameTextBeside(column, "''") + ")";
-    if (key.number) return "   AND " + column + " = " + basBase::PlainNumber(ColNum(group, column));
-    return "   AND " + SameTextBeside(column, basBase::QuotStoreText(text));
+// A number column's value is the number n: Null, or a text that is no number, is none.
+bool SameNumber(const QVariant& value, double n) {
+    if (value.isNull()) return false;
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    return ok && v == n;
 }
 
+// A group's value of one of its keys, and whether a row's value of that column is the group's.
+class KeyValue {
+  public:
+    KeyValue(const GroupKey& key, const QSqlRecord& group)
+        : m_number(key.number), m_text(ColText(group, QString::fromLatin1(key.column))) {
+        if (m_number && !m_text.isEmpty()) m_value = ColNum(group, QString::fromLatin1(key.column));
+    }
+    bool holds(const QVariant& value) const {
+        if (m_text.isEmpty()) return m_number ? value.isNull() : basBase::StoreText(value).isEmpty();
+        if (m_number) return SameNumber(value, m_value);
+        return !value.isNull() && basBase::StoreText(value) == m_text;
+    }
+
+  private:
+    bool m_number;
+    QString m_text;
+    double m_value = 0;
+};
+
+// The columns of the look-up rows: the remark and the amount a deduction takes, then those it is
+// matched by, then the rules' group keys.
+enum LookUpColumn { kRemark, kAmt, kOrderPID, kItemName, kPrice, kFirstKey };
+
 }  // namespace
+
+// The check's item rows, in the order of their time, with the rows of each table and item (by
+// their store texts) listed in that order. A row whose table or item is Null is no deduction's.
+struct CheckReader::LookUpRows {
+    std::vector<QSqlRecord> rows;
+    QHash<std::pair<QString, QString>, std::vector<qsizetype>> byTableAndItem;
+};
+
+const CheckReader::LookUpRows& CheckReader::lookUpRows() const {
+    if (m_lookUpRows) return *m_lookUpRows;
+    QString columns = QStringLiteral("Remark, Amt, OrderPID, ItemName, Price");
+    for (const GroupKey& key : m_rules.groupKeys)
+        columns += QStringLiteral(", ") + QString::fromLatin1(key.column);
+    auto found = std::make_shared<LookUpRows>();
+    // the check's items are found through the index on their check
+    found->rows = Rows("Select " + columns + " From ORDERI" + basADODB::IndexedBy("IX_ORDERI_1") + " WHERE " +
+                       SameText("RefCheckNo", quotedCheckNo()) + " order by OrderTime");
+    for (qsizetype i = 0; i < static_cast<qsizetype>(found->rows.size()); ++i) {
+        const QSqlRecord& r = found->rows[i];
+        if (r.isNull(kOrderPID) || r.isNull(kItemName)) continue;
+        found->byTableAndItem[{ColText(r, kOrderPID), ColText(r, kItemName)}].push_back(i);
+    }
+    m_lookUpRows = found;
+    return *found;
+}
 
 QString CheckReader::quotedCheckNo() const {
     return QuotStr(m_checkNo);
@@ -205,12 +250,6 @@ std::optional<CheckBill> ReadCheckBill(const QString& checkNo, const QString& co
              SameText("CheckNo", QuotStr(checkNo)) + condition + " ORDER BY " + basADODB::TextKey("CheckNo"));
     if (bills.empty()) return std::nullopt;
     return ReadBill(bills.front());
-}
-
-QString GroupKeyConditions(const std::vector<GroupKey>& keys, const QSqlRecord& group) {
-    QString sql;
-    for (const GroupKey& key : keys) sql += KeyCondition(key, group);
-    return sql;
 }
 
 std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
@@ -275,20 +314,23 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
         d.note = ColText(item, "Remark");
         return d;
     }
-    // the check's items are found through the index on their check; the order, the name and the
-    // group's keys are compared beside it (a range on the item type would lead the database to
-    // the index on the type, through every item of that type)
-    QString sql = QStringLiteral("Select Remark, Amt ") + " From ORDERI" +
-                  basADODB::IndexedBy("IX_ORDERI_1") + " WHERE " + SameText("RefCheckNo", quotedCheckNo()) +
-                  "   AND " + SameTextBeside("OrderPID", basBase::QuotStoreText(ColText(item, "OrderPID"))) +
-                  "   AND " + SameTextBeside("ItemName", basBase::QuotStoreText(itemName));
-    if (m_rules.reading.deductionByPrice)
-        sql += "   AND Price = " + basBase::PlainNumber(ColNum(item, "Price"));
-    if (grouped) sql += GroupKeyConditions(m_rules.groupKeys, item);
-    sql += " order by OrderTime";
-    for (const QSqlRecord& r : Rows(sql)) {
-        if (counts) basBase::AddAmt(d.amount, ColNum(r, "Amt"));
-        d.note += ColText(r, "Remark");
+    // the check's rows of the item's table and name, of its price where the rules match it, and of
+    // the group's keys when grouped
+    const LookUpRows& lookUp = lookUpRows();
+    const auto rows = lookUp.byTableAndItem.constFind({ColText(item, "OrderPID"), itemName});
+    if (rows == lookUp.byTableAndItem.cend()) return d;
+    const double price = ColNum(item, "Price");
+    std::vector<KeyValue> keys;
+    if (grouped)
+        for (const GroupKey& key : m_rules.groupKeys) keys.emplace_back(key, item);
+    for (const qsizetype i : *rows) {
+        const QSqlRecord& r = lookUp.rows[i];
+        if (m_rules.reading.deductionByPrice && !SameNumber(r.value(kPrice), price)) continue;
+        bool same = true;
+        for (std::size_t k = 0; same && k < keys.size(); ++k) same = keys[k].holds(r.value(kFirstKey + k));
+        if (!same) continue;
+        if (counts) basBase::AddAmt(d.amount, ColNum(r, kAmt));
+        d.note += ColText(r, kRemark);
     }
     return d;
 }

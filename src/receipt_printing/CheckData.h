@@ -14,14 +14,16 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace receipt {
 
 // A column of an item group that the deduction look-up matches besides OrderPID, ItemName and
-// Price; a number is written as plain decimal text, a text through QuotStr. A key read as ""
-// (Null or empty) matches a Null column too.
+// Price: a number equal to the group's, a text the same store text (trailing blanks ignored). A
+// key read as "" (Null, or an empty text) takes the rows whose column is Null, and for a text also
+// those whose column is empty.
 struct GroupKey {
     const char* column;
     bool number;
@@ -84,11 +86,6 @@ struct CheckBill {
 // (each "   AND ...") narrows the bills the statement takes.
 std::optional<CheckBill> ReadCheckBill(const QString& checkNo, const QString& condition = QString());
 
-// The conditions (each "   AND ...") that take the rows of one item group alone: every key column
-// equal to the group's value. They stand beside a condition that finds the rows through an index
-// of its own: texts are compared without a range.
-QString GroupKeyConditions(const std::vector<GroupKey>& keys, const QSqlRecord& group);
-
 // The paid parts of a payment that the checks break down (pay type "X", or a pay type with cash):
 // "現金:" and the cash, then the caption of each pay type 1 to 4 and its part, each only above 0,
 // in "#,##0" and followed by a blank but the fourth; none for any other payment. The captions
@@ -125,7 +122,9 @@ class CheckReader {
         QString note;       // the rows' notes, joined without separator
     };
     // A deduction item row (price below 0): the rows of its group when grouped, in plain mode the
-    // row itself or, where the rules look it up, the check's rows of that table and item.
+    // row itself or, where the rules look it up, the check's rows of that table and item, in the
+    // order of their time. The check's rows are read once, at the first look-up, and each look-up
+    // takes its own from them: a check of many deductions costs no more than its rows.
     Deduction DeductionOf(const QSqlRecord& item, bool grouped) const;
     // Complimentary groups, grouped mode.
     std::vector<QSqlRecord> Treats() const;
@@ -136,9 +135,12 @@ class CheckReader {
     QString SeatedMark() const;
 
   private:
+    struct LookUpRows;
     QString quotedCheckNo() const;
+    const LookUpRows& lookUpRows() const;
     const CheckRules& m_rules;
     QString m_checkNo;
+    mutable std::shared_ptr<const LookUpRows> m_lookUpRows;
 };
 
 }  // namespace receipt

@@ -2,9 +2,11 @@
 // hand, the check's data as read (pay label, deductions of item groups, title and table), its item
 // lines, and what a missing check, Null columns, a quote or a failing device give.
 #include "PortTest.h"
+#include "base/Amounts.h"
 #include "base/basADODB.h"
 #include "receipt_printing/CheckData.h"
 #include "receipt_printing/PortCheck.h"
+#include "support/StatementPlans.h"
 
 using namespace porttest;
 
@@ -32,6 +34,46 @@ class tst_portcheck : public QObject {
         const bool ok = form.TM_LPTCheck("COM1", checkNo);
         if (ok != expected) qWarning("TM_LPTCheck gave %d", ok);
         return ok == expected ? env->sink.bytes() : QByteArray("<unexpected result>");
+    }
+
+    // The deduction of an item row as the database finds its rows: one statement of the check's
+    // rows with the conditions of the look-up, the values bound, ordered by their time.
+    static receipt::CheckReader::Deduction foundByDatabase(const receipt::CheckRules& rules,
+                                                           const QString& check, const QSqlRecord& item,
+                                                           bool grouped) {
+        const QString name = receipt::ColText(item, "ItemName");
+        QString sql = "SELECT Remark, Amt FROM ORDERI WHERE " +
+                      basADODB::SameText("RefCheckNo", "'" + check + "'") +
+                      " AND rtrim(OrderPID) = rtrim(?) AND rtrim(ItemName) = rtrim(?)";
+        QVariantList values{receipt::ColText(item, "OrderPID"), name};
+        // a number as the program reads it: through ODBC the driver hands a number over in fifteen
+        // digits (the numbers of the sweep lie far apart)
+        const auto same = [](const QString& column, double v) {
+            return " AND abs(" + column + " - (" + QString::number(v, 'g', 17) + ")) < 1e-9";
+        };
+        if (rules.reading.deductionByPrice) sql += same("Price", receipt::ColNum(item, "Price"));
+        for (const receipt::GroupKey& key : grouped ? rules.groupKeys : std::vector<receipt::GroupKey>{}) {
+            const QString column = key.column, text = receipt::ColText(item, column);
+            if (text.isEmpty()) {
+                sql += key.number ? " AND " + column + " IS NULL"
+                                  : " AND (" + column + " IS NULL OR rtrim(" + column + ") = '')";
+                continue;
+            }
+            if (key.number) {
+                sql += same(column, receipt::ColNum(item, column));
+                continue;
+            }
+            sql += " AND rtrim(" + column + ") = rtrim(?)";
+            values << text;
+        }
+        QSqlQuery q = basADODB::Exec(sql + " ORDER BY OrderTime", values);
+        receipt::CheckReader::Deduction d;
+        while (q.next()) {
+            if (rules.reading.outlayDeducts || name != "支出")
+                basBase::AddAmt(d.amount, basBase::ValOf(q.value(1)));
+            d.note += basBase::StoreText(q.value(0));
+        }
+        return d;
     }
 
   private slots:
@@ -315,6 +357,102 @@ class tst_portcheck : public QObject {
         for (const QString& line : lines)
             QVERIFY2(b.contains(platform::AnsiCodec::encode(line + "\r\n")), qPrintable(line));
         QCOMPARE(b.contains(platform::AnsiCodec::encode("抵扣額:")), deductionLine);
+    }
+
+    // Each deduction takes the rows the database itself finds for it: the check's rows of its
+    // table and name (of its price where the rules match it, of the group's keys when grouped),
+    // texts compared without their trailing blanks, a key read as "" taking Null (a text key also
+    // an empty text), numbers as they are (a price past fifteen digits finds its own rows), in the
+    // order of their time. A seeded sweep over checks of two tables and few names, with padded
+    // texts, Null keys, equal times and the rows of another check beside them.
+    void deductionsAsTheDatabaseFindsThem_data() {
+        QTest::addColumn<int>("rules");
+        QTest::addColumn<bool>("grouped");
+        QTest::newRow("port, grouped") << 0 << true;
+        QTest::newRow("roll, grouped") << 1 << true;
+        QTest::newRow("framed, grouped") << 2 << true;
+        QTest::newRow("framed, plain") << 2 << false;
+    }
+    void deductionsAsTheDatabaseFindsThem() {
+        QFETCH(int, rules);
+        QFETCH(bool, grouped);
+        const receipt::CheckRules& r = *std::array{&receipt::kPortCheckRules, &receipt::kRollCheckRules,
+                                                   &receipt::kFramedCheckRules}[rules];
+        for (quint32 seed = 1; seed <= 4; ++seed) {
+            QRandomGenerator g(seed);
+            const auto pick = [&g](const QVariantList& v) { return v[g.bounded(int(v.size()))]; };
+            const QString check = QString("S%1").arg(seed);
+            const QStringList tables{QString("A%1-1").arg(seed), QString("B%1-1").arg(seed)};
+            env->db->check(check);
+            for (const QString& t : tables) env->db->header(t, {{"CheckNo", check}});
+            for (int i = 0; i < 60; ++i) {
+                const QString table = tables[g.bounded(2)];
+                env->db->item(table, pick({"12:00:00", "12:00:00", "12:10:00"}).toString(), QString(),
+                              {{"RefCheckNo", pick({check, check, check + " ", "X"})},
+                               {"OrderPID", pick({table, table, table + " ", QVariant()})},
+                               {"ItemName", pick({"券", "券", "券 ", "折價券", "支出", QVariant()})},
+                               {"Price", pick({-10, -10, -20, -0.1 - 0.2, 100, QVariant()})},
+                               {"Amt", g.bounded(-500, 500) / 10.0},
+                               {"Remark", pick({"a", "b", "c", "", " ", QVariant()})},
+                               {"TblName", pick({"A", "A ", QVariant()})},
+                               {"TblSeq", pick({1, 1, QVariant()})},
+                               {"TypeNo", pick({1, 1, 2, QVariant()})},
+                               {"ItemType", pick({"S1", "S1", "S1 ", "", QVariant()})},
+                               {"PriceType", pick({"1", "1", "", QVariant()})},
+                               {"PriceCap", pick({"", "", "大", " ", QVariant()})},
+                               {"ServType", pick({"", "", "外帶", QVariant()})}});
+            }
+            const receipt::CheckReader reader(r, check);
+            const std::optional<receipt::CheckData> d = reader.Read({false, false, grouped});
+            QVERIFY(d);
+            int deductions = 0;
+            for (const QSqlRecord& item : d->items) {
+                if (receipt::ColNum(item, "Price") >= 0) continue;
+                ++deductions;
+                const receipt::CheckReader::Deduction got = reader.DeductionOf(item, grouped);
+                const receipt::CheckReader::Deduction want = foundByDatabase(r, check, item, grouped);
+                const QString where =
+                    QString("seed %1, %2 of %3")
+                        .arg(seed)
+                        .arg(receipt::ColText(item, "ItemName"), receipt::ColText(item, "OrderPID"));
+                QVERIFY2(got.note == want.note, qPrintable(where + ": " + got.note + " | " + want.note));
+                QVERIFY2(got.amount == want.amount, qPrintable(where));
+            }
+            QVERIFY(deductions >= 4);
+        }
+    }
+
+    // A check's deductions are looked up in one read of its items, however many it has: each
+    // check document runs as many statements for a check of six deduction groups as for a check
+    // of one.
+    void deductionsReadOnce() {
+        fdHX6::settings().gvGroupCheckItems = "Y";
+        env->catalog.printers.push_back({"CheckPrinter"});
+        for (const int vouchers : {1, 6}) {
+            const QString check = QString("V%1").arg(vouchers);
+            env->db->check(check).header(check + "-1", {{"CheckNo", check}});
+            item(check, check + "-1", "12:00:00", "牛肉麵");
+            for (int i = 0; i < vouchers; ++i)
+                item(check, check + "-1", "12:00:00", QString("折價券%1").arg(i),
+                     {{"Price", -10}, {"Amt", -10}, {"Remark", "券"}});
+        }
+        using Print = bool (*)(frmTM88II&, const QString&);
+        const std::pair<const char*, Print> documents[] = {
+            {"port", [](frmTM88II& f, const QString& c) { return f.TM_LPTCheck("COM1", c); }},
+            {"framed", [](frmTM88II& f, const QString& c) { return f.PrintCheck("CheckPrinter", c, false); }},
+            {"roll", [](frmTM88II& f, const QString& c) { return f.PrintCheckS1("CheckPrinter", c, false); }},
+        };
+        for (const auto& [name, print] : documents) {
+            const auto reads = [&, print = print](const QString& check) {
+                testsupport::StatementPlans plans;
+                frmTM88II form;
+                env->toMemory(form);
+                return print(form, check) ? plans.reads().size() : -1;
+            };
+            const qsizetype one = reads("V1");
+            QVERIFY2(one > 0, name);
+            QCOMPARE(reads("V6"), one);
+        }
     }
 
     // Without item rows the title comes from the check's first order head; only the roll check
