@@ -336,7 +336,7 @@ class tst_DayTools : public QObject {
         QCOMPARE(InvNoLookupSql(typed),
                  "SELECT OPDate, InvNo, CheckNo, InvAmt, BNo, DelMark, POSID, Remark, StoreID, FileDate FROM "
                  "INVOICE WHERE InvNo LIKE " +
-                     pattern + " ORDER BY InvNo");
+                     pattern + " ORDER BY " + basADODB::TextKey("InvNo"));
     }
 
     // What the typed text lists: the rows in number order under the ten headings, "發票資料",
