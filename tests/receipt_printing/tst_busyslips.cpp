@@ -605,7 +605,7 @@ class tst_busyslips : public QObject {
 
     // The busy store of the fourth shape: every figure of its dated, address and list names and of
     // its remarks reads (7 points and two thirds of its row's size) on every document, a chain of
-    // figures broken between them.
+    // figures broken between them, a word of letters whole.
     void fourthShape_data() { switchRows("grouped", "items one by one", "grouped"); }
     void fourthShape() {
         QFETCH(bool, grouped);
@@ -622,7 +622,17 @@ class tst_busyslips : public QObject {
         args.toGoSeq = 99999;
         args.dish = kFourthNames[0];
         args.tblList = "A12-1|9999.999|K01|12:30;外帶-999999|-0.001|K02|18:45;A15-1|-12.5|K03|18:50;";
-        report(PrintAndCheck(args, grouped ? "fourth_grouped_" : "fourth_", 0));
+        // a word of letters behind Chinese goes whole to the next line, as on the port
+        const auto wordWhole = [](const platform::PrintDoc& doc) {
+            QStringList faults;
+            for (const platform::PrintPage& p : doc.pages)
+                for (const platform::PrintItem& it : p.items)
+                    if (it.kind == platform::PrintItem::Text && it.text.contains("Prem") &&
+                        !it.text.contains("Premium"))
+                        faults << QStringLiteral("the word Premium broken: \"%1\"").arg(it.text);
+            return faults;
+        };
+        report(PrintAndCheck(args, grouped ? "fourth_grouped_" : "fourth_", 0, {}, wordWhole));
     }
 
     // The store's footer, however long, on every document: whole, or (where a framed form cannot
