@@ -61,7 +61,6 @@ class Lines {
     }
     // What a whole line after the first holds.
     bool fitsALine(qsizetype columns) const { return columns <= m_columns; }
-    qsizetype lineChars() const { return m_columns; }
     bool empty() const { return m_line.isEmpty(); }
     // The first line is narrower than the others.
     bool narrowFirst() const { return m_lines.isEmpty() && (m_firstColumns > 0 || m_firstChars > 0); }
@@ -136,34 +135,13 @@ void place(Lines& lines, QStringView figure) {
         fill(lines, figure);
 }
 
-// A word of narrow text (letters and marks): whole behind what the line holds where it fits, else
-// at the start of the next line; broken between its characters only where it is longer than a
-// line, as paper breaks it.
-void placeWord(Lines& lines, QStringView word) {
-    const QString text = word.toString();
-    const qsizetype w = AnsiCodec::byteWidth(text);
-    const qsizetype n = charCount(word);
-    if (!lines.fits(w, n) && lines.fitsALine(w) && n <= lines.lineChars()) {
-        if (!lines.empty())
-            lines.next();
-        else if (lines.narrowFirst())
-            lines.next();  // the narrow first line stays empty
-    }
-    if (lines.fits(w, n))
-        lines.add(text, w, n);
-    else
-        fill(lines, word);
-}
-
-// A text: its figures (platform/Figures.h) placed whole, its words of narrow text whole where a
-// line holds them, its wide characters and blanks filled in.
+// A text: its figures (platform/Figures.h) placed whole, the text and blanks between them filled
+// in.
 void layText(Lines& lines, QStringView text) {
     for (const platform::TextSpan& span : platform::textSpans(text)) {
         const QStringView piece = text.sliced(span.from, span.to - span.from);
         if (span.kind == platform::TextSpan::Figure)
             place(lines, piece);
-        else if (span.kind == platform::TextSpan::Text && span.to - span.from > 1)
-            placeWord(lines, piece);
         else
             fill(lines, piece);
     }

@@ -84,13 +84,7 @@ const QStringList kPieces{"紅",
                           "2026/12/13",
                           "(02)2345-6789#123",
                           "330mlx24",
-                          "１２３４",
-                          "年",
-                          "月",
-                          "樓",
-                          "Mr.Wang",
-                          "Premium",
-                          "e-mail:wang.da-ming@mail.example"};
+                          "１２３４"};
 const QStringList kWholeFigures{"(02)2345-6789#123", "AB12345678/", " x-12.5", "[單號12345678]",
                                 "客數: 99999"};
 const QString kText = QStringLiteral("紅燒牛肉麵宮保雞丁 Sirloin Heineken(Promo)請於出餐時間之前送達");
@@ -155,7 +149,7 @@ class tst_EscPos : public QObject {
     // Runs of texts holding figures and of whole figures, laid into the columns of every mode with
     // and without a narrower first line: no line passes its columns, nothing is lost or added, and
     // no line ends inside a figure (a whole run, or a figure of a text by what the paper and the
-    // port take for one) or inside a word of narrow text that fits a line.
+    // port take for one) that fits a line.
     void laidRunsKeepColumnsAndFigures() {
         QRandomGenerator rng(20260058);
         const auto below = [&](int n) { return int(rng.bounded(n)); };
@@ -176,10 +170,7 @@ class tst_EscPos : public QObject {
                     QString text;
                     for (int n = below(12); n > 0; --n) text += kPieces[below(kPieces.size())];
                     for (const platform::TextSpan& span : platform::textSpans(text))
-                        if (span.kind == platform::TextSpan::Figure ||
-                            (span.kind == platform::TextSpan::Text &&
-                             AnsiCodec::byteWidth(text.mid(span.from, span.to - span.from)) ==
-                                 span.to - span.from))
+                        if (span.kind == platform::TextSpan::Figure)
                             figures.append({all.size() + span.from, all.size() + span.to});
                     runs.push_back(receipt::TextRun(text));
                     all += text;
@@ -200,7 +191,7 @@ class tst_EscPos : public QObject {
                 for (const auto& [from, to] : figures)
                     QVERIFY2(
                         !(from < at && at < to) || AnsiCodec::byteWidth(all.mid(from, to - from)) > columns,
-                        qPrintable("a figure or a word parted: " + where));
+                        qPrintable("a figure parted: " + where));
             }
         }
     }

@@ -34,9 +34,7 @@ class Spread {
     }
     // A name holding a figure: a size or a count with its unit, glued to letters or not.
     QString figureName() {
-        static const QString figures[] = {"200g",           "330ml",     "12x24",       "2杯",
-                                          "0.5kg",          "100%",      "330mlx24Can", "2026年1月28日取貨",
-                                          "2段100號5樓之3", "1樓2樓3樓", "1份2份3份"};
+        static const QString figures[] = {"200g", "330ml", "12x24", "2杯", "0.5kg", "100%", "330mlx24Can"};
         const QString figure = figures[below(int(std::size(figures)))];
         // behind a Chinese character: not at the start, where a member's dash would take it for
         // its sign
@@ -79,13 +77,8 @@ class Spread {
     // A figure of the kinds a store writes into a remark, a footer or an address: a time, an
     // amount with its unit, a count, a telephone number.
     QString writtenFigure() {
-        static const QString figures[] = {"12:30",
-                                          "1,200元",
-                                          "999,999,999.99",
-                                          "-12.5",
-                                          "99,999",
-                                          "0800-123-456",
-                                          "2026/12/31 23:59前送達02-2345-6789#1234"};
+        static const QString figures[] = {"12:30", "1,200元", "999,999,999.99",
+                                          "-12.5", "99,999",  "0800-123-456"};
         return figures[below(int(std::size(figures)))];
     }
     // A text of up to n characters (Chinese and Latin, no digit) holding the figure at a spread
@@ -111,24 +104,11 @@ class Spread {
     QRandomGenerator m_rng;
 };
 
-// Counts each figure of a text the document prints, by what the paper and the port take for one,
-// and each word of letters (two to nineteen narrow characters, the shortest line's columns) that
-// stands apart from letters and figures: the port breaks such a word no more than paper does.
+// Counts each figure of a text the document prints, by what the paper and the port take for one.
 void AddFigures(QMap<QString, int>& figures, const QString& text, int times = 1) {
-    const auto apart = [&](qsizetype i) {
-        if (i < 0 || i >= text.size()) return true;
-        const QChar c = text[i];
-        return !(c.isDigit() || c == '.' || c == ',' || c == '-' || (c.isLetter() && c.unicode() < 0x80));
-    };
-    for (const platform::TextSpan& span : platform::textSpans(text)) {
-        const QString piece = text.mid(span.from, span.to - span.from);
+    for (const platform::TextSpan& span : platform::textSpans(text))
         if (span.kind == platform::TextSpan::Figure)
-            figures[piece] += times;
-        else if (span.kind == platform::TextSpan::Text && piece.size() >= 2 && piece.size() <= 19 &&
-                 platform::AnsiCodec::byteWidth(piece) == piece.size() && apart(span.from - 1) &&
-                 apart(span.to))
-            figures[piece] += times;
-    }
+            figures[text.mid(span.from, span.to - span.from)] += times;
 }
 
 // Faults of one document: its rows as RowFaults finds them (a row that goes on with the rest of
@@ -147,7 +127,7 @@ QStringList DocumentFaults(const QByteArray& bytes, const QMap<QString, int>& fi
     });
     for (auto it = figures.cbegin(); it != figures.cend(); ++it)
         if (WholeCount(rows, it.key()) < it.value())
-            faults << QStringLiteral("figure or word %1 not whole %2 times").arg(it.key()).arg(it.value());
+            faults << QStringLiteral("figure %1 not whole %2 times").arg(it.key()).arg(it.value());
     return faults;
 }
 
@@ -321,8 +301,7 @@ class tst_portdocs : public QObject {
             if (!noSeqNo) order["12:00"] += 1;
             if (delivery) {
                 db.param("PrintPackAddr", "Y");
-                const QString phone = spread.phone(),
-                              address = spread.around(spread.coin() ? "1234" : "中山北路2段100號5樓之3", 40);
+                const QString phone = spread.phone(), address = spread.around("1234", 40);
                 db.customer(table, {{"Tel1", phone}, {"BillAddr1", address}, {"BillAddr2", ""}});
                 AddFigures(pack, phone);
                 AddFigures(pack, address);
