@@ -1728,18 +1728,10 @@ namespace {
 // The local schema's indexes: each name (in small letters) with its definition as SQLite keeps it.
 const QHash<QString, QString>& schemaIndexes() {
     static const QHash<QString, QString> indexes = [] {
-        initBaseResources();
-        QFile f(QStringLiteral(":/base/LocalSchema.sql"));
         QHash<QString, QString> out;
-        if (!f.open(QIODevice::ReadOnly)) return out;
-        static const QRegularExpression create(
-            QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)[^;]*;"),
-            QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-        const QString script = QString::fromUtf8(f.readAll());
-        for (auto it = create.globalMatch(script); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            out.insert(m.captured(1).toLower(), definitionText(m.captured(0)));
-        }
+        for (const SchemaStep& step : localSchema())
+            if (step.type == QLatin1String("index"))
+                out.insert(step.name.toLower(), definitionText(step.body));
         return out;
     }();
     return indexes;
