@@ -418,6 +418,17 @@ QStringList planOf(const QString& sql) {
     return steps;
 }
 
+// The steps of a plan that read one of the named tables (by an index or whole): the plan a read of
+// a large table must keep; how it reaches a small table beside it (a code look-up) is the planner's.
+QStringList largeSteps(const QStringList& plan, const QStringList& names) {
+    QStringList out;
+    for (const QString& step : plan)
+        if ((step.startsWith(QLatin1String("SCAN ")) || step.startsWith(QLatin1String("SEARCH "))) &&
+            names.contains(step.section(' ', 1, 1).toUpper()))
+            out << step;
+    return out;
+}
+
 // The steps of a plan that read one of the named tables whole ("SCAN name", by an index or not).
 QStringList wholeReads(const QStringList& plan, const QStringList& names) {
     QStringList out;
@@ -557,7 +568,7 @@ PlanCheck StatementPlans::check(quint32 seed, int perShape) {
                     out.faults << where + sql + "\n    " + differenceText(got, expected[size_t(i)]);
                 const QStringList large = largeNames(sql);
                 if (!plansHeld || large.isEmpty()) continue;
-                const QStringList plan = planOf(sql);
+                const QStringList plan = largeSteps(planOf(sql), large);
                 if (reference) plans[size_t(i)] = plan;
                 if (const QStringList whole = wholeReads(plan, large); !whole.isEmpty())
                     out.faults << where + sql +

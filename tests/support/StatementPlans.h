@@ -21,8 +21,9 @@
 //
 // The plan of a read of a large table (INVOICE, ORDERH, ORDERI, OCHECK) must hold without the
 // file's statistics: on every kind of file that holds the file's own indexes and declares its texts
-// as the schema does, it reads no large table whole, and it is the plan it has there without
-// statistics, whatever statistics and further indexes the file has.
+// as the schema does, it reads no large table whole, and it reads its large tables as it does there
+// without statistics, whatever statistics and further indexes the file has (a small table beside
+// them, such as the code table, is reached as the planner finds best).
 //
 //   testsupport::StatementPlans plans;   // gCNT open on the store's file
 //   ...run the documents...
