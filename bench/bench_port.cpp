@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "PortStore.h"
 #include "base/basADODB.h"
 #include "base/fdHX6.h"
 #include "platform/PortSink.h"
@@ -16,65 +17,41 @@
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    platform::ScriptedUi ui;
-    QString device;
-    Store() {
-        platform::setUi(&ui);
-        platform::SettingsStore::setRoot(dir.filePath("settings"));
-        fdHX6::settings().gvGroupCheckItems = "Y";
-        fdHX6::settings().gsSlipFooter = "謝謝光臨";
-        fdHX6::settings().gsOPDate = "2026/12/13";
-        {
-            testsupport::OrderFixture db(dir.path());
-            db.check("C0200", {{"BillTime", "21:00:00"},
-                               {"OrderAmt", 40000},
-                               {"Service", 4000},
-                               {"CheckAmt", 44000},
-                               {"CashAmt", 44000}});
-            for (int i = 1; i <= 200; ++i) {
-                QVariantMap cols{{"RefCheckNo", "C0200"}, {"TblSeq", 1}, {"TypeNo", i % 12}};
-                if (i % 25 == 0) {  // deductions
-                    cols["Price"] = -50;
-                    cols["Amt"] = -50;
-                    cols["Remark"] = "券";
-                }
-                if (i % 40 == 0) cols["Amt"] = 0;  // complimentary
-                db.item(i % 3 ? "A12-1" : "A13-1", "18:42:10", QString("紅燒牛肉麵%1").arg(i), cols);
+PortStore& store() {
+    static PortStore s([](testsupport::OrderFixture& db) {
+        db.check("C0200", {{"BillTime", "21:00:00"},
+                           {"OrderAmt", 40000},
+                           {"Service", 4000},
+                           {"CheckAmt", 44000},
+                           {"CashAmt", 44000}});
+        for (int i = 1; i <= 200; ++i) {
+            QVariantMap cols{{"RefCheckNo", "C0200"}, {"TblSeq", 1}, {"TypeNo", i % 12}};
+            if (i % 25 == 0) {  // deductions
+                cols["Price"] = -50;
+                cols["Amt"] = -50;
+                cols["Remark"] = "券";
             }
-            // an order of 300 lines over three rounds, and a round of 100 items for station PK
-            db.header("B1-1", {{"CustTotal", 12}, {"Remark", "桌數:2"}})
-                .header("B2-1", {{"Remark", "同:B1"}});
-            for (int i = 1; i <= 300; ++i)
-                db.item("B1-1", QString("18:%1:00").arg(i % 3 * 10 + 10),
-                        QString("招牌紅燒牛肉麵加大碗附小菜例湯%1").arg(i),
-                        {{"Qty", i % 4 + 1},
-                         {"Amt", 180 * (i % 4 + 1)},
-                         {"Remark", i % 10 ? "" : "少辣"},
-                         {"ItemType", i % 5 ? "S1" : "A1"}});
-            db.header("K1-1");
-            for (int i = 1; i <= 100; ++i)
-                db.item("K1-1", "18:00:00", QString("紅燒牛肉麵%1").arg(i), {{"Qty", i % 7 == 0 ? -1 : 2}});
+            if (i % 40 == 0) cols["Amt"] = 0;  // complimentary
+            db.item(i % 3 ? "A12-1" : "A13-1", "18:42:10", QString("紅燒牛肉麵%1").arg(i), cols);
         }
-        basADODB::OpenLocalDB(QString(), QString(), dir.path());
-        device = dir.filePath("COM1.out");
-        QFile(device).open(QIODevice::WriteOnly);
-        platform::PortSink::setDevice("COM1", device);
-    }
-    ~Store() {
-        basADODB::CloseLocalDB();
-        platform::PortSink::clearDevices();
-    }
-};
-
-Store& store() {
-    static Store s;
+        // an order of 300 lines over three rounds, and a round of 100 items for station PK
+        db.header("B1-1", {{"CustTotal", 12}, {"Remark", "桌數:2"}}).header("B2-1", {{"Remark", "同:B1"}});
+        for (int i = 1; i <= 300; ++i)
+            db.item("B1-1", QString("18:%1:00").arg(i % 3 * 10 + 10),
+                    QString("招牌紅燒牛肉麵加大碗附小菜例湯%1").arg(i),
+                    {{"Qty", i % 4 + 1},
+                     {"Amt", 180 * (i % 4 + 1)},
+                     {"Remark", i % 10 ? "" : "少辣"},
+                     {"ItemType", i % 5 ? "S1" : "A1"}});
+        db.header("K1-1");
+        for (int i = 1; i <= 100; ++i)
+            db.item("K1-1", "18:00:00", QString("紅燒牛肉麵%1").arg(i), {{"Qty", i % 7 == 0 ? -1 : 2}});
+    });
     return s;
 }
 
 void BM_PortCheck200(benchmark::State& state) {
-    Store& s = store();
+    PortStore& s = store();
     frmTM88II form;
     form.Load();
     for (auto _ : state) {
@@ -86,7 +63,7 @@ BENCHMARK(BM_PortCheck200)->Unit(benchmark::kMillisecond);
 
 // The order slip of a 300-line order, every round listed, with both totals and a number drawn.
 void BM_PortOrder300(benchmark::State& state) {
-    Store& s = store();
+    PortStore& s = store();
     platform::SettingsStore::save("HX6", "KP", "chkPrintOrderListAll", "Y");
     platform::SettingsStore::save("HX6", "KP", "chkPrintOrderTotal", "Y");
     frmTM88II form;
@@ -100,7 +77,7 @@ BENCHMARK(BM_PortOrder300)->Unit(benchmark::kMillisecond);
 
 // The list ticket and the item tickets of a 100-item round of one station, a number drawn.
 void BM_PortKitchenTickets100(benchmark::State& state) {
-    Store& s = store();
+    PortStore& s = store();
     frmTM88II form;
     form.Load();
     for (auto _ : state) {

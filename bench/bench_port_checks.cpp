@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "PortStore.h"
 #include "base/basADODB.h"
 #include "base/fdHX6.h"
 #include "platform/PortSink.h"
@@ -20,50 +21,27 @@ QString checkOf(int items) {
     return QStringLiteral("C%1").arg(items, 4, 10, QLatin1Char('0'));
 }
 
-struct Store {
-    QTemporaryDir dir;
-    platform::ScriptedUi ui;
-    QString device;
-    Store() {
-        platform::setUi(&ui);
-        platform::SettingsStore::setRoot(dir.filePath("settings"));
-        fdHX6::settings().gvGroupCheckItems = "Y";
-        fdHX6::settings().gsSlipFooter = "謝謝光臨";
-        fdHX6::settings().gsOPDate = "2026/12/13";
-        {
-            testsupport::OrderFixture db(dir.path());
-            for (const int n : {20, 200, 2000}) {
-                const QString check = checkOf(n);
-                db.check(check, {{"BillTime", "21:00:00"},
-                                 {"OrderAmt", 200 * n},
-                                 {"Service", 20 * n},
-                                 {"CheckAmt", 220 * n},
-                                 {"CashAmt", 220 * n}});
-                for (int i = 1; i <= n; ++i) {
-                    QVariantMap cols{{"RefCheckNo", check}, {"TblSeq", 1}, {"TypeNo", i % 12}};
-                    QString name = QString("紅燒牛肉麵%1").arg(i);
-                    if (i % 25 == 0) {
-                        cols.insert({{"Price", -50}, {"Amt", -50}, {"Remark", "券"}});
-                        name = QString("折價券%1").arg(i);
-                    }
-                    if (i % 40 == 0) cols["Amt"] = 0;
-                    db.item(QString("%1-%2").arg(check).arg(i % 3 + 1), "18:42:10", name, cols);
+PortStore& store() {
+    static PortStore s([](testsupport::OrderFixture& db) {
+        for (const int n : {20, 200, 2000}) {
+            const QString check = checkOf(n);
+            db.check(check, {{"BillTime", "21:00:00"},
+                             {"OrderAmt", 200 * n},
+                             {"Service", 20 * n},
+                             {"CheckAmt", 220 * n},
+                             {"CashAmt", 220 * n}});
+            for (int i = 1; i <= n; ++i) {
+                QVariantMap cols{{"RefCheckNo", check}, {"TblSeq", 1}, {"TypeNo", i % 12}};
+                QString name = QString("紅燒牛肉麵%1").arg(i);
+                if (i % 25 == 0) {
+                    cols.insert({{"Price", -50}, {"Amt", -50}, {"Remark", "券"}});
+                    name = QString("折價券%1").arg(i);
                 }
+                if (i % 40 == 0) cols["Amt"] = 0;
+                db.item(QString("%1-%2").arg(check).arg(i % 3 + 1), "18:42:10", name, cols);
             }
         }
-        basADODB::OpenLocalDB(QString(), QString(), dir.path());
-        device = dir.filePath("COM1.out");
-        QFile(device).open(QIODevice::WriteOnly);
-        platform::PortSink::setDevice("COM1", device);
-    }
-    ~Store() {
-        basADODB::CloseLocalDB();
-        platform::PortSink::clearDevices();
-    }
-};
-
-Store& store() {
-    static Store s;
+    });
     return s;
 }
 
