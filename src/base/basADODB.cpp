@@ -1550,7 +1550,9 @@ QVariant NowValue(const Connection& cn) {
 
 QString NoText(const QString& prefix, long number) {
     if (number <= 999) {
-        const QString digits = QString::number(std::labs(number)).rightJustified(3, '0');
+        // the magnitude as unsigned, so that the least number of its kind has one too
+        const qulonglong magnitude = number < 0 ? 0ULL - qulonglong(number) : qulonglong(number);
+        const QString digits = QString::number(magnitude).rightJustified(3, '0');
         return prefix + (number < 0 ? QStringLiteral("--") : QStringLiteral("-")) + digits;
     }
     return prefix + QString::number(number).rightJustified(4, '0');

@@ -1,6 +1,7 @@
 // The local database: opening, the SQLite statement translation and functions, and the lookups
 // on a small SQLite fixture in a temporary program folder.
 #include <sqlite3.h>
+#include <limits>
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -442,6 +443,8 @@ class tst_basADODB : public QObject {
         QCOMPARE(text, "A1000");
         QCOMPARE(NoText("A", 10000), "A10000");
         QCOMPARE(NoText("", 5), "-005");
+        // the least number of its kind has a magnitude too (no negation past the kind)
+        QCOMPARE(NoText("A", std::numeric_limits<long>::min()), "A--9223372036854775808");
 
         // the empty prefix is a series of its own; the text is asked for only when wanted
         QVERIFY(getNoMDB("O", "", no));
