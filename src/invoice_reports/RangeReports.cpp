@@ -272,9 +272,11 @@ void headingRow(PrintControl& vsp, const QString& format, const QString& amountC
 
 // The invoices of a list, read to the end before it is laid out, and the format of its rows: an
 // amount or a tax that would not read in its column takes the room that the number's last three
-// digits and the buyer's number leave, in every row of the list.
+// digits and the buyer's number leave, in every row of the list. Each row's text is built once,
+// for the format and for the layout.
 struct ListRows {
     std::vector<RangeInvoice> invoices;
+    std::vector<QString> texts;  // the row of each invoice, in order
     QString format = kRowFormat;
     // The invoices again, in order, while this lives.
     InvoiceSource source() const {
@@ -288,9 +290,19 @@ struct ListRows {
     // font, under the heading with amountCaption.
     void fit(PrintControl& vsp, QString (*row)(const RangeInvoice&, const QString&),
              const QString& amountCaption, const QString& more = QString()) {
+        const QString seps = vsp.tableSeparator();
+        texts.clear();
+        texts.reserve(invoices.size());
+        qsizetype length = more.size();
+        for (const RangeInvoice& r : invoices) {
+            texts.push_back(row(r, seps));
+            length += texts.back().size();
+        }
         QString body;
-        for (const RangeInvoice& r : invoices) body += row(r, vsp.tableSeparator());
-        format = vsp.figureRoom(kRowFormat, body + more, {0, 1}, headingText(amountCaption));
+        body.reserve(length);
+        for (const QString& t : texts) body += t;
+        body += more;
+        format = vsp.figureRoom(kRowFormat, body, {0, 1}, headingText(amountCaption));
     }
 };
 ListRows readRows(const InvoiceSource& next) {
@@ -397,8 +409,7 @@ void LayOutDetailList(PrintControl& vsp, const RangeHead& head, const InvoiceSou
     const QString totalRow = QStringLiteral("|總計|") + PlainNumber(total) + QStringLiteral("|;");
     rows.fit(vsp, DetailRow, caption, totalRow);
     headingRow(vsp, rows.format, caption);
-    const QString seps = vsp.tableSeparator();
-    for (const RangeInvoice& r : rows.invoices) vsp.addTable(rows.format, QString(), DetailRow(r, seps));
+    for (const QString& text : rows.texts) vsp.addTable(rows.format, QString(), text);
     const int invoices = static_cast<int>(rows.invoices.size());
     vsp.addTable(rows.format, QString(), totalRow);
     down(vsp, 100);
@@ -422,13 +433,13 @@ void LayOutFiftyRowList(PrintControl& vsp, const RangeHead& head, const InvoiceS
     rows.fit(vsp, DetailRow, amountCaption);
     headingRow(vsp, rows.format, amountCaption);
 
-    const QString seps = vsp.tableSeparator();
     double pageTotal = 0;
     int pageVoids = 0;
+    size_t i = 0;
     ForEachBlock(
         rows.source(),
         [&](const RangeInvoice& r) {
-            vsp.addTable(rows.format, QString(), DetailRow(r, seps));
+            vsp.addTable(rows.format, QString(), rows.texts[i++]);
             if (r.isVoid) ++pageVoids;
             basBase::AddAmt(pageTotal, r.amount);
         },
@@ -466,12 +477,12 @@ BlockFigures oldFormatBody(PrintControl& vsp, const RangeHead& head, const Invoi
     rows.fit(vsp, OldFormatRow, caption);
     headingRow(vsp, rows.format, caption);
 
-    const QString seps = vsp.tableSeparator();
     BlockFigures block, grand;
+    size_t i = 0;
     ForEachBlock(
         rows.source(),
         [&](const RangeInvoice& r) {
-            vsp.addTable(rows.format, QString(), OldFormatRow(r, seps));
+            vsp.addTable(rows.format, QString(), rows.texts[i++]);
             block.add(r);
         },
         [&](bool more) {

@@ -626,13 +626,6 @@ double PrintControl::figureFloor(double points) const {
     return kPaperFigureFloor;
 }
 
-double PrintControl::widestFigure(const QString& s, const PrintFont& f) {
-    double widest = 0;
-    for (const QString& hard : splitLines(s))
-        for (const QString& figure : figuresOf(hard)) widest = std::max(widest, m_measurer->width(figure, f));
-    return widest;
-}
-
 namespace {
 // The wrap flags of line i of a text whose broken lines are the bits of broken, those broken at a
 // blank the bits of atBlank (see wrap).
@@ -717,30 +710,68 @@ void fitRows(std::vector<QStringList>& rows, size_t n) {
 }
 }  // namespace
 
+// The columns in which a figure of body would be drawn under the floor: a cell of one line that
+// fits is drawn at the font's size, and most cells of most tables fit, so the cells are read off
+// the body in place, in one pass, and measured as they stand. The cells are those splitRows and
+// fitRows give: the first n of each row (a row separator ending the body ends its last row).
+std::vector<bool> PrintControl::columnsUnder(const std::vector<TableCol>& cols, const QString& body,
+                                             double floor) {
+    const size_t n = cols.size();
+    std::vector<bool> under(n, false);
+    // a Tab is laid out as a blank (splitRows), unless it parts the cells
+    const QString cells = m_sep.contains('\t') ? body : blankTabs(body);
+    const double pad = 2 * m_padding;
+    const char16_t colSep = m_sep[0].unicode(), rowSep = m_sep[1].unicode();
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(cells.constData());
+    const qsizetype size = cells.size();
+    size_t c = 0;        // the column of the cell at hand
+    qsizetype from = 0;  // where it starts
+    // what the cell holds: an ASCII digit, a character past ASCII, a line end
+    bool digit = false, other = false, lines = false;
+    for (qsizetype i = 0; i <= size; ++i) {
+        const char16_t u = i < size ? chars[i] : rowSep;
+        if (u != colSep && u != rowSep) {
+            if (u >= 0x80)
+                other = true;
+            else if (u >= '0' && u <= '9')
+                digit = true;
+            else if (u == '\r' || u == '\n')
+                lines = true;
+            continue;
+        }
+        const QStringView text(chars + from, i - from);
+        if (c < n && !under[c] && cols[c].width - pad > 0 && (digit || (other && holdsFigure(text)))) {
+            const double avail = cols[c].width - pad;
+            // measured as it stands: the measurer keeps no text it is handed
+            const bool fits = !lines && m_measurer->width(QString::fromRawData(text.data(), text.size()),
+                                                          m_font) <= avail + 0.01;
+            if (!fits && figureFont(text.toString(), avail, m_font).size < floor) under[c] = true;
+        }
+        c = u == rowSep ? 0 : c + 1;
+        from = i + 1;
+        digit = other = lines = false;
+    }
+    return under;
+}
+
 QString PrintControl::figureRoom(const QString& format, const QString& body, const std::vector<int>& donors,
                                  const QString& heading) {
     std::vector<TableCol> cols = tableColumns(format);
-    std::vector<QStringList> rows = splitRows(body);
-    if (cols.empty() || rows.empty()) return format;
-    fitRows(rows, cols.size());
-    setTableWidths(cols, {}, rows);
+    if (cols.empty() || body.isEmpty()) return format;
     const size_t n = cols.size();
+    std::vector<QStringList> rows;
+    if (!std::all_of(cols.begin(), cols.end(), [](const TableCol& c) { return c.hasWidth; })) {
+        rows = splitRows(body);
+        fitRows(rows, n);
+        setTableWidths(cols, {}, rows);
+    }
     const double floor = figureFloor(m_font.size), pad = 2 * m_padding;
-    // the columns in which a figure would be drawn under the floor (a cell of one line that fits is
-    // drawn at the font's size)
-    std::vector<bool> under(n, false);
-    bool any = false;
-    for (const QStringList& r : rows)
-        for (size_t c = 0; c < n; ++c) {
-            const QString& text = r[static_cast<qsizetype>(c)];
-            const double avail = cols[c].width - pad;
-            if (under[c] || avail <= 0 || !holdsFigure(text)) continue;
-            if (!text.contains('\r') && !text.contains('\n') &&
-                m_measurer->width(text, m_font) <= avail + 0.01)
-                continue;
-            if (figureFont(text, avail, m_font).size < floor) under[c] = any = true;
-        }
-    if (!any) return format;
+    const std::vector<bool> under = columnsUnder(cols, body, floor);
+    if (std::none_of(under.begin(), under.end(), [](bool u) { return u; })) return format;
+    if (rows.empty()) {
+        rows = splitRows(body);
+        fitRows(rows, n);
+    }
     // the donors by their numbers (-1 the last column, -2 the one before it, ...)
     std::vector<size_t> givers;
     for (int d : donors) {
@@ -763,13 +794,29 @@ QString PrintControl::figureRoom(const QString& format, const QString& body, con
     const double character = std::max(m_measurer->width(QStringLiteral("中"), m_font),
                                       m_measurer->width(QStringLiteral("W"), m_font));
     for (size_t c = 0; c < n; ++c) least[c] = std::max(character + pad, headLine[c]);
-    // The width each column's widest figure needs in font f.
+    // Each column's figures, each once, taken from its cells once; and the width its widest
+    // figure needs in font f.
+    std::vector<QStringList> figures(n);
+    std::vector<bool> holds(n, false);
+    for (const QStringList& r : rows)
+        for (size_t c = 0; c < n; ++c) {
+            const QString& text = r[static_cast<qsizetype>(c)];
+            if (!holdsFigure(text)) continue;
+            holds[c] = true;
+            for (const QString& hard : splitLines(text)) figures[c] << figuresOf(hard);
+        }
+    for (QStringList& f : figures) {
+        std::sort(f.begin(), f.end());
+        f.erase(std::unique(f.begin(), f.end()), f.end());
+    }
     const auto needsAt = [&](const PrintFont& f) {
         std::vector<double> needs(n, 0);
-        for (const QStringList& r : rows)
-            for (size_t c = 0; c < n; ++c)
-                if (holdsFigure(r[static_cast<qsizetype>(c)]))
-                    needs[c] = std::max(needs[c], widestFigure(r[static_cast<qsizetype>(c)], f) + pad);
+        for (size_t c = 0; c < n; ++c) {
+            if (!holds[c]) continue;
+            double widest = 0;
+            for (const QString& figure : figures[c]) widest = std::max(widest, m_measurer->width(figure, f));
+            needs[c] = widest + pad;
+        }
         return needs;
     };
     // One round of giving: each column under the floor takes the width its widest figure needs

@@ -403,8 +403,8 @@ class PrintControl : public QWidget {
     // The font a text wrapped to lines of this width is drawn in: f, or f smaller where a piece
     // of it holding a figure is wider than the line.
     PrintFont figureFont(const QString& s, double width, const PrintFont& f);
-    // The width of the widest figure of a text in font f.
-    double widestFigure(const QString& s, const PrintFont& f);
+    // Of each column, whether a figure of body would be drawn in it under floor (figureRoom).
+    std::vector<bool> columnsUnder(const std::vector<TableCol>& cols, const QString& body, double floor);
     void addTableImpl(const QString& format, const QString& heading, const QString& body,
                       const QColor* headShade, const QColor* bodyShade, TableAppend append);
     std::vector<TableCol> parseTableFormat(const QString& format) const;

@@ -68,6 +68,8 @@ struct PrintDoc {
 class TextMeasurer {
   public:
     virtual ~TextMeasurer() = default;
+    // The width of one line of text in twips. A measurer keeps nothing of text beyond the call
+    // but a copy of its own: a caller may hand it a view of a longer text (QString::fromRawData).
     virtual double width(const QString& text, const PrintFont& font) = 0;
     virtual double lineHeight(const PrintFont& font) = 0;
 };

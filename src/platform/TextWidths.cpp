@@ -49,7 +49,9 @@ qreal TextWidths::wholeWidth(const QString& text) {
     auto it = m_whole.constFind(text);
     if (it != m_whole.constEnd()) return *it;
     if (m_whole.size() >= kWholeKept) m_whole.clear();
-    return *m_whole.insert(text, m_fm.horizontalAdvance(text));
+    // kept as a copy of its own: a caller may hand a text that lives only as long as the call
+    // (QString::fromRawData over a table's body)
+    return *m_whole.insert(QString(text.constData(), text.size()), m_fm.horizontalAdvance(text));
 }
 
 }  // namespace platform

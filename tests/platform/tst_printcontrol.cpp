@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "platform/ErrInfo.h"
+#include "platform/Figures.h"
 #include "platform/PrintControl.h"
 #include "platform/PrintRender.h"
 #include "platform/PrinterCatalog.h"
@@ -974,6 +975,29 @@ class tst_PrintControl : public QObject {
             << "<2000|>300;"
             << "ab|1;cd|-12.5;ef|99999;" << std::vector<int>{0} << ""
             << "<1800|>500;";
+        // the body's rows as the table takes them
+        QTest::newRow("a last row without its separator") << "帳單機"
+                                                          << "1000|>300;"
+                                                          << "ab|1;牛肉麵|0.001" << std::vector<int>{0} << ""
+                                                          << "<800|>500;";
+        QTest::newRow("cells past the last column are not the table's")
+            << "帳單機"
+            << "1000|>300;"
+            << "ab|12|0.001|-999999;" << std::vector<int>{0} << ""
+            << "1000|>300;";
+        QTest::newRow("a Tab is a blank") << "帳單機"
+                                          << "1000|>300;"
+                                          << "ab|\t0.001;" << std::vector<int>{0} << ""
+                                          << "<800|>500;";
+        QTest::newRow("a cell of two lines") << "帳單機"
+                                             << "1000|>300;"
+                                             << "ab|1\r\n0.001;" << std::vector<int>{0} << ""
+                                             << "<800|>500;";
+        QTest::newRow("a column without a width takes its widest cell")
+            << "帳單機"
+            << "<1000|>;"
+            << "ab|0.001;" << std::vector<int>{0} << ""
+            << "<1000|>;";
     }
     void figureRoom() {
         QFETCH(QString, printer);
@@ -993,6 +1017,114 @@ class tst_PrintControl : public QObject {
             if (it.kind == PrintItem::Text)
                 QVERIFY2(vsp->document().fonts[static_cast<size_t>(it.font)].size >= vsp->figureFloor(10),
                          qPrintable(it.text));
+    }
+
+    // The table's cells are measured where they stand in its body, as views of it: over a seeded
+    // spread of texts in the documents' faces, sizes and weights with the installed fonts, a view
+    // measures as its own copy does in a measurer that never met a view, also once the body is
+    // written over and gone and another text has its characters.
+    void viewsMeasureAsTheirCopies() {
+        QRandomGenerator rng(65);
+        const auto pick = [&](const QStringList& from) {
+            return from[rng.bounded(static_cast<int>(from.size()))];
+        };
+        const QStringList pieces{"1,234.56",
+                                 "-999,999,999.99",
+                                 "0.001",
+                                 "12:30",
+                                 "2026/12/31",
+                                 "牛肉麵",
+                                 "中",
+                                 "Heineken",
+                                 "x2",
+                                 "100元",
+                                 "ＶＩＰ",
+                                 "１２３",
+                                 " ",
+                                 "#1234",
+                                 "(02)2345-6789",
+                                 "11",
+                                 "ff",
+                                 "AV",
+                                 "Wo"};
+        const QStringList faces{"新細明體", "細明體", "標楷體", "Arial", "Courier New", "Times New Roman"};
+        QtTextMeasurer views, copies;
+        for (int i = 0; i < 3000; ++i) {
+            QString text;
+            for (int k = 1 + rng.bounded(4); k > 0; --k) text += pick(pieces);
+            const PrintFont f{pick(faces), 6 + rng.bounded(40) * 0.25, rng.bounded(2) == 1};
+            auto body = std::make_unique<QString>(QStringLiteral("前|") + text + QStringLiteral("|後;"));
+            const double seen = views.width(QString::fromRawData(body->constData() + 2, text.size()), f);
+            body->fill(QChar('9'));
+            body.reset();
+            const double own = copies.width(text, f);
+            QVERIFY2(
+                seen == own,
+                qPrintable(QString("%1 %2 pt: %3, its copy %4").arg(text).arg(f.size).arg(seen).arg(own)));
+            QVERIFY(views.width(text, f) == own);
+            const QString nines(text.size(), QChar('9'));
+            QVERIFY(views.width(nines, f) == copies.width(nines, f));
+        }
+    }
+
+    // Over a seeded spread of tables on the roll with the installed fonts (figures, names and
+    // remarks in columns of 400 to 2000 twips, in the documents' sizes): figureRoom keeps the
+    // format exactly where the table laid out in it draws no figure under the floor.
+    void figureRoomWhereTheLayoutNeedsIt() {
+        QtTextMeasurer real;
+        vsp->setMeasurer(&real);
+        vsp->setDevice("帳單機");
+        vsp->setFontName("新細明體");
+        vsp->setLayoutPair(100, 50);
+        QRandomGenerator rng(6507);
+        const auto pick = [&](const QStringList& from) {
+            return from[rng.bounded(static_cast<int>(from.size()))];
+        };
+        const QStringList cells{"1",
+                                "12.5",
+                                "-0.001",
+                                "9999.999",
+                                "999,999,999.99",
+                                "-99,999,999",
+                                "2026/12/31 23:59",
+                                "牛肉麵",
+                                "招牌紅燒牛肉麵加大碗",
+                                "A1-1",
+                                "外帶-999999",
+                                "1樓2樓3樓",
+                                "12:30",
+                                "",
+                                "備註 02-2345-6789#1234"};
+        int changed = 0, kept = 0;
+        for (int i = 0; i < 400; ++i) {
+            const int n = 2 + rng.bounded(3);
+            QString format;
+            for (int c = 0; c < n; ++c)
+                format += QString("%1%2|").arg(c ? ">" : "<").arg(400 + 100 * rng.bounded(17));
+            format.chop(1);
+            format += ";";
+            QString body;
+            for (int r = 1 + rng.bounded(4); r > 0; --r) {
+                QStringList row;
+                for (int c = 0; c < n; ++c) row << pick(cells);
+                body += row.join("|") + ";";
+            }
+            const double size = pick({"9", "10", "11", "12", "13", "14"}).toDouble();
+            vsp->setFontSize(size);
+            vsp->startDoc();
+            vsp->addTable(format, QString(), body);
+            vsp->endDoc();
+            bool under = false;
+            for (const PrintItem& it : vsp->document().pages[0].items)
+                if (it.kind == PrintItem::Text && holdsFigure(it.text) &&
+                    vsp->document().fonts[static_cast<size_t>(it.font)].size < vsp->figureFloor(size) - 0.001)
+                    under = true;
+            const QString room = vsp->figureRoom(format, body, {0});
+            QVERIFY2(under || room == format, qPrintable(format + " " + body + QString(" %1 pt").arg(size)));
+            ++(room != format ? changed : kept);
+        }
+        QVERIFY(changed > 20 && kept > 20);
+        vsp->setMeasurer(nullptr);
     }
 
     // A cell drawn smaller keeps its text's bottom where the row's other texts have theirs, and its
