@@ -76,18 +76,24 @@ void LayMonthReport(PreviewForm& p, const MonthReport& report, const QString& st
     vsp.setAlignmentCode(platform::kAlignCenterBaseline);  // tables centred
 
     p.AddFGLine(kHeading);
-    vsp.addTable(kHeadingFormat, kHeading, QString(), yellow());
-    if (!report.rows.empty()) {
-        QString body;
-        body.reserve(static_cast<qsizetype>(report.rows.size()) * 64);
-        for (const QStringList& cells : report.rows) {
-            const QString line = rowText(cells);
-            body += line;
-            p.AddFGLine(line);
-        }
-        vsp.addTable(kRowFormat, kHeading, body, yellow(), platform::TableAppend::ContinueLast);
+    QString body;
+    body.reserve(static_cast<qsizetype>(report.rows.size()) * 64);
+    for (const QStringList& cells : report.rows) {
+        const QString line = rowText(cells);
+        body += line;
+        p.AddFGLine(line);
     }
-    vsp.addTable(kRowFormat, QString(), rowText(report.totals));
+    const QString totals = rowText(report.totals);
+    // A figure that would not read in its column (a month's sums at the ends of their domain)
+    // takes room from the date's and the remark's columns, and the others'; the heading keeps the
+    // rows' widths, centred.
+    const QString format = vsp.figureRoom(kRowFormat, body + totals, {0, 9}, kHeading);
+    QString headingFormat = kHeadingFormat;
+    if (format != kRowFormat) headingFormat = QString(format).replace('<', '^').replace('>', '^');
+    vsp.addTable(headingFormat, kHeading, QString(), yellow());
+    if (!report.rows.empty())
+        vsp.addTable(format, kHeading, body, yellow(), platform::TableAppend::ContinueLast);
+    vsp.addTable(format, QString(), totals);
     vsp.endDoc();
 }
 

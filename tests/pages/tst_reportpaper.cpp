@@ -3,9 +3,10 @@
 // fixture stores' busiest days and their months loaded through the store simulator, from a busy
 // store (eleven-digit check numbers, every sum of a day and of a month at 99,999,999), and over a
 // sweep of generated grids: a leap-year February adding to exactly 100,000,000 with closings of
-// -9,999,999 and -1234567.50, the ends of the domain, seeded random spreads. Each document goes
-// through the paper check: no figure split, nothing past the printable area or over a line; at the
-// fixture stores and the busy store no figure drawn under 7 points.
+// -9,999,999 and -1234567.50, the ends of the domain, every amount at the domain's lowest, seeded
+// random spreads. Each document goes through the paper check: no figure split, nothing past the
+// printable area or over a line, no figure under the paper's floor; at the fixture stores and the
+// busy store no figure drawn under 7 points.
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -85,7 +86,7 @@ std::vector<QStringList> busyMonth() {
 }
 
 // How a sweep fills a column of amounts.
-enum class Fill { Even, Extremes, Spread };
+enum class Fill { Even, Extremes, Spread, Lowest };
 
 // An amount in cents as the store sends it: plain decimals, cents only where it has them.
 QString plainCents(qint64 cents) {
@@ -97,7 +98,8 @@ QString plainCents(qint64 cents) {
 
 // n amounts of a column. Even: adding up to exactly 100,000,000, two of them -9,999,999 and
 // -1234567.50 and the others with cents; Extremes: the ends of the domain in turn; Spread: seeded
-// from -999,999,999.99 to 999,999,999.99, half of them whole.
+// from -999,999,999.99 to 999,999,999.99, half of them whole; Lowest: every one -999,999,999.99, so
+// that the sums take their columns' room and more.
 QStringList amounts(Fill fill, int n, QRandomGenerator& rng) {
     QStringList out;
     if (fill == Fill::Even) {
@@ -109,6 +111,10 @@ QStringList amounts(Fill fill, int n, QRandomGenerator& rng) {
         return out;
     }
     for (int i = 0; i < n; ++i) {
+        if (fill == Fill::Lowest) {
+            out << plainCents(-Q_INT64_C(99999999999));
+            continue;
+        }
         if (fill == Fill::Extremes) {
             out << plainCents(
                 testsupport::busy::kEndCents[static_cast<size_t>(i) % testsupport::busy::kEndCents.size()]);
@@ -237,6 +243,9 @@ class tst_ReportPaper : public QObject {
         QTest::newRow("ends of the domain") << int(Fill::Extremes) << 1u;
         QTest::newRow("spread, seed 50") << int(Fill::Spread) << 50u;
         QTest::newRow("spread, seed 51") << int(Fill::Spread) << 51u;
+        // a day's sums of -39,999,999,999.60 in bold and a month's guests of -28999999999.71 read
+        // only with room from the text columns
+        QTest::newRow("lowest of the domain") << int(Fill::Lowest) << 1u;
     }
     void sweep() {
         QFETCH(int, mode);

@@ -579,6 +579,21 @@ class tst_busyslips : public QObject {
         }
     }
 
+    // On the table list the tables' names give a quantity the room they have beyond their heading
+    // and their own figures: beside short names 9999.999 reads near its row's 12 points, not at the
+    // floor's 8 that the codes' and the times' columns alone would leave it.
+    void tableListQuantityTakesTheNamesRoom() {
+        Env env(true);
+        SlipPrinters(env);
+        frmTM88II tm;
+        QVERIFY(tm.PrintTblList("OrderPrinter", "湯", "A1|9999.999|K01|12:30;B2|1|K02|12:35;"));
+        const platform::PrintDoc& doc = tm.vsp->document();
+        QVERIFY(!find(doc, "9999.999").isEmpty());
+        const double size = fontSizeOf(doc, "9999.999");
+        QVERIFY2(size >= 11 && size <= 12, qPrintable(QString::number(size)));
+        report(testsupport::PaperFaults(doc) + testsupport::FigureFloorFaults(doc));
+    }
+
     // The busy store of the third shape, its items listed one by one and grouped.
     void thirdShape_data() { switchRows("grouped", "items one by one", "grouped"); }
     void thirdShape() {
