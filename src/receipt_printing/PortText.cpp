@@ -146,13 +146,17 @@ void place(Lines& lines, QStringView figure) {
 // never left empty for a word: a word that begins it and does not fit it fills it and goes on at
 // the next line.
 void placeWord(Lines& lines, QStringView word) {
-    const QString text = word.toString();
-    const qsizetype w = AnsiCodec::byteWidth(text);
-    const qsizetype n = charCount(word);
+    // its columns and characters in one pass
+    qsizetype w = 0, n = 0;
+    for (qsizetype i = 0; i < word.size(); ++n) {
+        const Char c = charAt(word, i);
+        w += c.columns;
+        i += c.size;
+    }
     if (!lines.fits(w, n) && lines.fitsALine(w) && !lines.empty() && !(lines.narrowFirst() && lines.blank()))
         lines.next();
     if (lines.fits(w, n))
-        lines.add(text, w, n);
+        lines.add(word.toString(), w, n);
     else
         fill(lines, word);
 }
