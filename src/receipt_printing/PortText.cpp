@@ -62,6 +62,10 @@ class Lines {
     // What a whole line after the first holds.
     bool fitsALine(qsizetype columns) const { return columns <= m_columns; }
     bool empty() const { return m_line.isEmpty(); }
+    // The line holds nothing but blanks (or nothing).
+    bool blank() const {
+        return std::all_of(m_line.cbegin(), m_line.cend(), [](QChar c) { return c == u' '; });
+    }
     // The first line is narrower than the others.
     bool narrowFirst() const { return m_lines.isEmpty() && (m_firstColumns > 0 || m_firstChars > 0); }
     void add(const QString& text, qsizetype columns, qsizetype chars) {
@@ -135,13 +139,37 @@ void place(Lines& lines, QStringView figure) {
         fill(lines, figure);
 }
 
-// A text: its figures (platform/Figures.h) placed whole, the text and blanks between them filled
-// in.
+// A word of narrow text (letters and marks, "Premium", "Mr.Wang"): whole behind what the line
+// holds where it fits, else at the start of the next line; broken between its characters only
+// where it is longer than a line, as paper breaks it. A first line that a document lays by its
+// count of characters or bytes (the check's 15 characters of a name, the kitchen ticket's 20) is
+// never left empty for a word: a word that begins it and does not fit it fills it and goes on at
+// the next line.
+void placeWord(Lines& lines, QStringView word) {
+    // its columns and characters in one pass
+    qsizetype w = 0, n = 0;
+    for (qsizetype i = 0; i < word.size(); ++n) {
+        const Char c = charAt(word, i);
+        w += c.columns;
+        i += c.size;
+    }
+    if (!lines.fits(w, n) && lines.fitsALine(w) && !lines.empty() && !(lines.narrowFirst() && lines.blank()))
+        lines.next();
+    if (lines.fits(w, n))
+        lines.add(word.toString(), w, n);
+    else
+        fill(lines, word);
+}
+
+// A text: its figures (platform/Figures.h) placed whole, its words of narrow text whole where a
+// line holds them, its wide characters and blanks filled in.
 void layText(Lines& lines, QStringView text) {
     for (const platform::TextSpan& span : platform::textSpans(text)) {
         const QStringView piece = text.sliced(span.from, span.to - span.from);
         if (span.kind == platform::TextSpan::Figure)
             place(lines, piece);
+        else if (span.kind == platform::TextSpan::Text && span.to - span.from > 1)
+            placeWord(lines, piece);
         else
             fill(lines, piece);
     }

@@ -24,8 +24,9 @@ namespace receipt {
 // document writes is laid out here, so that no line is longer than the printer's columns (the
 // printer never wraps one) and no figure is parted: a figure (a quantity, an amount with its unit,
 // a time, a number of a list with its separator) stands whole on one line. What gives way is the
-// name, the caption or the remark: it goes on to the next line between its characters, never
-// inside a figure it holds, or loses its end where the document prints only so many characters.
+// name, the caption or the remark: it goes on to the next line where paper breaks it, between
+// words and around each Chinese character, never inside a figure it holds nor inside a word of
+// letters that a line holds, or loses its end where the document prints only so many characters.
 // A line end inside a text (an address of several lines) ends the printed line there.
 
 // A piece of a line: a text that breaks between characters but not inside the figures it holds,
@@ -69,11 +70,13 @@ class PortLines {
 };
 
 // The runs in lines of `columns`: a text fills a line and goes on at a character's boundary
-// outside its figures; a figure that does not fit behind what a line holds begins the next one.
+// outside its figures and its words of letters; a figure, or a word, that does not fit behind
+// what a line holds begins the next one (a word longer than a line breaks where the line ends).
 // The first line holds at most firstColumns columns and firstChars characters where they are
 // given (above 0); a figure that does not fit that first line but fits a whole one leaves it
-// empty. A figure wider than a whole line (no figure of the documents' domains is) is laid out
-// as a text, so that no line passes the columns.
+// empty, a word that begins it and does not fit it fills it by that count. A figure wider than a
+// whole line (no figure of the documents' domains is) is laid out as a text, so that no line
+// passes the columns.
 PortLines LayRuns(const std::vector<PortRun>& runs, int columns, int firstColumns = 0, int firstChars = 0);
 // A text, its figures whole.
 inline PortLines LayText(const QString& text, int columns) {

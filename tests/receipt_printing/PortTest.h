@@ -210,7 +210,7 @@ inline std::vector<PrintedRow> PrintedRows(const QByteArray& b) {
 
 // How often a figure stands whole in the rows: not as a part of a longer figure (no digit, point
 // or comma before it, nor a minus sign before its first digit, no digit, point or comma behind
-// it, nor a letter beside a figure that begins or ends with one).
+// it unless it ends in its wide unit, nor a letter beside a figure that begins or ends with one).
 inline int WholeCount(const std::vector<PrintedRow>& rows, const QString& figure) {
     const auto latinLetter = [](QChar c) { return c.isLetter() && c.unicode() < 0x80; };
     const auto figureChar = [&](QChar c, bool letters) {
@@ -224,7 +224,8 @@ inline int WholeCount(const std::vector<PrintedRow>& rows, const QString& figure
             const QChar after = end < r.text.size() ? r.text[end] : QChar(' ');
             if (figureChar(before, latinLetter(figure[0])) || (before == '-' && figure[0].isDigit()))
                 continue;
-            if (figureChar(after, latinLetter(figure.back()))) continue;
+            // a figure that ends in its wide unit ends there: the next number is a figure of its own
+            if (figure.back().unicode() < 0x1100 && figureChar(after, latinLetter(figure.back()))) continue;
             ++n;
         }
     return n;

@@ -84,7 +84,14 @@ const QStringList kPieces{"紅",
                           "2026/12/13",
                           "(02)2345-6789#123",
                           "330mlx24",
-                          "１２３４"};
+                          "１２３４",
+                          "年",
+                          "月",
+                          "樓",
+                          "Mr.Wang",
+                          "Premium",
+                          "e-mail:wang.da-ming@mail.example",
+                          "ＶＩＰ"};
 const QStringList kWholeFigures{"(02)2345-6789#123", "AB12345678/", " x-12.5", "[單號12345678]",
                                 "客數: 99999"};
 const QString kText = QStringLiteral("紅燒牛肉麵宮保雞丁 Sirloin Heineken(Promo)請於出餐時間之前送達");
@@ -147,31 +154,41 @@ class tst_EscPos : public QObject {
     }
 
     // Runs of texts holding figures and of whole figures, laid into the columns of every mode with
-    // and without a narrower first line: no line passes its columns, nothing is lost or added, and
-    // no line ends inside a figure (a whole run, or a figure of a text by what the paper and the
-    // port take for one) that fits a line.
+    // and without a narrower first line: no line passes its columns, nothing is lost or added, no
+    // line ends inside a figure (a whole run, or a figure of a text by what the paper and the port
+    // take for one) or inside a word of narrow text that fits a line, and a first line is left
+    // without text only for a figure that does not fit it. A word that begins a narrower first
+    // line (nothing but blanks before it) and does not fit it fills that line and goes on.
     void laidRunsKeepColumnsAndFigures() {
         QRandomGenerator rng(20260058);
         const auto below = [&](int n) { return int(rng.bounded(n)); };
+        struct Whole {
+            qsizetype from, to;
+            bool word;
+        };
         for (int round = 0; round < 3000; ++round) {
             const int columns = QList<int>{19, 21, 39, 42}[below(4)];
             const int firstColumns = below(3) == 0 ? 1 + below(columns) : 0;
             const int firstChars = below(3) == 0 ? 1 + below(20) : 0;
             std::vector<receipt::PortRun> runs;
             QString all;
-            QList<QPair<qsizetype, qsizetype>> figures;  // in `all`: a whole run's, a text's by its figures
+            QList<Whole> wholes;  // in `all`: a whole run's, a text's figures and words
             for (int r = below(4) + 1; r > 0; --r) {
                 if (below(3) == 0) {
                     const QString figure = kWholeFigures[below(kWholeFigures.size())];
-                    figures.append({all.size(), all.size() + figure.size()});
+                    wholes.append({all.size(), all.size() + figure.size(), false});
                     runs.push_back(receipt::FigureRun(figure));
                     all += figure;
                 } else {
                     QString text;
                     for (int n = below(12); n > 0; --n) text += kPieces[below(kPieces.size())];
-                    for (const platform::TextSpan& span : platform::textSpans(text))
-                        if (span.kind == platform::TextSpan::Figure)
-                            figures.append({all.size() + span.from, all.size() + span.to});
+                    for (const platform::TextSpan& span : platform::textSpans(text)) {
+                        // a word: a span of text of more than one character (not one wide character)
+                        const bool word = span.kind == platform::TextSpan::Text && span.to - span.from > 1 &&
+                                          !text[span.from].isHighSurrogate();
+                        if (span.kind == platform::TextSpan::Figure || word)
+                            wholes.append({all.size() + span.from, all.size() + span.to, word});
+                    }
                     runs.push_back(receipt::TextRun(text));
                     all += text;
                 }
@@ -184,21 +201,32 @@ class tst_EscPos : public QObject {
                                       .arg(firstChars)
                                       .arg(lines.join(" | "));
             QCOMPARE(lines.join(QString()), all);
+            const bool narrowFirst = firstColumns > 0 || firstChars > 0;
             qsizetype at = 0;
-            for (const QString& line : lines) {
-                QVERIFY2(AnsiCodec::byteWidth(line) <= columns, qPrintable(where));
-                at += line.size();
-                for (const auto& [from, to] : figures)
-                    QVERIFY2(
-                        !(from < at && at < to) || AnsiCodec::byteWidth(all.mid(from, to - from)) > columns,
-                        qPrintable("a figure parted: " + where));
+            for (int i = 0; i < lines.size(); ++i) {
+                QVERIFY2(AnsiCodec::byteWidth(lines[i]) <= columns, qPrintable(where));
+                at += lines[i].size();
+                for (const Whole& w : wholes)
+                    QVERIFY2(!(w.from < at && at < w.to) ||
+                                 AnsiCodec::byteWidth(all.mid(w.from, w.to - w.from)) > columns ||
+                                 (w.word && i == 0 && narrowFirst && all.left(w.from).trimmed().isEmpty()),
+                             qPrintable("a figure or a word parted: " + where));
             }
+            // a first line without text: the text begins with a figure that does not fit it
+            qsizetype text = 0;
+            while (text < all.size() && all[text].isSpace()) ++text;
+            if (lines.size() > 1 && lines[0].trimmed().isEmpty() && text < all.size())
+                QVERIFY2(
+                    std::any_of(wholes.begin(), wholes.end(),
+                                [&](const Whole& w) { return !w.word && w.from <= text && text < w.to; }),
+                    qPrintable("a first line left empty: " + where));
         }
     }
 
     // The item lines of every document's rule at its columns, over names of any length (none
     // included) and the figures of its domain: no line passes the columns (a fill of blanks aside),
-    // the figures and the column stand whole, the column on the first line.
+    // the figures and the column stand whole, the column on the first line, and the first line
+    // holds the start of the name unless the name begins with a figure that does not fit it.
     void itemLinesKeepColumnsAndFigures() {
         QRandomGenerator rng(58);
         const auto below = [&](int n) { return int(rng.bounded(n)); };
@@ -216,7 +244,12 @@ class tst_EscPos : public QObject {
         for (int round = 0; round < 3000; ++round) {
             const auto& [rule, columns] = rules[size_t(below(int(rules.size())))];
             QString name;
-            for (int n = below(3) == 0 ? 0 : below(45); n > 0; --n) name += kText[below(kText.size())];
+            if (below(2) == 0) {
+                for (int n = below(3) == 0 ? 0 : below(45); n > 0; --n) name += kText[below(kText.size())];
+            } else {
+                // words of letters among Chinese: 台灣啤酒Premium, 客戶：王大明先生Mr.Wang
+                for (int n = below(8); n > 0; --n) name += kPieces[below(kPieces.size())];
+            }
             const QString figures = (columns > 21 ? prices[below(prices.size())] : QString()) + " x" +
                                     quantities[below(quantities.size())];
             const QString amount = amounts[below(amounts.size())];
@@ -235,6 +268,13 @@ class tst_EscPos : public QObject {
                                  [&](const QString& l) { return l.contains(figures); }),
                      qPrintable("figures parted: " + where));
             if (rule.field > 0) QVERIFY2(lines[0].endsWith(column), qPrintable("column: " + where));
+            const std::vector<platform::TextSpan> spans = platform::textSpans(name);
+            const auto first = std::find_if(spans.begin(), spans.end(), [](const auto& s) {
+                return s.kind != platform::TextSpan::Blank;
+            });
+            if (first != spans.end() && first->kind != platform::TextSpan::Figure)
+                QVERIFY2(!lines[0].chopped(column.size()).trimmed().isEmpty(),
+                         qPrintable("first line empty: " + where));
         }
     }
 

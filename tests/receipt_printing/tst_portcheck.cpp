@@ -501,6 +501,15 @@ class tst_portcheck : public QObject {
             << QString(22, 'a') + " 330ml"
             << " x1" << 100.0
             << QStringList{QString(15, 'a') + QString(15, ' ') + amt, QString(7, 'a') + "  x1"};
+        QTest::newRow("a word behind Chinese across the 15th character: whole on the second line")
+            << "台灣啤酒精釀PremiumLagerBeer"
+            << " x2" << 100.0 << QStringList{"台灣啤酒精釀" + QString(18, ' ') + amt, "PremiumLagerBeer x2"};
+        QTest::newRow("a word that begins the name and passes the 15th character: the first line filled")
+            << "PremiumLagerBeerDraftAleCask"
+            << " x2" << 100.0 << QStringList{"PremiumLagerBee" + QString(15, ' ') + amt, "rDraftAleCas x2"};
+        QTest::newRow("a member's word behind its dash: the first line filled")
+            << " -PremiumLagerBeerDraftAleCask"
+            << " x2" << 100.0 << QStringList{" -PremiumLagerB" + QString(15, ' ') + amt, "eerDraftAleC x2"};
         QTest::newRow("15 Chinese characters") << zh15 << "" << 100.0 << QStringList{zh15 + amt};
         QTest::newRow("16 Chinese characters") << zh15 + "己"
                                                << "" << 100.0 << QStringList{zh15 + amt, QString("己")};
@@ -529,6 +538,12 @@ class tst_portcheck : public QObject {
                  (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(15, 'b')}));
         QCOMPARE(receipt::PortCheckTreatLines(QString(16, 'a') + QString(16, 'b'), " x2(60)", 39).texts(),
                  (QStringList{QString(16, 'a') + QString(16, ' ') + col, QString(8, 'b') + " x2(60)"}));
+        // a word of letters behind Chinese goes whole to the second line; one that begins the name
+        // fills the first line
+        QCOMPARE(receipt::PortCheckTreatLines("台灣啤酒精釀PremiumLagerBeer", " x2(60)", 39).texts(),
+                 (QStringList{"台灣啤酒精釀" + QString(20, ' ') + col, "PremiumLagerBeer x2(60)"}));
+        QCOMPARE(receipt::PortCheckTreatLines("PremiumLagerBeerDraftAleCask", " x2(60)", 39).texts(),
+                 (QStringList{"PremiumLagerBeer" + QString(16, ' ') + col, "DraftAle x2(60)"}));
     }
 
     // The invoice numbers of a paid check in the printer's 39 columns: the list breaks only

@@ -30,15 +30,28 @@ class Spread {
     QString name() {
         static const int lengths[] = {1, 8, 15, 16, 20, 21, 30, 31, 40, 41, 60};
         if (below(3) == 0) return figureName();
+        if (below(4) == 0) return wordName();
         return text(coin() ? lengths[below(int(std::size(lengths)))] : below(61), true);
     }
     // A name holding a figure: a size or a count with its unit, glued to letters or not.
     QString figureName() {
-        static const QString figures[] = {"200g", "330ml", "12x24", "2杯", "0.5kg", "100%", "330mlx24Can"};
+        static const QString figures[] = {"200g",           "330ml",     "12x24",       "2杯",
+                                          "0.5kg",          "100%",      "330mlx24Can", "2026年1月28日取貨",
+                                          "2段100號5樓之3", "1樓2樓3樓", "1份2份3份"};
         const QString figure = figures[below(int(std::size(figures)))];
         // behind a Chinese character: not at the start, where a member's dash would take it for
         // its sign
         return text(below(30), false) + "牛" + (coin() ? " " : "") + figure + text(below(20), true);
+    }
+    // A name holding a word of letters behind Chinese, so that a line's end falls on every part
+    // of the word.
+    QString wordName() {
+        static const QString words[] = {"台灣啤酒Premium", "王大明先生Mr.Wang", "精釀Lager"};
+        return text(below(16), false) + words[below(int(std::size(words)))] + text(below(10), false);
+    }
+    // A remark holding a word of letters and marks: 客人e-mail:wang.da-ming@收.
+    QString wordRemark() {
+        return text(below(20), false) + "客人e-mail:wang.da-ming@收" + text(below(8), false);
     }
     // A table's or a customer's name of 1 to 10 characters.
     QString tableName() { return text(1 + below(10), false); }
@@ -77,8 +90,13 @@ class Spread {
     // A figure of the kinds a store writes into a remark, a footer or an address: a time, an
     // amount with its unit, a count, a telephone number.
     QString writtenFigure() {
-        static const QString figures[] = {"12:30", "1,200元", "999,999,999.99",
-                                          "-12.5", "99,999",  "0800-123-456"};
+        static const QString figures[] = {"12:30",
+                                          "1,200元",
+                                          "999,999,999.99",
+                                          "-12.5",
+                                          "99,999",
+                                          "0800-123-456",
+                                          "2026/12/31 23:59前送達02-2345-6789#1234"};
         return figures[below(int(std::size(figures)))];
     }
     // A text of up to n characters (Chinese and Latin, no digit) holding the figure at a spread
@@ -104,11 +122,28 @@ class Spread {
     QRandomGenerator m_rng;
 };
 
-// Counts each figure of a text the document prints, by what the paper and the port take for one.
-void AddFigures(QMap<QString, int>& figures, const QString& text, int times = 1) {
-    for (const platform::TextSpan& span : platform::textSpans(text))
+// Counts each figure of a text the document prints, by what the paper and the port take for one,
+// and each word of letters (two to `longest` narrow characters: 19, the shortest line's columns,
+// or 20 for a remark, which prints on lines of 21 columns or more) that stands apart from letters
+// and figures: the port breaks such a word no more than paper does. A document that lays its first
+// line by a count of characters (firstRoom, less what it puts before the name) fills that line
+// with a word that begins the text and passes it.
+void AddFigures(QMap<QString, int>& figures, const QString& text, int times = 1, int firstRoom = 0,
+                int longest = 19) {
+    const auto apart = [&](qsizetype i) {
+        if (i < 0 || i >= text.size()) return true;
+        const QChar c = text[i];
+        return !(c.isDigit() || c == '.' || c == ',' || c == '-' || (c.isLetter() && c.unicode() < 0x80));
+    };
+    for (const platform::TextSpan& span : platform::textSpans(text)) {
+        const QString piece = text.mid(span.from, span.to - span.from);
         if (span.kind == platform::TextSpan::Figure)
-            figures[text.mid(span.from, span.to - span.from)] += times;
+            figures[piece] += times;
+        else if (span.kind == platform::TextSpan::Text && piece.size() >= 2 && piece.size() <= longest &&
+                 platform::AnsiCodec::byteWidth(piece) == piece.size() && apart(span.from - 1) &&
+                 apart(span.to) && !(firstRoom > 0 && span.from == 0 && piece.size() > firstRoom))
+            figures[piece] += times;
+    }
 }
 
 // Faults of one document: its rows as RowFaults finds them (a row that goes on with the rest of
@@ -127,7 +162,7 @@ QStringList DocumentFaults(const QByteArray& bytes, const QMap<QString, int>& fi
     });
     for (auto it = figures.cbegin(); it != figures.cend(); ++it)
         if (WholeCount(rows, it.key()) < it.value())
-            faults << QStringLiteral("figure %1 not whole %2 times").arg(it.key()).arg(it.value());
+            faults << QStringLiteral("figure or word %1 not whole %2 times").arg(it.key()).arg(it.value());
     return faults;
 }
 
@@ -250,7 +285,9 @@ class tst_portdocs : public QObject {
         db.code("PayType", "1", "信用卡").code("KPTYPE", "K1", "熱炒部");
         QStringList tables;
         for (int k = 0; k < 60; ++k) {
-            QString table = spread.tableName();
+            // some tables are named for the customer: 王大明先生Mr.Wang behind a Chinese prefix
+            QString table = spread.below(4) == 0 ? spread.text(spread.below(3), false) + "王大明先生Mr.Wang"
+                                                 : spread.tableName();
             while (tables.contains(table)) table = spread.tableName();
             tables << table;
             const int seq = 1 + spread.below(999);
@@ -301,10 +338,12 @@ class tst_portdocs : public QObject {
             if (!noSeqNo) order["12:00"] += 1;
             if (delivery) {
                 db.param("PrintPackAddr", "Y");
-                const QString phone = spread.phone(), address = spread.around("1234", 40);
+                const QString phone = spread.phone(),
+                              address = spread.around(spread.coin() ? "1234" : "中山北路2段100號5樓之3", 40);
                 db.customer(table, {{"Tel1", phone}, {"BillAddr1", address}, {"BillAddr2", ""}});
                 AddFigures(pack, phone);
                 AddFigures(pack, address);
+                AddFigures(pack, table);  // the customer's name
             }
             QStringList names;
             const int n = 1 + spread.below(6);
@@ -321,8 +360,10 @@ class tst_portdocs : public QObject {
                     i == unnamed ? (spread.coin() ? 123456789012345.0 : 999999999.99) : spread.positive();
                 const bool market = i == unnamed || spread.below(3) == 0;
                 // a remark holding a time or an amount
-                const QString remark =
-                    spread.coin() ? spread.around(spread.writtenFigure(), 1 + spread.below(40)) : QString();
+                const QString remark = !spread.coin() ? QString()
+                                       : spread.below(4) == 0
+                                           ? spread.wordRemark()
+                                           : spread.around(spread.writtenFigure(), 1 + spread.below(40));
                 static const char* types[] = {"S1", "S2", "A1", "T1"};
                 db.item(pid, "12:00:00", name,
                         {{"TblSeq", seq},
@@ -355,11 +396,14 @@ class tst_portdocs : public QObject {
                     check[basBase::PlainNumber(amt)] += 1;
                     if (market) check[basBase::PlainNumber(price)] += 1;
                 }
-                for (QMap<QString, int>* doc : {&order, &kitchen, &list, &pack}) AddFigures(*doc, name);
-                if (name.size() <= 20) AddFigures(kitchen, name);
-                if (name.size() + 5 + checkFigures.size() <= 30) AddFigures(check, name);
-                for (QMap<QString, int>* doc : {&order, &list, &pack}) AddFigures(*doc, remark);
-                AddFigures(kitchen, remark, 2);
+                // the first lines of the pack slip (8 characters), the check (15) and the item ticket
+                // (20), less the blank and the mark a set member or an add-on puts before the name
+                for (QMap<QString, int>* doc : {&order, &kitchen, &list}) AddFigures(*doc, name);
+                AddFigures(pack, name, 1, 6);
+                if (name.size() <= 20) AddFigures(kitchen, name, 1, 18);
+                if (name.size() + 5 + checkFigures.size() <= 30) AddFigures(check, name, 1, 13);
+                for (QMap<QString, int>* doc : {&order, &list, &pack}) AddFigures(*doc, remark, 1, 0, 20);
+                AddFigures(kitchen, remark, 2, 0, 20);
             }
 
             // the check's bill: every amount of its domain, paid in parts, with its invoices, a

@@ -249,11 +249,18 @@ class tst_portkitchen : public QObject {
             << "ABCDEFGHIJKLMNOPQ" << QVariant(12) << QStringList{"ABCDEFGHIJKLMNOPQ", " x12"};
         QTest::newRow("16 letters, x1000")
             << "ABCDEFGHIJKLMNOP" << QVariant(1000) << QStringList{"ABCDEFGHIJKLMNOP", " x1000"};
-        QTest::newRow("40 characters") << c37 << QVariant(2) << QStringList{ten, ten, ten + "A", "BCDEFG x2"};
+        // the word of letters behind the Chinese goes whole to the next line, as paper breaks it
+        QTest::newRow("40 characters") << c37 << QVariant(2) << QStringList{ten, ten, ten, "ABCDEFG x2"};
         QTest::newRow("41 characters")
-            << c37 + "H" << QVariant(2) << QStringList{ten, ten, ten + "A", "BCDEFG x2"};
+            << c37 + "H" << QVariant(2) << QStringList{ten, ten, ten, "ABCDEFG x2"};
         QTest::newRow("45 characters, x12")
-            << c37 + "HIJKLMNO" << QVariant(12) << QStringList{ten, ten, ten + "A", "BCDEF x12"};
+            << c37 + "HIJKLMNO" << QVariant(12) << QStringList{ten, ten, ten, "ABCDEF x12"};
+        QTest::newRow("a word behind Chinese on the first line: whole on the second")
+            << "台灣啤酒精釀招牌Premium" << QVariant(2) << QStringList{"台灣啤酒精釀招牌", "Premium x2"};
+        QTest::newRow("a word that begins the first line and passes it: the first line filled")
+            << "PremiumLagerBeerDraft" << QVariant(2) << QStringList{"PremiumLagerBeerDraf", "t x2"};
+        QTest::newRow("a member's word behind its dash fills the first line too")
+            << " -PremiumLagerBeerDra" << QVariant(2) << QStringList{" -PremiumLagerBeerDr", "a x2"};
         QTest::newRow("returned, long") << c37 << QVariant(-1)
                                         << QStringList{"[退] 一二三四五六七八", "九十一二三四五六七八",
                                                        "九十一二三四五六七八", "九十A -1份!"};
