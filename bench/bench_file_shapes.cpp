@@ -12,7 +12,8 @@
 // key matching 1,000,000 rows ("million"). The files are made once into bench-cache/ of the build
 // folder (a few minutes, about 4.5 GB) and kept for later runs. Each read runs natively and through
 // the SQLite ODBC driver (HX_TEST_ODBC_DRIVER, else the packaged library). The times are the
-// shortest of each read's runs (three an iteration, in turns with the other read).
+// shortest of each read's three runs, in turns with the other read: one iteration, so that the
+// whole run is bounded by the reads' own times (a fast read beside a slow one is not repeated).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -665,7 +666,7 @@ const bool kRegistered = [] {
                     [read, shape, odbc](benchmark::State& s) { readOnShape(s, read, shape, odbc); })
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond)
-                    ->MinTime(0.05);
+                    ->Iterations(1);
     return true;
 }();
 

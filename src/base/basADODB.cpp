@@ -1708,6 +1708,23 @@ QString TextBetween(const QString& a, const QString& from, const QString& to, co
            QStringLiteral(" COLLATE RTRIM)");
 }
 
+QString SameDate(const QString& a, const QString& b, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
+    const QString x = operand(a), y = operand(b);
+    return QLatin1Char('(') + x + QStringLiteral(" = ") + y + QStringLiteral(" AND ") + x +
+           QStringLiteral(" = ") + y + QStringLiteral(" COLLATE RTRIM)");
+}
+
+QString DateBetween(const QString& a, const QString& from, const QString& to, const Connection& cn) {
+    const QString x = cn.Sql() == SqlKind::SQLite ? operand(a) : a;
+    QString sql =
+        x + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + x + QStringLiteral(" <= ") + to;
+    if (cn.Sql() != SqlKind::SQLite) return sql;
+    return QLatin1Char('(') + sql + QStringLiteral(" AND ") + x + QStringLiteral(" >= ") + from +
+           QStringLiteral(" COLLATE RTRIM AND ") + x + QStringLiteral(" <= ") + to +
+           QStringLiteral(" COLLATE RTRIM)");
+}
+
 QString TextKey(const QString& column, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return column;
     return operand(column) + QStringLiteral(" COLLATE RTRIM");
@@ -1739,8 +1756,17 @@ const QHash<QString, QString>& schemaIndexes() {
     return indexes;
 }
 
+// An index's definition as SQLite keeps it, its keys compared under RTRIM taken as they are
+// compared by their own column: the keys of an index of a store file that keeps CHAR columns.
+QString withoutRtrimKeys(const QString& definition) {
+    static const QRegularExpression rtrimKey(QStringLiteral("\\s+COLLATE\\s+RTRIM\\b(?=\\s*[,)])"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return QString(definition).remove(rtrimKey);
+}
+
 // The names (in small letters) of the local schema's indexes that the connection's file holds as
-// the schema defines them, read once an open and kept on the connection's driver.
+// the schema defines them, or with keys compared under RTRIM where the schema's compare every
+// character, read once an open and kept on the connection's driver.
 constexpr const char* kSchemaIndexesProperty = "hxSchemaIndexes";
 
 QStringList schemaIndexesHeld(const QSqlDatabase& db) {
@@ -1752,7 +1778,8 @@ QStringList schemaIndexesHeld(const QSqlDatabase& db) {
     while (q.next()) {
         const QString name = q.value(0).toString().toLower();
         const auto schema = schemaIndexes().constFind(name);
-        if (schema != schemaIndexes().cend() && definitionText(q.value(1).toString()) == *schema)
+        if (schema != schemaIndexes().cend() &&
+            withoutRtrimKeys(definitionText(q.value(1).toString())) == *schema)
             held << name;
     }
     driver->setProperty(kSchemaIndexesProperty, held);

@@ -254,14 +254,16 @@ QVariant NowValue(const Connection& cn);
 // basBase::StoreText, which drops them. On a store server the SQL is as written, its comparisons
 // ignoring trailing blanks themselves. SQLite's compare every character, so on SQLite (its own
 // driver or ODBC) each side is compared without its trailing blanks (rtrim(), or a literal cut
-// short), character by character: equal texts are then the same characters in whatever plan SQLite
-// takes, an automatic index or a Bloom filter included (under the RTRIM collation, Debian's SQLite
-// 3.40 builds Bloom filters that tell "1 " from "1" and so loses rows, depending on the file's
-// indexes and statistics). An equality is moreover bounded to the range of texts that begin with
-// the other side's text without its blanks (a blank sorts before "!", the range's end), where an
-// index on a column still finds the rows, also in a join; an index on rtrim(column) serves the
-// comparison itself. A side is a column, a quoted literal (QuotStr, QuotStoreText), "?" or any
-// other expression.
+// short), character by character (TextBetween alone compares under the RTRIM collation, below):
+// equal texts are then the same characters in whatever plan SQLite takes, an automatic index or a
+// Bloom filter included (under the RTRIM collation, Debian's SQLite 3.40 builds Bloom filters that
+// tell "1 " from "1" and so loses rows, depending on the file's indexes and statistics). An
+// equality is moreover bounded to the range of texts that begin with the other side's text
+// without its blanks (a blank sorts before "!", the range's end), compared every character and
+// (but for a value bound to "?") under RTRIM, where an index on a column still finds the rows,
+// also in a join, whether it compares every character or under RTRIM; an index on rtrim(column)
+// serves the comparison itself. A side is a column, a quoted literal (QuotStr, QuotStoreText), "?"
+// or any other expression.
 
 // a = b.
 QString SameText(const QString& a, const QString& b, const Connection& cn = gCNT);
@@ -277,7 +279,11 @@ QString SameTextFound(const QString& a, const QString& b, const Connection& cn =
 QString OtherText(const QString& a, const QString& b, const Connection& cn = gCNT);
 // a IN (b, ...): b are quoted literals.
 QString TextIn(const QString& a, const QStringList& b, const Connection& cn = gCNT);
-// from <= a AND a <= to: from and to are quoted literals.
+// from <= a AND a <= to: from and to are quoted literals. On SQLite the bounds are compared under
+// the RTRIM collation (a range is given no Bloom filter, so the collation holds in every plan),
+// beside the same range compared every character (from's text without its trailing blanks up to
+// every text that begins with to's), so that an index on a finds the rows whether it compares
+// every character or under RTRIM.
 QString TextBetween(const QString& a, const QString& from, const QString& to, const Connection& cn = gCNT);
 // A key of a GROUP BY or an ORDER BY, or the text of a Min or Max: its rows grouped, ordered and
 // compared as the comparisons compare them (a group's own text is any of its rows'), whatever
@@ -294,6 +300,20 @@ QString TextKeys(const QStringList& columns, const Connection& cn = gCNT);
 // On SQLite the BINARY collation, which an index on the column as the schema declares it serves.
 QString StoredKey(const QString& column, const Connection& cn = gCNT);
 
+// ---- dates kept as text
+// The store keeps its dates as text ("YYYY/MM/DD hh:mm:ss"), and the program compares a date with
+// every character, as stored, with a date it wrote itself (QuotDate) or with another date column.
+// On SQLite the same comparison is given again under the RTRIM collation beside it: it holds
+// wherever the comparison holds (such a date ends in no blank and holds no character before the
+// blank), so the answer stays the same, and an index that compares the column under RTRIM (a
+// store file that keeps CHAR columns) finds the rows as an index that compares every character
+// does.
+
+// a = b.
+QString SameDate(const QString& a, const QString& b, const Connection& cn = gCNT);
+// from <= a AND a <= to: from and to are date literals.
+QString DateBetween(const QString& a, const QString& from, const QString& to, const Connection& cn = gCNT);
+
 // ---- views of the local schema
 // The program's own definition of a view the local schema declares (VIEWOCHECK), to read in place
 // of the file's object of that name: on SQLite (its own driver or ODBC) "(SELECT ...) AS name",
@@ -304,8 +324,11 @@ QString ViewSql(const QString& view, const Connection& cn = gCNT);
 
 // ---- plans of the reads of large tables
 // " INDEXED BY index" where the connection's SQLite file holds the local schema's index of that
-// name as the schema defines it (read once an open), else "" (another database, a file that lacks
-// the index or defines it otherwise, where the statement is left to the planner rather than fail).
+// name as the schema defines it, or with keys compared under RTRIM where the schema's compare every
+// character (a store file that keeps CHAR columns: every comparison of texts and dates above has a
+// form that such an index serves, trailing blanks ignored as the program ignores them), read once
+// an open; else "" (another database, a file that lacks the index or defines it otherwise, where
+// the statement is left to the planner rather than fail).
 // A read of the store's large tables (INVOICE, ORDERH, ORDERI, OCHECK) names the index that finds
 // its few rows, so that its plan holds whatever statistics the file keeps or lacks, and whatever
 // further indexes it has.

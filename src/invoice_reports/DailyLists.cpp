@@ -166,10 +166,9 @@ QString InvDetailList::Query(const QVariant& pvOPDate, const QVariant& pvDateE) 
                       "INVOICE") +
                   basADODB::IndexedBy(QStringLiteral("IX_INVOICE_1")) + QStringLiteral(" WHERE ");
     if (pvDateE.isValid())
-        sql += QStringLiteral("InvDate >= ") + DateLiteral(pvOPDate) + QStringLiteral(" AND InvDate <= ") +
-               DateLiteral(pvDateE);
+        sql += basADODB::DateBetween(QStringLiteral("InvDate"), DateLiteral(pvOPDate), DateLiteral(pvDateE));
     else
-        sql += QStringLiteral("InvDate = ") + DateLiteral(pvOPDate);
+        sql += basADODB::SameDate(QStringLiteral("InvDate"), DateLiteral(pvOPDate));
     return sql + QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("POSID")) +
            QStringLiteral(", InvDate, ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
@@ -268,8 +267,9 @@ DailyList ReadInvDetail(const QVariant& pvOPDate, const QVariant& pvDateE, InvDe
 
 QString CardPaidList::Query(const QVariant& pvOPDate) {
     return QStringLiteral("SELECT InvNo, InvDate, BNo, CheckNo, InvAmt, DelMark, Remark FROM INVOICE") +
-           basADODB::IndexedBy(QStringLiteral("IX_INVOICE_1")) + QStringLiteral(" WHERE InvDate = ") +
-           DateLiteral(pvOPDate) + QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
+           basADODB::IndexedBy(QStringLiteral("IX_INVOICE_1")) + QStringLiteral(" WHERE ") +
+           basADODB::SameDate(QStringLiteral("InvDate"), DateLiteral(pvOPDate)) +
+           QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
 }
 
 CardPaidList::CardPaidList(const QVariant& pvOPDate, bool useCardType) : m_useCardType(useCardType) {

@@ -59,15 +59,14 @@ bool IsVoid(const QVariant& delMark) {
 }
 
 QString BusinessDateSql(const QString& d, const QString& column) {
-    const QString equal = column + QStringLiteral(" = ") + DateLiteral(d);
+    const QString equal = basADODB::SameDate(column, DateLiteral(d));
     if (d == fdHX6::settings().gsOPDate)
         return QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + equal + ")";
     return equal;
 }
 
 QString PeriodSql(const QVariant& b, const QVariant& e, const QString& column) {
-    return column + QStringLiteral(" >= ") + DateLiteral(b) + QStringLiteral(" AND ") + column +
-           QStringLiteral(" <= ") + DateLiteral(e) + QStringLiteral(" AND ") + column +
+    return basADODB::DateBetween(column, DateLiteral(b), DateLiteral(e)) + QStringLiteral(" AND ") + column +
            QStringLiteral(" IS NOT NULL");
 }
 

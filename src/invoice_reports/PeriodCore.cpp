@@ -28,7 +28,7 @@ QString dayIndex(DayColumn c) {
 // "C = d AND POSID = P": the register's invoices of one day by the day column (the day's index
 // finds them; a register's invoices of every day are many more).
 QString dayOfRegister(const QString& day, const QString& posID, DayColumn c) {
-    return DayColumnName(c) + QStringLiteral(" = ") + DateLiteral(day) + QStringLiteral(" AND ") +
+    return basADODB::SameDate(DayColumnName(c), DateLiteral(day)) + QStringLiteral(" AND ") +
            basADODB::SameTextBeside(QStringLiteral("POSID"), basBase::QuotStoreText(posID));
 }
 
@@ -100,17 +100,21 @@ QString DbPeriodSource::VoidsSql(const QString& day, const QString& posID, DayCo
 // The day's tax-free items (few, or none) are found first, by day and type, and each item's order
 // head by day and order: the cost follows the day's tax-free items, not the day's orders or every
 // tax-free item of the store. The items come first (CROSS JOIN) by the indexes named, whatever
-// statistics the file keeps.
+// statistics the file keeps: the head's order is ranged on the head's side alone, and its register
+// is tested on the one head found.
 QString DbPeriodSource::TaxFreeSql(const QString& day, const QString& posID) {
     using basADODB::IndexedBy;
-    using basADODB::SameText;
+    using basADODB::SameDate;
     return QStringLiteral("SELECT Sum(i.Amt) AS SumAmt FROM ORDERI i") +
            IndexedBy(QStringLiteral("IX_ORDERI_5")) + QStringLiteral(" CROSS JOIN ORDERH h") +
-           IndexedBy(QStringLiteral("IX_ORDERH_2")) + QStringLiteral(" ON i.OPDate = h.OPDate AND ") +
-           SameText(QStringLiteral("i.OrderPID"), QStringLiteral("h.OrderPID")) +
-           QStringLiteral(" WHERE i.OPDate = ") + DateLiteral(day) + QStringLiteral(" AND ") +
-           SameText(QStringLiteral("i.ItemType"), QStringLiteral("'NT'")) + QStringLiteral(" AND ") +
-           SameText(QStringLiteral("h.POSID"), basBase::QuotStoreText(posID));
+           IndexedBy(QStringLiteral("IX_ORDERH_2")) + QStringLiteral(" ON ") +
+           SameDate(QStringLiteral("i.OPDate"), QStringLiteral("h.OPDate")) + QStringLiteral(" AND ") +
+           basADODB::SameTextFound(QStringLiteral("h.OrderPID"), QStringLiteral("i.OrderPID")) +
+           QStringLiteral(" WHERE ") + SameDate(QStringLiteral("i.OPDate"), DateLiteral(day)) +
+           QStringLiteral(" AND ") +
+           basADODB::SameText(QStringLiteral("i.ItemType"), QStringLiteral("'NT'")) +
+           QStringLiteral(" AND ") +
+           basADODB::SameTextBeside(QStringLiteral("h.POSID"), basBase::QuotStoreText(posID));
 }
 
 QString DbPeriodSource::CountSql(const QString& day, const QString& posID, DayColumn c) {

@@ -28,10 +28,8 @@ QString itemsOfCheck() {
 }
 QString headsJoinedToItems() {
     return " FROM ORDERH h" + basADODB::IndexedBy("IX_ORDERH_3") + " CROSS JOIN ORDERI i" +
-           basADODB::IndexedBy("IX_ORDERI_3") +
-           "   ON (h.OrderDate = I.OrderDate)"
-           "   AND (" +
-           basADODB::SameTextFound("I.OrderPID", "h.OrderPID") + ")" + " WHERE ";
+           basADODB::IndexedBy("IX_ORDERI_3") + "   ON " + basADODB::SameDate("h.OrderDate", "I.OrderDate") +
+           "   AND (" + basADODB::SameTextFound("I.OrderPID", "h.OrderPID") + ")" + " WHERE ";
 }
 
 // The roll checks' complimentary groups: items with a price and no amount.

@@ -36,7 +36,8 @@ std::optional<PortOrderData> ReadPortOrder(const PortOrderQuery& query) {
     const auto dateLiteral = [&] { return basBase::QuotDate(query.orderDate, basADODB::gCNT.Dialect()); };
     // the open order, or the closed order of that date
     const auto orderCondition = [&] {
-        return closed ? QStringLiteral("   AND OrderDate = ") + dateLiteral()
+        return closed ? QStringLiteral("   AND ") +
+                            basADODB::SameDate(QStringLiteral("OrderDate"), dateLiteral())
                       : QStringLiteral("   AND OPDate Is Null");
     };
     PortOrderData data;
@@ -47,12 +48,13 @@ std::optional<PortOrderData> ReadPortOrder(const PortOrderQuery& query) {
         orderCondition());
     if (!head) return std::nullopt;
     data.head = *head;
-    data.joined = ReadJoinedTables(data.head,
-                                   closed ? basADODB::IndexedBy(QStringLiteral("IX_ORDERH_1")) +
-                                                QStringLiteral(" WHERE OrderDate = ") + dateLiteral()
-                                          : basADODB::IndexedBy(QStringLiteral("IX_ORDERH_2")) +
-                                                QStringLiteral(" WHERE OPDate is NULL "),
-                                   kPortJoinedTables);
+    data.joined = ReadJoinedTables(
+        data.head,
+        closed
+            ? basADODB::IndexedBy(QStringLiteral("IX_ORDERH_1")) + QStringLiteral(" WHERE ") +
+                  basADODB::SameDate(QStringLiteral("OrderDate"), dateLiteral())
+            : basADODB::IndexedBy(QStringLiteral("IX_ORDERH_2")) + QStringLiteral(" WHERE OPDate is NULL "),
+        kPortJoinedTables);
     const bool everyRound = query.orderTime.isEmpty() || query.everyRound;
     // a name ending in ".." (its trailing blanks aside) is no item of the slip
     data.items =

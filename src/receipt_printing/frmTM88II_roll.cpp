@@ -282,8 +282,9 @@ bool frmTM88II::RePrintOrder(const QString& pvOrderPID, const QVariant& pvOrderD
 std::optional<frmTM88II::ReprintData> frmTM88II::ReadReprint(const QString& pvOrderPID,
                                                              const QVariant& pvOrderDate, bool lineListing) {
     // open or closed: no test of the business day
-    const QString where = QStringLiteral(" WHERE OrderDate = ") +
-                          basBase::QuotDate(pvOrderDate, basADODB::gCNT.Dialect()) +
+    const QString where = QStringLiteral(" WHERE ") +
+                          basADODB::SameDate(QStringLiteral("OrderDate"),
+                                             basBase::QuotDate(pvOrderDate, basADODB::gCNT.Dialect())) +
                           QStringLiteral("   AND ") +
                           basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID));
     const std::vector<QSqlRecord> heads = Rows(QStringLiteral("SELECT * FROM ORDERH") +

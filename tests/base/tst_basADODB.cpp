@@ -390,9 +390,10 @@ class tst_basADODB : public QObject {
     }
 
     // A read names the index that finds its rows only where the file holds the schema's index of
-    // that name as the schema defines it: on a file that lacks it, or defines it otherwise (under
-    // RTRIM, as a file another tool made), the statement names none and runs as the file allows,
-    // natively and through ODBC; the program's default file holds every one.
+    // that name as the schema defines it, or with its keys compared under RTRIM (a store file that
+    // keeps CHAR columns, dates among them), which the program's comparisons of texts and dates
+    // are served by; on a file that lacks it, or defines it otherwise, the statement names none and
+    // runs as the file allows, natively and through ODBC; the program's default file holds every one.
     void indexNamedOnlyWhereTheFileHoldsIt() {
         for (const char* index :
              {"IX_INVOICE_1", "IX_INVOICE_3", "IX_INVOICE_9", "IX_ORDERI_5", "IX_OCHECK_1"})
@@ -402,22 +403,50 @@ class tst_basADODB : public QObject {
 
         Exec("DROP INDEX IX_INVOICE_1");
         Exec("DROP INDEX IX_INVOICE_3");
+        Exec("DROP INDEX IX_INVOICE_4");
+        Exec("DROP INDEX IX_INVOICE_9");
         Exec("CREATE INDEX IX_INVOICE_3 ON INVOICE (InvNo COLLATE RTRIM)");
-        Exec("INSERT INTO INVOICE (InvNo, InvDate) VALUES ('AB00000001', '2025/03/10 00:00:00')");
+        Exec("CREATE INDEX IX_INVOICE_4 ON INVOICE (CheckNo COLLATE NOCASE)");
+        Exec(
+            "CREATE INDEX IX_INVOICE_9 ON INVOICE (rtrim(POSID), OPDate COLLATE RTRIM, InvNo COLLATE RTRIM, "
+            "POSID COLLATE RTRIM)");
+        Exec(
+            "INSERT INTO INVOICE (InvNo, InvDate, OPDate, POSID) VALUES ('AB00000001', '2025/03/10 "
+            "00:00:00', "
+            "'2025/03/10 00:00:00', 'WS01 ')");
         // the file named by the setting, as a store's own file: read, its indexes left as they are
         const QString file = pf->path("HX60KW.db");
         CloseLocalDB();
         QVERIFY(OpenLocalDB(testsupport::ThroughOdbc() ? testsupport::OdbcSetting(file) : file, "",
                             pf->dir.path()));
         QCOMPARE(IndexedBy("IX_INVOICE_1"), "");
-        QCOMPARE(IndexedBy("IX_INVOICE_3"), "");
-        QCOMPARE(IndexedBy("IX_INVOICE_4"), " INDEXED BY IX_INVOICE_4");
-        for (const QString& sql : {"SELECT InvNo FROM INVOICE" + IndexedBy("IX_INVOICE_1") +
-                                       " WHERE InvDate = '2025/03/10 00:00:00'",
-                                   "SELECT InvNo FROM INVOICE" + IndexedBy("IX_INVOICE_3") + " WHERE " +
-                                       TextBetween("InvNo", "'AB00000001'", "'AB00000002'")}) {
-            QSqlQuery q = Exec(sql);
-            QVERIFY2(q.next() && q.value(0).toString() == "AB00000001", qPrintable(sql));
+        QCOMPARE(IndexedBy("IX_INVOICE_3"), " INDEXED BY IX_INVOICE_3");
+        QCOMPARE(IndexedBy("IX_INVOICE_4"), "");
+        QCOMPARE(IndexedBy("IX_INVOICE_9"), " INDEXED BY IX_INVOICE_9");
+        const struct {
+            QString sql, plan;  // the statement and how it finds the invoice
+        } cases[] = {
+            {"SELECT InvNo FROM INVOICE" + IndexedBy("IX_INVOICE_1") + " WHERE " +
+                 SameDate("InvDate", "'2025/03/10 00:00:00'"),
+             ""},
+            {"SELECT InvNo FROM INVOICE" + IndexedBy("IX_INVOICE_3") + " WHERE " +
+                 TextBetween("InvNo", "'AB00000001'", "'AB00000002'"),
+             "INDEX IX_INVOICE_3 (InvNo>? AND InvNo<?)"},
+            {"SELECT InvNo FROM INVOICE" + IndexedBy("IX_INVOICE_9") + " WHERE " +
+                 SameDate("OPDate", "'2025/03/10 00:00:00'") + " AND " + SameTextBeside("POSID", "'WS01'"),
+             "USING COVERING INDEX IX_INVOICE_9 (<expr>=? AND OPDate=?)"},
+            {"SELECT InvNo FROM INVOICE" + IndexedBy("IX_INVOICE_9") + " WHERE " +
+                 DateBetween("OPDate", "'2025/03/01 00:00:00'", "'2025/03/31 00:00:00'") + " AND " +
+                 SameTextBeside("POSID", "'WS01'"),
+             "USING COVERING INDEX IX_INVOICE_9 (<expr>=? AND OPDate>? AND OPDate<?)"},
+        };
+        for (const auto& c : cases) {
+            QSqlQuery q = Exec(c.sql);
+            QVERIFY2(q.next() && q.value(0).toString() == "AB00000001", qPrintable(c.sql));
+            QSqlQuery p = Exec("EXPLAIN QUERY PLAN " + c.sql);
+            QStringList plan;
+            while (p.next()) plan << p.value(3).toString();
+            QVERIFY2(plan.join('\n').contains(c.plan), qPrintable(c.sql + "\n" + plan.join('\n')));
         }
         QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE name = 'IX_INVOICE_1'").toInt(), 0);
     }

@@ -41,6 +41,7 @@ struct Table {
     QString name, sql;
     QStringList columns;
     std::vector<bool> padded;  // a text column whose texts are padded (StoreBlanks.h)
+    std::vector<bool> text;    // a column of a text type (dates kept as text among them)
     int rowid = -1;            // the INTEGER PRIMARY KEY column: numbered anew in a further row
     bool keyed = false;        // a key on texts: no further rows, which could break it
     std::vector<QVariantList> rows;
@@ -99,13 +100,15 @@ Schema readSchema(const QString& path) {
     const QStringList names = column(cn, objects.arg("name", "table"));
     const QStringList sqls = column(cn, objects.arg("sql", "table"));
     for (qsizetype i = 0; i < names.size(); ++i) {
-        Table t{names[i], sqls[i], {}, {}, -1, false, {}};
+        Table t{names[i], sqls[i], {}, {}, {}, -1, false, {}};
         int keyColumns = 0;
         bool integerKey = false;
         QSqlQuery c = cn.exec(QStringLiteral("PRAGMA table_info(") + t.name + ')');
         while (c.next()) {
             t.columns << c.value(1).toString();
             t.padded.push_back(IsPaddedColumn(c.value(1).toString(), c.value(2).toString()));
+            const QString type = c.value(2).toString().toUpper();
+            t.text.push_back(type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT")));
             if (c.value(5).toInt() > 0) {
                 ++keyColumns;
                 integerKey = c.value(2).toString().compare("INTEGER", Qt::CaseInsensitive) == 0;
@@ -227,8 +230,9 @@ struct Kind {
                                                  : "";
         return QString::fromLatin1(i) + QString::fromLatin1(st) + QString::fromLatin1(t);
     }
-    // The file holds the schema's indexes as the schema defines them: the program names them.
-    bool ownIndexes() const { return indexes == Indexes::Own || indexes == Indexes::Extra; }
+    // The file holds the schema's indexes as the schema defines them (or with keys compared under
+    // RTRIM): the program names them.
+    bool ownIndexes() const { return indexes != Indexes::None; }
 };
 
 // The kinds of file every statement runs on: each kind of indexes and statistics as the file
@@ -270,8 +274,9 @@ QString declaredTable(QString sql, Texts texts) {
 // plan whatever statistics the file keeps.
 const QStringList kLargeTables = {"INVOICE", "ORDERH", "ORDERI", "OCHECK"};
 
-// The index statement with every text column in its list compared under RTRIM (expressions as
-// they are), as on a store file whose text columns are declared so.
+// The index statement with every column of a text type in its list (dates kept as text among
+// them) compared under RTRIM (expressions as they are), as on a store file that keeps CHAR
+// columns.
 QString rtrimIndex(const QString& sql, const Schema& s) {
     static const QRegularExpression parts(
         QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\S+)\\s+ON\\s+(\\w+)\\s*\\((.*)\\)\\s*$"),
@@ -286,7 +291,7 @@ QString rtrimIndex(const QString& sql, const Schema& s) {
         QString k = key.trimmed();
         if (table != s.tables.end()) {
             const qsizetype c = table->columns.indexOf(k.section(' ', 0, 0), 0);
-            if (c >= 0 && table->padded[c] && !k.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
+            if (c >= 0 && table->text[c] && !k.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
                 k += QStringLiteral(" COLLATE RTRIM");
         }
         keys << k;
@@ -312,7 +317,7 @@ void writeFile(const QString& path, const Schema& s, const std::vector<std::vect
     }
     for (const QString& view : s.views) cn.exec(view);
     for (const QString& index : s.indexes) {
-        if (kind.ownIndexes()) cn.exec(index);
+        if (kind.indexes == Indexes::Own || kind.indexes == Indexes::Extra) cn.exec(index);
         if (kind.indexes == Indexes::Rtrim) cn.exec(rtrimIndex(index, s));
     }
     cn.exec(QStringLiteral("COMMIT"));

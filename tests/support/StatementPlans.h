@@ -4,26 +4,28 @@
 // indexes a file has and the statistics ANALYZE left in it: it may build an automatic index for a
 // join, or a Bloom filter in front of an index, and the program's comparisons must hold in each.
 //
-// StatementPlans records the statements the program runs on gCNT while it lives; check() then
-// runs each statement on copies of the file's rows, every text padded at random with trailing
-// blanks and further rows drawn from the file's own texts (some in other letter case), under every
-// kind of file: the file's own indexes, none beside its tables' keys, those indexes under the RTRIM
-// collation (as a store keeping CHAR columns may have them), or the file's own and one more on each
-// column of the large tables; without statistics, with ANALYZE's, or with statistics that lie
-// (every table of 10 rows, every key matching 1,000,000 rows); with the text columns as the file
-// declares them, every one declared COLLATE NOCASE (a copy from a case-blind server), and some with
-// every one declared COLLATE BINARY; through the driver of the run (SQLite's own, or the SQLite ODBC
-// driver in the "_odbc" runs). Each answer must be the answer on the same rows without their
-// trailing blanks, as the file declares its texts and without any index or statistics, where
-// nothing but the statement itself decides it. On a file without the file's own indexes a
-// statement runs without the indexes it names (INDEXED BY), as the program builds it there
-// (basADODB::IndexedBy).
+// StatementPlans records the statements the program runs on gCNT while it lives; check() then runs
+// each statement on copies of the file's rows, every text padded at random with trailing blanks and
+// further rows drawn from the file's own texts (some in other letter case), under every kind of
+// file: the file's own indexes, none beside its tables' keys, those indexes with their keys of a
+// text type under the RTRIM collation (as a store keeping CHAR columns may have them), or the
+// file's own and one more on each column of the large tables; without statistics, with ANALYZE's,
+// or with statistics that lie (every table of 10 rows, every key matching 1,000,000 rows); with the
+// text columns as the file declares them, every one declared COLLATE NOCASE (a copy from a
+// case-blind server), and some with every one declared COLLATE BINARY; through the driver of the
+// run (SQLite's own, or the SQLite ODBC driver in the "_odbc" runs). Each answer must be the answer
+// on the same rows without their trailing blanks, as the file declares its texts and without any
+// index or statistics, where nothing but the statement itself decides it. On a file without the
+// file's own indexes a statement runs without the indexes it names (INDEXED BY), as the program
+// builds it there (basADODB::IndexedBy); on a file with them, also with their keys of a text type
+// (dates kept as text among them) compared under RTRIM, it names them.
 //
 // The plan of a read of a large table (INVOICE, ORDERH, ORDERI, OCHECK) must hold without the
-// file's statistics: on every kind of file that holds the file's own indexes and declares its texts
-// as the schema does, it reads no large table whole, and it reads its large tables as it does there
-// without statistics, whatever statistics and further indexes the file has (a small table beside
-// them, such as the code table, is reached as the planner finds best).
+// file's statistics: on every kind of file that holds the file's own indexes (as they are, or with
+// those keys compared under RTRIM) and declares its texts as the schema does, it reads no large
+// table whole, and it reads its large tables as it does on the file with the indexes as they are
+// and without statistics, whatever statistics and further indexes the file has (a small table
+// beside them, such as the code table, is reached as the planner finds best).
 //
 //   testsupport::StatementPlans plans;   // gCNT open on the store's file
 //   ...run the documents...
