@@ -219,13 +219,23 @@ void frmTM88II::CheckHeadTime(double y) {
     vsp->setCurrentX(x0 + 100);
     vsp->text(QStringLiteral("時間:"));
     vsp->setCurrentX(x0 + 600);
-    vsp->text(platform::ui().now().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    const QString now = platform::ui().now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    vsp->text(now);
     const bool unpaid = m_obj.fvBillTime.toString().isEmpty();
-    const QString who =
-        unpaid ? "人員:" + m_obj.fvServID.toString().left(5) : "收款:" + m_obj.fvUserID.toString().left(5);
-    // a long name starts further left, so that it ends inside the frame
-    vsp->setCurrentX(std::min(x0 + 2700, inside - vsp->textWidth(who)));
-    vsp->text(who);
+    const QString id = (unpaid ? m_obj.fvServID : m_obj.fvUserID).toString();
+    // the staff's first five characters, marked where the name goes on
+    const QString who = (unpaid ? QStringLiteral("人員:") : QStringLiteral("收款:")) + id.left(5) +
+                        (id.size() > 5 ? QStringLiteral("…") : QString());
+    // A long one starts further left, so that it ends inside the frame, but never nearer the time
+    // than the head's texts stand apart; what that room cannot hold is drawn smaller, down to the
+    // floor of its figures, and then ended after a whole piece with "…".
+    const double whoX = std::max(x0 + 600 + vsp->textWidth(now) + kFrameInside,
+                                 std::min(x0 + 2700, inside - vsp->textWidth(who)));
+    const receipt::RoomText fit = platform::FitToLine(*vsp, who, inside - whoX);
+    vsp->setCurrentX(whoX);
+    vsp->setFontSize(fit.size);
+    vsp->text(fit.text);
+    vsp->setFontSize(10);
     vsp->text(QStringLiteral("\r\n"));
     // the rule a little below the line's end, where it keeps off the descending strokes of the
     // time row's Chinese

@@ -12,6 +12,7 @@
 #include "base/TextForms.h"
 #include "platform/AnsiCodec.h"
 #include "support/BaseFixture.h"
+#include "support/Overflows.h"
 
 using namespace basBase;
 
@@ -252,19 +253,11 @@ class tst_TextForms : public QObject {
     // that is infinite or no number (as SQLite hands over '1e999' kept in a NUMERIC column) is
     // the error Overflow, as its text is.
     void numbersReadAsTheirText() {
-        // The value read, or none for Overflow.
-        const auto read = [](auto&& f) -> std::optional<double> {
-            try {
-                return f();
-            } catch (const RunError& e) {
-                if (e.number() != 6) throw;
-                return std::nullopt;
-            }
-        };
+        using testsupport::ReadOrOverflow;
         const auto sameAsText = [&](const QVariant& v) {
             const std::optional<double> viaText =
-                read([&] { return v.isNull() ? 0 : FigureVal(v.toString()); });
-            const std::optional<double> got = read([&] { return ValOf(v); });
+                ReadOrOverflow([&] { return v.isNull() ? 0 : FigureVal(v.toString()); });
+            const std::optional<double> got = ReadOrOverflow([&] { return ValOf(v); });
             const bool same = viaText.has_value() == got.has_value() &&
                               (!got || std::bit_cast<quint64>(*got) == std::bit_cast<quint64>(*viaText));
             if (!same) qWarning() << v << "reads" << got.value_or(-1) << "its text" << v.toString();
@@ -272,7 +265,7 @@ class tst_TextForms : public QObject {
         };
         for (double d : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                          std::numeric_limits<double>::quiet_NaN()})
-            QVERIFY(!read([&] { return ValOf(QVariant(d)); }));
+            QVERIFY(!ReadOrOverflow([&] { return ValOf(QVariant(d)); }));
         const double lim = std::numeric_limits<double>::max();
         for (double d :
              {0.0, -0.0, 1.0, -50.0, 0.1, 162.1, 504.99999999999994, 1e21, -1e-7, 123456789.125, 9e15 + 1,
@@ -298,14 +291,7 @@ class tst_TextForms : public QObject {
     // against the whole number worked out exactly. A value the database hands over as a whole
     // number is taken exactly, past 2^53 too.
     void wholeNumbersInTheirKind() {
-        const auto overflows = [](auto&& f) {
-            try {
-                f();
-                return false;
-            } catch (const RunError& e) {
-                return e.number() == 6;
-            }
-        };
+        using testsupport::Overflows;
         const auto sweep = [&](auto kind) {
             using T = decltype(kind);
             const long double lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
@@ -334,15 +320,15 @@ class tst_TextForms : public QObject {
                 const long double t = std::trunc(static_cast<long double>(v));
                 const bool past = !std::isfinite(v) || t < lo || t > hi;
                 T got = 0;
-                const bool over = overflows([&] { got = WholeInRange<T>(v); });
+                const bool over = Overflows([&] { got = WholeInRange<T>(v); });
                 QVERIFY2(over == past, qPrintable(QString::number(v, 'g', 17)));
                 if (!past)
                     QVERIFY2(static_cast<long double>(got) == t, qPrintable(QString::number(v, 'g', 17)));
                 // the same figure as a text a store gave, and as a value of its database
                 if (std::isfinite(v) && v != 0) {
                     const QString text = QString::number(v, 'g', 17);
-                    QCOMPARE(overflows([&] { got = WholeOf<T>(QVariant(text)); }), past);
-                    QCOMPARE(overflows([&] { got = WholeOf<T>(QVariant(v)); }), past);
+                    QCOMPARE(Overflows([&] { got = WholeOf<T>(QVariant(text)); }), past);
+                    QCOMPARE(Overflows([&] { got = WholeOf<T>(QVariant(v)); }), past);
                 }
             }
         };
@@ -351,11 +337,11 @@ class tst_TextForms : public QObject {
         sweep(qint64());
         sweep(quint32());
         for (const QString& t : {QString("1.#INF"), QString("-1.#IND"), QString("1e400"), QString("inf")})
-            QVERIFY(overflows([&] { WholeOf<int>(QVariant(t)); }));
+            QVERIFY(Overflows([&] { WholeOf<int>(QVariant(t)); }));
         QCOMPARE(WholeOf<qint64>(QVariant(qint64(9007199254740993))), qint64(9007199254740993));
         QCOMPARE(WholeOf<int>(QVariant(qint64(-2147483648LL))), int(-2147483647 - 1));
-        QVERIFY(overflows([] { WholeOf<int>(QVariant(qint64(2147483648LL))); }));
-        QVERIFY(overflows([] { WholeOf<qint64>(QVariant(quint64(9223372036854775808ULL))); }));
+        QVERIFY(Overflows([] { WholeOf<int>(QVariant(qint64(2147483648LL))); }));
+        QVERIFY(Overflows([] { WholeOf<qint64>(QVariant(quint64(9223372036854775808ULL))); }));
         QCOMPARE(WholeOf<int>(QVariant()), 0);
         QCOMPARE(WholeOf<int>(QVariant("12.9元")), 12);
     }

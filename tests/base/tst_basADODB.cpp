@@ -756,7 +756,9 @@ class tst_basADODB : public QObject {
     }
 
     // Every view the schema declares is read by the program's own definition, which gives the
-    // rows of the schema's view; a name the schema declares no view of is an error.
+    // rows of the schema's view, also where the file holds a view of its own under that name (an
+    // earlier program's, which finds no caption for a pay type kept as "1 "); a name the schema
+    // declares no view of is an error.
     void everyViewByTheProgramsDefinition() {
         Exec("INSERT INTO xxCODE VALUES ('PayType', '1', '信用卡'), ('PayType', '2', '簽帳')");
         Exec(
@@ -778,11 +780,23 @@ class tst_basADODB : public QObject {
         while (q.next()) views << q.value(0).toString();
         q.finish();
         QCOMPARE(views, QStringList{"VIEWOCHECK"});
+        QStringList schemaRows;
         for (const QString& view : views) {
             const QStringList own = rows(ViewSql(view));
             QCOMPARE(own.size(), 5);
             QCOMPARE(own, rows(view));
+            schemaRows << own;
         }
+        Exec("DROP VIEW VIEWOCHECK");
+        Exec(
+            "CREATE VIEW VIEWOCHECK AS SELECT o.CheckNo, o.OPDate, o.CheckDate, o.POSID, o.PayType, CASE "
+            "WHEN "
+            "o.PayType = '' THEN '現金' ELSE COALESCE(c.Dscp, '') END AS Dscp, o.CustNo, o.CheckAmt, "
+            "o.BillTime "
+            "FROM OCHECK o LEFT JOIN xxCODE c ON c.CodeType = 'PayType' AND c.Code = o.PayType");
+        QVERIFY(rows("VIEWOCHECK") != schemaRows);
+        QCOMPARE(rows(ViewSql("VIEWOCHECK")), schemaRows);
+        QVERIFY(rows(ViewSql("VIEWOCHECK")).join(';').contains("|信用卡|a|"));
         QVERIFY_THROWS_EXCEPTION(RunError, ViewSql("OCHECK"));
     }
 

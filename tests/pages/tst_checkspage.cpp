@@ -19,6 +19,7 @@
 #include "platform/StatusPanel.h"
 #include "platform/Ui.h"
 #include "support/BaseFixture.h"
+#include "support/Overflows.h"
 #include "support/StorePages.h"
 
 using platform::Grid;
@@ -179,19 +180,11 @@ class tst_ChecksPage : public QObject {
         QFETCH(bool, overflow);
         QFETCH(double, value);
         QFETCH(bool, sumOverflow);
-        // The value read, or none for Overflow.
-        const auto read = [](auto&& f) -> std::optional<double> {
-            try {
-                return f();
-            } catch (const RunError& e) {
-                if (e.number() != 6) throw;
-                return std::nullopt;
-            }
-        };
+        using testsupport::ReadOrOverflow;
         const std::optional<double> want = overflow ? std::nullopt : std::optional<double>(value);
-        QCOMPARE(read([&] { return *Grid::CellNumber(text); }), want);
-        QCOMPARE(read([&] { return basBase::FigureVal(text); }), want);
-        QCOMPARE(read([&] { return basBase::ValOf(QVariant(text)); }), want);
+        QCOMPARE(ReadOrOverflow([&] { return *Grid::CellNumber(text); }), want);
+        QCOMPARE(ReadOrOverflow([&] { return basBase::FigureVal(text); }), want);
+        QCOMPARE(ReadOrOverflow([&] { return basBase::ValOf(QVariant(text)); }), want);
         QCOMPARE(basBase::LeadingNumber(text), want);
 
         m_pages->shownStore = "栗霧小館 汐鈴店 127.0.0.2:3501";
@@ -200,8 +193,8 @@ class tst_ChecksPage : public QObject {
         const double v2 = basBase::FigureVal(second);
         const std::optional<double> sum =
             sumOverflow ? std::nullopt : std::optional<double>(basBase::SumAmt(value, v2));
-        QCOMPARE(read([&] { return f->fg1->ColSum(10, 1, 2, basBase::SumAmt); }), sum);
-        const auto report = read([&] { return pages::BuildDayReport(*f->fg1).settled; });
+        QCOMPARE(ReadOrOverflow([&] { return f->fg1->ColSum(10, 1, 2, basBase::SumAmt); }), sum);
+        const auto report = ReadOrOverflow([&] { return pages::BuildDayReport(*f->fg1).settled; });
         QCOMPARE(report, sum);
 
         // The range sum from A1 and the selection sum of A1 and A2: their texts, or a box naming

@@ -728,9 +728,26 @@ class tst_busyslips : public QObject {
                               {"OrderUserID", text},
                               {"Remark", text}});
         const SlipArgs args{kCheckNo, order, text, text, 99999, text, order + "|999|K01|18:20;"};
+        // Texts beside each other stand at least a blank apart; a staff name printed after its
+        // caption (the framed check's 收款: and 人員:) is whole or ends with "…" where it is cut.
+        const auto apartAndMarked = [&](const platform::PrintDoc& doc) {
+            QStringList faults = testsupport::CloseTexts(doc);
+            for (const platform::PrintPage& p : doc.pages)
+                for (const platform::PrintItem& it : p.items) {
+                    if (it.kind != platform::PrintItem::Text ||
+                        !(it.text.startsWith(QStringLiteral("收款:")) ||
+                          it.text.startsWith(QStringLiteral("人員:"))))
+                        continue;
+                    const QString name = it.text.mid(3);
+                    if (name.startsWith(text.left(1)) && name != text &&
+                        !(name.endsWith(QStringLiteral("…")) && text.startsWith(name.chopped(1))))
+                        faults << QStringLiteral("staff cut without …: \"%1\"").arg(it.text);
+                }
+            return faults;
+        };
         QString tag = QTest::currentDataTag();
         tag.replace(' ', '_');
-        report(PrintAndCheck(args, "fixed_" + tag + "_", 0));
+        report(PrintAndCheck(args, "fixed_" + tag + "_", 0, {}, apartAndMarked));
     }
 
     // Every figure column of every document from its domain's extremes and a seeded spread.

@@ -92,21 +92,31 @@ class tst_checks : public QObject {
     // ================= framed check
 
     // The staff text of the head starts at X0 + 2700, or further left when it would otherwise
-    // not end 100 twips inside the frame's right edge (X0 + 3800).
+    // not end 100 twips inside the frame's right edge (X0 + 3800), but never nearer the time than
+    // 100 twips (the time ends at X0 + 600 + 1600): there it is drawn smaller. A name of more than
+    // five characters shows its first five and "…".
     void framedHeadStaffInsideFrame_data() {
         QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("printed");
         QTest::addColumn<double>("x");
-        QTest::newRow("fits") << "U1234" << 90 + 2700.0;
-        QTest::newRow("long name") << "林美華陳大" << 90 + 3800 - 100 - 1500.0;
+        QTest::newRow("fits") << "U1234"
+                              << "收款:U1234" << 90 + 2700.0;
+        QTest::newRow("further left") << "林美華陳"
+                                      << "收款:林美華陳" << 90 + 3800 - 100 - 1300.0;
+        QTest::newRow("long name") << "林美華陳大"
+                                   << "收款:林美華陳大" << 90 + 600 + 1600 + 100.0;
+        QTest::newRow("longer than five") << "林美華陳大明"
+                                          << "收款:林美華陳大…" << 90 + 600 + 1600 + 100.0;
     }
     void framedHeadStaffInsideFrame() {
         QFETCH(QString, user);
+        QFETCH(QString, printed);
         QFETCH(double, x);
         env->db->check("C1", {{"BillTime", "20:00:00"}, {"UserID", user}, {"CheckAmt", 0}});
         item("C1", "A1-1", "湯");
         frmTM88II form;
         QVERIFY(form.PrintCheck("CheckPrinter", "C1", false));
-        QCOMPARE(find(doc(form), "收款:" + user).value(0).x, x);
+        QCOMPARE(find(doc(form), printed).value(0).x, x);
     }
 
     // The store's footer under the frame, of any length: wrapped within the frame's width, drawn
@@ -172,31 +182,32 @@ class tst_checks : public QObject {
             QVERIFY(footSize >= 7 && footSize < 10);
     }
 
-    // The head: time row and its staff, the check number with the pay label of a paid check,
-    // table, guests, page; the first of two bill rows of one number.
+    // The head: time row and its staff (the first five characters of a code of seven, and "…"),
+    // the check number with the pay label of a paid check, table, guests, page; the first of two
+    // bill rows of one number.
     void framedHead_data() {
         QTest::addColumn<QVariantMap>("bill");
         QTest::addColumn<QStringList>("numberRow");
         QTest::addColumn<QString>("staff");
         QTest::addColumn<QString>("guests");
         QTest::newRow("unpaid, nothing due")
-            << QVariantMap{{"CheckAmt", 0}} << QStringList{"帳單號:C1", "頁次:1"} << "人員:S1234"
+            << QVariantMap{{"CheckAmt", 0}} << QStringList{"帳單號:C1", "頁次:1"} << "人員:S1234…"
             << "客數:3";
         QTest::newRow("paid, nothing due") << QVariantMap{{"BillTime", "20:00:00"}, {"CheckAmt", 0}}
-                                           << QStringList{"帳單號:C1 (結帳)", "頁次:1"} << "收款:U1234"
+                                           << QStringList{"帳單號:C1 (結帳)", "頁次:1"} << "收款:U1234…"
                                            << "客數:3";
         QTest::newRow("paid cash") << QVariantMap{{"BillTime", "20:00:00"}, {"CheckAmt", 120}}
-                                   << QStringList{"帳單號:C1 (現收)", "頁次:1"} << "收款:U1234"
+                                   << QStringList{"帳單號:C1 (現收)", "頁次:1"} << "收款:U1234…"
                                    << "客數:3";
         QTest::newRow("paid by card and cash: no +現金")
             << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "1"}, {"CashAmt", 50}}
-            << QStringList{"帳單號:C1 (信用卡)", "頁次:1"} << "收款:U1234"
+            << QStringList{"帳單號:C1 (信用卡)", "頁次:1"} << "收款:U1234…"
             << "客數:3";
         QTest::newRow("pay type without a name") << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "7"}}
-                                                 << QStringList{"帳單號:C1 (收)", "頁次:1"} << "收款:U1234"
+                                                 << QStringList{"帳單號:C1 (收)", "頁次:1"} << "收款:U1234…"
                                                  << "客數:3";
         QTest::newRow("no guests") << QVariantMap{{"CustTotal", 0}} << QStringList{"帳單號:C1", "頁次:1"}
-                                   << "人員:S1234"
+                                   << "人員:S1234…"
                                    << "客數:";
     }
     void framedHead() {

@@ -166,6 +166,42 @@ QStringList PaperFaults(const platform::PrintDoc& doc) {
     return faults;
 }
 
+QStringList CloseTexts(const platform::PrintDoc& doc) {
+    QStringList faults;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        std::vector<Ink> inks;
+        for (const PrintItem& it : doc.pages[static_cast<size_t>(p)].items) {
+            if (it.kind != PrintItem::Text || it.font < 0 || it.clip) continue;
+            const QFont font = platform::twipsFont(doc.fonts[static_cast<size_t>(it.font)]);
+            const QRectF ink =
+                inkOf(QFontMetricsF(font), it.text).translated(it.x, it.y + platform::lineBoxOf(font).ascent);
+            if (!ink.isEmpty()) inks.push_back({ink, &it});
+        }
+        for (const Ink& a : inks) {
+            // a caption stands beside its value as the document places it
+            const QString left = a.item->text.trimmed();
+            if (left.endsWith(QLatin1Char(':')) || left.endsWith(QChar(0xFF1A))) continue;
+            const QFont font = platform::twipsFont(doc.fonts[static_cast<size_t>(a.item->font)]);
+            const double blank = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
+            // the nearest text after it on its line: their inks share half the lower one's height
+            const Ink* next = nullptr;
+            for (const Ink& b : inks) {
+                const double shared =
+                    std::min(a.box.bottom(), b.box.bottom()) - std::max(a.box.top(), b.box.top());
+                if (&b == &a || b.box.left() < a.box.right() ||
+                    shared < std::min(a.box.height(), b.box.height()) / 2)
+                    continue;
+                if (!next || b.box.left() < next->box.left()) next = &b;
+            }
+            if (next && next->box.left() - a.box.right() < blank)
+                faults << place(p + 1, *a.item) + QStringLiteral(": %1 twips from \"%2\", under a blank")
+                                                      .arg(next->box.left() - a.box.right(), 0, 'f', 0)
+                                                      .arg(next->item->text);
+        }
+    }
+    return faults;
+}
+
 QStringList SmallFigures(const platform::PrintDoc& doc, double minPoints) {
     QStringList faults;
     for (int p = 0; p < doc.pageCount(); ++p)

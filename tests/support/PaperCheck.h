@@ -31,6 +31,11 @@ namespace testsupport {
 
 QStringList PaperFaults(const platform::PrintDoc& doc);
 
+// Two texts drawn apart on one line (not in table cells: a head's time and its staff) that stand nearer than
+// a blank of the left one's font, ink to ink: they read as one text. A caption (a text ending with a colon)
+// may stand nearer its value.
+QStringList CloseTexts(const platform::PrintDoc& doc);
+
 // The texts holding a figure drawn in a font smaller than minPoints.
 QStringList SmallFigures(const platform::PrintDoc& doc, double minPoints);
 
