@@ -61,6 +61,7 @@ class PortLines {
   private:
     PortLines(QStringList texts, int columns) : m_texts(std::move(texts)), m_columns(columns) {}
     friend PortLines LayRuns(const std::vector<PortRun>&, int, int, int);
+    friend PortLines LayRunsPieceByPiece(const std::vector<PortRun>&, int, int, int);
     friend PortLines RightAlignedLines(const QString&, const QString&, int, int);
     friend PortLines PortItemLines(const PortItem&, const PortItemRule&, int);
 
@@ -75,6 +76,11 @@ class PortLines {
 // empty. A figure wider than a whole line (no figure of the documents' domains is) is laid out
 // as a text, so that no line passes the columns.
 PortLines LayRuns(const std::vector<PortRun>& runs, int columns, int firstColumns = 0, int firstChars = 0);
+// The same laying with every text taken apart into its spans and characters: LayRuns adds the runs
+// and the stretches of a text that fit the line in hand as they stand at once, which gives these
+// lines with less work (this is what that is checked against).
+PortLines LayRunsPieceByPiece(const std::vector<PortRun>& runs, int columns, int firstColumns = 0,
+                              int firstChars = 0);
 // A text, its figures whole.
 inline PortLines LayText(const QString& text, int columns) {
     return LayRuns({TextRun(text)}, columns);
