@@ -107,6 +107,14 @@ void EscPosWriter::emptyLine(LineEnd end) {
 }
 
 void EscPosWriter::rule(int n) {
+    // a rule the line holds: its dashes and the line end, after one width check
+    if (n <= columns()) {
+        QByteArray bytes(n + 2, '-');
+        bytes[n] = '\r';
+        bytes[n + 1] = '\n';
+        m_sink.write(bytes);
+        return;
+    }
     put(LayText(QString(n, QLatin1Char('-')), columns()));
 }
 

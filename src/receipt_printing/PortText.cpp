@@ -278,6 +278,20 @@ PortLines LayRunsPieceByPiece(const std::vector<PortRun>& runs, int columns, int
     return PortLines(layRuns(runs, columns, firstColumns, firstChars, false), columns);
 }
 
+PortLines LayText(const QString& text, int columns) {
+    // a text the line holds as it stands (a rule, a caption): that line, measured once
+    if (const std::optional<Size> s = sizeOf(text); s && s->columns <= columns)
+        return PortLines({text}, columns);
+    return LayRuns({TextRun(text)}, columns);
+}
+
+PortLines CaptionLines(const QString& caption, const QString& figure, int columns) {
+    // the two on one line as they stand (a date line, a total): measured once
+    const std::optional<Size> a = sizeOf(caption), b = sizeOf(figure);
+    if (a && b && a->columns + b->columns <= columns) return PortLines({caption + figure}, columns);
+    return LayRuns({TextRun(caption), FigureRun(figure)}, columns);
+}
+
 PortLines RightAlignedLines(const QString& caption, const QString& figure, int n, int columns) {
     const QString text = caption + figure;
     if (n <= columns && AnsiCodec::byteWidth(text) <= n)

@@ -245,9 +245,14 @@ class tst_EscPos : public QObject {
                     if (below(2)) firstChars = int(first.size());
                 }
             }
-            const QStringList quick = receipt::LayRuns(runs, columns, firstColumns, firstChars).texts();
+            QStringList quick = receipt::LayRuns(runs, columns, firstColumns, firstChars).texts();
             const QStringList pieceByPiece =
                 receipt::LayRunsPieceByPiece(runs, columns, firstColumns, firstChars).texts();
+            // a text, and a caption with its figure, as the documents lay them out
+            if (firstColumns == 0 && firstChars == 0 && runs.size() == 1 && !runs[0].whole)
+                quick = receipt::LayText(runs[0].text, columns).texts();
+            if (firstColumns == 0 && firstChars == 0 && runs.size() == 2 && !runs[0].whole && runs[1].whole)
+                quick = receipt::CaptionLines(runs[0].text, runs[1].text, columns).texts();
             QString all;
             for (const receipt::PortRun& run : runs)
                 all += (run.whole ? "[" : "{") + run.text + (run.whole ? "]" : "}");
@@ -260,6 +265,29 @@ class tst_EscPos : public QObject {
                                     .arg(quick.join(" | "), pieceByPiece.join(" | "))));
         }
         QVERIFY(exact > 2000);
+    }
+
+    // A rule is the line of its dashes where the printer's line holds it, else the dashes laid out
+    // as any text, at every mode.
+    void rulesAsLaidOut() {
+        for (EscWord mode : {EscWord::NormalSize, EscWord::DoubleWidth}) {
+            for (int spacing : {0, 1}) {
+                for (int n = 0; n <= 45; ++n) {
+                    testsupport::MemorySink sink, laid;
+                    EscPosWriter out(sink), byLaying(laid);
+                    for (EscPosWriter* w : {&out, &byLaying}) {
+                        w->put(EscWord::RightSpacing, {spacing});
+                        w->put(mode);
+                    }
+                    sink.writes.clear();
+                    laid.writes.clear();
+                    out.rule(n);
+                    byLaying.put(receipt::LayRunsPieceByPiece({receipt::TextRun(QString(n, '-'))},
+                                                              byLaying.columns()));
+                    QCOMPARE(sink.writes, laid.writes);
+                }
+            }
+        }
     }
 
     // The item lines of every document's rule at its columns, over names of any length (none
