@@ -9,8 +9,16 @@ namespace {
 enum class Cls : unsigned char { Blank, Wide, Letter, Digit, Mark };
 
 Cls clsOf(QChar c) {
-    if (c.isSpace()) return Cls::Blank;
     char16_t u = c.unicode();
+    // the characters of most texts at once: ASCII, and the CJK ideographs (letters, no blank, no
+    // digit), as the general test below takes them
+    if (u < 0x80) {
+        if (u == u' ' || (u >= 0x09 && u <= 0x0D)) return Cls::Blank;
+        if (u >= u'0' && u <= u'9') return Cls::Digit;
+        return (u | 0x20) >= u'a' && (u | 0x20) <= u'z' ? Cls::Letter : Cls::Mark;
+    }
+    if (u >= 0x4E00 && u <= 0x9FFF) return Cls::Wide;
+    if (c.isSpace()) return Cls::Blank;
     if (u == 0x2212) return Cls::Mark;  // the minus sign
     // full-width digits and letters: ０ to ９, Ａ to Ｚ, ａ to ｚ
     if ((u >= 0xFF10 && u <= 0xFF19) || (u >= 0xFF21 && u <= 0xFF3A) || (u >= 0xFF41 && u <= 0xFF5A))
@@ -113,6 +121,7 @@ bool isWideLetter(QStringView s, qsizetype i) {
 
 std::vector<TextSpan> textSpans(QStringView s) {
     std::vector<TextSpan> out;
+    out.reserve(static_cast<size_t>(s.size()));  // a span a character at most
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n;) {
         const Cls c = clsOf(s[i]);

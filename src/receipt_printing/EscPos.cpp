@@ -91,7 +91,15 @@ QByteArray endBytes(LineEnd end) {
 
 void EscPosWriter::put(const PortLines& lines, LineEnd end) {
     if (lines.columns() > columns()) throw std::logic_error("port lines laid wider than the printer's line");
-    for (const QString& t : lines.texts()) m_sink.write(platform::AnsiCodec::encode(t) + endBytes(end));
+    for (const QString& t : lines.texts()) {
+        // the line's bytes and its end in one buffer: two bytes at most a character
+        QByteArray bytes(t.size() * 2 + 2, Qt::Uninitialized);
+        char* o = platform::AnsiCodec::encodeTo(t, bytes.data());
+        if (end == LineEnd::CrLf) *o++ = '\r';
+        *o++ = '\n';
+        bytes.truncate(o - bytes.constData());
+        m_sink.write(bytes);
+    }
 }
 
 void EscPosWriter::emptyLine(LineEnd end) {
@@ -99,6 +107,14 @@ void EscPosWriter::emptyLine(LineEnd end) {
 }
 
 void EscPosWriter::rule(int n) {
+    // a rule the line holds: its dashes and the line end, after one width check
+    if (n <= columns()) {
+        QByteArray bytes(n + 2, '-');
+        bytes[n] = '\r';
+        bytes[n + 1] = '\n';
+        m_sink.write(bytes);
+        return;
+    }
     put(LayText(QString(n, QLatin1Char('-')), columns()));
 }
 

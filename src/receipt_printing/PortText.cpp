@@ -1,6 +1,9 @@
 #include "receipt_printing/PortText.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
+#include <numeric>
+#include <optional>
 
 #include "platform/AnsiCodec.h"
 #include "platform/Figures.h"
@@ -27,6 +30,28 @@ qsizetype charCount(QStringView text) {
     return n;
 }
 
+// The columns and characters of a piece of text, measured in one pass; none where it holds a line
+// end (which ends the printed line, so the piece cannot stand as it is).
+struct Size {
+    qsizetype columns = 0, chars = 0;
+};
+std::optional<Size> sizeOf(QStringView text) {
+    Size s;
+    for (qsizetype i = 0; i < text.size(); ++s.chars) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            if (u == u'\r' || u == u'\n') return std::nullopt;
+            ++s.columns;
+            ++i;
+            continue;
+        }
+        const Char c = charAt(text, i);
+        s.columns += c.columns;
+        i += c.size;
+    }
+    return s;
+}
+
 // The first n characters of text.
 QString firstChars(const QString& text, qsizetype n) {
     qsizetype i = 0;
@@ -47,9 +72,13 @@ QString nameCut(const QString& name, qsizetype n) {
 // The lines being filled: the room of the line in hand, in columns and characters.
 class Lines {
   public:
-    Lines(int columns, int firstColumns, int firstChars)
-        : m_columns(columns), m_firstColumns(firstColumns), m_firstChars(firstChars) {}
+    // quick: a run or a stretch of a text that fits the line in hand as it stands is added at once
+    // (it needs no breaking, so no rule of where to break is involved); else every text is taken
+    // apart into its spans and characters, with the same lines as the result
+    Lines(int columns, int firstColumns, int firstChars, bool quick = true)
+        : m_columns(columns), m_firstColumns(firstColumns), m_firstChars(firstChars), m_quick(quick) {}
 
+    bool quick() const { return m_quick; }
     qsizetype roomColumns() const {
         return (m_lines.isEmpty() && m_firstColumns > 0 ? m_firstColumns : m_columns) - m_used;
     }
@@ -68,7 +97,7 @@ class Lines {
     }
     // The first line is narrower than the others.
     bool narrowFirst() const { return m_lines.isEmpty() && (m_firstColumns > 0 || m_firstChars > 0); }
-    void add(const QString& text, qsizetype columns, qsizetype chars) {
+    void add(QStringView text, qsizetype columns, qsizetype chars) {
         m_line += text;
         m_used += columns;
         m_chars += chars;
@@ -85,6 +114,7 @@ class Lines {
 
   private:
     int m_columns, m_firstColumns, m_firstChars;
+    bool m_quick;
     QStringList m_lines;
     QString m_line;
     qsizetype m_used = 0, m_chars = 0;
@@ -114,7 +144,7 @@ void fill(Lines& lines, QStringView text) {
             end = i + c.size;
             n = 1;
         }
-        lines.add(text.sliced(i, end - i).toString(), used, n);
+        lines.add(text.sliced(i, end - i), used, n);
         i = end;
         if (i < text.size()) lines.next();
     }
@@ -123,9 +153,8 @@ void fill(Lines& lines, QStringView text) {
 // A figure: whole behind what the line holds where it fits, else at the start of the next line; a
 // figure wider than a whole line is laid out as a text.
 void place(Lines& lines, QStringView figure) {
-    const QString text = figure.toString();
-    const qsizetype w = AnsiCodec::byteWidth(text);
-    const qsizetype n = charCount(figure);
+    const Size size = *sizeOf(figure);
+    const qsizetype w = size.columns, n = size.chars;
     if (!lines.fits(w, n)) {
         if (!lines.empty())
             lines.next();
@@ -134,7 +163,7 @@ void place(Lines& lines, QStringView figure) {
     }
     // on a line of its own a figure may pass the first line's bound of characters, not its columns
     if (lines.fits(w, n) || (lines.empty() && w <= lines.roomColumns()))
-        lines.add(text, w, n);
+        lines.add(figure, w, n);
     else
         fill(lines, figure);
 }
@@ -156,15 +185,34 @@ void placeWord(Lines& lines, QStringView word) {
     if (!lines.fits(w, n) && lines.fitsALine(w) && !lines.empty() && !(lines.narrowFirst() && lines.blank()))
         lines.next();
     if (lines.fits(w, n))
-        lines.add(word.toString(), w, n);
+        lines.add(word, w, n);
     else
         fill(lines, word);
+}
+
+// The spans of a text from the k-th on that fit the line in hand as they stand, added at once: each
+// of them would be added as it stands by itself (a span that fits needs no breaking); the index of
+// the first span that does not fit.
+size_t layFitting(Lines& lines, QStringView text, const std::vector<platform::TextSpan>& spans, size_t k) {
+    Size fit;
+    size_t m = k;
+    for (; m < spans.size(); ++m) {
+        const Size s = *sizeOf(text.sliced(spans[m].from, spans[m].to - spans[m].from));
+        if (!lines.fits(fit.columns + s.columns, fit.chars + s.chars)) break;
+        fit.columns += s.columns;
+        fit.chars += s.chars;
+    }
+    if (m > k) lines.add(text.sliced(spans[k].from, spans[m - 1].to - spans[k].from), fit.columns, fit.chars);
+    return m;
 }
 
 // A text: its figures (platform/Figures.h) placed whole, its words of narrow text whole where a
 // line holds them, its wide characters and blanks filled in.
 void layText(Lines& lines, QStringView text) {
-    for (const platform::TextSpan& span : platform::textSpans(text)) {
+    const std::vector<platform::TextSpan> spans = platform::textSpans(text);
+    for (size_t k = 0; k < spans.size(); ++k) {
+        if (lines.quick() && (k = layFitting(lines, text, spans, k)) == spans.size()) break;
+        const platform::TextSpan& span = spans[k];
         const QStringView piece = text.sliced(span.from, span.to - span.from);
         if (span.kind == platform::TextSpan::Figure)
             place(lines, piece);
@@ -195,18 +243,39 @@ std::vector<PortRun> OrderIdRuns(const QString& before, const QString& orderPID,
     return {TextRun(before + orderPID.left(dash)), FigureRun(orderPID.mid(dash) + after)};
 }
 
-PortLines LayRuns(const std::vector<PortRun>& runs, int columns, int firstColumns, int firstChars) {
-    Lines lines(columns, firstColumns, firstChars);
-    for (const PortRun& run : runs) {
+namespace {
+
+QStringList layRuns(const std::vector<PortRun>& runs, int columns, int firstColumns, int firstChars,
+                    bool quick) {
+    Lines lines(columns, firstColumns, firstChars, quick);
+    // each run measured once; none where it holds a line end
+    QVarLengthArray<std::optional<Size>, 8> sizes;
+    if (quick) {
+        // the runs fit the first line as they stand (most lines of a document): that one line
+        std::optional<Size> all = Size{};
+        for (const PortRun& run : runs) {
+            sizes.append(sizeOf(run.text));
+            if (!sizes.back())
+                all.reset();
+            else if (all)
+                *all = {all->columns + sizes.back()->columns, all->chars + sizes.back()->chars};
+        }
+        if (all && lines.fits(all->columns, all->chars)) {
+            QString line;
+            line.reserve(std::accumulate(runs.begin(), runs.end(), qsizetype(0),
+                                         [](qsizetype n, const PortRun& r) { return n + r.text.size(); }));
+            for (const PortRun& run : runs) line += run.text;
+            return {line};
+        }
+    }
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const PortRun& run = runs[r];
         const QStringView text(run.text);
-        // a run that fits the line in hand as it stands needs no breaking (most lines of a
-        // document): no figure of it can be parted
-        if (!text.contains(u'\r') && !text.contains(u'\n')) {
-            const qsizetype w = AnsiCodec::byteWidth(run.text), n = charCount(text);
-            if (lines.fits(w, n)) {
-                lines.add(run.text, w, n);
-                continue;
-            }
+        // a run that fits the line in hand as it stands needs no breaking: no figure of it can be
+        // parted
+        if (quick && sizes[r] && lines.fits(sizes[r]->columns, sizes[r]->chars)) {
+            lines.add(text, sizes[r]->columns, sizes[r]->chars);
+            continue;
         }
         // a line end in the text ends the printed line
         qsizetype from = 0;
@@ -223,7 +292,32 @@ PortLines LayRuns(const std::vector<PortRun>& runs, int columns, int firstColumn
             lines.next();
         }
     }
-    return PortLines(lines.done(), columns);
+    return lines.done();
+}
+
+}  // namespace
+
+PortLines LayRuns(const std::vector<PortRun>& runs, int columns, int firstColumns, int firstChars) {
+    return PortLines(layRuns(runs, columns, firstColumns, firstChars, true), columns);
+}
+
+PortLines LayRunsPieceByPiece(const std::vector<PortRun>& runs, int columns, int firstColumns,
+                              int firstChars) {
+    return PortLines(layRuns(runs, columns, firstColumns, firstChars, false), columns);
+}
+
+PortLines LayText(const QString& text, int columns) {
+    // a text the line holds as it stands (a rule, a caption): that line, measured once
+    if (const std::optional<Size> s = sizeOf(text); s && s->columns <= columns)
+        return PortLines({text}, columns);
+    return LayRuns({TextRun(text)}, columns);
+}
+
+PortLines CaptionLines(const QString& caption, const QString& figure, int columns) {
+    // the two on one line as they stand (a date line, a total): measured once
+    const std::optional<Size> a = sizeOf(caption), b = sizeOf(figure);
+    if (a && b && a->columns + b->columns <= columns) return PortLines({caption + figure}, columns);
+    return LayRuns({TextRun(caption), FigureRun(figure)}, columns);
 }
 
 PortLines RightAlignedLines(const QString& caption, const QString& figure, int n, int columns) {

@@ -62,6 +62,9 @@ class PortLines {
   private:
     PortLines(QStringList texts, int columns) : m_texts(std::move(texts)), m_columns(columns) {}
     friend PortLines LayRuns(const std::vector<PortRun>&, int, int, int);
+    friend PortLines LayRunsPieceByPiece(const std::vector<PortRun>&, int, int, int);
+    friend PortLines LayText(const QString&, int);
+    friend PortLines CaptionLines(const QString&, const QString&, int);
     friend PortLines RightAlignedLines(const QString&, const QString&, int, int);
     friend PortLines PortItemLines(const PortItem&, const PortItemRule&, int);
 
@@ -78,15 +81,16 @@ class PortLines {
 // whole line (no figure of the documents' domains is) is laid out as a text, so that no line
 // passes the columns.
 PortLines LayRuns(const std::vector<PortRun>& runs, int columns, int firstColumns = 0, int firstChars = 0);
+// The same laying with every text taken apart into its spans and characters: LayRuns adds the runs
+// and the stretches of a text that fit the line in hand as they stand at once, which gives these
+// lines with less work (this is what that is checked against).
+PortLines LayRunsPieceByPiece(const std::vector<PortRun>& runs, int columns, int firstColumns = 0,
+                              int firstChars = 0);
 // A text, its figures whole.
-inline PortLines LayText(const QString& text, int columns) {
-    return LayRuns({TextRun(text)}, columns);
-}
+PortLines LayText(const QString& text, int columns);
 // A name or a caption and its figure: one line where they fit, else the name goes on to the next
 // lines and the figure stands whole behind it.
-inline PortLines CaptionLines(const QString& caption, const QString& figure, int columns) {
-    return LayRuns({TextRun(caption), FigureRun(figure)}, columns);
-}
+PortLines CaptionLines(const QString& caption, const QString& figure, int columns);
 // The same right-aligned in n columns where the two fit there.
 PortLines RightAlignedLines(const QString& caption, const QString& figure, int n, int columns);
 

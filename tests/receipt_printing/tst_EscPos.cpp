@@ -223,6 +223,100 @@ class tst_EscPos : public QObject {
         }
     }
 
+    // The quick laying (a run or a stretch of a text that fits the line in hand added at once)
+    // gives the lines of the laying piece by piece, over texts of mixed scripts, figures, words of
+    // letters, words longer than a line, line ends and whole figures, at the printer's columns and
+    // at columns and first-line bounds that the text or its first run fills exactly.
+    void quickLayingAsPieceByPiece() {
+        QRandomGenerator rng(20260065);
+        const auto below = [&](int n) { return int(rng.bounded(n)); };
+        QStringList pieces = kPieces;
+        pieces << "Mr.Wang"
+               << "e-mail:wang.da-ming@example.com"
+               << "Premium"
+               << "ＶＩＰ"
+               << "1樓2樓3樓"
+               << "2026年1月28日"
+               << "Worcestershire-Sauce-Extra"
+               << "，"
+               << "\n"
+               << "\r\n"
+               << "𠀋";
+        int exact = 0;
+        for (int round = 0; round < 20000; ++round) {
+            std::vector<receipt::PortRun> runs;
+            for (int r = below(4) + 1; r > 0; --r) {
+                if (below(4) == 0) {
+                    runs.push_back(receipt::FigureRun(kWholeFigures[below(kWholeFigures.size())]));
+                    continue;
+                }
+                QString text;
+                for (int n = below(10); n > 0; --n) {
+                    const QString& piece = pieces[below(pieces.size())];
+                    text += piece.contains('\n') && below(3) ? QString(" ") : piece;
+                }
+                runs.push_back(receipt::TextRun(text));
+            }
+            int columns = QList<int>{19, 21, 39, 42}[below(4)];
+            int firstColumns = below(3) == 0 ? 1 + below(columns) : 0;
+            int firstChars = below(3) == 0 ? 1 + below(20) : 0;
+            if (below(2) == 0) {
+                // a line, or its first line, that the text or its first run fills to the column
+                QString all, first = runs.front().text;
+                for (const receipt::PortRun& run : runs) all += run.text;
+                const int width = int(AnsiCodec::byteWidth(below(2) ? all : first));
+                if (width >= 2 && !all.contains('\n')) {
+                    ++exact;
+                    columns = std::max(width, int(AnsiCodec::byteWidth(first)));
+                    if (below(2)) firstColumns = int(AnsiCodec::byteWidth(first));
+                    if (below(2)) firstChars = int(first.size());
+                }
+            }
+            QStringList quick = receipt::LayRuns(runs, columns, firstColumns, firstChars).texts();
+            const QStringList pieceByPiece =
+                receipt::LayRunsPieceByPiece(runs, columns, firstColumns, firstChars).texts();
+            // a text, and a caption with its figure, as the documents lay them out
+            if (firstColumns == 0 && firstChars == 0 && runs.size() == 1 && !runs[0].whole)
+                quick = receipt::LayText(runs[0].text, columns).texts();
+            if (firstColumns == 0 && firstChars == 0 && runs.size() == 2 && !runs[0].whole && runs[1].whole)
+                quick = receipt::CaptionLines(runs[0].text, runs[1].text, columns).texts();
+            QString all;
+            for (const receipt::PortRun& run : runs)
+                all += (run.whole ? "[" : "{") + run.text + (run.whole ? "]" : "}");
+            QVERIFY2(quick == pieceByPiece,
+                     qPrintable(QStringLiteral("%1 at %2/%3/%4: %5 against %6")
+                                    .arg(all)
+                                    .arg(columns)
+                                    .arg(firstColumns)
+                                    .arg(firstChars)
+                                    .arg(quick.join(" | "), pieceByPiece.join(" | "))));
+        }
+        QVERIFY(exact > 2000);
+    }
+
+    // A rule is the line of its dashes where the printer's line holds it, else the dashes laid out
+    // as any text, at every mode.
+    void rulesAsLaidOut() {
+        for (EscWord mode : {EscWord::NormalSize, EscWord::DoubleWidth}) {
+            for (int spacing : {0, 1}) {
+                for (int n = 0; n <= 45; ++n) {
+                    testsupport::MemorySink sink, laid;
+                    EscPosWriter out(sink), byLaying(laid);
+                    for (EscPosWriter* w : {&out, &byLaying}) {
+                        w->put(EscWord::RightSpacing, {spacing});
+                        w->put(mode);
+                    }
+                    sink.writes.clear();
+                    laid.writes.clear();
+                    out.rule(n);
+                    byLaying.put(receipt::LayRunsPieceByPiece({receipt::TextRun(QString(n, '-'))},
+                                                              byLaying.columns()));
+                    QCOMPARE(sink.writes, laid.writes);
+                }
+            }
+        }
+    }
+
     // The item lines of every document's rule at its columns, over names of any length (none
     // included) and the figures of its domain: no line passes the columns (a fill of blanks aside),
     // the figures and the column stand whole, the column on the first line, and the first line
