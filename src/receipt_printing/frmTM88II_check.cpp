@@ -223,9 +223,8 @@ void frmTM88II::CheckHeadTime(double y) {
     vsp->text(now);
     const bool unpaid = m_obj.fvBillTime.toString().isEmpty();
     const QString id = (unpaid ? m_obj.fvServID : m_obj.fvUserID).toString();
-    // the staff's first five characters, marked where the name goes on
-    const QString who = (unpaid ? QStringLiteral("人員:") : QStringLiteral("收款:")) + id.left(5) +
-                        (id.size() > 5 ? QStringLiteral("…") : QString());
+    // the staff's first five characters
+    const QString who = (unpaid ? QStringLiteral("人員:") : QStringLiteral("收款:")) + id.left(5);
     // A long one starts further left, so that it ends inside the frame, but never nearer the time
     // than the head's texts stand apart; what that room cannot hold is drawn smaller, down to the
     // floor of its figures, and then ended after a whole piece with "…".

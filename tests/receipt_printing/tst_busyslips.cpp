@@ -738,9 +738,10 @@ class tst_busyslips : public QObject {
                         !(it.text.startsWith(QStringLiteral("收款:")) ||
                           it.text.startsWith(QStringLiteral("人員:"))))
                         continue;
-                    const QString name = it.text.mid(3);
-                    if (name.startsWith(text.left(1)) && name != text &&
-                        !(name.endsWith(QStringLiteral("…")) && text.startsWith(name.chopped(1))))
+                    // the document prints the first five characters of the staff's code
+                    const QString name = it.text.mid(3), field = text.left(5);
+                    if (name.startsWith(field.left(1)) && name != field &&
+                        !(name.endsWith(QStringLiteral("…")) && field.startsWith(name.chopped(1))))
                         faults << QStringLiteral("staff cut without …: \"%1\"").arg(it.text);
                 }
             return faults;

@@ -94,7 +94,7 @@ class tst_checks : public QObject {
     // The staff text of the head starts at X0 + 2700, or further left when it would otherwise
     // not end 100 twips inside the frame's right edge (X0 + 3800), but never nearer the time than
     // 100 twips (the time ends at X0 + 600 + 1600): there it is drawn smaller. A name of more than
-    // five characters shows its first five and "…".
+    // five characters shows its first five.
     void framedHeadStaffInsideFrame_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("printed");
@@ -106,7 +106,7 @@ class tst_checks : public QObject {
         QTest::newRow("long name") << "林美華陳大"
                                    << "收款:林美華陳大" << 90 + 600 + 1600 + 100.0;
         QTest::newRow("longer than five") << "林美華陳大明"
-                                          << "收款:林美華陳大…" << 90 + 600 + 1600 + 100.0;
+                                          << "收款:林美華陳大" << 90 + 600 + 1600 + 100.0;
     }
     void framedHeadStaffInsideFrame() {
         QFETCH(QString, user);
@@ -182,7 +182,7 @@ class tst_checks : public QObject {
             QVERIFY(footSize >= 7 && footSize < 10);
     }
 
-    // The head: time row and its staff (the first five characters of a code of seven, and "…"),
+    // The head: time row and its staff (the first five characters of a code of seven),
     // the check number with the pay label of a paid check, table, guests, page; the first of two
     // bill rows of one number.
     void framedHead_data() {
@@ -191,23 +191,23 @@ class tst_checks : public QObject {
         QTest::addColumn<QString>("staff");
         QTest::addColumn<QString>("guests");
         QTest::newRow("unpaid, nothing due")
-            << QVariantMap{{"CheckAmt", 0}} << QStringList{"帳單號:C1", "頁次:1"} << "人員:S1234…"
+            << QVariantMap{{"CheckAmt", 0}} << QStringList{"帳單號:C1", "頁次:1"} << "人員:S1234"
             << "客數:3";
         QTest::newRow("paid, nothing due") << QVariantMap{{"BillTime", "20:00:00"}, {"CheckAmt", 0}}
-                                           << QStringList{"帳單號:C1 (結帳)", "頁次:1"} << "收款:U1234…"
+                                           << QStringList{"帳單號:C1 (結帳)", "頁次:1"} << "收款:U1234"
                                            << "客數:3";
         QTest::newRow("paid cash") << QVariantMap{{"BillTime", "20:00:00"}, {"CheckAmt", 120}}
-                                   << QStringList{"帳單號:C1 (現收)", "頁次:1"} << "收款:U1234…"
+                                   << QStringList{"帳單號:C1 (現收)", "頁次:1"} << "收款:U1234"
                                    << "客數:3";
         QTest::newRow("paid by card and cash: no +現金")
             << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "1"}, {"CashAmt", 50}}
-            << QStringList{"帳單號:C1 (信用卡)", "頁次:1"} << "收款:U1234…"
+            << QStringList{"帳單號:C1 (信用卡)", "頁次:1"} << "收款:U1234"
             << "客數:3";
         QTest::newRow("pay type without a name") << QVariantMap{{"BillTime", "20:00:00"}, {"PayType", "7"}}
-                                                 << QStringList{"帳單號:C1 (收)", "頁次:1"} << "收款:U1234…"
+                                                 << QStringList{"帳單號:C1 (收)", "頁次:1"} << "收款:U1234"
                                                  << "客數:3";
         QTest::newRow("no guests") << QVariantMap{{"CustTotal", 0}} << QStringList{"帳單號:C1", "頁次:1"}
-                                   << "人員:S1234…"
+                                   << "人員:S1234"
                                    << "客數:";
     }
     void framedHead() {
