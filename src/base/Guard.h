@@ -3,6 +3,7 @@
 // reports it under the procedure's log name through one of the three loggers and ends the body
 // there. Nothing a body throws goes past the guard, so an event handler never throws.
 #include <QString>
+#include <type_traits>
 #include <utility>
 
 #include "base/basBase.h"
@@ -13,6 +14,21 @@ namespace basBase {
 // (LogErrAsk), or only the ERR file (LogErrSilent), for errors the system passes over.
 enum class ErrReport { Box, Ask, Silent };
 
+// Reports the error being handled under logName, as said.
+inline void ReportErr(const QString& logName, ErrReport report) {
+    switch (report) {
+        case ErrReport::Box:
+            LogErr(logName);
+            break;
+        case ErrReport::Ask:
+            LogErrAsk(logName);
+            break;
+        case ErrReport::Silent:
+            LogErrSilent(logName);
+            break;
+    }
+}
+
 // Runs body; true when it ran to its end, false when it raised an error (reported as said).
 template <class Body>
 bool Guard(const QString& logName, Body&& body, ErrReport report = ErrReport::Box) {
@@ -20,17 +36,21 @@ bool Guard(const QString& logName, Body&& body, ErrReport report = ErrReport::Bo
         std::forward<Body>(body)();
         return true;
     } catch (...) {
-        switch (report) {
-            case ErrReport::Box:
-                LogErr(logName);
-                break;
-            case ErrReport::Ask:
-                LogErrAsk(logName);
-                break;
-            case ErrReport::Silent:
-                LogErrSilent(logName);
-                break;
-        }
+        ReportErr(logName, report);
+        return false;
+    }
+}
+
+// The guard of a procedure that runs for every row of a long document: its log name is made
+// (makeName()) only when there is an error to report under it, not on every call.
+template <class MakeName, class Body>
+requires std::is_invocable_r_v<QString, MakeName&>
+bool Guard(MakeName&& makeName, Body&& body, ErrReport report = ErrReport::Box) {
+    try {
+        std::forward<Body>(body)();
+        return true;
+    } catch (...) {
+        ReportErr(makeName(), report);
         return false;
     }
 }

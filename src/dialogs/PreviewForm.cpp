@@ -246,19 +246,31 @@ void PreviewForm::ResetPage(std::optional<int> pvFGCols) {
     });
 }
 
+// A row of the mirror is added for every row of a list: its log name is made only for an error.
 QVariant PreviewForm::AddFGLine(const QString& pvLine) {
-    basBase::Guard(logName("AddFGLine"), [&] {
-        if (!fgList) return;
-        const QString sep = vsp->tableSeparator();
-        fgList->setClipSeparators(sep);
-        QString line = pvLine;
-        if (!line.isEmpty() && line.endsWith(sep[1])) line.chop(1);
-        // The cells share their texts with the printed rows' cells.
-        QStringList cells = line.split(sep[0]);
-        for (QString& cell : cells) platform::ShareText(cell);
-        fgList->AddItemCells(std::move(cells));
-    });
+    basBase::Guard([this] { return logName("AddFGLine"); },
+                   [&] {
+                       if (!fgList) return;
+                       const QString sep = vsp->tableSeparator();
+                       QString line = pvLine;
+                       if (!line.isEmpty() && line.endsWith(sep[1])) line.chop(1);
+                       addFGCells(line.split(sep[0]));
+                   });
     return {};
+}
+
+void PreviewForm::AddFGCells(QStringList cells) {
+    basBase::Guard([this] { return logName("AddFGLine"); },
+                   [&] {
+                       if (fgList) addFGCells(std::move(cells));
+                   });
+}
+
+void PreviewForm::addFGCells(QStringList cells) {
+    fgList->setClipSeparators(vsp->tableSeparator());
+    // The cells share their texts with the printed rows' cells.
+    for (QString& cell : cells) platform::ShareText(cell);
+    fgList->AddItemCells(std::move(cells));
 }
 
 QVariant PreviewForm::SaveCSV(const QString& pvPath, const std::optional<QString>& pvFileName) {

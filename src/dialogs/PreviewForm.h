@@ -40,6 +40,8 @@ class PreviewForm : public QWidget {
     void ResetPage(std::optional<int> pvFGCols = std::nullopt);
     // One row of the mirror, cells split at the print control's current column separator.
     QVariant AddFGLine(const QString& pvLine);
+    // One row of the mirror of the cells a list has split already (as AddFGLine splits a line).
+    void AddFGCells(QStringList cells);
     // Saves the mirror as pvPath/<name>.CSV when pvPath is an existing folder.
     QVariant SaveCSV(const QString& pvPath, const std::optional<QString>& pvFileName = std::nullopt);
     // Whether a printer of exactly that name is installed.
@@ -92,6 +94,7 @@ class PreviewForm : public QWidget {
     void Form_Load();
     void vsp_EndDoc();
     QString logName(const char* proc) const;
+    void addFGCells(QStringList cells);
     void printText(const QString& text, const QString& paperType);
 
     Variant m_variant;

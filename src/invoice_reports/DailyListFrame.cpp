@@ -12,6 +12,18 @@ namespace {
 constexpr double kHeadingLineGap = 200;  // above and below the heading line
 constexpr double kFooterGap = 900;       // below the last row, at the least
 constexpr double kFooterHeight = 2600;   // the footer anchor stands this far above the bottom margin
+
+// The cells of a row text "a#b#c;" (sep: the column and the row separator) as both the table and
+// the comma copy take it apart; false where they would take it apart differently: no text, a tab
+// (the table lays it out as a blank), a row separator before its end.
+bool splitRow(const QString& text, const QString& sep, QStringList& cells) {
+    if (text.isEmpty() || text.contains(QLatin1Char('\t'))) return false;
+    const qsizetype end = text.indexOf(sep[1]);
+    if (end >= 0 && end != text.size() - 1) return false;
+    cells = text.split(sep[0]);
+    if (end >= 0) cells.last().chop(1);
+    return true;
+}
 }  // namespace
 
 FooterBlock CountsBlock(int issued, int voids, const QString& thirdLabel, double taxTotal,
@@ -53,25 +65,43 @@ void LayOutDailyList(frmPrint& preview, const DailyList& list) {
     }
     vsp.setAlignmentCode(platform::kAlignCenterBaseline);  // tables centred on the page
 
+    // Each row text split into its cells once: the figure check, the table and the comma copy
+    // take the same cells. Where a text would be taken apart differently by the table and the
+    // comma copy, each takes every text whole.
+    const QString sep = vsp.tableSeparator();
+    std::vector<QStringList> cells(list.rows.size());
+    bool split = true;
+    for (size_t i = 0; i < list.rows.size() && split; ++i) split = splitRow(list.rows[i].text, sep, cells[i]);
+    if (!split) cells.clear();
+
     // The columns for every row: a figure that would not read in its column takes room from the
-    // remarks.
-    QString body;
-    for (const DailyRow& row : list.rows) body += row.text;
-    const QString format = vsp.figureRoom(list.format, body, list.roomFrom, list.headingRow);
-    body.clear();
+    // remarks. Where every figure reads as the columns stand, they stay.
+    QString format = list.format;
+    if (!split || !vsp.figuresFitAsTheyStand(list.format, cells)) {
+        QString body;
+        for (const DailyRow& row : list.rows) body += row.text;
+        format = vsp.figureRoom(list.format, body, list.roomFrom, list.headingRow);
+    }
 
     // The heading row opens the table; every row continues it, the heading handed over so that
     // an automatic page break repeats it. A page begun for a new register starts with it too.
     auto headingRow = [&] { vsp.addTable(format, QString(), list.headingRow); };
     headingRow();
     if (pg.commaColumns) preview.AddFGLine(list.headingRow);
-    for (const DailyRow& row : list.rows) {
+    for (size_t i = 0; i < list.rows.size(); ++i) {
+        const DailyRow& row = list.rows[i];
         if (row.newPage) {
             vsp.newPage();
             headingRow();
         }
-        vsp.addTable(format, list.headingRow, row.text, TableAppend::ContinueLast);
-        if (pg.commaColumns) preview.AddFGLine(row.text);
+        if (split) {
+            vsp.addTableRow(format, list.headingRow, cells[i], TableAppend::ContinueLast);
+            if (pg.commaColumns) preview.AddFGCells(std::move(cells[i]));
+            cells[i] = QStringList();
+        } else {
+            vsp.addTable(format, list.headingRow, row.text, TableAppend::ContinueLast);
+            if (pg.commaColumns) preview.AddFGLine(row.text);
+        }
     }
 
     // The footer: at the anchor of this page, or of a new one when the table comes too close.

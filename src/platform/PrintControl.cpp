@@ -873,9 +873,39 @@ QString PrintControl::figureRoom(const QString& format, const QString& body, con
     return out + m_sep[1];
 }
 
+bool PrintControl::figuresFitAsTheyStand(const QString& format, const std::vector<QStringList>& rows) {
+    const std::vector<TableCol> cols = tableColumns(format);
+    if (std::any_of(cols.begin(), cols.end(), [](const TableCol& c) { return !c.hasWidth; })) return false;
+    const size_t n = cols.size();
+    std::vector<double> avail(n);
+    for (size_t c = 0; c < n; ++c) avail[c] = cols[c].width - 2 * m_padding;
+    for (const QStringList& r : rows) {
+        const size_t cells = std::min(n, static_cast<size_t>(r.size()));
+        for (size_t c = 0; c < cells; ++c) {
+            const QString& text = r[static_cast<qsizetype>(c)];
+            if (avail[c] <= 0 || !holdsFigure(text)) continue;
+            // a cell of more than one line, or with a tab the table lays out as a blank, is left
+            // to figureRoom
+            const bool plain = std::none_of(text.begin(), text.end(), [](QChar ch) {
+                return ch.unicode() < 0x20 && (ch == '\r' || ch == '\n' || ch == '\t');
+            });
+            if (!plain || m_measurer->width(text, m_font) > avail[c] + 0.01) return false;
+        }
+    }
+    return true;
+}
+
 void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
                             TableAppend append) {
     addTableImpl(format, heading, body, nullptr, nullptr, append);
+}
+
+void PrintControl::addTableRow(const QString& format, const QString& heading, const QStringList& cells,
+                               TableAppend append) {
+    std::vector<QStringList> rows{cells};
+    for (QString& cell : rows.back())
+        if (std::find(cell.cbegin(), cell.cend(), QChar('\t')) != cell.cend()) cell = blankTabs(cell);
+    addTableImpl(format, heading, QString(), nullptr, nullptr, append, &rows);
 }
 
 void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,
@@ -1194,14 +1224,15 @@ void PrintControl::drawTableBorders(const TablePiece& piece, const TableLayout& 
 }
 
 void PrintControl::addTableImpl(const QString& format, const QString& heading, const QString& body,
-                                const QColor* headShade, const QColor* bodyShade, TableAppend append) {
+                                const QColor* headShade, const QColor* bodyShade, TableAppend append,
+                                std::vector<QStringList>* rows) {
     ensureDoc();
     if (m_lineMax > 0) lineEnd();  // a table starts below a line begun by a text
 
     // The columns and the rows, each row cut or filled up to the number of columns. A body just
     // measured by tableHeight comes laid out, with its columns' widths (a heading, which would
     // widen the columns without a width, has none then).
-    MeasuredTable* const measured = heading.isEmpty() ? findMeasured(format, body) : nullptr;
+    MeasuredTable* const measured = heading.isEmpty() && !rows ? findMeasured(format, body) : nullptr;
     const bool laidOut = measured != nullptr;
     std::vector<TableCol> cols;
     std::vector<TableRow> laidBody;
@@ -1212,7 +1243,7 @@ void PrintControl::addTableImpl(const QString& format, const QString& heading, c
         *measured = MeasuredTable();
     } else {
         cols = tableColumns(format);
-        bodyRows = splitRows(body);
+        bodyRows = rows ? std::move(*rows) : splitRows(body);
     }
     const bool cont = append == TableAppend::ContinueLast && m_last.valid;
     std::vector<QStringList> headRows = headingRows(heading);

@@ -235,6 +235,12 @@ class PrintControl : public QWidget {
     // total width, its columns their marks. The format itself where every figure reads.
     QString figureRoom(const QString& format, const QString& body, const std::vector<int>& donors,
                        const QString& heading = QString());
+    // Whether the figures of these rows (each the cells of one row, as addTable splits a body)
+    // are all drawn at the font's size in the columns of format as it stands: every cell holding
+    // a figure is one line that fits its column. figureRoom leaves the format of such a table as
+    // it is, so a long list that passes needs no more than this look at each cell. False also
+    // where a column has no width of its own (its width comes from its widest cell).
+    bool figuresFitAsTheyStand(const QString& format, const std::vector<QStringList>& rows);
 
     // ---- tables
     void setTableSeparator(const QString& two);  // column separator, row separator
@@ -246,6 +252,10 @@ class PrintControl : public QWidget {
     void addTable(const QString& format, const QString& heading, const QString& body,
                   const TableShade& headingShade, const TableShade& bodyShade,
                   TableAppend append = TableAppend::No);
+    // One row of the cells given, as addTable with a body of that one row (a tab in a cell laid
+    // out as a blank): for a list that has split its row texts already.
+    void addTableRow(const QString& format, const QString& heading, const QStringList& cells,
+                     TableAppend append = TableAppend::No);
     // The height the rows of body would take as a table of this format at the current settings,
     // laid out nowhere (a page break's repeated heading not counted). The rows measured are kept
     // as laid out: an addTable of the same format and body without a heading, at the same
@@ -405,8 +415,10 @@ class PrintControl : public QWidget {
     PrintFont figureFont(const QString& s, double width, const PrintFont& f);
     // Of each column, whether a figure of body would be drawn in it under floor (figureRoom).
     std::vector<bool> columnsUnder(const std::vector<TableCol>& cols, const QString& body, double floor);
+    // rows: the body's rows split already (body then unused), or null to split body.
     void addTableImpl(const QString& format, const QString& heading, const QString& body,
-                      const QColor* headShade, const QColor* bodyShade, TableAppend append);
+                      const QColor* headShade, const QColor* bodyShade, TableAppend append,
+                      std::vector<QStringList>* rows = nullptr);
     std::vector<TableCol> parseTableFormat(const QString& format) const;
     std::vector<QStringList> splitRows(const QString& text) const;
     std::vector<TableCol> tableColumns(const QString& format);

@@ -476,6 +476,26 @@ class tst_TextForms : public QObject {
             "tst_guard_undo", [&] { undone = true; }, [] {}));
         QVERIFY(!undone);
     }
+
+    // A guard whose log name is made only for a report (a procedure run for every row of a long
+    // document): a body that runs through never makes it; one that fails is reported under it.
+    void guardNamedOnlyForItsReport() {
+        testsupport::ProgramFolder fx;
+        fx.init();
+        int made = 0;
+        const auto name = [&] {
+            ++made;
+            return QStringLiteral("tst_late_name");
+        };
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(Guard(
+                name, [] {}, ErrReport::Silent));
+        QCOMPARE(made, 0);
+        QVERIFY(!Guard(
+            name, [] { throw RunError(5, "Invalid procedure call"); }, ErrReport::Silent));
+        QCOMPARE(made, 1);
+        QVERIFY(fx.errText().contains(QString::fromUtf8("(tst_late_name)\r\n執行錯誤, 代碼: 5\r\n")));
+    }
 };
 
 QTEST_MAIN(tst_TextForms)

@@ -1127,6 +1127,98 @@ class tst_PrintControl : public QObject {
         vsp->setMeasurer(nullptr);
     }
 
+    // figuresFitAsTheyStand is the quick look a long list takes before it lays its rows out: where
+    // it says every figure reads as the columns stand, figureRoom leaves the format as it is. Over
+    // a seeded sweep of tables on both papers (figures short and long, texts, line ends, tabs,
+    // empty cells, rows of fewer and more cells than columns); and it says so for a good part of
+    // the tables whose format stays, not for none. A column without a width is left to figureRoom.
+    void figuresFitAsTheyStand() {
+        const QStringList pieces = {
+            "12.5", "-0.001", "1,234,567", "99999999999", "2024/05/31", "牛肉麵", "ab", "C/N:4311-****-1234",
+            "作廢", "",       " ",         "1\r\n2",      "a\t9"};
+        QRandomGenerator rng(65);
+        int fit = 0, kept = 0;
+        for (const char* printer : {"帳單機", "Test"}) {
+            vsp->setDevice(printer);
+            for (int t = 0; t < 400; ++t) {
+                const int n = 1 + static_cast<int>(rng.bounded(4));
+                QStringList widths;
+                for (int c = 0; c < n; ++c) widths << QString(">%1").arg(100 * (1 + rng.bounded(15)));
+                const QString format = widths.join('|') + ';';
+                std::vector<QStringList> rows;
+                QString body;
+                for (int r = 0, count = 1 + static_cast<int>(rng.bounded(4)); r < count; ++r) {
+                    QStringList cells;
+                    for (int c = 0, m = n - 1 + static_cast<int>(rng.bounded(3)); c < m; ++c)
+                        cells << pieces[rng.bounded(pieces.size())] +
+                                     (rng.bounded(3) ? QString() : pieces[rng.bounded(pieces.size())]);
+                    rows.push_back(cells);
+                    body += cells.join('|') + ';';
+                }
+                const bool fits = vsp->figuresFitAsTheyStand(format, rows);
+                const bool stays = vsp->figureRoom(format, body, {0}, "") == format;
+                QVERIFY2(!fits || stays, qPrintable(printer + QString(": ") + format + " " + body));
+                fit += fits;
+                kept += stays;
+            }
+        }
+        // (it leaves to figureRoom the tables whose figures wrap and still read: a fourth of them)
+        QVERIFY2(fit * 4 >= kept, qPrintable(QString("%1 of %2").arg(fit).arg(kept)));
+        QVERIFY(!vsp->figuresFitAsTheyStand("<|>300;", {{"ab", "1"}}));
+        QVERIFY(vsp->figuresFitAsTheyStand(">1000|>300;", {{"牛肉麵", "1"}}));
+        QVERIFY(!vsp->figuresFitAsTheyStand(">1000|>300;", {{"牛肉麵", "1\n2"}}));
+    }
+
+    // A row handed over as its cells is laid out as the same row handed over as its text: rows
+    // appended one by one to a table over pages (its heading repeated), with tabs, line ends,
+    // empty cells, fewer and more cells than columns, figures drawn smaller.
+    void aRowOfCellsAsItsText() {
+        const QStringList pieces = {"12.5", "-0.001", "99999999999", "牛肉麵牛肉麵", "ab cd ef",
+                                    "",     "1\r\n2", "a\tb",        "作廢"};
+        const auto laid = [](const PrintControl& c) {
+            QStringList out;
+            const PrintDoc& d = c.document();
+            for (int p = 0; p < d.pageCount(); ++p)
+                for (const PrintItem& it : d.pages[static_cast<size_t>(p)].items)
+                    out << QStringLiteral("%1:%2:%3:%4:%5:%6:%7:%8:%9")
+                               .arg(p + 1)
+                               .arg(int(it.kind))
+                               .arg(it.x)
+                               .arg(it.y)
+                               .arg(it.w)
+                               .arg(it.h)
+                               .arg(it.text)
+                               .arg(d.fonts.empty() || it.font < 0 ? 0.0 : d.fonts[size_t(it.font)].size)
+                               .arg(QString::number(it.wrap) + (it.clip ? "c" : ""));
+            return out;
+        };
+        QRandomGenerator rng(7);
+        PrintControl asText;
+        for (PrintControl* c : {vsp.get(), &asText}) {
+            c->setPreview(true);
+            for (auto set : {&PrintControl::setMarginLeft, &PrintControl::setMarginTop,
+                             &PrintControl::setMarginRight, &PrintControl::setMarginBottom})
+                (c->*set)(1000);
+            c->setFontName("標楷體");
+            c->setFontSize(10);
+            c->setLayoutPair(100, 50);
+            c->startDoc();
+            c->addTable("<1200|>500|^900;", "", "名稱|數量|備註;");
+        }
+        for (int r = 0; r < 120; ++r) {
+            QStringList cells;
+            for (int c = 0, m = 2 + static_cast<int>(rng.bounded(3)); c < m; ++c)
+                cells << pieces[rng.bounded(pieces.size())];
+            vsp->addTableRow("<1200|>500|^900;", "名稱|數量|備註;", cells, TableAppend::ContinueLast);
+            asText.addTable("<1200|>500|^900;", "名稱|數量|備註;", cells.join('|') + ';',
+                            TableAppend::ContinueLast);
+        }
+        vsp->endDoc();
+        asText.endDoc();
+        QVERIFY(vsp->pageCount() > 2);
+        QCOMPARE(laid(*vsp), laid(asText));
+    }
+
     // A cell drawn smaller keeps its text's bottom where the row's other texts have theirs, and its
     // row is as high as its lines are: 10 points, 240 a line; 5 points, 120.
     void smallerCellsInTheirRows() {
