@@ -1,10 +1,12 @@
 #include "receipt_printing/CheckData.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <utility>
 
 #include "base/Amounts.h"
 #include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -217,9 +219,15 @@ enum LookUpColumn { kRemark, kAmt, kOrderPID, kItemName, kPrice, kFirstKey };
 
 // The check's item rows, in the order of their time, with the rows of each table and item (by
 // their store texts) listed in that order. A row whose table or item is Null is no deduction's.
+// Only the values of the look-up's columns are kept, row after row (a record of each row would
+// carry its columns' names and types as well, to be made and dropped again).
 struct CheckReader::LookUpRows {
-    std::vector<QSqlRecord> rows;
+    qsizetype columns = 0;
+    std::vector<QVariant> values;
     QHash<std::pair<QString, QString>, std::vector<qsizetype>> byTableAndItem;
+    const QVariant& value(qsizetype row, qsizetype column) const {
+        return values[static_cast<size_t>(row * columns + column)];
+    }
 };
 
 const CheckReader::LookUpRows& CheckReader::lookUpRows() const {
@@ -228,13 +236,17 @@ const CheckReader::LookUpRows& CheckReader::lookUpRows() const {
     for (const GroupKey& key : m_rules.groupKeys)
         columns += QStringLiteral(", ") + QString::fromLatin1(key.column);
     auto found = std::make_shared<LookUpRows>();
+    found->columns = kFirstKey + static_cast<qsizetype>(m_rules.groupKeys.size());
     // the check's items are found through the index on their check
-    found->rows = Rows("Select " + columns + " From ORDERI" + basADODB::IndexedBy("IX_ORDERI_1") + " WHERE " +
-                       SameText("RefCheckNo", quotedCheckNo()) + " order by OrderTime");
-    for (qsizetype i = 0; i < static_cast<qsizetype>(found->rows.size()); ++i) {
-        const QSqlRecord& r = found->rows[i];
-        if (r.isNull(kOrderPID) || r.isNull(kItemName)) continue;
-        found->byTableAndItem[{ColText(r, kOrderPID), ColText(r, kItemName)}].push_back(i);
+    QSqlQuery rs =
+        basADODB::RunSQL("Select " + columns + " From ORDERI" + basADODB::IndexedBy("IX_ORDERI_1") +
+                         " WHERE " + SameText("RefCheckNo", quotedCheckNo()) + " order by OrderTime");
+    for (qsizetype row = 0; rs.next(); ++row) {
+        for (qsizetype c = 0; c < found->columns; ++c) found->values.push_back(rs.value(static_cast<int>(c)));
+        const QVariant& table = found->value(row, kOrderPID);
+        const QVariant& item = found->value(row, kItemName);
+        if (table.isNull() || item.isNull()) continue;
+        found->byTableAndItem[{basBase::StoreText(table), basBase::StoreText(item)}].push_back(row);
     }
     m_lookUpRows = found;
     return *found;
@@ -324,13 +336,13 @@ CheckReader::Deduction CheckReader::DeductionOf(const QSqlRecord& item, bool gro
     if (grouped)
         for (const GroupKey& key : m_rules.groupKeys) keys.emplace_back(key, item);
     for (const qsizetype i : *rows) {
-        const QSqlRecord& r = lookUp.rows[i];
-        if (m_rules.reading.deductionByPrice && !SameNumber(r.value(kPrice), price)) continue;
+        if (m_rules.reading.deductionByPrice && !SameNumber(lookUp.value(i, kPrice), price)) continue;
         bool same = true;
-        for (std::size_t k = 0; same && k < keys.size(); ++k) same = keys[k].holds(r.value(kFirstKey + k));
+        for (std::size_t k = 0; same && k < keys.size(); ++k)
+            same = keys[k].holds(lookUp.value(i, kFirstKey + static_cast<qsizetype>(k)));
         if (!same) continue;
-        if (counts) basBase::AddAmt(d.amount, ColNum(r, kAmt));
-        d.note += ColText(r, kRemark);
+        if (counts) basBase::AddAmt(d.amount, basBase::ValOf(lookUp.value(i, kAmt)));
+        d.note += basBase::StoreText(lookUp.value(i, kRemark));
     }
     return d;
 }
