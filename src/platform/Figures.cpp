@@ -1,5 +1,7 @@
 #include "platform/Figures.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -10,14 +12,14 @@ enum class Cls : unsigned char { Blank, Wide, Letter, Digit, Mark };
 
 Cls clsOf(QChar c) {
     char16_t u = c.unicode();
-    // the characters of most texts at once: ASCII, and the CJK ideographs (letters, no blank, no
-    // digit), as the general test below takes them
+    // the characters most texts are made of, without looking their properties up: ASCII, and the
+    // Chinese characters (CJK Unified Ideographs and Extension A), none a blank or a digit
     if (u < 0x80) {
-        if (u == u' ' || (u >= 0x09 && u <= 0x0D)) return Cls::Blank;
-        if (u >= u'0' && u <= u'9') return Cls::Digit;
-        return (u | 0x20) >= u'a' && (u | 0x20) <= u'z' ? Cls::Letter : Cls::Mark;
+        if (u == ' ' || (u >= '\t' && u <= '\r')) return Cls::Blank;
+        if (u >= '0' && u <= '9') return Cls::Digit;
+        return (u | 0x20) >= 'a' && (u | 0x20) <= 'z' ? Cls::Letter : Cls::Mark;
     }
-    if (u >= 0x4E00 && u <= 0x9FFF) return Cls::Wide;
+    if (u >= 0x3400 && u <= 0x9FFF) return Cls::Wide;
     if (c.isSpace()) return Cls::Blank;
     if (u == 0x2212) return Cls::Mark;  // the minus sign
     // full-width digits and letters: ０ to ９, Ａ to Ｚ, ａ to ｚ
@@ -121,8 +123,8 @@ bool isWideLetter(QStringView s, qsizetype i) {
 
 std::vector<TextSpan> textSpans(QStringView s) {
     std::vector<TextSpan> out;
-    out.reserve(static_cast<size_t>(s.size()));  // a span a character at most
     const qsizetype n = s.size();
+    out.reserve(static_cast<size_t>(std::min<qsizetype>(n, 32)));
     for (qsizetype i = 0; i < n;) {
         const Cls c = clsOf(s[i]);
         qsizetype j = i + 1;

@@ -592,16 +592,17 @@ QStringList PrintControl::wrap(const QString& s, double firstWidth, double width
     return out;
 }
 
-PrintFont PrintControl::figureFont(const QString& s, double width, const PrintFont& f) {
-    if (f.size <= kShrinkFloor + kShrinkStep || !holdsFigure(s)) return f;
+namespace {
+// The font a text wrapped to lines of this width is drawn in, as measured (figureFont).
+PrintFont figureFontBy(TextMeasurer& measurer, const QString& s, double width, const PrintFont& f) {
     QStringList figures;
     double widest = 0;
     for (const QString& hard : splitLines(s)) {
         // a line that fits holds no figure wider than the width
-        if (m_measurer->width(hard, f) <= width + 0.01) continue;
+        if (measurer.width(hard, f) <= width + 0.01) continue;
         for (const QString& figure : figuresOf(hard)) {
             figures << figure;
-            widest = std::max(widest, m_measurer->width(figure, f));
+            widest = std::max(widest, measurer.width(figure, f));
         }
     }
     if (widest <= width + 0.01) return f;
@@ -609,16 +610,29 @@ PrintFont PrintControl::figureFont(const QString& s, double width, const PrintFo
     const auto fitsAt = [&](double size) {
         g.size = size;
         return std::all_of(figures.begin(), figures.end(),
-                           [&](const QString& t) { return m_measurer->width(t, g) <= width + 0.01; });
+                           [&](const QString& t) { return measurer.width(t, g) <= width + 0.01; });
     };
     // From the size the widths scale to, down while a figure is too wide, then up while all fit.
-    const double top = f.size - kShrinkStep;
-    double size =
-        std::clamp(std::floor(f.size * width / widest / kShrinkStep) * kShrinkStep, kShrinkFloor, top);
-    while (size > kShrinkFloor && !fitsAt(size)) size -= kShrinkStep;
-    while (size + kShrinkStep <= top && fitsAt(size + kShrinkStep)) size += kShrinkStep;
-    g.size = std::max(size, kShrinkFloor);
+    const double top = f.size - PrintControl::kShrinkStep;
+    double size = std::clamp(
+        std::floor(f.size * width / widest / PrintControl::kShrinkStep) * PrintControl::kShrinkStep,
+        PrintControl::kShrinkFloor, top);
+    while (size > PrintControl::kShrinkFloor && !fitsAt(size)) size -= PrintControl::kShrinkStep;
+    while (size + PrintControl::kShrinkStep <= top && fitsAt(size + PrintControl::kShrinkStep))
+        size += PrintControl::kShrinkStep;
+    g.size = std::max(size, PrintControl::kShrinkFloor);
     return g;
+}
+}  // namespace
+
+PrintFont PrintControl::figureFont(const QString& s, double width, const PrintFont& f) {
+    if (f.size <= kShrinkFloor + kShrinkStep || !holdsFigure(s)) return f;
+    for (const FigureFontMemo& m : m_figureFonts)
+        if (m.valid && m.width == width && m.font == f && m.text == s) return m.face;
+    FigureFontMemo& m = m_figureFonts[m_nextFigureFont];
+    m_nextFigureFont = (m_nextFigureFont + 1) % m_figureFonts.size();
+    m = FigureFontMemo{true, s, width, f, figureFontBy(*m_measurer, s, width, f)};
+    return m.face;
 }
 
 double PrintControl::figureFloor(double points) const {
@@ -756,18 +770,22 @@ std::vector<bool> PrintControl::columnsUnder(const std::vector<TableCol>& cols, 
 
 QString PrintControl::figureRoom(const QString& format, const QString& body, const std::vector<int>& donors,
                                  const QString& heading) {
-    std::vector<TableCol> cols = tableColumns(format);
-    if (cols.empty() || body.isEmpty()) return format;
-    const size_t n = cols.size();
+    const std::vector<TableCol>& parsed = tableColumns(format);
+    if (parsed.empty() || body.isEmpty()) return format;
+    const size_t n = parsed.size();
+    // the columns are copied only where their widths are set or given
+    std::vector<TableCol> sized;
     std::vector<QStringList> rows;
-    if (!std::all_of(cols.begin(), cols.end(), [](const TableCol& c) { return c.hasWidth; })) {
+    if (!std::all_of(parsed.begin(), parsed.end(), [](const TableCol& c) { return c.hasWidth; })) {
         rows = splitRows(body);
         fitRows(rows, n);
-        setTableWidths(cols, {}, rows);
+        sized = parsed;
+        setTableWidths(sized, {}, rows);
     }
     const double floor = figureFloor(m_font.size), pad = 2 * m_padding;
-    const std::vector<bool> under = columnsUnder(cols, body, floor);
+    const std::vector<bool> under = columnsUnder(sized.empty() ? parsed : sized, body, floor);
     if (std::none_of(under.begin(), under.end(), [](bool u) { return u; })) return format;
+    std::vector<TableCol> cols = sized.empty() ? parsed : std::move(sized);
     if (rows.empty()) {
         rows = splitRows(body);
         fitRows(rows, n);
@@ -920,7 +938,7 @@ void PrintControl::addTable(const QString& format, const QString& heading, const
 
 // The columns of a table format, parsed once for the rows a list appends one by one with the
 // same format (and the same separators), also where rows of a few formats take turns.
-std::vector<PrintControl::TableCol> PrintControl::tableColumns(const QString& format) {
+const std::vector<PrintControl::TableCol>& PrintControl::tableColumns(const QString& format) {
     for (const ParsedFormat& f : m_parsedFormats)
         if (f.valid && f.text == format && f.sep == m_sep) return f.cols;
     ParsedFormat& f = m_parsedFormats[m_nextParsedFormat];
@@ -1428,6 +1446,7 @@ PrintControl::MeasuredTable& PrintControl::freeMeasured() {
 
 void PrintControl::forgetMeasured() {
     for (MeasuredTable& m : m_measured) m = MeasuredTable();
+    for (FigureFontMemo& m : m_figureFonts) m = FigureFontMemo();
 }
 
 // ---- graphics

@@ -421,7 +421,8 @@ class PrintControl : public QWidget {
                       std::vector<QStringList>* rows = nullptr);
     std::vector<TableCol> parseTableFormat(const QString& format) const;
     std::vector<QStringList> splitRows(const QString& text) const;
-    std::vector<TableCol> tableColumns(const QString& format);
+    // The columns of a format as parsed (kept until four other formats are parsed after it).
+    const std::vector<TableCol>& tableColumns(const QString& format);
     std::vector<QStringList> headingRows(const QString& heading);
     void setTableWidths(std::vector<TableCol>& cols, const std::vector<QStringList>& headRows,
                         const std::vector<QStringList>& bodyRows);
@@ -494,6 +495,16 @@ class PrintControl : public QWidget {
     MeasuredTable* findMeasured(const QString& format, const QString& body);
     MeasuredTable& freeMeasured();
     void forgetMeasured();
+    // The fonts figureFont gave last, with what they depend on: figureRoom asks for a cell's font
+    // before the row is laid out, which asks again for the same cell (a new measurer forgets them).
+    struct FigureFontMemo {
+        bool valid = false;
+        QString text;
+        double width = 0;
+        PrintFont font, face;
+    };
+    std::array<FigureFontMemo, 4> m_figureFonts;
+    size_t m_nextFigureFont = 0;
     // overlay
     int m_overlayPage = -1;
     double m_savedX = 0, m_savedY = 0, m_savedLineMax = 0;

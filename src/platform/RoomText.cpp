@@ -33,6 +33,8 @@ std::vector<qsizetype> PieceEnds(const QString& text) {
 
 RoomText FitToRoom(PrintControl& vsp, const QString& text, double minSize,
                    const std::function<bool(const QString&)>& fits) {
+    // a text that fits as it stands is taken as it is, measured once
+    if (fits(text)) return RoomText{vsp.fontSize(), text};
     const double was = vsp.fontSize();
     while (!fits(text) && vsp.fontSize() - 0.5 >= minSize) vsp.setFontSize(vsp.fontSize() - 0.5);
     RoomText out{vsp.fontSize(), text};

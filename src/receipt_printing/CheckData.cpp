@@ -6,6 +6,7 @@
 
 #include "base/Amounts.h"
 #include "base/FigureText.h"
+#include "base/NumText.h"
 #include "base/TextForms.h"
 #include "base/basADODB.h"
 #include "base/basBase.h"
@@ -215,14 +216,16 @@ enum LookUpColumn { kRemark, kAmt, kOrderPID, kItemName, kPrice, kFirstKey };
 }  // namespace
 
 // The check's item rows, in the order of their time, with the rows of each table and item (by
-// their store texts) listed in that order. A row whose table or item is Null is no deduction's. The
-// rows are kept as their values alone, row after row (a check's rows share their columns).
+// their store texts) listed in that order. A row whose table or item is Null is no deduction's.
+// Only the values of the look-up's columns are kept, row after row (a record of each row would
+// carry its columns' names and types as well, to be made and dropped again).
 struct CheckReader::LookUpRows {
     qsizetype columns = 0;
     std::vector<QVariant> values;
     QHash<std::pair<QString, QString>, std::vector<qsizetype>> byTableAndItem;
-
-    const QVariant& value(qsizetype row, qsizetype column) const { return values[row * columns + column]; }
+    const QVariant& value(qsizetype row, qsizetype column) const {
+        return values[static_cast<size_t>(row * columns + column)];
+    }
 };
 
 const CheckReader::LookUpRows& CheckReader::lookUpRows() const {
@@ -236,11 +239,12 @@ const CheckReader::LookUpRows& CheckReader::lookUpRows() const {
     QSqlQuery rs =
         basADODB::RunSQL("Select " + columns + " From ORDERI" + basADODB::IndexedBy("IX_ORDERI_1") +
                          " WHERE " + SameText("RefCheckNo", quotedCheckNo()) + " order by OrderTime");
-    for (qsizetype i = 0; rs.next(); ++i) {
+    for (qsizetype row = 0; rs.next(); ++row) {
         for (qsizetype c = 0; c < found->columns; ++c) found->values.push_back(rs.value(static_cast<int>(c)));
-        const QVariant &table = found->value(i, kOrderPID), &item = found->value(i, kItemName);
+        const QVariant& table = found->value(row, kOrderPID);
+        const QVariant& item = found->value(row, kItemName);
         if (table.isNull() || item.isNull()) continue;
-        found->byTableAndItem[{basBase::StoreText(table), basBase::StoreText(item)}].push_back(i);
+        found->byTableAndItem[{basBase::StoreText(table), basBase::StoreText(item)}].push_back(row);
     }
     m_lookUpRows = found;
     return *found;

@@ -28,16 +28,33 @@ double LineHeight(platform::PrintControl& vsp) {
     return TextHeight(vsp, QStringLiteral("0"), 1440);
 }
 
-}  // namespace
+// Whether a text is laid out on one line of this width as it stands: a text without line ends or
+// Tabs whose cell text (TextHeight) is no wider than the table's column of that width. Such a
+// text is as high as one line (TextHeight gives LineHeight), which takes no fitting.
+bool OnOneLine(platform::PrintControl& vsp, const QString& text, double width) {
+    if (text.isEmpty() || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) ||
+        text.contains(QLatin1Char('\t')))
+        return false;
+    // the column's width as TextHeight's format gives it
+    const double column = QString::number(width, 'f', 0).toDouble();
+    return column >= 1 && vsp.textWidth(basBase::CellText(text, vsp.tableSeparator())) <= column + 0.01;
+}
 
-double SpanParagraph(platform::PrintControl& vsp, const QString& text, double right) {
-    const double below = TextHeight(vsp, text, right - vsp.currentX()) - LineHeight(vsp);
+// Writes a text as a paragraph from the current position to right.
+void WriteSpan(platform::PrintControl& vsp, const QString& text, double right) {
     const double left = vsp.marginLeft(), rightMargin = vsp.marginRight();
     vsp.setMarginLeft(vsp.currentX());
     vsp.setMarginRight(vsp.pageWidth() - right);
     vsp.paragraph(text);
     vsp.setMarginRight(rightMargin);
     vsp.setMarginLeft(left);
+}
+
+}  // namespace
+
+double SpanParagraph(platform::PrintControl& vsp, const QString& text, double right) {
+    const double below = TextHeight(vsp, text, right - vsp.currentX()) - LineHeight(vsp);
+    WriteSpan(vsp, text, right);
     return std::max(0.0, below);
 }
 
@@ -56,6 +73,11 @@ void WriteFitted(platform::PrintControl& vsp, const RoomText& fitted, double rig
 void RoomParagraph(platform::PrintControl& vsp, const QString& text, double right, double bottom,
                    double minSize) {
     const double width = right - vsp.currentX(), room = bottom - vsp.currentY();
+    // a text of one line that fits as it stands, in a room of a line, is written as it is
+    if (OnOneLine(vsp, text, width) && LineHeight(vsp) <= room) {
+        WriteSpan(vsp, text, right);
+        return;
+    }
     const RoomText fit =
         FitToRoom(vsp, text, minSize, [&](const QString& t) { return TextHeight(vsp, t, width) <= room; });
     if (!fit.text.isEmpty()) WriteFitted(vsp, fit, right);
@@ -63,6 +85,11 @@ void RoomParagraph(platform::PrintControl& vsp, const QString& text, double righ
 
 double FixedText(platform::PrintControl& vsp, const QString& text, double right, int lines) {
     const double width = right - vsp.currentX();
+    // a text of one line that fits as it stands is written as it is (one line: nothing below it)
+    if (OnOneLine(vsp, text, width)) {
+        WriteSpan(vsp, text, right);
+        return 0;
+    }
     const double was = vsp.fontSize(), line = LineHeight(vsp);
     const auto within = [&](const QString& t, int n) {
         return TextHeight(vsp, t, width) <= n * LineHeight(vsp) + 0.01;

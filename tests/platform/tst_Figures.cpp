@@ -168,6 +168,34 @@ class tst_Figures : public QObject {
             }
         }
     }
+
+    // Every character alone is classed by its Unicode properties, also those classed without a
+    // look-up (ASCII, the Chinese characters): a blank is a span of blanks, a digit (or a
+    // full-width one) a figure, and any other character text.
+    void everyCharacterByItsProperties() {
+        for (char32_t u = 1; u <= 0xFFFF; ++u) {
+            const QChar c(static_cast<char16_t>(u));
+            if (c.isSurrogate()) continue;
+            const QString one(c);
+            const std::vector<platform::TextSpan> spans = platform::textSpans(one);
+            QCOMPARE(spans.size(), size_t(1));
+            const bool digit = c.isDigit() || (u >= 0xFF10 && u <= 0xFF19);
+            const auto kind = c.isSpace() ? platform::TextSpan::Blank
+                                          : (digit ? platform::TextSpan::Figure : platform::TextSpan::Text);
+            QVERIFY2(spans[0].kind == kind, qPrintable(QString::number(u, 16)));
+            QCOMPARE(platform::holdsFigure(one), digit);
+        }
+        // a letter of three or more is text beside a figure, a mark is not: "abc1" holds the figure
+        // "1", "#1" the figure "#1"
+        for (char32_t u = 0x21; u < 0x80; ++u) {
+            const QChar c(static_cast<char16_t>(u));
+            if (c.isDigit()) continue;
+            const QString word = QString(3, c) + "1";
+            const std::vector<platform::TextSpan> spans = platform::textSpans(word);
+            QVERIFY2(spans.back().kind == platform::TextSpan::Figure, qPrintable(word));
+            QVERIFY2((spans.back().from == 3) == c.isLetter(), qPrintable(word));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Figures)

@@ -1219,6 +1219,70 @@ class tst_PrintControl : public QObject {
         QCOMPARE(laid(*vsp), laid(asText));
     }
 
+    // The fonts of cells whose figures are drawn smaller are kept from figureRoom's measure to the
+    // row's layout: over a seeded spread of rows on the roll with the installed fonts, each body
+    // laid out in two formats in turn and at changing sizes, the tables come out item for item as
+    // where every row is laid out afresh (the measurer set again before it, which forgets them).
+    void figureFontsKeptAsMeasured() {
+        QtTextMeasurer real;
+        PrintControl kept, fresh;
+        for (PrintControl* p : {&kept, &fresh}) {
+            p->setMeasurer(&real);
+            p->setDevice("帳單機");
+            p->setFontName("新細明體");
+            p->setLayoutPair(100, 50);
+            p->startDoc();
+        }
+        QRandomGenerator rng(6571);
+        const auto pick = [&](const QStringList& from) {
+            return from[rng.bounded(static_cast<int>(from.size()))];
+        };
+        const QStringList cells{"12.5",
+                                "-0.001",
+                                "9999.999",
+                                "999,999,999.99",
+                                "2026/12/31 23:59",
+                                "牛肉麵",
+                                "招牌紅燒牛肉麵加大碗-999999",
+                                "1樓2樓3樓4樓5樓6樓",
+                                "年菜預購2026年1月28日取貨",
+                                "備註 02-2345-6789#1234",
+                                ""};
+        int smaller = 0;
+        for (int i = 0; i < 300; ++i) {
+            const QString body = pick(cells) + "|" + pick(cells) + "|" + pick(cells) + ";";
+            for (int turn = 0; turn < 2; ++turn) {
+                const QString format = QString("<%1|^%2|>%3;")
+                                           .arg(600 + 200 * rng.bounded(9))
+                                           .arg(400 + 100 * rng.bounded(5))
+                                           .arg(500 + 100 * rng.bounded(9));
+                const double size = pick({"10", "12", "13", "14"}).toDouble();
+                fresh.setMeasurer(&real);
+                for (PrintControl* p : {&kept, &fresh}) {
+                    p->setFontSize(size);
+                    p->addTable(p->figureRoom(format, body, {0}), "", body);
+                }
+            }
+        }
+        const PrintDoc &warm = kept.document(), &cold = fresh.document();
+        QCOMPARE(warm.pageCount(), cold.pageCount());
+        for (size_t pg = 0; pg < warm.pages.size(); ++pg) {
+            const std::vector<PrintItem>&a = warm.pages[pg].items, &b = cold.pages[pg].items;
+            QCOMPARE(a.size(), b.size());
+            for (size_t k = 0; k < a.size(); ++k) {
+                QCOMPARE(a[k].kind, b[k].kind);
+                QCOMPARE(a[k].text, b[k].text);
+                QCOMPARE(QRectF(a[k].x, a[k].y, a[k].w, a[k].h), QRectF(b[k].x, b[k].y, b[k].w, b[k].h));
+                if (a[k].kind != PrintItem::Text) continue;
+                const PrintFont &fa = warm.fonts[static_cast<size_t>(a[k].font)],
+                                &fb = cold.fonts[static_cast<size_t>(b[k].font)];
+                QVERIFY2(fa == fb, qPrintable(a[k].text));
+                if (fa.size < 10) ++smaller;
+            }
+        }
+        QVERIFY(smaller > 50);
+    }
+
     // A cell drawn smaller keeps its text's bottom where the row's other texts have theirs, and its
     // row is as high as its lines are: 10 points, 240 a line; 5 points, 120.
     void smallerCellsInTheirRows() {
