@@ -1643,8 +1643,9 @@ QString compared(const QString& x, const char* op, const QString& y) {
 // compares the column so finds (a store file keeping CHAR columns has such indexes). Both are
 // implied by the comparison they stand beside, so neither changes a read's answer; a range finds
 // its rows without the Bloom filter that an equality under RTRIM may be given. The second is left
-// out where withRtrim is false: for a value bound to "?", so that a statement keeps the marks its
-// caller binds, and beside comparisons made under RTRIM themselves.
+// out where withRtrim is false: on a file that holds no index comparing its keys under RTRIM,
+// where it would only be tested again on every row found, for a value bound to "?", so that a
+// statement keeps the marks its caller binds, and beside comparisons made under RTRIM themselves.
 QString indexRange(const QString& column, const QString& from, const QString& to, bool withRtrim) {
     if (!isColumn(column)) return QString();
     const QString range = column + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + column +
@@ -1657,8 +1658,8 @@ QString indexRange(const QString& column, const QString& from, const QString& to
 
 // The range of the texts that begin with b's text without its trailing blanks, among them every
 // text equal to it but for trailing blanks.
-QString rangeOf(const QString& column, const QString& b) {
-    return indexRange(column, bare(b), after(b), b != QLatin1String("?"));
+QString rangeOf(const QString& column, const QString& b, const Connection& cn) {
+    return indexRange(column, bare(b), after(b), b != QLatin1String("?") && RtrimKeyed(cn));
 }
 
 }  // namespace
@@ -1668,8 +1669,8 @@ QString SameText(const QString& a, const QString& b, const Connection& cn) {
     // a literal stands on the right, so that the column on the left takes the range
     if (isTextLiteral(a) && !isTextLiteral(b)) return SameText(b, a, cn);
     const QString x = operand(a), y = operand(b);
-    QString ranges = rangeOf(x, y);
-    if (!isTextLiteral(y)) ranges += rangeOf(y, x);
+    QString ranges = rangeOf(x, y, cn);
+    if (!isTextLiteral(y)) ranges += rangeOf(y, x, cn);
     return QLatin1Char('(') + ranges + compared(x, " = ", y) + QLatin1Char(')');
 }
 
@@ -1681,7 +1682,7 @@ QString SameTextBeside(const QString& a, const QString& b, const Connection& cn)
 QString SameTextFound(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
     const QString x = operand(a), y = operand(b);
-    return QLatin1Char('(') + rangeOf(x, y) + compared(x, " = ", y) + QLatin1Char(')');
+    return QLatin1Char('(') + rangeOf(x, y, cn) + compared(x, " = ", y) + QLatin1Char(')');
 }
 
 QString OtherText(const QString& a, const QString& b, const Connection& cn) {
@@ -1711,6 +1712,7 @@ QString TextBetween(const QString& a, const QString& from, const QString& to, co
 QString SameDate(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
     const QString x = operand(a), y = operand(b);
+    if (!RtrimKeyed(cn)) return x + QStringLiteral(" = ") + y;
     return QLatin1Char('(') + x + QStringLiteral(" = ") + y + QStringLiteral(" AND ") + x +
            QStringLiteral(" = ") + y + QStringLiteral(" COLLATE RTRIM)");
 }
@@ -1719,7 +1721,7 @@ QString DateBetween(const QString& a, const QString& from, const QString& to, co
     const QString x = cn.Sql() == SqlKind::SQLite ? operand(a) : a;
     QString sql =
         x + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + x + QStringLiteral(" <= ") + to;
-    if (cn.Sql() != SqlKind::SQLite) return sql;
+    if (cn.Sql() != SqlKind::SQLite || !RtrimKeyed(cn)) return sql;
     return QLatin1Char('(') + sql + QStringLiteral(" AND ") + x + QStringLiteral(" >= ") + from +
            QStringLiteral(" COLLATE RTRIM AND ") + x + QStringLiteral(" <= ") + to +
            QStringLiteral(" COLLATE RTRIM)");
@@ -1764,29 +1766,45 @@ QString withoutRtrimKeys(const QString& definition) {
     return QString(definition).remove(rtrimKey);
 }
 
-// The names (in small letters) of the local schema's indexes that the connection's file holds as
-// the schema defines them, or with keys compared under RTRIM where the schema's compare every
-// character, read once an open and kept on the connection's driver.
+// What an open's one reading of the file's indexes finds, kept on the connection's driver: the
+// names (in small letters) of the local schema's indexes that the file holds as the schema defines
+// them, or with keys compared under RTRIM where the schema's compare every character; and whether
+// any index of the file compares a key under RTRIM.
 constexpr const char* kSchemaIndexesProperty = "hxSchemaIndexes";
+constexpr const char* kRtrimKeysProperty = "hxRtrimKeys";
 
 QStringList schemaIndexesHeld(const QSqlDatabase& db) {
     QSqlDriver* driver = db.driver();
     const QVariant kept = driver->property(kSchemaIndexesProperty);
     if (kept.isValid()) return kept.toStringList();
     QStringList held;
+    bool rtrimKeys = false;
     QSqlQuery q = Exec(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'"));
     while (q.next()) {
         const QString name = q.value(0).toString().toLower();
+        const QString definition = definitionText(q.value(1).toString());
+        const QString withoutRtrim = withoutRtrimKeys(definition);
+        rtrimKeys = rtrimKeys || withoutRtrim != definition;
         const auto schema = schemaIndexes().constFind(name);
-        if (schema != schemaIndexes().cend() &&
-            withoutRtrimKeys(definitionText(q.value(1).toString())) == *schema)
-            held << name;
+        if (schema != schemaIndexes().cend() && withoutRtrim == *schema) held << name;
     }
+    driver->setProperty(kRtrimKeysProperty, rtrimKeys);
     driver->setProperty(kSchemaIndexesProperty, held);
     return held;
 }
 
 }  // namespace
+
+bool RtrimKeyed(const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite || !cn.IsOpen()) return false;
+    try {
+        const QSqlDatabase db = cn.Database();
+        schemaIndexesHeld(db);
+        return db.driver()->property(kRtrimKeysProperty).toBool();
+    } catch (const RunError&) {
+        return false;  // the file's indexes cannot be read now: the comparisons are built as they are
+    }
+}
 
 QString IndexedBy(const QString& index, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite || !cn.IsOpen()) return QString();

@@ -259,11 +259,11 @@ QVariant NowValue(const Connection& cn);
 // Bloom filter included (under the RTRIM collation, Debian's SQLite 3.40 builds Bloom filters that
 // tell "1 " from "1" and so loses rows, depending on the file's indexes and statistics). An
 // equality is moreover bounded to the range of texts that begin with the other side's text
-// without its blanks (a blank sorts before "!", the range's end), compared every character and
-// (but for a value bound to "?") under RTRIM, where an index on a column still finds the rows,
-// also in a join, whether it compares every character or under RTRIM; an index on rtrim(column)
-// serves the comparison itself. A side is a column, a quoted literal (QuotStr, QuotStoreText), "?"
-// or any other expression.
+// without its blanks (a blank sorts before "!", the range's end), compared every character and,
+// on a file that holds an index comparing its keys under RTRIM (RtrimKeyed) but for a value bound
+// to "?", under RTRIM, where an index on a column still finds the rows, also in a join, whether it
+// compares every character or under RTRIM; an index on rtrim(column) serves the comparison itself.
+// A side is a column, a quoted literal (QuotStr, QuotStoreText), "?" or any other expression.
 
 // a = b.
 QString SameText(const QString& a, const QString& b, const Connection& cn = gCNT);
@@ -303,16 +303,23 @@ QString StoredKey(const QString& column, const Connection& cn = gCNT);
 // ---- dates kept as text
 // The store keeps its dates as text ("YYYY/MM/DD hh:mm:ss"), and the program compares a date with
 // every character, as stored, with a date it wrote itself (QuotDate) or with another date column.
-// On SQLite the same comparison is given again under the RTRIM collation beside it: it holds
-// wherever the comparison holds (such a date ends in no blank and holds no character before the
-// blank), so the answer stays the same, and an index that compares the column under RTRIM (a
-// store file that keeps CHAR columns) finds the rows as an index that compares every character
-// does.
+// On an SQLite file that holds an index comparing its keys under RTRIM (RtrimKeyed) the same
+// comparison is given again under the RTRIM collation beside it: it holds wherever the comparison
+// holds (such a date ends in no blank and holds no character before the blank), so the answer
+// stays the same, and an index that compares the column under RTRIM (a store file that keeps CHAR
+// columns) finds the rows as an index that compares every character does. On any other file it
+// is left out, as it would only be tested again on every row an index finds.
 
 // a = b.
 QString SameDate(const QString& a, const QString& b, const Connection& cn = gCNT);
 // from <= a AND a <= to: from and to are date literals.
 QString DateBetween(const QString& a, const QString& from, const QString& to, const Connection& cn = gCNT);
+
+// Whether the connection's SQLite file holds an index that compares a key under the RTRIM
+// collation (a store file that keeps CHAR columns), read once an open with the file's indexes
+// (IndexedBy): the comparisons above then carry beside them the forms such an index serves.
+// False on another database, and where the file's indexes cannot be read.
+bool RtrimKeyed(const Connection& cn = gCNT);
 
 // ---- views of the local schema
 // The program's own definition of a view the local schema declares (VIEWOCHECK), to read in place

@@ -395,6 +395,20 @@ class tst_basADODB : public QObject {
     // are served by; on a file that lacks it, or defines it otherwise, the statement names none and
     // runs as the file allows, natively and through ODBC; the program's default file holds every one.
     void indexNamedOnlyWhereTheFileHoldsIt() {
+        // the comparisons that only an index under RTRIM needs, beside a date or a text compared
+        // every character, are built where the file holds such an index, and nowhere else
+        const auto underRtrim = [] {
+            return QStringList{SameDate("InvDate", "'2025/03/10 00:00:00'"),
+                               SameDate("i.OPDate", "h.OPDate"),
+                               DateBetween("OPDate", "'2025/03/01 00:00:00'", "'2025/03/31 00:00:00'"),
+                               SameText("POSID", "'WS01'"),
+                               SameText("h.OrderPID", "i.OrderPID"),
+                               SameTextFound("h.OrderPID", "i.OrderPID")}
+                .filter("COLLATE RTRIM");
+        };
+        QVERIFY(!RtrimKeyed());
+        QCOMPARE(underRtrim(), QStringList());
+        QCOMPARE(SameDate("InvDate", "'2025/03/10 00:00:00'"), "InvDate = '2025/03/10 00:00:00'");
         for (const char* index :
              {"IX_INVOICE_1", "IX_INVOICE_3", "IX_INVOICE_9", "IX_ORDERI_5", "IX_OCHECK_1"})
             QCOMPARE(IndexedBy(index), QString(" INDEXED BY ") + index);
@@ -419,6 +433,8 @@ class tst_basADODB : public QObject {
         CloseLocalDB();
         QVERIFY(OpenLocalDB(testsupport::ThroughOdbc() ? testsupport::OdbcSetting(file) : file, "",
                             pf->dir.path()));
+        QVERIFY(RtrimKeyed());
+        QCOMPARE(underRtrim().size(), 6);
         QCOMPARE(IndexedBy("IX_INVOICE_1"), "");
         QCOMPARE(IndexedBy("IX_INVOICE_3"), " INDEXED BY IX_INVOICE_3");
         QCOMPARE(IndexedBy("IX_INVOICE_4"), "");

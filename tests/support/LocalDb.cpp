@@ -94,6 +94,17 @@ void ShapeFile(bool indexes, bool analyzed, const QStringList& tables) {
         for (const QString& name : names) basADODB::Exec(QStringLiteral("DROP INDEX ") + name);
     }
     if (analyzed) basADODB::Exec(QStringLiteral("ANALYZE"));
+    // opened again as it was, as a file shaped so before the program opens it: the program reads a
+    // file's indexes once an open
+    using basADODB::gCNT;
+    const QString file = QFileInfo(gCNT.DataSource()).absoluteFilePath();
+    const QString folder = QFileInfo(file).absolutePath();
+    const bool isDefault = QFileInfo(file).fileName() == QLatin1String("HX60KW.db");
+    const QString setting = gCNT.Kind() == basADODB::DbKind::Odbc ? OdbcSetting(file)
+                            : isDefault                           ? QString()
+                                                                  : file;
+    if (!basADODB::OpenLocalDB(setting, QString(), folder))
+        throw std::runtime_error(("cannot open " + file).toStdString());
 }
 
 void DeclareTexts(const QString& table, const QString& collation) {

@@ -443,6 +443,9 @@ QStringList wholeReads(const QStringList& plan, const QStringList& names) {
     return out;
 }
 
+// The index under RTRIM that the file is given while the reads are recorded.
+const QString kRtrimMark = QStringLiteral("PLANS_RTRIM_MARK");
+
 }  // namespace
 
 struct StatementPlans::Impl {
@@ -464,6 +467,10 @@ struct StatementPlans::Impl {
         if (handle) sqlite3_trace_v2(handle, 0, nullptr, nullptr);
         handle = nullptr;
     }
+    // the file as it was found, without the index given it while recording
+    void dropRtrimMark() const {
+        if (basADODB::gCNT.IsOpen()) basADODB::Exec(QStringLiteral("DROP INDEX IF EXISTS ") + kRtrimMark);
+    }
     // gCNT on the file: through SQLite's own driver, or as the run opened it.
     void open(bool throughOdbc) const {
         const bool isDefault = QFileInfo(file).fileName() == QLatin1String("HX60KW.db");
@@ -479,7 +486,11 @@ StatementPlans::StatementPlans() : m(std::make_unique<Impl>()) {
     m->odbc = gCNT.Kind() == basADODB::DbKind::Odbc;
     m->file = QFileInfo(gCNT.DataSource()).absoluteFilePath();
     m->folder = QFileInfo(m->file).absolutePath();
-    if (m->odbc) m->open(false);
+    // the reads as the program builds them on a file with an index under RTRIM: the file is
+    // given one while recording, and opened again, as its indexes are read once an open
+    basADODB::Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + kRtrimMark +
+                   QStringLiteral(" ON INVOICE (InvNo COLLATE RTRIM)"));
+    m->open(false);
     m->handle = nativeHandle(gCNT.Database());
     if (!m->handle) throw std::runtime_error("gCNT is no SQLite connection");
     // each statement as it starts, with the values bound to it written in
@@ -497,6 +508,7 @@ StatementPlans::StatementPlans() : m(std::make_unique<Impl>()) {
 StatementPlans::~StatementPlans() {
     m->stop();
     try {
+        m->dropRtrimMark();
         m->open(m->odbc);
     } catch (const std::exception&) {
         // the test that follows finds gCNT closed
@@ -509,6 +521,7 @@ QStringList StatementPlans::reads() const {
 
 PlanCheck StatementPlans::check(quint32 seed, int perShape) {
     m->stop();
+    m->dropRtrimMark();
     PlanCheck out;
     QStringList statements;
     QHash<QString, int> shapes;

@@ -18,7 +18,10 @@
 // index or statistics, where nothing but the statement itself decides it. On a file without the
 // file's own indexes a statement runs without the indexes it names (INDEXED BY), as the program
 // builds it there (basADODB::IndexedBy); on a file with them, also with their keys of a text type
-// (dates kept as text among them) compared under RTRIM, it names them.
+// (dates kept as text among them) compared under RTRIM, it names them. The statements are recorded
+// as the program builds them on a file that holds an index under RTRIM (basADODB::RtrimKeyed: the
+// file is given one while recording), with the comparisons beside that such an index needs; on a
+// file without, the program leaves those out, which changes no answer.
 //
 // The plan of a read of a large table (INVOICE, ORDERH, ORDERI, OCHECK) must hold without the
 // file's statistics: on every kind of file that holds the file's own indexes (as they are, or with
