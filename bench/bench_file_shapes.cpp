@@ -312,6 +312,15 @@ const char* const kSummaryVoids =
 const char* const kRangeBefore =
     "(InvNo >= '{S}' AND InvNo < '{X}!' AND InvNo >= '{S}' COLLATE RTRIM AND InvNo <= '{X}' COLLATE RTRIM)";
 const char* const kMonthBefore = "OPDate >= {B} AND OPDate <= {E} AND OPDate IS NOT NULL";
+// The check's head and its invoices, as both the roll and the framed check read them.
+const char* const kCheckHeadThen =
+    "SELECT * From OCHECK WHERE (CheckNo >= '{C}' AND CheckNo < '{C}!' AND CheckNo = '{C}' COLLATE RTRIM) "
+    "ORDER "
+    "BY CheckNo";
+const char* const kCheckInvoicesThen =
+    "Select * From INVOICE  WHERE (CheckNo >= '{C}' AND CheckNo < '{C}!' AND CheckNo = '{C}' COLLATE RTRIM)  "
+    " "
+    "AND (DelMark >= '' AND DelMark < '!' AND DelMark = '' COLLATE RTRIM)  ORDER BY InvNo";
 
 QStringList summaryBefore(const QString& registers, const QString& invoices) {
     QStringList out{QString(kSummaryRegisters).replace("{W}", registers)};
@@ -457,12 +466,7 @@ std::vector<Read> reads() {
                  receipt::CheckReader(receipt::kRollCheckRules, kCheck).Read({true, false, false});
              });
          },
-         {"SELECT * From OCHECK WHERE (CheckNo >= '{C}' AND CheckNo < '{C}!' AND CheckNo = '{C}' COLLATE "
-          "RTRIM) ORDER "
-          "BY CheckNo",
-          "Select * From INVOICE  WHERE (CheckNo >= '{C}' AND CheckNo < '{C}!' AND CheckNo = '{C}' COLLATE "
-          "RTRIM)   "
-          "AND (DelMark >= '' AND DelMark < '!' AND DelMark = '' COLLATE RTRIM)  ORDER BY InvNo",
+         {kCheckHeadThen, kCheckInvoicesThen,
           "SELECT * From ORDERI WHERE (RefCheckNo >= '{C}' AND RefCheckNo < '{C}!' AND RefCheckNo = '{C}' "
           "COLLATE "
           "RTRIM) order by OrderPID, OrderTime, ListNo"}},
@@ -472,12 +476,7 @@ std::vector<Read> reads() {
                  receipt::CheckReader(receipt::kFramedCheckRules, kCheck).Read({true, false, true});
              });
          },
-         {"SELECT * From OCHECK WHERE (CheckNo >= '{C}' AND CheckNo < '{C}!' AND CheckNo = '{C}' COLLATE "
-          "RTRIM) ORDER "
-          "BY CheckNo",
-          "Select * From INVOICE  WHERE (CheckNo >= '{C}' AND CheckNo < '{C}!' AND CheckNo = '{C}' COLLATE "
-          "RTRIM)   "
-          "AND (DelMark >= '' AND DelMark < '!' AND DelMark = '' COLLATE RTRIM)  ORDER BY InvNo",
+         {kCheckHeadThen, kCheckInvoicesThen,
           "SELECT h.CheckNo, h.OrderPID, h.CustTotal   , i.TypeNo, i.ItemName   , ItemType, PriceType, "
           "PriceCap    , "
           "Avg(Price) as Price, Sum(Qty) as Qty, Sum(Amt) as Amt  FROM ORDERH h INNER JOIN ORDERI i   ON "
