@@ -595,19 +595,23 @@ QStringList PrintControl::wrap(const QString& s, double firstWidth, double width
 namespace {
 // The font a text wrapped to lines of this width is drawn in, as measured (figureFont).
 PrintFont figureFontBy(TextMeasurer& measurer, const QString& s, double width, const PrintFont& f) {
-    // the figures as views of their lines, which stay whole while they are measured
-    const QStringList lines = splitLines(s);
+    // the figures as views of their lines, which stay whole while they are measured (most texts
+    // are one line: the text itself)
+    const bool oneLine = std::none_of(s.begin(), s.end(), [](QChar c) { return c == '\r' || c == '\n'; });
+    const QStringList lines = oneLine ? QStringList() : splitLines(s);
     std::vector<QString> figures;
     double widest = 0;
-    for (const QString& hard : lines) {
+    const auto lineFigures = [&](const QString& hard) {
         // a line that fits holds no figure wider than the width
-        if (measurer.width(hard, f) <= width + 0.01) continue;
+        if (measurer.width(hard, f) <= width + 0.01) return;
         for (const Piece& p : piecesOf(hard)) {
             if (p.kind != Piece::Figure) continue;
             figures.push_back(QString::fromRawData(hard.constData() + p.from, p.to - p.from));
             widest = std::max(widest, measurer.width(figures.back(), f));
         }
-    }
+    };
+    if (oneLine) lineFigures(s);
+    for (const QString& hard : lines) lineFigures(hard);
     if (widest <= width + 0.01) return f;
     PrintFont g = f;
     const auto fitsAt = [&](double size) {
