@@ -56,6 +56,9 @@ else
   out=$(mktemp -d "${TMPDIR:-/tmp}/instructions.XXXXXX")
 fi
 export QT_QPA_PLATFORM=offscreen
+# Qt seeds its hashes anew each start, which moves a count by up to half a per cent: one seed for
+# every program, so that a count repeats
+export QT_HASH_SEED=0
 
 selected=()
 for d in "${documents[@]}"; do

@@ -76,8 +76,10 @@ void LayOutDailyList(frmPrint& preview, const DailyList& list) {
 
     // The columns for every row: a figure that would not read in its column takes room from the
     // remarks. Where every figure reads as the columns stand, they stay.
-    QString format = list.format;
-    if (!split || !vsp.figuresFitAsTheyStand(list.format, cells)) {
+    QString format;
+    if (split) {
+        format = vsp.figureRoom(list.format, cells, list.roomFrom, list.headingRow);
+    } else {
         QString body;
         for (const DailyRow& row : list.rows) body += row.text;
         format = vsp.figureRoom(list.format, body, list.roomFrom, list.headingRow);

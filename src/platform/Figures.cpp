@@ -1,6 +1,7 @@
 #include "platform/Figures.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform {
 namespace {
@@ -10,16 +11,20 @@ namespace {
 // ones; a full-width mark is a wide character, as the store's texts use them between words.
 enum class Cls : unsigned char { Blank, Wide, Letter, Digit, Mark };
 
-Cls clsOf(QChar c) {
-    char16_t u = c.unicode();
-    // the characters most texts are made of, without looking their properties up: ASCII, and the
-    // Chinese characters (CJK Unified Ideographs and Extension A), none a blank or a digit
-    if (u < 0x80) {
-        if (u == ' ' || (u >= '\t' && u <= '\r')) return Cls::Blank;
-        if (u >= '0' && u <= '9') return Cls::Digit;
-        return (u | 0x20) >= 'a' && (u | 0x20) <= 'z' ? Cls::Letter : Cls::Mark;
-    }
-    if (u >= 0x3400 && u <= 0x9FFF) return Cls::Wide;
+// The class of an ASCII character, read from a table.
+constexpr std::array<Cls, 128> kAsciiCls = [] {
+    std::array<Cls, 128> t{};
+    for (int u = 0; u < 128; ++u)
+        t[static_cast<size_t>(u)] = u == ' ' || (u >= '\t' && u <= '\r')     ? Cls::Blank
+                                    : u >= '0' && u <= '9'                   ? Cls::Digit
+                                    : (u | 0x20) >= 'a' && (u | 0x20) <= 'z' ? Cls::Letter
+                                                                             : Cls::Mark;
+    return t;
+}();
+
+// Any character past ASCII and the Chinese characters, by its properties.
+Cls clsOfOther(char16_t u) {
+    const QChar c(u);
     if (c.isSpace()) return Cls::Blank;
     if (u == 0x2212) return Cls::Mark;  // the minus sign
     // full-width digits and letters: ０ to ９, Ａ to Ｚ, ａ to ｚ
@@ -30,6 +35,15 @@ Cls clsOf(QChar c) {
     if (u < 0x80) return n.isLetter() ? Cls::Letter : Cls::Mark;
     if (u >= 0x1100) return Cls::Wide;  // as wide as the print control measures it
     return n.isLetter() ? Cls::Letter : Cls::Mark;
+}
+
+// The characters most texts are made of are classed without looking their properties up: ASCII,
+// and the Chinese characters (CJK Unified Ideographs and Extension A), none a blank or a digit.
+inline Cls clsOf(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return kAsciiCls[u];
+    if (u >= 0x3400 && u <= 0x9FFF) return Cls::Wide;
+    return clsOfOther(u);
 }
 
 // A run of this many letters or more is text, never part of a figure.

@@ -595,16 +595,23 @@ QStringList PrintControl::wrap(const QString& s, double firstWidth, double width
 namespace {
 // The font a text wrapped to lines of this width is drawn in, as measured (figureFont).
 PrintFont figureFontBy(TextMeasurer& measurer, const QString& s, double width, const PrintFont& f) {
-    QStringList figures;
+    // the figures as views of their lines, which stay whole while they are measured (most texts
+    // are one line: the text itself)
+    const bool oneLine = std::none_of(s.begin(), s.end(), [](QChar c) { return c == '\r' || c == '\n'; });
+    const QStringList lines = oneLine ? QStringList() : splitLines(s);
+    std::vector<QString> figures;
     double widest = 0;
-    for (const QString& hard : splitLines(s)) {
+    const auto lineFigures = [&](const QString& hard) {
         // a line that fits holds no figure wider than the width
-        if (measurer.width(hard, f) <= width + 0.01) continue;
-        for (const QString& figure : figuresOf(hard)) {
-            figures << figure;
-            widest = std::max(widest, measurer.width(figure, f));
+        if (measurer.width(hard, f) <= width + 0.01) return;
+        for (const Piece& p : piecesOf(hard)) {
+            if (p.kind != Piece::Figure) continue;
+            figures.push_back(QString::fromRawData(hard.constData() + p.from, p.to - p.from));
+            widest = std::max(widest, measurer.width(figures.back(), f));
         }
-    }
+    };
+    if (oneLine) lineFigures(s);
+    for (const QString& hard : lines) lineFigures(hard);
     if (widest <= width + 0.01) return f;
     PrintFont g = f;
     const auto fitsAt = [&](double size) {
@@ -754,13 +761,8 @@ std::vector<bool> PrintControl::columnsUnder(const std::vector<TableCol>& cols, 
             continue;
         }
         const QStringView text(chars + from, i - from);
-        if (c < n && !under[c] && cols[c].width - pad > 0 && (digit || (other && holdsFigure(text)))) {
-            const double avail = cols[c].width - pad;
-            // measured as it stands: the measurer keeps no text it is handed
-            const bool fits = !lines && m_measurer->width(QString::fromRawData(text.data(), text.size()),
-                                                          m_font) <= avail + 0.01;
-            if (!fits && figureFont(text.toString(), avail, m_font).size < floor) under[c] = true;
-        }
+        if (c < n && !under[c] && cols[c].width - pad > 0 && (digit || (other && holdsFigure(text))))
+            under[c] = cellUnder(text, !lines, cols[c].width - pad, floor);
         c = u == rowSep ? 0 : c + 1;
         from = i + 1;
         digit = other = lines = false;
@@ -768,28 +770,83 @@ std::vector<bool> PrintControl::columnsUnder(const std::vector<TableCol>& cols, 
     return under;
 }
 
+std::vector<bool> PrintControl::columnsUnder(const std::vector<TableCol>& cols,
+                                             const std::vector<QStringList>& rows, double floor) {
+    const size_t n = cols.size();
+    std::vector<bool> under(n, false);
+    const double pad = 2 * m_padding;
+    for (const QStringList& r : rows) {
+        const size_t cells = std::min(n, static_cast<size_t>(r.size()));
+        for (size_t c = 0; c < cells; ++c) {
+            const QString& text = r[static_cast<qsizetype>(c)];
+            if (under[c] || cols[c].width - pad <= 0 || !holdsFigure(text)) continue;
+            bool lines = false, tabs = false;
+            for (QChar ch : text)
+                if (ch.unicode() < 0x20) {
+                    lines = lines || ch == '\r' || ch == '\n';
+                    tabs = tabs || ch == '\t';
+                }
+            under[c] = cellUnder(tabs ? blankTabs(text) : text, !lines, cols[c].width - pad, floor);
+        }
+    }
+    return under;
+}
+
+bool PrintControl::cellUnder(QStringView text, bool oneLine, double avail, double floor) {
+    // a cell of one line that fits is drawn at the font's size; measured as it stands (the
+    // measurer keeps no text it is handed)
+    if (oneLine && m_measurer->width(QString::fromRawData(text.data(), text.size()), m_font) <= avail + 0.01)
+        return false;
+    return figureFont(text.toString(), avail, m_font).size < floor;
+}
+
 QString PrintControl::figureRoom(const QString& format, const QString& body, const std::vector<int>& donors,
                                  const QString& heading) {
+    if (body.isEmpty()) return format;
+    return figureRoomOf(format, &body, nullptr, donors, heading);
+}
+
+QString PrintControl::figureRoom(const QString& format, const std::vector<QStringList>& rows,
+                                 const std::vector<int>& donors, const QString& heading) {
+    if (rows.empty()) return format;
+    return figureRoomOf(format, nullptr, &rows, donors, heading);
+}
+
+QString PrintControl::figureRoomOf(const QString& format, const QString* body,
+                                   const std::vector<QStringList>* given, const std::vector<int>& donors,
+                                   const QString& heading) {
     const std::vector<TableCol>& parsed = tableColumns(format);
-    if (parsed.empty() || body.isEmpty()) return format;
+    if (parsed.empty()) return format;
     const size_t n = parsed.size();
+    // the rows of n cells each, their tabs laid out as blanks (as addTable takes them): made only
+    // where the columns' widths come from the cells or a figure needs room
+    std::vector<QStringList> rows;
+    const auto fitted = [&] {
+        if (!rows.empty()) return;
+        if (body) {
+            rows = splitRows(*body);
+        } else {
+            rows = *given;
+            for (QStringList& r : rows)
+                for (QString& cell : r)
+                    if (cell.contains('\t')) cell = blankTabs(cell);
+        }
+        fitRows(rows, n);
+    };
     // the columns are copied only where their widths are set or given
     std::vector<TableCol> sized;
-    std::vector<QStringList> rows;
     if (!std::all_of(parsed.begin(), parsed.end(), [](const TableCol& c) { return c.hasWidth; })) {
-        rows = splitRows(body);
-        fitRows(rows, n);
+        fitted();
         sized = parsed;
         setTableWidths(sized, {}, rows);
     }
     const double floor = figureFloor(m_font.size), pad = 2 * m_padding;
-    const std::vector<bool> under = columnsUnder(sized.empty() ? parsed : sized, body, floor);
+    const std::vector<TableCol>& measured = sized.empty() ? parsed : sized;
+    const std::vector<bool> under =
+        body ? columnsUnder(measured, *body, floor) : columnsUnder(measured, *given, floor);
     if (std::none_of(under.begin(), under.end(), [](bool u) { return u; })) return format;
     std::vector<TableCol> cols = sized.empty() ? parsed : std::move(sized);
-    if (rows.empty()) {
-        rows = splitRows(body);
-        fitRows(rows, n);
-    }
+    fitted();
     // the donors by their numbers (-1 the last column, -2 the one before it, ...)
     std::vector<size_t> givers;
     for (int d : donors) {
@@ -889,28 +946,6 @@ QString PrintControl::figureRoom(const QString& format, const QString& body, con
         out += QStringLiteral("<^>")[std::clamp(col.align, 0, 2)] + QString::number(col.width, 'g', 12);
     }
     return out + m_sep[1];
-}
-
-bool PrintControl::figuresFitAsTheyStand(const QString& format, const std::vector<QStringList>& rows) {
-    const std::vector<TableCol> cols = tableColumns(format);
-    if (std::any_of(cols.begin(), cols.end(), [](const TableCol& c) { return !c.hasWidth; })) return false;
-    const size_t n = cols.size();
-    std::vector<double> avail(n);
-    for (size_t c = 0; c < n; ++c) avail[c] = cols[c].width - 2 * m_padding;
-    for (const QStringList& r : rows) {
-        const size_t cells = std::min(n, static_cast<size_t>(r.size()));
-        for (size_t c = 0; c < cells; ++c) {
-            const QString& text = r[static_cast<qsizetype>(c)];
-            if (avail[c] <= 0 || !holdsFigure(text)) continue;
-            // a cell of more than one line, or with a tab the table lays out as a blank, is left
-            // to figureRoom
-            const bool plain = std::none_of(text.begin(), text.end(), [](QChar ch) {
-                return ch.unicode() < 0x20 && (ch == '\r' || ch == '\n' || ch == '\t');
-            });
-            if (!plain || m_measurer->width(text, m_font) > avail[c] + 0.01) return false;
-        }
-    }
-    return true;
 }
 
 void PrintControl::addTable(const QString& format, const QString& heading, const QString& body,

@@ -235,12 +235,11 @@ class PrintControl : public QWidget {
     // total width, its columns their marks. The format itself where every figure reads.
     QString figureRoom(const QString& format, const QString& body, const std::vector<int>& donors,
                        const QString& heading = QString());
-    // Whether the figures of these rows (each the cells of one row, as addTable splits a body)
-    // are all drawn at the font's size in the columns of format as it stands: every cell holding
-    // a figure is one line that fits its column. figureRoom leaves the format of such a table as
-    // it is, so a long list that passes needs no more than this look at each cell. False also
-    // where a column has no width of its own (its width comes from its widest cell).
-    bool figuresFitAsTheyStand(const QString& format, const std::vector<QStringList>& rows);
+    // The same for a body split into its rows already (each the cells of one row, as addTable
+    // splits a body): a long list whose figures all read as the columns stand needs no more than
+    // one look at each cell.
+    QString figureRoom(const QString& format, const std::vector<QStringList>& rows,
+                       const std::vector<int>& donors, const QString& heading = QString());
 
     // ---- tables
     void setTableSeparator(const QString& two);  // column separator, row separator
@@ -413,8 +412,16 @@ class PrintControl : public QWidget {
     // The font a text wrapped to lines of this width is drawn in: f, or f smaller where a piece
     // of it holding a figure is wider than the line.
     PrintFont figureFont(const QString& s, double width, const PrintFont& f);
-    // Of each column, whether a figure of body would be drawn in it under floor (figureRoom).
+    // figureRoom of a body (body) or of its rows split already (rows), one of them given.
+    QString figureRoomOf(const QString& format, const QString* body, const std::vector<QStringList>* rows,
+                         const std::vector<int>& donors, const QString& heading);
+    // Of each column, whether a figure of body, or of rows, would be drawn in it under floor.
     std::vector<bool> columnsUnder(const std::vector<TableCol>& cols, const QString& body, double floor);
+    std::vector<bool> columnsUnder(const std::vector<TableCol>& cols, const std::vector<QStringList>& rows,
+                                   double floor);
+    // Whether a figure of a cell's text (tabs laid out as blanks; oneLine: it holds no line end)
+    // would be drawn under floor in a column of avail.
+    bool cellUnder(QStringView text, bool oneLine, double avail, double floor);
     // rows: the body's rows split already (body then unused), or null to split body.
     void addTableImpl(const QString& format, const QString& heading, const QString& body,
                       const QColor* headShade, const QColor* bodyShade, TableAppend append,

@@ -24,7 +24,8 @@ qreal TextWidths::width(const QString& text) {
     if (m_advance.empty()) m_advance.assign(0x10000, kUnmet);
     const float* advance = m_advance.data();
     qreal w = 0;
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    // read in place: utf16() would copy a text handed as a view (QString::fromRawData) to end it
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = p + text.size();
     for (; p < end; ++p) {
         const char16_t u = *p;

@@ -1127,23 +1127,28 @@ class tst_PrintControl : public QObject {
         vsp->setMeasurer(nullptr);
     }
 
-    // figuresFitAsTheyStand is the quick look a long list takes before it lays its rows out: where
-    // it says every figure reads as the columns stand, figureRoom leaves the format as it is. Over
-    // a seeded sweep of tables on both papers (figures short and long, texts, line ends, tabs,
-    // empty cells, rows of fewer and more cells than columns); and it says so for a good part of
-    // the tables whose format stays, not for none. A column without a width is left to figureRoom.
-    void figuresFitAsTheyStand() {
-        const QStringList pieces = {
-            "12.5", "-0.001", "1,234,567", "99999999999", "2024/05/31", "牛肉麵", "ab", "C/N:4311-****-1234",
-            "作廢", "",       " ",         "1\r\n2",      "a\t9"};
+    // A long list hands figureRoom its rows split already: the format is the one figureRoom gives
+    // for the same rows as a body text. Over a seeded sweep of tables on both papers (figures
+    // short and long, texts, line ends, tabs, empty cells, rows of fewer and more cells than
+    // columns, columns with and without a width), both where the format stays and where it gives.
+    void figureRoomOfRowsAsOfTheirText() {
+        const QStringList pieces = {"12.5",       "-0.001",
+                                    "1,234,567",  "99999999999",
+                                    "2024/05/31", "牛肉麵",
+                                    "ab",         "C/N:4311-****-1234",
+                                    "作廢",       "",
+                                    " ",          "1\r\n2",
+                                    "a\t9",       "99999999999999999"};
         QRandomGenerator rng(65);
-        int fit = 0, kept = 0;
+        int kept = 0, given = 0;
         for (const char* printer : {"帳單機", "Test"}) {
             vsp->setDevice(printer);
             for (int t = 0; t < 400; ++t) {
                 const int n = 1 + static_cast<int>(rng.bounded(4));
                 QStringList widths;
-                for (int c = 0; c < n; ++c) widths << QString(">%1").arg(100 * (1 + rng.bounded(15)));
+                for (int c = 0; c < n; ++c)
+                    widths << (rng.bounded(8) ? QString(">%1").arg(100 * (1 + rng.bounded(15)))
+                                              : QString("<"));
                 const QString format = widths.join('|') + ';';
                 std::vector<QStringList> rows;
                 QString body;
@@ -1155,18 +1160,12 @@ class tst_PrintControl : public QObject {
                     rows.push_back(cells);
                     body += cells.join('|') + ';';
                 }
-                const bool fits = vsp->figuresFitAsTheyStand(format, rows);
-                const bool stays = vsp->figureRoom(format, body, {0}, "") == format;
-                QVERIFY2(!fits || stays, qPrintable(printer + QString(": ") + format + " " + body));
-                fit += fits;
-                kept += stays;
+                const QString ofText = vsp->figureRoom(format, body, {0, -1}, "");
+                QCOMPARE(vsp->figureRoom(format, rows, {0, -1}, ""), ofText);
+                (ofText == format ? kept : given) += 1;
             }
         }
-        // (it leaves to figureRoom the tables whose figures wrap and still read: a fourth of them)
-        QVERIFY2(fit * 4 >= kept, qPrintable(QString("%1 of %2").arg(fit).arg(kept)));
-        QVERIFY(!vsp->figuresFitAsTheyStand("<|>300;", {{"ab", "1"}}));
-        QVERIFY(vsp->figuresFitAsTheyStand(">1000|>300;", {{"牛肉麵", "1"}}));
-        QVERIFY(!vsp->figuresFitAsTheyStand(">1000|>300;", {{"牛肉麵", "1\n2"}}));
+        QVERIFY2(kept > 50 && given > 50, qPrintable(QString("%1 kept, %2 given").arg(kept).arg(given)));
     }
 
     // A row handed over as its cells is laid out as the same row handed over as its text: rows
