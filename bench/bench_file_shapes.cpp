@@ -283,9 +283,10 @@ QString filled(QString sql, const QString& posID = kRegister) {
         .replace("{O}", kOpenOrder);
 }
 
-// The statements a reader of the program runs (recorded on gCNT, natively).
+// The statements a reader of the program runs, as it builds them on this file (recorded on gCNT,
+// natively; nothing is written to the file).
 QStringList recorded(const std::function<void()>& run) {
-    testsupport::StatementPlans plans;
+    testsupport::StatementTrace plans;
     run();
     // the names of the functions SQLite's own driver registered given back (Exec translates again)
     static const QRegularExpression registered(QStringLiteral("\\bhx_(left|right|isnull)\\s*\\("),

@@ -1613,10 +1613,70 @@ QString operand(const QString& s) {
                : QLatin1Char('(') + s + QLatin1Char(')');
 }
 
-// The text of b without its trailing blanks, as SQL: a quoted literal cut short, any other operand
-// through rtrim(). SQLite's rtrim() and the RTRIM collation drop the same blanks (U+0020 alone).
+// The arguments of s where s is one call of the function name (any letter case), whole: "name("
+// and its own closing bracket at the end, quoted texts inside skipped; else nothing.
+std::optional<QString> callOf(const QString& s, QLatin1String name) {
+    if (!s.startsWith(name, Qt::CaseInsensitive) || s.size() < name.size() + 2 || s[name.size()] != u'(' ||
+        s.back() != u')')
+        return std::nullopt;
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = name.size(); i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\'') quoted = !quoted;
+        if (quoted) continue;
+        if (c == u'(') ++depth;
+        if (c == u')' && --depth == 0) {
+            if (i + 1 != s.size()) return std::nullopt;
+            return s.mid(name.size() + 1, s.size() - name.size() - 2);
+        }
+    }
+    return std::nullopt;
+}
+
+// The place of the last comma of a call's arguments that stands outside brackets and quoted texts
+// (the one before its last argument); -1 where it has one argument.
+qsizetype lastArgumentComma(const QString& args) {
+    qsizetype comma = -1;
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QChar c = args[i];
+        if (c == u'\'') quoted = !quoted;
+        if (quoted) continue;
+        if (c == u'(') ++depth;
+        if (c == u')') --depth;
+        if (c == u',' && depth == 0) comma = i;
+    }
+    return comma;
+}
+
+// Whether s is rtrim() of one argument (with two, it drops other characters than blanks).
+bool isRtrimCall(const QString& s) {
+    const auto args = callOf(s.trimmed(), QLatin1String("rtrim"));
+    return args && lastArgumentComma(*args) < 0;
+}
+
+// Whether an expression's text ends in no blank whatever its operands hold: rtrim(x), or the last
+// n characters of rtrim(x) (Right(RTrim(x), n) with n a number), in brackets or not.
+bool endsUnblanked(QString s) {
+    s = s.trimmed();
+    while (const auto inner = callOf(s, QLatin1String(""))) s = inner->trimmed();
+    if (isRtrimCall(s)) return true;
+    const auto args = callOf(s, QLatin1String("right"));
+    if (!args) return false;
+    const qsizetype comma = lastArgumentComma(*args);
+    if (comma < 0) return false;
+    bool number = false;
+    args->mid(comma + 1).trimmed().toInt(&number);
+    return number && isRtrimCall(args->left(comma));
+}
+
+// The text of b without its trailing blanks, as SQL: a quoted literal cut short, an expression
+// that ends in no blank as it is, any other operand through rtrim(). SQLite's rtrim() and the
+// RTRIM collation drop the same blanks (U+0020 alone).
 QString bare(const QString& b) {
-    if (!isTextLiteral(b)) return QStringLiteral("rtrim(") + b + QLatin1Char(')');
+    if (!isTextLiteral(b)) return endsUnblanked(b) ? b : QStringLiteral("rtrim(") + b + QLatin1Char(')');
     QString t = b.chopped(1);
     while (t.size() > 1 && t.endsWith(' ')) t.chop(1);
     return t + QLatin1Char('\'');
@@ -1679,6 +1739,15 @@ QString SameTextBeside(const QString& a, const QString& b, const Connection& cn)
     return QLatin1Char('(') + compared(operand(a), " = ", operand(b)) + QLatin1Char(')');
 }
 
+QString SameTextSifted(const QString& a, const QString& b, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
+    if (!isColumn(a) || !isTextLiteral(b)) return SameTextBeside(a, b, cn);
+    // every text equal to b's but for trailing blanks begins with it, so it sorts at or after it
+    // under BINARY, NOCASE and RTRIM alike; "+" leaves the column's collation but no index on it
+    return QStringLiteral("(+") + a + QStringLiteral(" >= ") + bare(b) + QStringLiteral(" AND ") +
+           compared(a, " = ", b) + QLatin1Char(')');
+}
+
 QString SameTextFound(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
     const QString x = operand(a), y = operand(b);
@@ -1725,6 +1794,11 @@ QString DateBetween(const QString& a, const QString& from, const QString& to, co
     return QLatin1Char('(') + sql + QStringLiteral(" AND ") + x + QStringLiteral(" >= ") + from +
            QStringLiteral(" COLLATE RTRIM AND ") + x + QStringLiteral(" <= ") + to +
            QStringLiteral(" COLLATE RTRIM)");
+}
+
+QString TextRead(const QString& column, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite) return column;
+    return bare(column) + QStringLiteral(" AS ") + column.section(QLatin1Char('.'), -1);
 }
 
 QString TextKey(const QString& column, const Connection& cn) {

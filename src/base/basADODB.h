@@ -271,6 +271,12 @@ QString SameText(const QString& a, const QString& b, const Connection& cn = gCNT
 // an index of its own (a register's invoices of one day), where the range would lead the database
 // to an index on the column alone and through all of its rows.
 QString SameTextBeside(const QString& a, const QString& b, const Connection& cn = gCNT);
+// a = b where few rows are equal, for a column a beside a condition that finds its rows through an
+// index of its own (the voids of a period): on SQLite a test of a as stored, which every text
+// equal to b but for trailing blanks passes whatever collation a declares, sifts the rows before
+// each side is compared without its blanks, and an index on a alone is kept out of the plan. b is
+// a quoted literal; for any other b as SameTextBeside.
+QString SameTextSifted(const QString& a, const QString& b, const Connection& cn = gCNT);
 // a = b with the range on a alone: for a join that finds the rows of a's table through an index
 // on a for each row of b's (an order's items for each of its heads), where a range on b would
 // only be tested again for every row found.
@@ -285,6 +291,11 @@ QString TextIn(const QString& a, const QStringList& b, const Connection& cn = gC
 // every text that begins with to's), so that an index on a finds the rows whether it compares
 // every character or under RTRIM.
 QString TextBetween(const QString& a, const QString& from, const QString& to, const Connection& cn = gCNT);
+// A text column read into a result under its own name, without its trailing blanks on SQLite
+// ("rtrim(column) AS column"; the column itself elsewhere): an ORDER BY of the name then orders
+// the texts as the comparisons compare them, character by character, whatever collation the
+// column declares, at the cost of one rtrim() a row and none a comparison of the sort.
+QString TextRead(const QString& column, const Connection& cn = gCNT);
 // A key of a GROUP BY or an ORDER BY, or the text of a Min or Max: its rows grouped, ordered and
 // compared as the comparisons compare them (a group's own text is any of its rows'), whatever
 // collation the column declares (NOCASE, BINARY, RTRIM). On SQLite the key takes the RTRIM

@@ -47,7 +47,8 @@ QString ValidByNoX(const QString& column) {
 }
 
 QString VoidByX(const QString& column) {
-    return basADODB::SameTextBeside(column, QStringLiteral("'X'"));
+    // voids are few: the mark as stored sifts the rows before it is compared without its blanks
+    return basADODB::SameTextSifted(column, QStringLiteral("'X'"));
 }
 
 QString VoidByAnyMark(const QString& column) {
@@ -66,8 +67,7 @@ QString BusinessDateSql(const QString& d, const QString& column) {
 }
 
 QString PeriodSql(const QVariant& b, const QVariant& e, const QString& column) {
-    return basADODB::DateBetween(column, DateLiteral(b), DateLiteral(e)) + QStringLiteral(" AND ") + column +
-           QStringLiteral(" IS NOT NULL");
+    return basADODB::DateBetween(column, DateLiteral(b), DateLiteral(e));
 }
 
 QString RegisterGroupsSql(const QString& where, const QString& keys,

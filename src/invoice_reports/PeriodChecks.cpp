@@ -192,9 +192,10 @@ void LayOutCardTypeSum(PrintControl& vsp, const QVariant& b, const QVariant& e,
 // ---------------------------------------------------------------- bill check
 
 QString BillQuerySql(const QDate& b, const QDate& e) {
-    return QStringLiteral("SELECT CheckNo, CheckAmt FROM OCHECK") +
-           basADODB::IndexedBy(QStringLiteral("IX_OCHECK_3")) + QStringLiteral(" WHERE ") + PeriodSql(b, e) +
-           QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("CheckNo"));
+    // the bills in the order of their numbers as the comparisons compare them
+    return QStringLiteral("SELECT ") + basADODB::TextRead(QStringLiteral("CheckNo")) +
+           QStringLiteral(", CheckAmt FROM OCHECK") + basADODB::IndexedBy(QStringLiteral("IX_OCHECK_3")) +
+           QStringLiteral(" WHERE ") + PeriodSql(b, e) + QStringLiteral(" ORDER BY CheckNo");
 }
 
 QString BillInvoicesSql(const QString& checkNo) {

@@ -54,8 +54,8 @@ std::vector<QSqlRecord> ReadStationRound(const QString& orderPID, const QString&
         QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
         basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) + QStringLiteral(" Where ") +
         SameText(QStringLiteral("OrderPID"), QuotStr(orderPID)) + QStringLiteral("   AND OPDate Is Null") +
-        QStringLiteral("   AND ") + SameText(QStringLiteral("OrderTime"), QuotStr(orderTime)) +
-        QStringLiteral("   AND ") + SameText(QStringLiteral("KPort"), QuotStr(kport)) +
+        QStringLiteral("   AND ") + basADODB::SameTextBeside(QStringLiteral("OrderTime"), QuotStr(orderTime)) +
+        QStringLiteral("   AND ") + basADODB::SameTextBeside(QStringLiteral("KPort"), QuotStr(kport)) +
         (byType ? QStringLiteral("   ORDER BY TypeNo, ") + basADODB::TextKey(QStringLiteral("ItemName")) + ' '
                 : QStringLiteral("   ORDER BY ListNO")));
 }
@@ -151,7 +151,7 @@ std::optional<std::vector<QSqlRecord>> ReadKitchenList(const QString& orderPID, 
                                    QStringLiteral(" ) ") + QStringLiteral("   AND ") +
                                    basADODB::OtherText(QStringLiteral("KPort"), QStringLiteral("'補單'")) +
                                    QStringLiteral(" ") + QStringLiteral("   AND ") +
-                                   SameText(QStringLiteral("OrderTime"), QuotStr(orderTime)) +
+                                   basADODB::SameTextBeside(QStringLiteral("OrderTime"), QuotStr(orderTime)) +
                                    QStringLiteral("   ORDER BY ListNO")));
     if (items.empty()) return std::nullopt;
     return items;

@@ -66,7 +66,7 @@ std::optional<PortOrderData> ReadPortOrder(const PortOrderQuery& query) {
              QStringLiteral(" ") +
              (everyRound ? QStringLiteral("   ORDER BY FileDate, ListNo ")
                          : QStringLiteral("   AND ") +
-                               SameText(QStringLiteral("OrderTime"), QuotStr(query.orderTime)) +
+                               basADODB::SameTextBeside(QStringLiteral("OrderTime"), QuotStr(query.orderTime)) +
                                QStringLiteral("   ORDER BY ListNO")));
     if (data.items.empty()) return std::nullopt;
     return data;

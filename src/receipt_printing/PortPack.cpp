@@ -33,7 +33,7 @@ QString PortPackReader::roundCondition(const PortPackData& data) const {
     return QStringLiteral(" From ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) +
            QStringLiteral(" Where ") + basADODB::SameText(QStringLiteral("OrderPID"), QuotStr(m_orderPID)) +
            QStringLiteral("   AND OPDate Is Null") + QStringLiteral("   AND ") +
-           basADODB::SameText(QStringLiteral("OrderTime"), QuotStr(m_orderTime)) +
+           basADODB::SameTextBeside(QStringLiteral("OrderTime"), QuotStr(m_orderTime)) +
            (data.takeAway ? QString()
                           : QStringLiteral("   AND ") +
                                 basADODB::TextIn(QStringLiteral("ServType"), {"'外帶'", "'外賣'", "'外送'"}) +

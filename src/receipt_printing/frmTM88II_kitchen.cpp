@@ -27,9 +27,9 @@ bool frmTM88II::PrintKB(const QString& pvOrderPID, const QString& pvOrderTime, c
                  QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND ") +
                  basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
                  QStringLiteral("   AND ") +
-                 basADODB::SameText(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +
+                 basADODB::SameTextBeside(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +
                  QStringLiteral("   AND ") +
-                 basADODB::SameText(QStringLiteral("KPort"), basBase::QuotStr(pvKPort)) +
+                 basADODB::SameTextBeside(QStringLiteral("KPort"), basBase::QuotStr(pvKPort)) +
                  (byType ? QStringLiteral(" ORDER BY TypeNo, ListNo") : QStringLiteral(" ORDER BY ListNo")));
         if (items.empty()) {  // nothing of this batch for the station: done
             nothingToPrint = true;

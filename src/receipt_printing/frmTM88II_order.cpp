@@ -28,7 +28,7 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
                  QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND ") +
                  basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
                  QStringLiteral("   AND ") +
-                 basADODB::SameText(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +
+                 basADODB::SameTextBeside(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +
                  QStringLiteral(" ORDER BY ListNO, RNo"));
         if (items.empty()) {
             CriticalBox(basADODB::NVMSG(QStringLiteral("ErrorGetOrderI")));

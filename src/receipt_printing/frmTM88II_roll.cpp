@@ -133,7 +133,7 @@ std::optional<frmTM88II::RollOrderData> frmTM88II::ReadRollOrder(const QString& 
         basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
         (everyBatch ? QStringLiteral(" ORDER BY FileDate, ListNo")
                     : QStringLiteral("   AND ") +
-                          basADODB::SameText(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +
+                          basADODB::SameTextBeside(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +
                           QStringLiteral(" ORDER BY ListNO")));
     if (data.items.empty()) {
         CriticalBox(QStringLiteral("無法讀取點單明細資料"));

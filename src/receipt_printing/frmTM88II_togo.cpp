@@ -85,7 +85,7 @@ std::optional<frmTM88II::RollPackData> frmTM88II::ReadRollPack(const QString& or
               QStringLiteral(" WHERE ") +
               basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(orderPID)) +
               QStringLiteral("   AND OPDate IS NULL") + QStringLiteral("   AND ") +
-              basADODB::SameText(QStringLiteral("OrderTime"), basBase::QuotStr(orderTime)) +
+              basADODB::SameTextBeside(QStringLiteral("OrderTime"), basBase::QuotStr(orderTime)) +
               QStringLiteral(" ORDER BY ListNo")))
         if (takeAway || receipt::IsTakeAwayService(receipt::ColText(row, QStringLiteral("ServType"))))
             data.items.push_back(std::move(row));

@@ -89,7 +89,7 @@ std::optional<frmWP4X8::OpenRound> frmWP4X8::ReadOpenRound(const QString& orderP
     round.items = receipt::Rows(QStringLiteral("SELECT * FROM ORDERI") + basADODB::IndexedBy("IX_ORDERI_2") +
                                 " WHERE " + basADODB::SameText("OrderPID", QuotStr(orderPID)) +
                                 "   AND OPDate IS NULL" + "   AND " +
-                                basADODB::SameText("OrderTime", QuotStr(orderTime)) + " ORDER BY ListNo");
+                                basADODB::SameTextBeside("OrderTime", QuotStr(orderTime)) + " ORDER BY ListNo");
     if (round.items.empty()) {
         Box(basADODB::NVMSG(QStringLiteral("ErrorGetOrderI")), platform::vbOKOnly | platform::vbCritical);
         return std::nullopt;

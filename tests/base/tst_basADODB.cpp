@@ -356,6 +356,69 @@ class tst_basADODB : public QObject {
         QCOMPARE(scalar("SELECT count(*) FROM I i WHERE " + TextIn("i.pid", {"'T3 '", "'T6'"})).toInt(), 100);
     }
 
+    // The shorter forms of the comparisons answer as the comparisons: a column sifted as stored
+    // before it is compared (the voids), an expression that ends in no blank compared as it is
+    // (the last two characters of a name without its blanks), and a text read without its blanks
+    // and ordered by its name (the bills). Over texts with and without trailing blanks, in either
+    // letter case, with characters that sort before a blank, and NULL; in columns declared as the
+    // schema does, COLLATE NOCASE, BINARY or RTRIM. The answer the program's rule gives is worked
+    // out from each expression's value as SQLite reads it: equal texts but for trailing blanks.
+    void quickFormsAnswerAsTheComparisons() {
+        const QStringList texts{"",   " ",    "X",   "X ",   "X  ",  "x",     "x ",     "XA",  "X!",
+                                "X\t", "\tX", "W",   "Y",    "..",   "a..",   "a.. ",   "a. .", "A..  ",
+                                "名..", "名 ",  "名",  "X X", " X",   "X\tX", "ab..  ", "."};
+        const auto bare = [](QString t) {
+            while (t.endsWith(' ')) t.chop(1);
+            return t;
+        };
+        const auto ids = [](const QString& sql) {
+            QSet<int> out;
+            for (QSqlQuery q = Exec(sql); q.next();) out.insert(q.value(0).toInt());
+            return out;
+        };
+        for (const QString collation : {"", " COLLATE NOCASE", " COLLATE BINARY", " COLLATE RTRIM"}) {
+            Exec("DROP TABLE IF EXISTS T");
+            Exec("CREATE TABLE T (id INTEGER PRIMARY KEY, t TEXT" + collation + ")");
+            for (int i = 0; i < texts.size(); ++i)
+                Exec(QString("INSERT INTO T VALUES (%1, %2)").arg(i).arg(basBase::QuotStoreText(texts[i])));
+            Exec(QString("INSERT INTO T VALUES (%1, NULL)").arg(texts.size()));
+            Exec("CREATE INDEX T_1 ON T (t)");
+            for (const QString expr :
+                 {"t", "rtrim(t)", "(rtrim(t))", "Right(RTrim(t), 2)", "rtrim(t, 'X')", "rtrim(t) || ' '"}) {
+                // the expression's value of each row, as SQLite gives it
+                QHash<int, QVariant> value;
+                for (QSqlQuery q = Exec("SELECT id, " + expr + " FROM T"); q.next();)
+                    value.insert(q.value(0).toInt(), q.value(1));
+                for (const QString literal : {"'X'", "'X '", "''", "'x'", "'..'", "' '", "'名'"}) {
+                    const QString b = bare(literal.mid(1, literal.size() - 2));
+                    QSet<int> same, other;
+                    for (auto v = value.cbegin(); v != value.cend(); ++v) {
+                        if (v.value().isNull()) continue;
+                        (bare(v.value().toString()) == b ? same : other).insert(v.key());
+                    }
+                    const QString where = "SELECT id FROM T WHERE ";
+                    const QString at = collation + ", " + expr + " vs " + literal;
+                    QVERIFY2(ids(where + SameText(expr, literal)) == same, qPrintable("= " + at));
+                    QVERIFY2(ids(where + SameTextBeside(expr, literal)) == same, qPrintable("beside " + at));
+                    QVERIFY2(ids(where + SameTextSifted(expr, literal)) == same, qPrintable("sifted " + at));
+                    QVERIFY2(ids(where + OtherText(expr, literal)) == other, qPrintable("<> " + at));
+                }
+            }
+            // the texts read without their blanks, in the order of their characters
+            QStringList expected;
+            for (const QString& t : texts) expected << bare(t);
+            std::sort(expected.begin(), expected.end(),
+                      [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+            QStringList read;
+            for (QSqlQuery q = Exec("SELECT " + TextRead("t") + " FROM T WHERE t IS NOT NULL ORDER BY t");
+                 q.next();)
+                read << q.value(0).toString();
+            QVERIFY2(read == expected, qPrintable(collation + ": " + read.join('|')));
+        }
+        // an expression that ends in no blank is not trimmed again
+        QVERIFY(!OtherText("Right(RTrim(ItemName), 2)", "'..'").contains("rtrim((", Qt::CaseInsensitive));
+    }
+
     // Each kind of comparison of store texts keeps its column's index in use: SQLite's plan
     // searches the index by the range of texts that begin with the other side's text, also for
     // a value bound to "?", for the other table's column in a join, and for a range of numbers.

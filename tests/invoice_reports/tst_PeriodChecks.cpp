@@ -27,6 +27,7 @@
 #include "platform/doubles/ScriptedUi.h"
 #include "support/InvoiceFixture.h"
 #include "support/InvoiceReportTest.h"
+#include "support/LocalDb.h"
 #include "support/PaperCheck.h"
 #include "support/PreviewTexts.h"
 
@@ -416,6 +417,25 @@ class tst_PeriodChecks : public QObject {
                                      .join('\n'));
         QCOMPARE(frmVSPBlank::defaultInstance()->fvHeader.toString(), "帳單發票差異檢查表");
         QCOMPARE(frmVSPBlank::defaultInstance()->fvProgID.toString(), "HX0214(2D)");
+    }
+
+    // The bills are listed in the order of their numbers as the store's server orders them,
+    // trailing blanks aside and every character counting, whatever collation the file declares
+    // its numbers in: "K1 " before "K1" + a tab (a tab sorts before a blank), and "K2" before
+    // "k1" also where the numbers are declared case-blind.
+    void billsInTheOrderOfTheirNumbers_data() {
+        QTest::addColumn<QString>("collation");  // "" as the schema declares it
+        QTest::newRow("schema") << "";
+        QTest::newRow("NOCASE") << "NOCASE";
+        QTest::newRow("BINARY") << "BINARY";
+    }
+    void billsInTheOrderOfTheirNumbers() {
+        QFETCH(QString, collation);
+        for (const char* no : {"k1", "K1\t", "K2", "K1 ", "K10", "K1  x"}) bill(no, 1);
+        if (!collation.isEmpty()) testsupport::DeclareTexts("OCHECK", collation);
+        QStringList order;
+        for (const BillAmount& b : ReadBills(QDate(2024, 3, 1), QDate(2024, 3, 2))) order << b.checkNo;
+        QCOMPARE(order, (QStringList{"K1", "K1\t", "K1  x", "K10", "K2", "k1"}));
     }
 
     // Two columns at 10 points only on a page wider than 5000 twips; the head at the starting

@@ -448,9 +448,7 @@ const QString kRtrimMark = QStringLiteral("PLANS_RTRIM_MARK");
 
 }  // namespace
 
-struct StatementPlans::Impl {
-    QString file, folder;
-    bool odbc = false;
+struct StatementTrace::Impl {
     sqlite3* handle = nullptr;
     QStringList reads;
     QSet<QString> seen;
@@ -463,9 +461,43 @@ struct StatementPlans::Impl {
         seen.insert(sql);
         reads << sql;
     }
+};
+
+StatementTrace::StatementTrace() : m(std::make_unique<Impl>()) {
+    m->handle = nativeHandle(basADODB::gCNT.Database());
+    if (!m->handle) throw std::runtime_error("gCNT is no SQLite connection");
+    // each statement as it starts, with the values bound to it written in
+    const auto onStatement = [](unsigned type, void* context, void* statement, void*) -> int {
+        if (type != SQLITE_TRACE_STMT) return 0;
+        char* text = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        if (!text) return 0;
+        static_cast<Impl*>(context)->record(QString::fromUtf8(text));
+        sqlite3_free(text);
+        return 0;
+    };
+    sqlite3_trace_v2(m->handle, SQLITE_TRACE_STMT, onStatement, m.get());
+}
+
+StatementTrace::~StatementTrace() {
+    stop();
+}
+
+void StatementTrace::stop() {
+    if (m->handle) sqlite3_trace_v2(m->handle, 0, nullptr, nullptr);
+    m->handle = nullptr;
+}
+
+QStringList StatementTrace::reads() const {
+    return m->reads;
+}
+
+struct StatementPlans::Impl {
+    QString file, folder;
+    bool odbc = false;
+    std::unique_ptr<StatementTrace> trace;
+
     void stop() {
-        if (handle) sqlite3_trace_v2(handle, 0, nullptr, nullptr);
-        handle = nullptr;
+        if (trace) trace->stop();
     }
     // the file as it was found, without the index given it while recording
     void dropRtrimMark() const {
@@ -491,18 +523,7 @@ StatementPlans::StatementPlans() : m(std::make_unique<Impl>()) {
     basADODB::Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + kRtrimMark +
                    QStringLiteral(" ON INVOICE (InvNo COLLATE RTRIM)"));
     m->open(false);
-    m->handle = nativeHandle(gCNT.Database());
-    if (!m->handle) throw std::runtime_error("gCNT is no SQLite connection");
-    // each statement as it starts, with the values bound to it written in
-    const auto onStatement = [](unsigned type, void* context, void* statement, void*) -> int {
-        if (type != SQLITE_TRACE_STMT) return 0;
-        char* text = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-        if (!text) return 0;
-        static_cast<Impl*>(context)->record(QString::fromUtf8(text));
-        sqlite3_free(text);
-        return 0;
-    };
-    sqlite3_trace_v2(m->handle, SQLITE_TRACE_STMT, onStatement, m.get());
+    m->trace = std::make_unique<StatementTrace>();
 }
 
 StatementPlans::~StatementPlans() {
@@ -516,7 +537,7 @@ StatementPlans::~StatementPlans() {
 }
 
 QStringList StatementPlans::reads() const {
-    return m->reads;
+    return m->trace->reads();
 }
 
 PlanCheck StatementPlans::check(quint32 seed, int perShape) {
@@ -525,7 +546,7 @@ PlanCheck StatementPlans::check(quint32 seed, int perShape) {
     PlanCheck out;
     QStringList statements;
     QHash<QString, int> shapes;
-    for (const QString& sql : m->reads)
+    for (const QString& sql : m->trace->reads())
         if (++shapes[shapeOf(sql)] <= perShape) statements << asBuilt(sql);
     out.statements = int(statements.size());
 

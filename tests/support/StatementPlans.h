@@ -49,6 +49,24 @@ struct PlanCheck {
     int added = 0;       // further rows
 };
 
+// Records the reads (SELECT) the program runs on gCNT, open on an SQLite file through SQLite's
+// own driver, while it lives: each once, in the order run, with the values bound to them written
+// in, as the program builds them on that file. Nothing is written to the file.
+class StatementTrace {
+  public:
+    StatementTrace();
+    ~StatementTrace();
+    StatementTrace(const StatementTrace&) = delete;
+    StatementTrace& operator=(const StatementTrace&) = delete;
+    QStringList reads() const;
+    // Ends the recording.
+    void stop();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
 class StatementPlans {
   public:
     // Starts recording on gCNT, open on an SQLite file. SQLite reports the statements of its own
