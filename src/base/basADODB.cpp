@@ -1742,10 +1742,17 @@ QString SameTextBeside(const QString& a, const QString& b, const Connection& cn)
 QString SameTextSifted(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
     if (!isColumn(a) || !isTextLiteral(b)) return SameTextBeside(a, b, cn);
-    // every text equal to b's but for trailing blanks begins with it, so it sorts at or after it
-    // under BINARY, NOCASE and RTRIM alike; "+" leaves the column's collation but no index on it
-    return QStringLiteral("(+") + a + QStringLiteral(" >= ") + bare(b) + QStringLiteral(" AND ") +
-           compared(a, " = ", b) + QLatin1Char(')');
+    // Every text equal to b's but for trailing blanks begins with b's text without them, so it
+    // sorts at or after it, whether a declares BINARY, NOCASE or RTRIM: a comparison of the column
+    // as stored settles the rows before it at once, and only the rest are compared without their
+    // blanks. Beside "" every text sorts at or after it: there the texts equal to "" as the column
+    // compares them ("" and, under RTRIM, blanks) are settled at once instead. "+" keeps an index
+    // on the column alone out of the plan.
+    const QString x = bare(b);
+    if (x == QLatin1String("''"))
+        return QStringLiteral("(+") + a + QStringLiteral(" = '' OR ") + compared(a, " = ", b) + QLatin1Char(')');
+    return QStringLiteral("(+") + a + QStringLiteral(" >= ") + x + QStringLiteral(" AND ") + compared(a, " = ", b) +
+           QLatin1Char(')');
 }
 
 QString SameTextFound(const QString& a, const QString& b, const Connection& cn) {
@@ -1756,7 +1763,16 @@ QString SameTextFound(const QString& a, const QString& b, const Connection& cn) 
 
 QString OtherText(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" <> ") + b;
-    return compared(operand(a), " <> ", operand(b));
+    if (isTextLiteral(a) && !isTextLiteral(b)) return OtherText(b, a, cn);
+    const QString x = operand(a), y = operand(b);
+    // A column beside a text: a text that sorts before the text's without blanks is other at one
+    // comparison (a valid mark "" beside the void mark "X"), as every text equal to it but for
+    // blanks begins with it and so sorts at or after it, whether the column declares BINARY, NOCASE
+    // or RTRIM; the rest are compared without their blanks.
+    if (isColumn(x) && isTextLiteral(y) && bare(y) != QLatin1String("''"))
+        return QStringLiteral("(+") + x + QStringLiteral(" < ") + bare(y) + QStringLiteral(" OR ") +
+               compared(x, " <> ", y) + QLatin1Char(')');
+    return compared(x, " <> ", y);
 }
 
 QString TextIn(const QString& a, const QStringList& b, const Connection& cn) {

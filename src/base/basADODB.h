@@ -271,11 +271,12 @@ QString SameText(const QString& a, const QString& b, const Connection& cn = gCNT
 // an index of its own (a register's invoices of one day), where the range would lead the database
 // to an index on the column alone and through all of its rows.
 QString SameTextBeside(const QString& a, const QString& b, const Connection& cn = gCNT);
-// a = b where few rows are equal, for a column a beside a condition that finds its rows through an
-// index of its own (the voids of a period): on SQLite a test of a as stored, which every text
-// equal to b but for trailing blanks passes whatever collation a declares, sifts the rows before
-// each side is compared without its blanks, and an index on a alone is kept out of the plan. b is
-// a quoted literal; for any other b as SameTextBeside.
+// a = b for a column a beside a condition that finds its rows through an index of its own (a
+// day's valid or void invoices): on SQLite the column as stored is compared with b's text without
+// its blanks first, which settles the rows that sort before that text (or, beside "", those equal
+// to it), whatever collation a declares, and only the rest are compared again without their
+// blanks. An index on a alone is kept out of the plan. b is a quoted literal; for any other b as
+// SameTextBeside.
 QString SameTextSifted(const QString& a, const QString& b, const Connection& cn = gCNT);
 // a = b with the range on a alone: for a join that finds the rows of a's table through an index
 // on a for each row of b's (an order's items for each of its heads), where a range on b would

@@ -39,7 +39,7 @@ double RowAmount(const QSqlQuery& rs, const QString& column) {
 // No index holds the mark: it is compared beside the conditions that find the rows, without the
 // index range of an equality, which would only be one more test of every row read.
 QString ValidByEmptyMark(const QString& column) {
-    return basADODB::SameTextBeside(column, QStringLiteral("''"));
+    return basADODB::SameTextSifted(column, QStringLiteral("''"));
 }
 
 QString ValidByNoX(const QString& column) {
@@ -47,7 +47,6 @@ QString ValidByNoX(const QString& column) {
 }
 
 QString VoidByX(const QString& column) {
-    // voids are few: the mark as stored sifts the rows before it is compared without its blanks
     return basADODB::SameTextSifted(column, QStringLiteral("'X'"));
 }
 
