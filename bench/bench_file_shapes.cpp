@@ -12,8 +12,9 @@
 // key matching 1,000,000 rows ("million"). The files are made once into bench-cache/ of the build
 // folder (a few minutes, about 4.5 GB) and kept for later runs. Each read runs natively and through
 // the SQLite ODBC driver (HX_TEST_ODBC_DRIVER, else the packaged library). The times are the
-// shortest of each read's three runs, in turns with the other read: one iteration, so that the
-// whole run is bounded by the reads' own times (a fast read beside a slow one is not repeated).
+// shortest of each read's runs, in turns with the other read (three, or as many as half a second
+// holds for a quick read): one iteration, so that the whole run is bounded by the reads' own
+// times (a fast read beside a slow one is not repeated for it).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -623,8 +624,10 @@ void readOnShape(benchmark::State& state, int read, const QString& shape, bool o
         state.SkipWithError("the file does not open through ODBC");
         return;
     }
-    // each iteration runs each read three times, in turns (now, before, before, now, now, before),
-    // and keeps its shortest time: on a busy machine the shortest is the read's own
+    // each iteration runs each read in turns (now, before, before, now, now, before, ...) and keeps
+    // its shortest time: on a busy machine the shortest is the read's own. Three turns at least, and
+    // for a quick read as many more as half a second holds (at most 1,000), so that a read of
+    // microseconds is timed as steadily as one of seconds.
     double nowMin = 1e30, beforeMin = 1e30;
     qint64 nowValues = 0, beforeValues = 0;
     const auto timed = [](const QStringList& statements, qint64& values) {
@@ -635,7 +638,10 @@ void readOnShape(benchmark::State& state, int read, const QString& shape, bool o
     };
     for (auto _ : state) {
         double n = 1e30, b = 1e30;
-        for (const bool nowFirst : {true, false, true}) {
+        QElapsedTimer spent;
+        spent.start();
+        for (int turn = 0; turn < 1000 && (turn < 3 || spent.elapsed() < 500); ++turn) {
+            const bool nowFirst = turn % 2 == 0;
             const double first = nowFirst ? timed(now, nowValues) : timed(r.before, beforeValues);
             const double second = nowFirst ? timed(r.before, beforeValues) : timed(now, nowValues);
             n = std::min(n, nowFirst ? first : second);
