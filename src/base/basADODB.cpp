@@ -1750,9 +1750,10 @@ QString SameTextSifted(const QString& a, const QString& b, const Connection& cn)
     // on the column alone out of the plan.
     const QString x = bare(b);
     if (x == QLatin1String("''"))
-        return QStringLiteral("(+") + a + QStringLiteral(" = '' OR ") + compared(a, " = ", b) + QLatin1Char(')');
-    return QStringLiteral("(+") + a + QStringLiteral(" >= ") + x + QStringLiteral(" AND ") + compared(a, " = ", b) +
-           QLatin1Char(')');
+        return QStringLiteral("(+") + a + QStringLiteral(" = '' OR ") + compared(a, " = ", b) +
+               QLatin1Char(')');
+    return QStringLiteral("(+") + a + QStringLiteral(" >= ") + x + QStringLiteral(" AND ") +
+           compared(a, " = ", b) + QLatin1Char(')');
 }
 
 QString SameTextFound(const QString& a, const QString& b, const Connection& cn) {

@@ -272,8 +272,8 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
     if (sw.checkInvNo && !d.bill.BillTime.isEmpty()) {
         const std::vector<QSqlRecord> invoices =
             Rows(QStringLiteral("Select * From INVOICE") + basADODB::IndexedBy("IX_INVOICE_4") + " WHERE " +
-                 SameText("CheckNo", quotedCheckNo()) + "   AND " + basADODB::SameTextSifted("DelMark", "''") + " " +
-                 " ORDER BY " + basADODB::TextKey("InvNo"));
+                 SameText("CheckNo", quotedCheckNo()) + "   AND " +
+                 basADODB::SameTextSifted("DelMark", "''") + " " + " ORDER BY " + basADODB::TextKey("InvNo"));
         for (const QSqlRecord& inv : invoices) {
             if (d.invoices.isEmpty()) {
                 d.invoices = ColText(inv, "InvNo");

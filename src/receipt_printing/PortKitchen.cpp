@@ -54,7 +54,8 @@ std::vector<QSqlRecord> ReadStationRound(const QString& orderPID, const QString&
         QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
         basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) + QStringLiteral(" Where ") +
         SameText(QStringLiteral("OrderPID"), QuotStr(orderPID)) + QStringLiteral("   AND OPDate Is Null") +
-        QStringLiteral("   AND ") + basADODB::SameTextBeside(QStringLiteral("OrderTime"), QuotStr(orderTime)) +
+        QStringLiteral("   AND ") +
+        basADODB::SameTextBeside(QStringLiteral("OrderTime"), QuotStr(orderTime)) +
         QStringLiteral("   AND ") + basADODB::SameTextBeside(QStringLiteral("KPort"), QuotStr(kport)) +
         (byType ? QStringLiteral("   ORDER BY TypeNo, ") + basADODB::TextKey(QStringLiteral("ItemName")) + ' '
                 : QStringLiteral("   ORDER BY ListNO")));

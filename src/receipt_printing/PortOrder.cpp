@@ -57,17 +57,17 @@ std::optional<PortOrderData> ReadPortOrder(const PortOrderQuery& query) {
         kPortJoinedTables);
     const bool everyRound = query.orderTime.isEmpty() || query.everyRound;
     // a name ending in ".." (its trailing blanks aside) is no item of the slip
-    data.items =
-        Rows(QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
-             basADODB::IndexedBy(closed ? QStringLiteral("IX_ORDERI_3") : QStringLiteral("IX_ORDERI_2")) +
-             QStringLiteral(" Where ") + SameText(QStringLiteral("OrderPID"), QuotStr(query.orderPID)) +
-             orderCondition() + QStringLiteral("   AND ") +
-             basADODB::OtherText(QStringLiteral("Right(RTrim(itemname), 2)"), QStringLiteral("'..'")) +
-             QStringLiteral(" ") +
-             (everyRound ? QStringLiteral("   ORDER BY FileDate, ListNo ")
-                         : QStringLiteral("   AND ") +
-                               basADODB::SameTextBeside(QStringLiteral("OrderTime"), QuotStr(query.orderTime)) +
-                               QStringLiteral("   ORDER BY ListNO")));
+    data.items = Rows(
+        QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
+        basADODB::IndexedBy(closed ? QStringLiteral("IX_ORDERI_3") : QStringLiteral("IX_ORDERI_2")) +
+        QStringLiteral(" Where ") + SameText(QStringLiteral("OrderPID"), QuotStr(query.orderPID)) +
+        orderCondition() + QStringLiteral("   AND ") +
+        basADODB::OtherText(QStringLiteral("Right(RTrim(itemname), 2)"), QStringLiteral("'..'")) +
+        QStringLiteral(" ") +
+        (everyRound ? QStringLiteral("   ORDER BY FileDate, ListNo ")
+                    : QStringLiteral("   AND ") +
+                          basADODB::SameTextBeside(QStringLiteral("OrderTime"), QuotStr(query.orderTime)) +
+                          QStringLiteral("   ORDER BY ListNO")));
     if (data.items.empty()) return std::nullopt;
     return data;
 }

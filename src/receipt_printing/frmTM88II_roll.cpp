@@ -127,14 +127,15 @@ std::optional<frmTM88II::RollOrderData> frmTM88II::ReadRollOrder(const QString& 
         receipt::kRollJoinedTables);
 
     const bool everyBatch = pvOrderTime.isEmpty() || m_load.fvPrintOrderListAll == QLatin1String("Y");
-    data.items = Rows(
-        QStringLiteral("SELECT * FROM ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) +
-        QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND ") +
-        basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
-        (everyBatch ? QStringLiteral(" ORDER BY FileDate, ListNo")
-                    : QStringLiteral("   AND ") +
-                          basADODB::SameTextBeside(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +
-                          QStringLiteral(" ORDER BY ListNO")));
+    data.items =
+        Rows(QStringLiteral("SELECT * FROM ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) +
+             QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND ") +
+             basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
+             (everyBatch
+                  ? QStringLiteral(" ORDER BY FileDate, ListNo")
+                  : QStringLiteral("   AND ") +
+                        basADODB::SameTextBeside(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +
+                        QStringLiteral(" ORDER BY ListNO")));
     if (data.items.empty()) {
         CriticalBox(QStringLiteral("無法讀取點單明細資料"));
         return std::nullopt;

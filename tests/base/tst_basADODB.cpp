@@ -364,9 +364,9 @@ class tst_basADODB : public QObject {
     // schema does, COLLATE NOCASE, BINARY or RTRIM. The answer the program's rule gives is worked
     // out from each expression's value as SQLite reads it: equal texts but for trailing blanks.
     void quickFormsAnswerAsTheComparisons() {
-        const QStringList texts{"",   " ",    "X",   "X ",   "X  ",  "x",     "x ",     "XA",  "X!",
-                                "X\t", "\tX", "W",   "Y",    "..",   "a..",   "a.. ",   "a. .", "A..  ",
-                                "名..", "名 ",  "名",  "X X", " X",   "X\tX", "ab..  ", "."};
+        const QStringList texts{"",     " ",   "X",  "X ",  "X  ", "x",    "x ",     "XA",   "X!",
+                                "X\t",  "\tX", "W",  "Y",   "..",  "a..",  "a.. ",   "a. .", "A..  ",
+                                "名..", "名 ", "名", "X X", " X",  "X\tX", "ab..  ", "."};
         const auto bare = [](QString t) {
             while (t.endsWith(' ')) t.chop(1);
             return t;
