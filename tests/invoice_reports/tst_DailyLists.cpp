@@ -479,12 +479,8 @@ class tst_DailyLists : public QObject {
 
     // The store's server orders registers as it compares them: "WS01 " is register WS01, whose
     // invoices come in number order, and "ws01" is another register, after WS02; so the detailed
-    // list and the entertainment-tax list, on a file whose texts declare nothing or NOCASE.
-    void registersInNumberOrder_data() {
-        QTest::addColumn<QString>("collation");  // "" as the schema declares them
-        QTest::newRow("as the schema") << "";
-        QTest::newRow("NOCASE") << "NOCASE";
-    }
+    // list and the entertainment-tax list, whatever collation the file declares its texts in.
+    void registersInNumberOrder_data() { testsupport::DeclarationRows(); }
     void registersInNumberOrder() {
         QFETCH(QString, collation);
         InvoiceFixture& fx = db();

@@ -423,12 +423,7 @@ class tst_PeriodChecks : public QObject {
     // trailing blanks aside and every character counting, whatever collation the file declares
     // its numbers in: "K1 " before "K1" + a tab (a tab sorts before a blank), and "K2" before
     // "k1" also where the numbers are declared case-blind.
-    void billsInTheOrderOfTheirNumbers_data() {
-        QTest::addColumn<QString>("collation");  // "" as the schema declares it
-        QTest::newRow("schema") << "";
-        QTest::newRow("NOCASE") << "NOCASE";
-        QTest::newRow("BINARY") << "BINARY";
-    }
+    void billsInTheOrderOfTheirNumbers_data() { testsupport::DeclarationRows(); }
     void billsInTheOrderOfTheirNumbers() {
         QFETCH(QString, collation);
         for (const char* no : {"k1", "K1\t", "K2", "K1 ", "K10", "K1  x"}) bill(no, 1);

@@ -261,12 +261,7 @@ class tst_RegisterSummary : public QObject {
     // "ws01" stay two, each with its own numbers and figures, in the register summaries (by period
     // and by number range) and in the day groups, and "WS01 " is WS01, as on a file whose texts
     // declare BINARY or nothing.
-    void registersApartWhateverTheTextsDeclare_data() {
-        QTest::addColumn<QString>("collation");  // "" as the schema declares them
-        QTest::newRow("NOCASE") << "NOCASE";
-        QTest::newRow("BINARY") << "BINARY";
-        QTest::newRow("as the schema") << "";
-    }
+    void registersApartWhateverTheTextsDeclare_data() { testsupport::DeclarationRows(); }
     void registersApartWhateverTheTextsDeclare() {
         QFETCH(QString, collation);
         InvoiceFixture& fx = db();

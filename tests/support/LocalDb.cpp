@@ -83,6 +83,13 @@ void FileShapeRows() {
     QTest::newRow("no indexes, ANALYZE") << false << true;
 }
 
+void DeclarationRows() {
+    QTest::addColumn<QString>("collation");
+    QTest::newRow("as the schema") << QString();
+    QTest::newRow("NOCASE") << QStringLiteral("NOCASE");
+    QTest::newRow("BINARY") << QStringLiteral("BINARY");
+}
+
 void ShapeFile(bool indexes, bool analyzed, const QStringList& tables) {
     if (!indexes) {
         QStringList names;

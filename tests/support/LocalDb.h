@@ -54,6 +54,10 @@ void FileShapeRows();
 // gCNT's file made so: the indexes of the tables named dropped unless indexes, then ANALYZE when
 // analyzed.
 void ShapeFile(bool indexes, bool analyzed, const QStringList& tables);
+// The ways a file may declare its text columns, as the column "collation" of a data-driven test
+// (DeclareTexts): as the schema declares them (""), NOCASE (a copy from a case-blind server) and
+// BINARY: three rows.
+void DeclarationRows();
 // gCNT's table made again with every text column (VARCHAR) declared COLLATE collation ("NOCASE":
 // a copy from a case-blind server; "BINARY"), its rows and indexes kept.
 void DeclareTexts(const QString& table, const QString& collation);
