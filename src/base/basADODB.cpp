@@ -1614,11 +1614,14 @@ QString operand(const QString& s) {
 }
 
 // The arguments of s where s is one call of the function name (any letter case), whole: "name("
-// and its own closing bracket at the end, quoted texts inside skipped; else nothing.
-std::optional<QString> callOf(const QString& s, QLatin1String name) {
+// and its own closing bracket at the end; split at the commas outside brackets and quoted texts.
+// A name "" takes s in brackets as one call. Else nothing.
+std::optional<QStringList> callArguments(const QString& s, QLatin1String name) {
     if (!s.startsWith(name, Qt::CaseInsensitive) || s.size() < name.size() + 2 || s[name.size()] != u'(' ||
         s.back() != u')')
         return std::nullopt;
+    QStringList args;
+    qsizetype from = name.size() + 1;
     int depth = 0;
     bool quoted = false;
     for (qsizetype i = name.size(); i < s.size(); ++i) {
@@ -1626,50 +1629,37 @@ std::optional<QString> callOf(const QString& s, QLatin1String name) {
         if (c == u'\'') quoted = !quoted;
         if (quoted) continue;
         if (c == u'(') ++depth;
+        if (c == u',' && depth == 1) {
+            args << s.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
         if (c == u')' && --depth == 0) {
             if (i + 1 != s.size()) return std::nullopt;
-            return s.mid(name.size() + 1, s.size() - name.size() - 2);
+            args << s.mid(from, i - from).trimmed();
+            return args;
         }
     }
     return std::nullopt;
 }
 
-// The place of the last comma of a call's arguments that stands outside brackets and quoted texts
-// (the one before its last argument); -1 where it has one argument.
-qsizetype lastArgumentComma(const QString& args) {
-    qsizetype comma = -1;
-    int depth = 0;
-    bool quoted = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QChar c = args[i];
-        if (c == u'\'') quoted = !quoted;
-        if (quoted) continue;
-        if (c == u'(') ++depth;
-        if (c == u')') --depth;
-        if (c == u',' && depth == 0) comma = i;
-    }
-    return comma;
-}
-
 // Whether s is rtrim() of one argument (with two, it drops other characters than blanks).
 bool isRtrimCall(const QString& s) {
-    const auto args = callOf(s.trimmed(), QLatin1String("rtrim"));
-    return args && lastArgumentComma(*args) < 0;
+    const auto args = callArguments(s, QLatin1String("rtrim"));
+    return args && args->size() == 1;
 }
 
 // Whether an expression's text ends in no blank whatever its operands hold: rtrim(x), or the last
 // n characters of rtrim(x) (Right(RTrim(x), n) with n a number), in brackets or not.
 bool endsUnblanked(QString s) {
     s = s.trimmed();
-    while (const auto inner = callOf(s, QLatin1String(""))) s = inner->trimmed();
+    for (auto inner = callArguments(s, QLatin1String("")); inner && inner->size() == 1;
+         inner = callArguments(s, QLatin1String("")))
+        s = inner->front();
     if (isRtrimCall(s)) return true;
-    const auto args = callOf(s, QLatin1String("right"));
-    if (!args) return false;
-    const qsizetype comma = lastArgumentComma(*args);
-    if (comma < 0) return false;
+    const auto args = callArguments(s, QLatin1String("right"));
     bool number = false;
-    args->mid(comma + 1).trimmed().toInt(&number);
-    return number && isRtrimCall(args->left(comma));
+    if (args && args->size() == 2) args->back().toInt(&number);
+    return number && isRtrimCall(args->front());
 }
 
 // The text of b without its trailing blanks, as SQL: a quoted literal cut short, an expression
