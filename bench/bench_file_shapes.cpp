@@ -10,7 +10,7 @@
 // under RTRIM ("rtrim"), the schema's and one on each column a report filters on, with ANALYZE
 // ("extra"), ANALYZE ("analyze"), and statistics that lie: every table of 10 rows ("ten") or every
 // key matching 1,000,000 rows ("million"). The files are made once into bench-cache/ of the build
-// folder (a few minutes, about 4.5 GB) and kept for later runs. Each read runs natively and through
+// folder (about half a minute, 4.5 GB) and kept for later runs. Each read runs natively and through
 // the SQLite ODBC driver (HX_TEST_ODBC_DRIVER, else the packaged library). The times are the
 // shortest of each read's runs, in turns with the other read (three, or as many as half a second
 // holds for a quick read): one iteration, so that the whole run is bounded by the reads' own
@@ -287,13 +287,13 @@ QString filled(QString sql, const QString& posID = kRegister) {
 // The statements a reader of the program runs, as it builds them on this file (recorded on gCNT,
 // natively; nothing is written to the file).
 QStringList recorded(const std::function<void()>& run) {
-    testsupport::StatementTrace plans;
+    testsupport::StatementTrace trace;
     run();
     // the names of the functions SQLite's own driver registered given back (Exec translates again)
     static const QRegularExpression registered(QStringLiteral("\\bhx_(left|right|isnull)\\s*\\("),
                                                QRegularExpression::CaseInsensitiveOption);
     QStringList out;
-    for (QString sql : plans.reads())
+    for (QString sql : trace.reads())
         if (!sql.contains("xxCODE") && !sql.contains("xxPARAM")) out << sql.replace(registered, "\\1(");
     return out;
 }
