@@ -265,7 +265,16 @@ struct Read {
     // The statements as built before: texts with {D} the day, {B} and {E} the month, {P} the
     // register, {S} and {X} the range, {Z} 2000/01/01, {C} the check, {O} the order, {OD} its day.
     QStringList before;
+    // A read in the order of text keys: run as the program runs it (basADODB::RunInTextOrder, its
+    // check of the order included) in place of now's statements.
+    std::function<basADODB::TextOrderedRead()> ordered = {};
 };
+
+// A read in the order of text keys, as the program builds it.
+Read orderedRead(const char* name, std::function<basADODB::TextOrderedRead()> ordered,
+                 const QString& before) {
+    return {name, {}, {before}, std::move(ordered)};
+}
 
 QString dateLiteral(const QVariant& d) {
     return basBase::QuotDate(d, basADODB::gCNT.Dialect());
@@ -395,9 +404,9 @@ std::vector<Read> reads() {
         {"RegisterSummaryOfMonth",
          [] { return recorded([] { ReadRegisterSummaries(PeriodSelection(kFirst, kLast)); }); },
          summaryBefore(filled(kMonthBefore), filled(kMonthBefore))},
-        {"RangeList",
-         [] { return QStringList{InvoiceRangeSql(kRangeStart, kRangeEnd)}; },
-         {QStringLiteral("SELECT * FROM INVOICE WHERE ") + range + " AND InvDate > {Z} ORDER BY InvNo"}},
+        orderedRead(
+            "RangeList", [] { return InvoiceRangeRead(kRangeStart, kRangeEnd); },
+            QStringLiteral("SELECT * FROM INVOICE WHERE ") + range + " AND InvDate > {Z} ORDER BY InvNo"),
         {"DaySummary",
          [] { return QStringList{DaySummarySql(kDay)}; },
          {"SELECT COUNT(InvNo) AS CountInv, MIN(InvNo) AS MinNO, MAX(InvNo) AS MaxNo, SUM(InvAmt) AS "
@@ -406,31 +415,27 @@ std::vector<Read> reads() {
         {"DayVoids",
          [] { return QStringList{DayVoidsSql(kDay)}; },
          {"SELECT * FROM INVOICE WHERE (OPDate = {D}) AND (DelMark = 'X' COLLATE RTRIM)"}},
-        {"KtvExport",
-         [] { return QStringList{KtvExportSql(kDay)}; },
-         {"SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM INVOICE WHERE "
-          "OPDate "
-          "= {D} ORDER BY InvNo"}},
+        orderedRead(
+            "KtvExport", [] { return KtvExportRead(kDay); },
+            "SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM INVOICE "
+            "WHERE OPDate = {D} ORDER BY InvNo"),
         {"DetailList",
          [] { return QStringList{InvDetailList::Query(kDay)}; },
          {"SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, POSID FROM INVOICE WHERE "
           "InvDate "
           "= {D} ORDER BY POSID, InvDate, InvNo"}},
-        {"CardPaidList",
-         [] { return QStringList{CardPaidList::Query(kDay)}; },
-         {"SELECT InvNo, InvDate, BNo, CheckNo, InvAmt, DelMark, Remark FROM INVOICE WHERE InvDate = {D} "
-          "ORDER BY "
-          "InvNo"}},
-        {"KtvList",
-         [] { return QStringList{KtvList::Query(kDay)}; },
-         {"SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM INVOICE WHERE OPDate = {D} "
-          "ORDER BY "
-          "InvNo"}},
-        {"EntTaxList",
-         [] { return QStringList{EntTaxList::Query(kDay)}; },
-         {"SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, POSID FROM INVOICE WHERE OPDate = {D} ORDER "
-          "BY "
-          "POSID, InvNo"}},
+        orderedRead(
+            "CardPaidList", [] { return CardPaidList::Query(kDay); },
+            "SELECT InvNo, InvDate, BNo, CheckNo, InvAmt, DelMark, Remark FROM INVOICE WHERE InvDate = "
+            "{D} ORDER BY InvNo"),
+        orderedRead(
+            "KtvList", [] { return KtvList::Query(kDay); },
+            "SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM INVOICE WHERE OPDate = "
+            "{D} ORDER BY InvNo"),
+        orderedRead(
+            "EntTaxList", [] { return EntTaxList::Query(kDay); },
+            "SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, POSID FROM INVOICE WHERE OPDate = {D} "
+            "ORDER BY POSID, InvNo"),
         {"VoidList",
          [] { return QStringList{VoidListSql(kFirst, kLast)}; },
          {"SELECT * FROM INVOICE WHERE OPDate >= {B} AND OPDate <= {E} AND OPDate IS NOT NULL AND (DelMark = "
@@ -595,16 +600,29 @@ Ground& ground() {
     return g;
 }
 
+// The values of the row a query stands on that it read.
+qint64 rowValues(const QSqlQuery& q) {
+    qint64 values = 0;
+    const int n = q.record().count();
+    for (int i = 0; i < n; ++i) values += q.value(i).isValid();
+    return values;
+}
+
 // Runs the statements, each read to its end; the values read.
 qint64 runAll(const QStringList& statements) {
     qint64 values = 0;
     for (const QString& sql : statements) {
         QSqlQuery q = basADODB::Exec(sql);
-        while (q.next()) {
-            const int n = q.record().count();
-            for (int i = 0; i < n; ++i) values += q.value(i).isValid();
-        }
+        while (q.next()) values += rowValues(q);
     }
+    return values;
+}
+
+// Runs a read in the order of text keys as the program does; the values read.
+qint64 runOrdered(const basADODB::TextOrderedRead& read) {
+    qint64 values = 0;
+    basADODB::RunInTextOrder(
+        read, [&] { values = 0; }, [&](const QSqlQuery& q) { values += rowValues(q); });
     return values;
 }
 
@@ -619,7 +637,8 @@ void readOnShape(benchmark::State& state, int read, const QString& shape, bool o
         state.SkipWithError("the file does not open");
         return;
     }
-    const QStringList now = r.now();
+    const QStringList now = r.now ? r.now() : QStringList();
+    const basADODB::TextOrderedRead ordered = r.ordered ? r.ordered() : basADODB::TextOrderedRead();
     if (odbc && !ground().open(shape, true)) {
         state.SkipWithError("the file does not open through ODBC");
         return;
@@ -630,20 +649,22 @@ void readOnShape(benchmark::State& state, int read, const QString& shape, bool o
     // microseconds is timed as steadily as one of seconds.
     double nowMin = 1e30, beforeMin = 1e30;
     qint64 nowValues = 0, beforeValues = 0;
-    const auto timed = [](const QStringList& statements, qint64& values) {
+    const auto timed = [](const std::function<qint64()>& run, qint64& values) {
         QElapsedTimer t;
         t.start();
-        values = runAll(statements);
+        values = run();
         return t.nsecsElapsed() / 1e9;
     };
+    const std::function<qint64()> runNow = [&] { return r.ordered ? runOrdered(ordered) : runAll(now); };
+    const std::function<qint64()> runBefore = [&] { return runAll(r.before); };
     for (auto _ : state) {
         double n = 1e30, b = 1e30;
         QElapsedTimer spent;
         spent.start();
         for (int turn = 0; turn < 1000 && (turn < 3 || spent.elapsed() < 500); ++turn) {
             const bool nowFirst = turn % 2 == 0;
-            const double first = nowFirst ? timed(now, nowValues) : timed(r.before, beforeValues);
-            const double second = nowFirst ? timed(r.before, beforeValues) : timed(now, nowValues);
+            const double first = nowFirst ? timed(runNow, nowValues) : timed(runBefore, beforeValues);
+            const double second = nowFirst ? timed(runBefore, beforeValues) : timed(runNow, nowValues);
             n = std::min(n, nowFirst ? first : second);
             b = std::min(b, nowFirst ? second : first);
         }

@@ -68,8 +68,7 @@ double run(LayOut layOut, const RangeHead& head, int& pages) {
     QElapsedTimer t;
     t.start();
     frmVSPBlank f;
-    QSqlQuery rs = GetInvoiceRange(head.start, head.end);
-    layOut(f, head, QuerySource(rs));
+    layOut(f, head, RangeSource(head.start, head.end));
     const double s = t.nsecsElapsed() / 1e9;
     pages = f.vsp->pageCount();
     return s;

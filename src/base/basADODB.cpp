@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "base/Guard.h"
 #include "base/TextForms.h"
@@ -1823,6 +1824,123 @@ QString TextKeys(const QStringList& columns, const Connection& cn) {
     keys.reserve(columns.size());
     for (const QString& c : columns) keys << TextKey(c, cn);
     return keys.join(QStringLiteral(", "));
+}
+
+namespace {
+
+// A UTF-16 unit placed so that units compare as the code points they belong to, and so as
+// SQLite compares its UTF-8: the surrogates of the characters beyond U+FFFF after U+E000-U+FFFF.
+char16_t codePointRank(char16_t u) {
+    if (u < 0xD800) return u;
+    return u >= 0xE000 ? char16_t(u - 0x800) : char16_t(u + 0x2000);
+}
+
+// A key of a row as SQLite's RTRIM collation orders it: NULL before every text, texts character
+// by character without their trailing blanks (U+0020 alone, as the collation drops them); any
+// other value (a number, bytes) has a place SQLite alone decides.
+struct OrderKey {
+    enum Kind { Null, Text, Other } kind = Other;
+    std::u16string text;
+
+    void setText(const char16_t* units, qsizetype n) {
+        while (n > 0 && units[n - 1] == u' ') --n;
+        kind = Text;
+        text.assign(units, size_t(n));
+    }
+    // The key in the column of the row rs stands on: read from the SQLite statement st where the
+    // query has one (the text as the driver took it, without a copy of it for a value), else from
+    // the value.
+    void read(const QSqlQuery& rs, sqlite3_stmt* st, int column) {
+        if (st) {
+            sqlite3_value* v = sqlite3_column_value(st, column);
+            switch (sqlite3_value_type(v)) {
+                case SQLITE_NULL:
+                    kind = Null;
+                    return;
+                case SQLITE_TEXT:
+                    setText(static_cast<const char16_t*>(sqlite3_value_text16(v)),
+                            sqlite3_value_bytes16(v) / 2);
+                    return;
+                default:
+                    kind = Other;
+                    return;
+            }
+        }
+        const QVariant v = rs.value(column);
+        if (v.isNull()) {
+            kind = Null;
+        } else if (v.metaType().id() == QMetaType::QString) {
+            const QString& t = *static_cast<const QString*>(v.constData());
+            setText(reinterpret_cast<const char16_t*>(t.utf16()), t.size());
+        } else {
+            kind = Other;
+        }
+    }
+};
+
+// The order of two keys: below zero, zero or above; nullopt where either has no known place.
+std::optional<int> compareKeys(const OrderKey& a, const OrderKey& b) {
+    if (a.kind == OrderKey::Other || b.kind == OrderKey::Other) return std::nullopt;
+    if (a.kind != b.kind) return a.kind == OrderKey::Null ? -1 : 1;
+    const size_t n = std::min(a.text.size(), b.text.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a.text[i] != b.text[i]) return codePointRank(a.text[i]) < codePointRank(b.text[i]) ? -1 : 1;
+    return a.text.size() < b.text.size() ? -1 : a.text.size() > b.text.size() ? 1 : 0;
+}
+
+// The SQLite statement of a query of SQLite's own driver; null for any other query.
+sqlite3_stmt* sqliteStatement(const QSqlQuery& rs) {
+    const QVariant h = rs.result() ? rs.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+}  // namespace
+
+TextOrderedRead OrderedByText(const QString& select, const QStringList& columns, const Connection& cn) {
+    TextOrderedRead read;
+    read.inTextOrder = select + QStringLiteral(" ORDER BY ") + TextKeys(columns, cn);
+    for (const QString& c : columns) read.keys << c.section(QLatin1Char('.'), -1);
+    // On a file whose indexes compare their keys under RTRIM they give the comparisons' order.
+    if (cn.Sql() == SqlKind::SQLite && !RtrimKeyed(cn))
+        read.inFileOrder = select + QStringLiteral(" ORDER BY ") + columns.join(QStringLiteral(", "));
+    return read;
+}
+
+void RunInTextOrder(const TextOrderedRead& read, const std::function<void()>& begin,
+                    const std::function<void(const QSqlQuery&)>& take) {
+    if (!read.inFileOrder.isEmpty()) {
+        QSqlQuery rs = RunSQL(read.inFileOrder);
+        const QSqlRecord columns = rs.record();
+        std::vector<int> at;
+        for (const QString& key : read.keys) at.push_back(columns.indexOf(key));
+        bool inOrder = std::find(at.begin(), at.end(), -1) == at.end();
+        std::vector<OrderKey> last(at.size()), now(at.size());
+        // whether the row's keys come at or after the last row's (the first row's after its own:
+        // keys that are texts or NULL)
+        const auto follows = [&] {
+            for (size_t k = 0; k < at.size(); ++k) {
+                const std::optional<int> order = compareKeys(last[k], now[k]);
+                if (!order || *order > 0) return false;
+                if (*order < 0) return true;
+            }
+            return true;
+        };
+        sqlite3_stmt* const st = sqliteStatement(rs);
+        begin();
+        for (bool first = true; inOrder && rs.next(); first = false) {
+            for (size_t k = 0; k < at.size(); ++k) now[k].read(rs, st, at[k]);
+            if (first) last = now;
+            inOrder = follows();
+            if (!inOrder) break;
+            take(rs);
+            last.swap(now);
+        }
+        if (inOrder) return;
+    }
+    QSqlQuery rs = RunSQL(read.inTextOrder);
+    begin();
+    while (rs.next()) take(rs);
 }
 
 namespace {

@@ -312,6 +312,29 @@ QString TextKeys(const QStringList& columns, const Connection& cn = gCNT);
 // On SQLite the BINARY collation, which an index on the column as the schema declares it serves.
 QString StoredKey(const QString& column, const Connection& cn = gCNT);
 
+// ---- reads in the order of store texts
+// A read ordered by text keys as the comparisons order them (TextKeys). An index on the keys gives
+// that order only where it compares them under RTRIM; elsewhere SQLite sorts the rows, calling the
+// collation at every comparison. So on SQLite the read runs first ordered by its keys as the file
+// compares them (the columns as they stand: an index on them gives that order at no cost, and a
+// sort compares without a collation function), and each row's keys are checked to come at or
+// after the last row's as the comparisons compare them. The two orders differ only where a text
+// with trailing blanks meets one that goes on with a character before the blank, where a column
+// declares NOCASE and letter case orders otherwise, or where a key holds a value other than a text;
+// there the read runs again from its start, ordered by TextKeys.
+struct TextOrderedRead {
+    QString inFileOrder;  // "" where the read is in the comparisons' order as it stands
+    QString inTextOrder;
+    QStringList keys;  // the keys as the rows name them
+};
+// select (a statement without ORDER BY) ordered by the columns.
+TextOrderedRead OrderedByText(const QString& select, const QStringList& columns, const Connection& cn = gCNT);
+// Runs the read in the statement buffer (RunSQL) and hands take each row, in the order of its
+// keys as the comparisons compare them. begin is called before the first row of each run: a read
+// that runs again hands its rows again from the first.
+void RunInTextOrder(const TextOrderedRead& read, const std::function<void()>& begin,
+                    const std::function<void(const QSqlQuery&)>& take);
+
 // ---- dates kept as text
 // The store keeps its dates as text ("YYYY/MM/DD hh:mm:ss"), and the program compares a date with
 // every character, as stored, with a date it wrote itself (QuotDate) or with another date column.

@@ -1,6 +1,7 @@
 #include "invoice_reports/DailyLists.h"
 
 #include <QSqlRecord>
+#include <optional>
 
 #include "base/Amounts.h"
 #include "base/FigureText.h"
@@ -72,6 +73,12 @@ void readInvoices(const QString& sql, Add&& add) {
     while (reader.next(r)) add(r);
 }
 
+// The same for a list in the order of its keys.
+template <class Add>
+void readInvoices(const basADODB::TextOrderedRead& read, Add&& add) {
+    for (const InvoiceRecord& r : ReadInvoices(read)) add(r);
+}
+
 // The list with the counts block of its figures as its footer.
 template <class Figures>
 DailyList withCounts(DailyList l, const Figures& fig, const QString& thirdLabel) {
@@ -83,8 +90,11 @@ DailyList withCounts(DailyList l, const Figures& fig, const QString& thirdLabel)
 
 // ---------------------------------------------------------------- reading
 
-InvoiceReader::InvoiceReader(QSqlQuery& rs) : m_rs(rs) {
-    const QSqlRecord rec = rs.record();
+InvoiceReader::InvoiceReader(QSqlQuery& rs) : InvoiceReader(rs.record()) {
+    m_rs = &rs;
+}
+
+InvoiceReader::InvoiceReader(const QSqlRecord& rec) {
     m_invNo = rec.indexOf(QStringLiteral("InvNo"));
     m_invDate = rec.indexOf(QStringLiteral("InvDate"));
     m_posID = rec.indexOf(QStringLiteral("POSID"));
@@ -97,19 +107,35 @@ InvoiceReader::InvoiceReader(QSqlQuery& rs) : m_rs(rs) {
 }
 
 bool InvoiceReader::next(InvoiceRecord& r) {
-    if (!m_rs.next()) return false;
-    auto text = [&](int i) { return i < 0 ? QString() : RowText(m_rs.value(i)); };
+    if (!m_rs || !m_rs->next()) return false;
+    read(*m_rs, r);
+    return true;
+}
+
+void InvoiceReader::read(const QSqlQuery& rs, InvoiceRecord& r) const {
+    auto text = [&](int i) { return i < 0 ? QString() : RowText(rs.value(i)); };
     r.invNo = text(m_invNo);
-    r.invDate = m_invDate < 0 ? QString() : basBase::DateText(m_rs.value(m_invDate));
+    r.invDate = m_invDate < 0 ? QString() : basBase::DateText(rs.value(m_invDate));
     r.posID = text(m_posID);
     r.bNo = text(m_bNo);
     r.checkNo = text(m_checkNo);
     r.delMark = text(m_delMark);
     r.remark = text(m_remark);
-    auto number = [&](int i) { return i < 0 ? 0.0 : basBase::ValOf(m_rs.value(i)); };
+    auto number = [&](int i) { return i < 0 ? 0.0 : basBase::ValOf(rs.value(i)); };
     r.invAmt = number(m_invAmt);
     r.sCharge = number(m_sCharge);
-    return true;
+}
+
+std::vector<InvoiceRecord> ReadInvoices(const basADODB::TextOrderedRead& read) {
+    std::vector<InvoiceRecord> records;
+    std::optional<InvoiceReader> reader;
+    basADODB::RunInTextOrder(
+        read, [&] { records.clear(); },
+        [&](const QSqlQuery& rs) {
+            if (!reader) reader.emplace(rs.record());
+            reader->read(rs, records.emplace_back());
+        });
+    return records;
 }
 
 // ---------------------------------------------------------------- taxes
@@ -265,11 +291,12 @@ DailyList ReadInvDetail(const QVariant& pvOPDate, const QVariant& pvDateE, InvDe
 
 // ---------------------------------------------------------------- card-paid invoice list
 
-QString CardPaidList::Query(const QVariant& pvOPDate) {
-    return QStringLiteral("SELECT InvNo, InvDate, BNo, CheckNo, InvAmt, DelMark, Remark FROM INVOICE") +
-           basADODB::IndexedBy(QStringLiteral("IX_INVOICE_1")) + QStringLiteral(" WHERE ") +
-           basADODB::SameDate(QStringLiteral("InvDate"), DateLiteral(pvOPDate)) +
-           QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
+basADODB::TextOrderedRead CardPaidList::Query(const QVariant& pvOPDate) {
+    return basADODB::OrderedByText(
+        QStringLiteral("SELECT InvNo, InvDate, BNo, CheckNo, InvAmt, DelMark, Remark FROM INVOICE") +
+            basADODB::IndexedBy(QStringLiteral("IX_INVOICE_1")) + QStringLiteral(" WHERE ") +
+            basADODB::SameDate(QStringLiteral("InvDate"), DateLiteral(pvOPDate)),
+        {QStringLiteral("InvNo")});
 }
 
 CardPaidList::CardPaidList(const QVariant& pvOPDate, bool useCardType) : m_useCardType(useCardType) {
@@ -308,10 +335,12 @@ DailyList ReadCardPaid(const QVariant& pvOPDate, bool useCardType) {
 
 // ---------------------------------------------------------------- KTV daily list
 
-QString KtvList::Query(const QString& d) {
-    return QStringLiteral("SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM INVOICE") +
-           basADODB::IndexedBy(QStringLiteral("IX_INVOICE_7")) + QStringLiteral(" WHERE ") +
-           BusinessDateSql(d) + QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
+basADODB::TextOrderedRead KtvList::Query(const QString& d) {
+    return basADODB::OrderedByText(
+        QStringLiteral("SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM INVOICE") +
+            basADODB::IndexedBy(QStringLiteral("IX_INVOICE_7")) + QStringLiteral(" WHERE ") +
+            BusinessDateSql(d),
+        {QStringLiteral("InvNo")});
 }
 
 KtvList::KtvList(const QString& d) {
@@ -356,11 +385,14 @@ DailyList ReadKtv(const QString& d) {
 
 // ---------------------------------------------------------------- entertainment-tax list
 
-QString EntTaxList::Query(const QString& d) {
-    return QStringLiteral("SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, POSID FROM INVOICE") +
-           basADODB::IndexedBy(QStringLiteral("IX_INVOICE_2")) + QStringLiteral(" WHERE ") +
-           BusinessDateSql(d) + QStringLiteral(" ORDER BY ") +
-           basADODB::TextKeys({QStringLiteral("POSID"), QStringLiteral("InvNo")});
+basADODB::TextOrderedRead EntTaxList::Query(const QString& d) {
+    // The day's invoices through the day's index in number order, in one pass over the day's rows;
+    // the sort by register then meets each register's in number order.
+    return basADODB::OrderedByText(
+        QStringLiteral("SELECT InvNo, BNo, CheckNo, InvAmt, DelMark, Remark, POSID FROM INVOICE") +
+            basADODB::IndexedBy(QStringLiteral("IX_INVOICE_7")) + QStringLiteral(" WHERE ") +
+            BusinessDateSql(d),
+        {QStringLiteral("POSID"), QStringLiteral("InvNo")});
 }
 
 EntTaxList::EntTaxList(const QString& d, bool withCheckNo) : m_withCheckNo(withCheckNo) {

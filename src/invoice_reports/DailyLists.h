@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <vector>
 
+#include "base/basADODB.h"
 #include "invoice_reports/DailyListFrame.h"
 #include "invoice_reports/InvoiceRules.h"
 
@@ -29,16 +30,21 @@ struct InvoiceRecord {
     double invAmt = 0, sCharge = 0;
 };
 
-// Reads the rows of a query forwards as invoice records.
+// Reads the rows of a query as invoice records: forwards (next), or the row a query of the same
+// columns stands on (read).
 class InvoiceReader {
   public:
     explicit InvoiceReader(QSqlQuery& rs);
+    explicit InvoiceReader(const QSqlRecord& columns);
     bool next(InvoiceRecord& r);
+    void read(const QSqlQuery& rs, InvoiceRecord& r) const;
 
   private:
-    QSqlQuery& m_rs;
+    QSqlQuery* m_rs = nullptr;
     int m_invNo, m_invDate, m_posID, m_bNo, m_checkNo, m_delMark, m_remark, m_invAmt, m_sCharge;
 };
+// The invoices of a read, in the order of its keys as the comparisons of store texts compare them.
+std::vector<InvoiceRecord> ReadInvoices(const basADODB::TextOrderedRead& read);
 
 // ---- taxes
 // The tax contained in the amount of a three-part invoice: Int(amount / 1.05 × 0.05 + 0.5).
@@ -106,7 +112,7 @@ class CardPaidList {
         int issued = 0, voids = 0;
         double tax = 0, amount = 0;
     };
-    static QString Query(const QVariant& pvOPDate);
+    static basADODB::TextOrderedRead Query(const QVariant& pvOPDate);
 
     // useCardType: the store switch; on, the last cell is the whole remark.
     CardPaidList(const QVariant& pvOPDate, bool useCardType);
@@ -129,7 +135,7 @@ class KtvList {
         int issued = 0, voids = 0;
         double meal = 0, room = 0, tax = 0, amount = 0;  // valid invoices only
     };
-    static QString Query(const QString& d);
+    static basADODB::TextOrderedRead Query(const QString& d);
 
     explicit KtvList(const QString& d);
     void add(const InvoiceRecord& r);
@@ -149,7 +155,7 @@ class EntTaxList {
         int issued = 0, voids = 0;
         double tax = 0, amount = 0;
     };
-    static QString Query(const QString& d);
+    static basADODB::TextOrderedRead Query(const QString& d);
 
     EntTaxList(const QString& d, bool withCheckNo);
     // An invoice and its bill (BillCardByCaption).

@@ -87,12 +87,13 @@ QString KtvExportHeadings() {
     return QStringLiteral("發票號碼|客戶統編|帳單號碼|餐飲費|包廂費|稅額|發票金額|作廢|備註");
 }
 
-QString KtvExportSql(const QString& d) {
-    return QStringLiteral(
-               "SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM "
-               "INVOICE") +
-           basADODB::IndexedBy(QStringLiteral("IX_INVOICE_7")) + QStringLiteral(" WHERE ") +
-           BusinessDateSql(d) + QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
+basADODB::TextOrderedRead KtvExportRead(const QString& d) {
+    return basADODB::OrderedByText(
+        QStringLiteral("SELECT InvNo, InvDate, InvType, BNo, CheckNo, InvAmt, DelMark, Remark, SCharge FROM "
+                       "INVOICE") +
+            basADODB::IndexedBy(QStringLiteral("IX_INVOICE_7")) + QStringLiteral(" WHERE ") +
+            BusinessDateSql(d),
+        {QStringLiteral("InvNo")});
 }
 
 QStringList KtvExportCells(const InvoiceRecord& r, basBase::AmountTexts& texts) {
@@ -114,13 +115,11 @@ void FillKtvExport(platform::Grid& g, const QString& d) {
     g.setFormatString(basBase::gvMsg);
     g.setRows(1);
     g.setCols(10);
-    QSqlQuery rs = basADODB::RunSQL(KtvExportSql(d));
-    InvoiceReader reader(rs);
-    InvoiceRecord r;
+    const std::vector<InvoiceRecord> invoices = ReadInvoices(KtvExportRead(d));
     const bool redraw = g.Redraw();
     g.setRedraw(false);
     basBase::AmountTexts texts;
-    while (reader.next(r)) g.AddItemCells(KtvExportCells(r, texts));
+    for (const InvoiceRecord& r : invoices) g.AddItemCells(KtvExportCells(r, texts));
     g.setRedraw(redraw);
 }
 

@@ -41,7 +41,8 @@ void LayDaySummary(platform::PrintControl& vsp, const DaySummary& s, const QStri
 // ---- the KTV export
 // The heading format of fglist: nine headings, the tenth column unnamed.
 QString KtvExportHeadings();
-QString KtvExportSql(const QString& d);
+// The invoices of the business day in number order.
+basADODB::TextOrderedRead KtvExportRead(const QString& d);
 // The ten cells of one invoice: number, buyer, bill, meal fee, room fee, tax, amount (amount
 // format, each distinct amount's text made once in texts), void mark, card note, and an empty
 // tenth cell.

@@ -2,6 +2,7 @@
 #include "invoice_reports/LayoutSteps.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "base/Amounts.h"
 #include "base/FigureText.h"
@@ -77,26 +78,38 @@ std::optional<QString> FirstInvNoSince(const QDate& day) {
 
 // ---------------------------------------------------------------- the invoices of a range
 
-QString InvoiceRangeSql(const QString& start, const QString& end) {
-    return QStringLiteral("SELECT * FROM INVOICE") + basADODB::IndexedBy(QStringLiteral("IX_INVOICE_3")) +
-           QStringLiteral(" WHERE ") +
-           basADODB::TextBetween(QStringLiteral("InvNo"), basBase::QuotStr(start), basBase::QuotStr(end)) +
-           QStringLiteral(" AND InvDate > ") +
-           basBase::QuotDate(QStringLiteral("2000/01/01"), basADODB::gCNT.Dialect()) +
-           QStringLiteral(" ORDER BY ") + basADODB::TextKey(QStringLiteral("InvNo"));
+basADODB::TextOrderedRead InvoiceRangeRead(const QString& start, const QString& end) {
+    return basADODB::OrderedByText(
+        QStringLiteral("SELECT * FROM INVOICE") + basADODB::IndexedBy(QStringLiteral("IX_INVOICE_3")) +
+            QStringLiteral(" WHERE ") +
+            basADODB::TextBetween(QStringLiteral("InvNo"), basBase::QuotStr(start), basBase::QuotStr(end)) +
+            QStringLiteral(" AND InvDate > ") +
+            basBase::QuotDate(QStringLiteral("2000/01/01"), basADODB::gCNT.Dialect()),
+        {QStringLiteral("InvNo")});
 }
 
-QSqlQuery GetInvoiceRange(const QString& start, const QString& end) {
-    return basADODB::RunSQL(InvoiceRangeSql(start, end));
-}
-
-InvoiceSource QuerySource(QSqlQuery& rs) {
-    return [&rs](RangeInvoice& r) {
-        if (!rs.next()) return false;
-        r.invNo = RowText(rs, QStringLiteral("InvNo"));
-        r.bNo = RowText(rs, QStringLiteral("BNo"));
-        r.amount = RowAmount(rs, QStringLiteral("InvAmt"));
-        r.isVoid = IsVoid(rs.value(QStringLiteral("DelMark")));
+InvoiceSource RangeSource(const QString& start, const QString& end) {
+    auto invoices = std::make_shared<std::vector<RangeInvoice>>();
+    int invNo = -1, bNo = -1, invAmt = -1, delMark = -1;
+    basADODB::RunInTextOrder(
+        InvoiceRangeRead(start, end), [&] { invoices->clear(); },
+        [&](const QSqlQuery& rs) {
+            if (invNo < 0) {
+                const QSqlRecord columns = rs.record();
+                invNo = columns.indexOf(QStringLiteral("InvNo"));
+                bNo = columns.indexOf(QStringLiteral("BNo"));
+                invAmt = columns.indexOf(QStringLiteral("InvAmt"));
+                delMark = columns.indexOf(QStringLiteral("DelMark"));
+            }
+            RangeInvoice& r = invoices->emplace_back();
+            r.invNo = RowText(rs.value(invNo));
+            r.bNo = RowText(rs.value(bNo));
+            r.amount = basBase::ValOf(rs.value(invAmt));
+            r.isVoid = IsVoid(rs.value(delMark));
+        });
+    return [invoices, next = size_t(0)](RangeInvoice& r) mutable {
+        if (next == invoices->size()) return false;
+        r = (*invoices)[next++];
         return true;
     };
 }

@@ -23,6 +23,8 @@
 #include <memory>
 #include <optional>
 
+#include "base/basADODB.h"
+
 class QSqlQuery;
 class frmVSPBlank;
 
@@ -51,10 +53,9 @@ RangeBoxes RollFrom(const QString& firstInvNo);
 std::optional<QString> FirstInvNoSince(const QDate& day);
 
 // ---- the invoices of a range
-// The statement: every column of INVOICE with InvNo from start to end (quoted, so trimmed) and
+// The read: every column of INVOICE with InvNo from start to end (quoted, so trimmed) and
 // InvDate after 2000/01/01 00:00:00, ordered by InvNo.
-QString InvoiceRangeSql(const QString& start, const QString& end);
-QSqlQuery GetInvoiceRange(const QString& start, const QString& end);
+basADODB::TextOrderedRead InvoiceRangeRead(const QString& start, const QString& end);
 
 // One invoice as the range lists read it.
 struct RangeInvoice {
@@ -64,8 +65,8 @@ struct RangeInvoice {
 };
 // Gives the next invoice, false after the last.
 using InvoiceSource = std::function<bool(RangeInvoice&)>;
-// The rows of a range query, forwards.
-InvoiceSource QuerySource(QSqlQuery& rs);
+// The invoices of the range, read on gCNT (InvoiceRangeRead) and given in number order.
+InvoiceSource RangeSource(const QString& start, const QString& end);
 
 // ---- the three-part split
 struct InvSplit {

@@ -67,8 +67,7 @@ void fmHX0214::billPrinterList(const QString& logName, LayOutList layOut, bool w
         if (!form) return;
         RangeHead head{fdHX6::settings().gsStoreName, txtInvNoB->text(), txtInvNoE->text(), {}};
         if (withSeller) head.seller = GetSellerBlock();
-        QSqlQuery rs = GetInvoiceRange(head.start, head.end);
-        layOut(*form->vsp, head, QuerySource(rs));
+        layOut(*form->vsp, head, RangeSource(head.start, head.end));
         showModal(std::move(form));
     });
 }
@@ -102,8 +101,7 @@ void fmHX0214::cmdSumInv4_Click() {
         if (!start) throw RunError(13, QStringLiteral("Type mismatch"));
         const RangeHead head{fdHX6::settings().gsStoreName, txtInvNoB->text(), txtInvNoE->text(),
                              GetSellerBlock()};
-        QSqlQuery rs = GetInvoiceRange(head.start, head.end);
-        LayOutTaxReturnList(*form->vsp, head, *start, QuerySource(rs));
+        LayOutTaxReturnList(*form->vsp, head, *start, RangeSource(head.start, head.end));
         showModal(std::move(form));
     });
 }

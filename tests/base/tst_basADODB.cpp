@@ -419,6 +419,79 @@ class tst_basADODB : public QObject {
         QVERIFY(!OtherText("Right(RTrim(ItemName), 2)", "'..'").contains("rtrim((", Qt::CaseInsensitive));
     }
 
+    // A read in the order of text keys gives its rows in the order SQLite's RTRIM collation gives
+    // them, each row once, whatever the file declares and indexes: over seeded rows of texts with
+    // blanks, tabs and control characters before and after, letter case, Chinese, characters past
+    // U+E000 and past U+FFFF, NULL, and (in untyped columns) numbers; with one key and two. Both
+    // ways are taken: the rows as the file orders them, and the read run again in the program's
+    // order where they are not.
+    void readsInTheOrderOfTheComparisons() {
+        const QStringList pieces{"A",
+                                 "a",
+                                 "B",
+                                 " ",
+                                 "\t",
+                                 QString(QChar(1)),
+                                 "中",
+                                 QString(QChar(0xE000)),
+                                 QString::fromUcs4(U"\U0001F600")};
+        const auto keyText = [](const QVariant& v) {
+            return v.isNull() ? QString("<NULL>") : basBase::StoreText(v) + "|" + v.typeName();
+        };
+        int once = 0, again = 0;
+        for (const QString declared :
+             {" TEXT", " TEXT COLLATE NOCASE", " TEXT COLLATE BINARY", " TEXT COLLATE RTRIM", ""}) {
+            for (quint32 seed = 1; seed <= 20; ++seed) {
+                QRandomGenerator rng(seed);
+                Exec("DROP TABLE IF EXISTS T");
+                Exec("CREATE TABLE T (id INTEGER PRIMARY KEY, a" + declared + ", b" + declared + ")");
+                if (seed % 3 != 0) Exec("CREATE INDEX T_1 ON T (a, b)");
+                const int rows = 5 + int(rng.bounded(30));
+                const auto value = [&] {
+                    if (rng.bounded(10) == 0) return QVariant(QMetaType::fromType<QString>());
+                    if (declared.isEmpty() && rng.bounded(5) == 0) return QVariant(int(rng.bounded(20)));
+                    QString t;
+                    for (int n = int(rng.bounded(3)); n > 0; --n)
+                        t += pieces[int(rng.bounded(pieces.size()))];
+                    return QVariant(t + QString(int(rng.bounded(3)), ' '));
+                };
+                for (int i = 0; i < rows; ++i) Exec("INSERT INTO T VALUES (?, ?, ?)", {i, value(), value()});
+                for (const QStringList& keys : {QStringList{"a", "b"}, QStringList{"b"}}) {
+                    QStringList want;
+                    for (QSqlQuery q = Exec("SELECT a, b FROM T ORDER BY " + TextKeys(keys)); q.next();) {
+                        QStringList k;
+                        for (const QString& key : keys) k << keyText(q.value(key));
+                        want << k.join(" / ");
+                    }
+                    QStringList read;
+                    QList<int> ids;
+                    int runs = 0;
+                    RunInTextOrder(
+                        OrderedByText("SELECT id, a, b FROM T", keys),
+                        [&] {
+                            ++runs;
+                            read.clear();
+                            ids.clear();
+                        },
+                        [&](const QSqlQuery& q) {
+                            QStringList k;
+                            for (const QString& key : keys) k << keyText(q.value(key));
+                            read << k.join(" / ");
+                            ids << q.value(0).toInt();
+                        });
+                    const QString at = QString("%1, seed %2, %3").arg(declared).arg(seed).arg(keys.join(","));
+                    QVERIFY2(read == want,
+                             qPrintable(at + ":\n" + read.join("\n") + "\nwanted:\n" + want.join("\n")));
+                    std::sort(ids.begin(), ids.end());
+                    QCOMPARE(ids.size(), rows);
+                    QVERIFY2(std::adjacent_find(ids.begin(), ids.end()) == ids.end(), qPrintable(at));
+                    (runs == 1 ? once : again)++;
+                }
+            }
+        }
+        QVERIFY2(once >= 10 && again >= 10, qPrintable(QString("%1 once, %2 again").arg(once).arg(again)));
+    }
+
     // Each kind of comparison of store texts keeps its column's index in use: SQLite's plan
     // searches the index by the range of texts that begin with the other side's text, also for
     // a value bound to "?", for the other table's column in a join, and for a range of numbers.

@@ -15,6 +15,8 @@
 #include "base/fdHX6.h"
 #include "dialogs/PreviewForm.h"
 #include "invoice_reports/DailyLists.h"
+#include "invoice_reports/DayTools.h"
+#include "invoice_reports/RangeReports.h"
 #include "invoice_reports/fmHX0214.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Grid.h"
@@ -503,6 +505,38 @@ class tst_DailyLists : public QObject {
         const DailyList ent = ReadEntTax(day, false);
         QCOMPARE(numbers(ent, 0), want);
         QCOMPARE(breaks(ent), "00011");
+    }
+
+    // Every list in number order orders the numbers as the store's server compares them: "AF1 " is
+    // AF1, before "AF1" and a tab, and "af0" comes after every number in capitals, whatever
+    // collation the file declares its texts in (the order the file's index gives differs in both).
+    void numberListsInNumberOrder_data() { testsupport::DeclarationRows(); }
+    void numberListsInNumberOrder() {
+        QFETCH(QString, collation);
+        InvoiceFixture& fx = db();
+        const QString day = "2024/04/02";
+        for (const QString no : {"AF2", "af0", "AF1\t", "AF10", "AF1 "})
+            fx.invoice({.invNo = no, .opDate = day, .checkNo = "C1"});
+        fx.bill({.checkNo = "C1", .payType = "1", .payAmt1 = 1, .custNo = "4311-A"});
+        if (!collation.isEmpty()) testsupport::DeclareTexts("INVOICE", collation);
+        const QStringList want{"AF1", "AF1\t", "AF10", "AF2", "af0"};
+        const auto numbers = [](const DailyList& l) {
+            QStringList out;
+            for (const DailyRow& r : l.rows) out << cells(r.text, 0, 0);
+            return out;
+        };
+        QCOMPARE(numbers(ReadKtv(day)).mid(0, 5), want);
+        QCOMPARE(numbers(ReadEntTax(day, false)), want);
+        QCOMPARE(numbers(ReadCardPaid(day, false)), want);
+        platform::Grid grid;
+        FillKtvExport(grid, day);
+        QStringList exported;
+        for (int row = 1; row < grid.Rows(); ++row) exported << grid.TextMatrix(row, 0);
+        QCOMPARE(exported, want);
+        InvoiceSource range = RangeSource("AF0", "AF9");
+        QStringList ranged;
+        for (RangeInvoice r; range(r);) ranged << r.invNo;
+        QCOMPARE(ranged, want.mid(0, 4));
     }
 
     // The issue date as drivers give it: a date value (a date-time column through ODBC) or text

@@ -339,8 +339,7 @@ class tst_RangeReports : public QObject {
         InvoiceFixture::exec("UPDATE INVOICE SET InvDate = NULL WHERE InvNo = 'AB00000002'");
 
         auto read = [](const QString& b, const QString& e) {
-            QSqlQuery rs = GetInvoiceRange(b, e);
-            InvoiceSource next = QuerySource(rs);
+            InvoiceSource next = RangeSource(b, e);
             QStringList out;
             RangeInvoice r;
             while (next(r))
@@ -572,9 +571,9 @@ class tst_RangeReports : public QObject {
         db();
         for (int n = 12345990; n <= 12346010; ++n)
             db().invoice({.invNo = QStringLiteral("XY%1").arg(n), .opDate = "2024/05/01", .invAmt = 1000});
-        QSqlQuery rs = GetInvoiceRange("XY12345990", "XY12346010");
         auto f = preview();
-        LayOutOldFormatList(*f->vsp, head("XY12345990", "XY12346010"), QuerySource(rs));
+        LayOutOldFormatList(*f->vsp, head("XY12345990", "XY12346010"),
+                            RangeSource("XY12345990", "XY12346010"));
         QStringList numbers;
         for (const QString& t : TextsOf(*f->vsp, 1))
             if (t.size() == 3 && t[0].isDigit()) numbers << t;
