@@ -1725,6 +1725,18 @@ QString SameText(const QString& a, const QString& b, const Connection& cn) {
     return QLatin1Char('(') + ranges + compared(x, " = ", y) + QLatin1Char(')');
 }
 
+QString SameTextInOneTable(const QString& a, const QString& b, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
+    if (isTextLiteral(a) && !isTextLiteral(b)) return SameTextInOneTable(b, a, cn);
+    const QString x = operand(a);
+    if (!isColumn(x) || !isTextLiteral(b)) return SameText(a, b, cn);
+    // A read of one table builds no automatic index and no Bloom filter, so the equality holds
+    // under the RTRIM collation in every plan; an index that compares the column under RTRIM finds
+    // the rows by it, one that compares every character by the range beside it.
+    return QLatin1Char('(') + indexRange(x, bare(b), after(b), false) + x +
+           QStringLiteral(" COLLATE RTRIM = ") + bare(b) + QLatin1Char(')');
+}
+
 QString SameTextBeside(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
     return QLatin1Char('(') + compared(operand(a), " = ", operand(b)) + QLatin1Char(')');
@@ -1756,15 +1768,11 @@ QString SameTextFound(const QString& a, const QString& b, const Connection& cn) 
 QString OtherText(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" <> ") + b;
     if (isTextLiteral(a) && !isTextLiteral(b)) return OtherText(b, a, cn);
-    const QString x = operand(a), y = operand(b);
-    // A column beside a text: a text that sorts before the text's without blanks is other at one
-    // comparison (a valid mark "" beside the void mark "X"), as every text equal to it but for
-    // blanks begins with it and so sorts at or after it, whether the column declares BINARY, NOCASE
-    // or RTRIM; the rest are compared without their blanks.
-    if (isColumn(x) && isTextLiteral(y) && bare(y) != QLatin1String("''"))
-        return QStringLiteral("(+") + x + QStringLiteral(" < ") + bare(y) + QStringLiteral(" OR ") +
-               compared(x, " <> ", y) + QLatin1Char(')');
-    return compared(x, " <> ", y);
+    // Under the RTRIM collation, given on the left so that it holds whatever collation either side
+    // declares: an inequality finds no rows through an index, so no plan builds an index or a
+    // Bloom filter for it, and each row costs one call of the collation.
+    const QString y = isTextLiteral(b) ? bare(b) : operand(b);
+    return operand(a) + QStringLiteral(" COLLATE RTRIM <> ") + y;
 }
 
 QString TextIn(const QString& a, const QStringList& b, const Connection& cn) {

@@ -254,7 +254,7 @@ QVariant NowValue(const Connection& cn);
 // basBase::StoreText, which drops them. On a store server the SQL is as written, its comparisons
 // ignoring trailing blanks themselves. SQLite's compare every character, so on SQLite (its own
 // driver or ODBC) each side is compared without its trailing blanks (rtrim(), or a literal cut
-// short), character by character (TextBetween alone compares under the RTRIM collation, below):
+// short), character by character (TextBetween and OtherText compare under the RTRIM collation):
 // equal texts are then the same characters in whatever plan SQLite takes, an automatic index or a
 // Bloom filter included (under the RTRIM collation, Debian's SQLite 3.40 builds Bloom filters that
 // tell "1 " from "1" and so loses rows, depending on the file's indexes and statistics). An
@@ -267,6 +267,12 @@ QVariant NowValue(const Connection& cn);
 
 // a = b.
 QString SameText(const QString& a, const QString& b, const Connection& cn = gCNT);
+// a = b in a read whose FROM names one table (no join, no view), for a column a found through an
+// index on the column itself and b a quoted literal: the range beside an equality under the RTRIM
+// collation, which costs less than rtrim() to prepare and to test, and which an index that
+// compares the column under RTRIM serves as well. Only a join gives a plan an automatic index or a
+// Bloom filter; in one there SameText holds. For any other a or b as SameText.
+QString SameTextInOneTable(const QString& a, const QString& b, const Connection& cn = gCNT);
 // a = b without the range: for a column beside a condition that already finds few rows through
 // an index of its own (a register's invoices of one day), where the range would lead the database
 // to an index on the column alone and through all of its rows.
@@ -282,7 +288,8 @@ QString SameTextSifted(const QString& a, const QString& b, const Connection& cn 
 // on a for each row of b's (an order's items for each of its heads), where a range on b would
 // only be tested again for every row found.
 QString SameTextFound(const QString& a, const QString& b, const Connection& cn = gCNT);
-// a <> b.
+// a <> b. On SQLite under the RTRIM collation: an inequality finds no rows through an index, so
+// no plan builds an index or a Bloom filter for it.
 QString OtherText(const QString& a, const QString& b, const Connection& cn = gCNT);
 // a IN (b, ...): b are quoted literals.
 QString TextIn(const QString& a, const QStringList& b, const Connection& cn = gCNT);

@@ -201,7 +201,7 @@ QString BillQuerySql(const QDate& b, const QDate& e) {
 QString BillInvoicesSql(const QString& checkNo) {
     return QStringLiteral("SELECT InvNo, InvAmt FROM INVOICE") +
            basADODB::IndexedBy(QStringLiteral("IX_INVOICE_4")) + QStringLiteral(" WHERE ") +
-           basADODB::SameText(QStringLiteral("CheckNo"), basBase::QuotStoreText(checkNo)) +
+           basADODB::SameTextInOneTable(QStringLiteral("CheckNo"), basBase::QuotStoreText(checkNo)) +
            QStringLiteral(" AND ") + ValidByNoX();
 }
 

@@ -236,9 +236,9 @@ const CheckReader::LookUpRows& CheckReader::lookUpRows() const {
     auto found = std::make_shared<LookUpRows>();
     found->columns = kFirstKey + static_cast<qsizetype>(m_rules.groupKeys.size());
     // the check's items are found through the index on their check
-    QSqlQuery rs =
-        basADODB::RunSQL("Select " + columns + " From ORDERI" + basADODB::IndexedBy("IX_ORDERI_1") +
-                         " WHERE " + SameText("RefCheckNo", quotedCheckNo()) + " order by OrderTime");
+    QSqlQuery rs = basADODB::RunSQL(
+        "Select " + columns + " From ORDERI" + basADODB::IndexedBy("IX_ORDERI_1") + " WHERE " +
+        basADODB::SameTextInOneTable("RefCheckNo", quotedCheckNo()) + " order by OrderTime");
     for (qsizetype row = 0; rs.next(); ++row) {
         for (qsizetype c = 0; c < found->columns; ++c) found->values.push_back(rs.value(static_cast<int>(c)));
         const QVariant& table = found->value(row, kOrderPID);
@@ -257,7 +257,8 @@ QString CheckReader::quotedCheckNo() const {
 std::optional<CheckBill> ReadCheckBill(const QString& checkNo, const QString& condition) {
     const std::vector<QSqlRecord> bills =
         Rows(QStringLiteral("SELECT *") + " From OCHECK" + basADODB::IndexedBy("IX_OCHECK_1") + " WHERE " +
-             SameText("CheckNo", QuotStr(checkNo)) + condition + " ORDER BY " + basADODB::TextKey("CheckNo"));
+             basADODB::SameTextInOneTable("CheckNo", QuotStr(checkNo)) + condition + " ORDER BY " +
+             basADODB::TextKey("CheckNo"));
     if (bills.empty()) return std::nullopt;
     return ReadBill(bills.front());
 }
@@ -272,7 +273,7 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
     if (sw.checkInvNo && !d.bill.BillTime.isEmpty()) {
         const std::vector<QSqlRecord> invoices =
             Rows(QStringLiteral("Select * From INVOICE") + basADODB::IndexedBy("IX_INVOICE_4") + " WHERE " +
-                 SameText("CheckNo", quotedCheckNo()) + "   AND " +
+                 basADODB::SameTextInOneTable("CheckNo", quotedCheckNo()) + "   AND " +
                  basADODB::SameTextSifted("DelMark", "''") + " " + " ORDER BY " + basADODB::TextKey("InvNo"));
         for (const QSqlRecord& inv : invoices) {
             if (d.invoices.isEmpty()) {
@@ -291,7 +292,7 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
         d.items = GroupRows(m_rules.grouped(quotedCheckNo()));
     else
         d.items = Rows(QString::fromUtf8(m_rules.reading.plainHead) + basADODB::IndexedBy("IX_ORDERI_1") +
-                       " WHERE " + SameText("RefCheckNo", quotedCheckNo()) +
+                       " WHERE " + basADODB::SameTextInOneTable("RefCheckNo", quotedCheckNo()) +
                        " order by OrderPID, OrderTime, ListNo");
 
     if (!d.items.empty()) {
@@ -302,9 +303,10 @@ std::optional<CheckData> CheckReader::Read(const CheckSwitches& sw) const {
         d.table = d.titleOrderPID;
     } else {
         if (m_rules.headNamesTable) d.table = QString();
-        const std::vector<QSqlRecord> heads = Rows(
-            QStringLiteral("SELECT *") + " FROM ORDERH h" + basADODB::IndexedBy("IX_ORDERH_3") + " WHERE " +
-            SameText("CheckNo", quotedCheckNo()) + QString::fromUtf8(m_rules.reading.headsOrder));
+        const std::vector<QSqlRecord> heads =
+            Rows(QStringLiteral("SELECT *") + " FROM ORDERH h" + basADODB::IndexedBy("IX_ORDERH_3") +
+                 " WHERE " + basADODB::SameTextInOneTable("CheckNo", quotedCheckNo()) +
+                 QString::fromUtf8(m_rules.reading.headsOrder));
         if (!heads.empty()) {
             d.titleOrderPID = ColText(heads.front(), "OrderPID");
             d.titleTblName = ColText(heads.front(), "TblName");
@@ -350,8 +352,9 @@ std::vector<QSqlRecord> CheckReader::Treats() const {
 }
 
 std::optional<QString> CheckReader::MemberName(const QString& vipNo) const {
-    const std::vector<QSqlRecord> rows = Rows(QStringLiteral("select CustNo, CustName ") + " From CUST " +
-                                              " Where " + SameText("CustNo", basBase::QuotStoreText(vipNo)));
+    const std::vector<QSqlRecord> rows =
+        Rows(QStringLiteral("select CustNo, CustName ") + " From CUST " + " Where " +
+             basADODB::SameTextInOneTable("CustNo", basBase::QuotStoreText(vipNo)));
     if (rows.empty()) return std::nullopt;
     return ColText(rows.front(), "CustName");
 }
@@ -359,7 +362,7 @@ std::optional<QString> CheckReader::MemberName(const QString& vipNo) const {
 QString CheckReader::SeatedMark() const {
     const std::vector<QSqlRecord> rows =
         Rows(QStringLiteral("SELECT *") + " FROM ORDERH h" + basADODB::IndexedBy("IX_ORDERH_3") + " WHERE " +
-             SameText("CheckNo", quotedCheckNo()) + " order by FileDate ");
+             basADODB::SameTextInOneTable("CheckNo", quotedCheckNo()) + " order by FileDate ");
     if (rows.empty()) return QString();
     const std::optional<QDateTime> when = basBase::ReadDate(rows.front().value("FileDate"));
     return "<入座時間:" + (when ? when->toString(QStringLiteral("HH:mm")) : QString()) + ">";

@@ -67,7 +67,7 @@ std::optional<QSqlRecord> OpenOrderRow(const QString& orderPID) {
     const std::vector<QSqlRecord> heads =
         Rows(QStringLiteral("SELECT * FROM ORDERH") + basADODB::IndexedBy(QStringLiteral("IX_ORDERH_2")) +
              QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND ") +
-             basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(orderPID)));
+             basADODB::SameTextInOneTable(QStringLiteral("OrderPID"), basBase::QuotStr(orderPID)));
     if (heads.empty()) return std::nullopt;
     return heads.front();
 }

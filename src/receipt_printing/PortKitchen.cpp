@@ -53,8 +53,8 @@ std::vector<QSqlRecord> ReadStationRound(const QString& orderPID, const QString&
     return Rows(
         QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
         basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) + QStringLiteral(" Where ") +
-        SameText(QStringLiteral("OrderPID"), QuotStr(orderPID)) + QStringLiteral("   AND OPDate Is Null") +
-        QStringLiteral("   AND ") +
+        basADODB::SameTextInOneTable(QStringLiteral("OrderPID"), QuotStr(orderPID)) +
+        QStringLiteral("   AND OPDate Is Null") + QStringLiteral("   AND ") +
         basADODB::SameTextBeside(QStringLiteral("OrderTime"), QuotStr(orderTime)) +
         QStringLiteral("   AND ") + basADODB::SameTextBeside(QStringLiteral("KPort"), QuotStr(kport)) +
         (byType ? QStringLiteral("   ORDER BY TypeNo, ") + basADODB::TextKey(QStringLiteral("ItemName")) + ' '
@@ -143,7 +143,8 @@ std::optional<std::vector<QSqlRecord>> ReadKitchenList(const QString& orderPID, 
     std::vector<QSqlRecord> items = Rows(
         QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
         basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) + QStringLiteral(" Where OPDate Is Null") +
-        QStringLiteral("   AND ") + SameText(QStringLiteral("OrderPID"), QuotStr(orderPID)) +
+        QStringLiteral("   AND ") +
+        basADODB::SameTextInOneTable(QStringLiteral("OrderPID"), QuotStr(orderPID)) +
         (orderTime.isEmpty() ? QStringLiteral("   ORDER BY FileDate, ListNo ")
                              : QStringLiteral("   AND ( ") +
                                    SameText(QStringLiteral("Left(RefKPType, 1)"), QStringLiteral("'K'")) +

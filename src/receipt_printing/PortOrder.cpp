@@ -44,8 +44,8 @@ std::optional<PortOrderData> ReadPortOrder(const PortOrderQuery& query) {
     const std::optional<QSqlRecord> head = PortOrderHead(
         QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERH") +
         basADODB::IndexedBy(closed ? QStringLiteral("IX_ORDERH_1") : QStringLiteral("IX_ORDERH_2")) +
-        QStringLiteral(" Where ") + SameText(QStringLiteral("OrderPID"), QuotStr(query.orderPID)) +
-        orderCondition());
+        QStringLiteral(" Where ") +
+        basADODB::SameTextInOneTable(QStringLiteral("OrderPID"), QuotStr(query.orderPID)) + orderCondition());
     if (!head) return std::nullopt;
     data.head = *head;
     data.joined = ReadJoinedTables(
@@ -60,8 +60,9 @@ std::optional<PortOrderData> ReadPortOrder(const PortOrderQuery& query) {
     data.items = Rows(
         QStringLiteral(" SELECT *") + QStringLiteral(" From ORDERI") +
         basADODB::IndexedBy(closed ? QStringLiteral("IX_ORDERI_3") : QStringLiteral("IX_ORDERI_2")) +
-        QStringLiteral(" Where ") + SameText(QStringLiteral("OrderPID"), QuotStr(query.orderPID)) +
-        orderCondition() + QStringLiteral("   AND ") +
+        QStringLiteral(" Where ") +
+        basADODB::SameTextInOneTable(QStringLiteral("OrderPID"), QuotStr(query.orderPID)) + orderCondition() +
+        QStringLiteral("   AND ") +
         basADODB::OtherText(QStringLiteral("Right(RTrim(itemname), 2)"), QStringLiteral("'..'")) +
         QStringLiteral(" ") +
         (everyRound ? QStringLiteral("   ORDER BY FileDate, ListNo ")

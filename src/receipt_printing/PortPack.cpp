@@ -31,7 +31,8 @@ const PortItemRule kItemRule{.field = 16, .firstChars = 8};
 QString PortPackReader::roundCondition(const PortPackData& data) const {
     // the round's items; of a dine-in table, only those served away
     return QStringLiteral(" From ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) +
-           QStringLiteral(" Where ") + basADODB::SameText(QStringLiteral("OrderPID"), QuotStr(m_orderPID)) +
+           QStringLiteral(" Where ") +
+           basADODB::SameTextInOneTable(QStringLiteral("OrderPID"), QuotStr(m_orderPID)) +
            QStringLiteral("   AND OPDate Is Null") + QStringLiteral("   AND ") +
            basADODB::SameTextBeside(QStringLiteral("OrderTime"), QuotStr(m_orderTime)) +
            (data.takeAway ? QString()
@@ -72,7 +73,7 @@ std::optional<PackCustomer> PortPackReader::Customer(const PortPackData& data) c
     if (!data.delivery || packAddr.toUpper() != QLatin1String("Y")) return std::nullopt;
     const std::vector<QSqlRecord> cust =
         Rows(QStringLiteral("Select Tel1 , BillAddr1 , BillAddr2 From Cust ") + QStringLiteral(" Where ") +
-             basADODB::SameText(QStringLiteral("CustName"), QuotStr(m_tblName)));
+             basADODB::SameTextInOneTable(QStringLiteral("CustName"), QuotStr(m_tblName)));
     PackCustomer c;
     if (!cust.empty()) {
         c.name = m_tblName;

@@ -26,7 +26,7 @@ bool frmTM88II::PrintOrder(const QString& pvOrderPID, const QString& pvOrderTime
         const std::vector<QSqlRecord> items =
             Rows(QStringLiteral("SELECT * FROM ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) +
                  QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND ") +
-                 basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
+                 basADODB::SameTextInOneTable(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
                  QStringLiteral("   AND ") +
                  basADODB::SameTextBeside(QStringLiteral("OrderTime"), basBase::QuotStr(pvOrderTime)) +
                  QStringLiteral(" ORDER BY ListNO, RNo"));

@@ -130,7 +130,7 @@ std::optional<frmTM88II::RollOrderData> frmTM88II::ReadRollOrder(const QString& 
     data.items =
         Rows(QStringLiteral("SELECT * FROM ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) +
              QStringLiteral(" WHERE OPDate IS NULL") + QStringLiteral("   AND ") +
-             basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
+             basADODB::SameTextInOneTable(QStringLiteral("OrderPID"), basBase::QuotStr(pvOrderPID)) +
              (everyBatch
                   ? QStringLiteral(" ORDER BY FileDate, ListNo")
                   : QStringLiteral("   AND ") +

@@ -83,7 +83,7 @@ std::optional<frmTM88II::RollPackData> frmTM88II::ReadRollPack(const QString& or
     for (QSqlRecord& row :
          Rows(QStringLiteral("SELECT * FROM ORDERI") + basADODB::IndexedBy(QStringLiteral("IX_ORDERI_2")) +
               QStringLiteral(" WHERE ") +
-              basADODB::SameText(QStringLiteral("OrderPID"), basBase::QuotStr(orderPID)) +
+              basADODB::SameTextInOneTable(QStringLiteral("OrderPID"), basBase::QuotStr(orderPID)) +
               QStringLiteral("   AND OPDate IS NULL") + QStringLiteral("   AND ") +
               basADODB::SameTextBeside(QStringLiteral("OrderTime"), basBase::QuotStr(orderTime)) +
               QStringLiteral(" ORDER BY ListNo")))
@@ -157,7 +157,7 @@ void frmTM88II::RollPackFoot(const RollPackData& data, const QString& pvTblName)
     QString name, phone, addr1, addr2;
     const std::vector<QSqlRecord> cust =
         Rows(QStringLiteral("SELECT Tel1, BillAddr1, BillAddr2 FROM CUST") + QStringLiteral(" WHERE ") +
-             basADODB::SameText(QStringLiteral("CustName"), basBase::QuotStr(pvTblName)));
+             basADODB::SameTextInOneTable(QStringLiteral("CustName"), basBase::QuotStr(pvTblName)));
     if (!cust.empty()) {
         name = pvTblName;
         phone = receipt::ColText(cust.front(), QStringLiteral("Tel1"));

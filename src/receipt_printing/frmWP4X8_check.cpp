@@ -40,7 +40,7 @@ const QString kOpenDay = QStringLiteral("   AND OPDate IS NULL ");
 // The item rows of an open check, table by table in order.
 std::vector<QSqlRecord> OpenCheckItems(const QString& checkNo) {
     return receipt::Rows(QStringLiteral("SELECT *") + " From ORDERI" + basADODB::IndexedBy("IX_ORDERI_1") +
-                         " WHERE " + basADODB::SameText("RefCheckNo", QuotStr(checkNo)) + kOpenDay +
+                         " WHERE " + basADODB::SameTextInOneTable("RefCheckNo", QuotStr(checkNo)) + kOpenDay +
                          " order by OrderPID, OrderTime, ListNo");
 }
 }  // namespace

@@ -88,7 +88,7 @@ std::optional<frmWP4X8::OpenRound> frmWP4X8::ReadOpenRound(const QString& orderP
     OpenRound round{receipt::ReadOrderH(*head, false), {}};
     round.items = receipt::Rows(
         QStringLiteral("SELECT * FROM ORDERI") + basADODB::IndexedBy("IX_ORDERI_2") + " WHERE " +
-        basADODB::SameText("OrderPID", QuotStr(orderPID)) + "   AND OPDate IS NULL" + "   AND " +
+        basADODB::SameTextInOneTable("OrderPID", QuotStr(orderPID)) + "   AND OPDate IS NULL" + "   AND " +
         basADODB::SameTextBeside("OrderTime", QuotStr(orderTime)) + " ORDER BY ListNo");
     if (round.items.empty()) {
         Box(basADODB::NVMSG(QStringLiteral("ErrorGetOrderI")), platform::vbOKOnly | platform::vbCritical);

@@ -357,12 +357,12 @@ class tst_basADODB : public QObject {
     }
 
     // The shorter forms of the comparisons answer as the comparisons: a column sifted as stored
-    // before it is compared (the voids), an expression that ends in no blank compared as it is
-    // (the last two characters of a name without its blanks), and a text read without its blanks
-    // and ordered by its name (the bills). Over texts with and without trailing blanks, in either
-    // letter case, with characters that sort before a blank, and NULL; in columns declared as the
-    // schema does, COLLATE NOCASE, BINARY or RTRIM. The answer the program's rule gives is worked
-    // out from each expression's value as SQLite reads it: equal texts but for trailing blanks.
+    // before it is compared (the voids), an equality under RTRIM in a read of one table, an expression that
+    // ends in no blank compared as it is (the last two characters of a name without its blanks), and a text
+    // read without its blanks and ordered by its name (the bills). Over texts with and without trailing
+    // blanks, in either letter case, with characters that sort before a blank, and NULL; in columns declared
+    // as the schema does, COLLATE NOCASE, BINARY or RTRIM. The answer the program's rule gives is worked out
+    // from each expression's value as SQLite reads it: equal texts but for trailing blanks.
     void quickFormsAnswerAsTheComparisons() {
         const QStringList texts{"",     " ",   "X",  "X ",  "X  ", "x",    "x ",     "XA",   "X!",
                                 "X\t",  "\tX", "W",  "Y",   "..",  "a..",  "a.. ",   "a. .", "A..  ",
@@ -401,6 +401,8 @@ class tst_basADODB : public QObject {
                     QVERIFY2(ids(where + SameText(expr, literal)) == same, qPrintable("= " + at));
                     QVERIFY2(ids(where + SameTextBeside(expr, literal)) == same, qPrintable("beside " + at));
                     QVERIFY2(ids(where + SameTextSifted(expr, literal)) == same, qPrintable("sifted " + at));
+                    QVERIFY2(ids(where + SameTextInOneTable(expr, literal)) == same,
+                             qPrintable("one table " + at));
                     QVERIFY2(ids(where + OtherText(expr, literal)) == other, qPrintable("<> " + at));
                 }
             }
@@ -512,6 +514,8 @@ class tst_basADODB : public QObject {
                  SameTextFound("i.OrderPID", "h.OrderPID") + " WHERE " + SameText("h.CheckNo", "'C1'"),
              {"h USING INDEX IX_ORDERH_3 (CheckNo>? AND CheckNo<?)",
               "i USING INDEX IX_ORDERI_3 (OrderDate=? AND OrderPID>? AND OrderPID<?)"}},
+            {"SELECT * FROM OCHECK WHERE " + SameTextInOneTable("CheckNo", "'25030910001 '"),
+             {"OCHECK USING INDEX IX_OCHECK_1 (CheckNo>? AND CheckNo<?)"}},
             {"SELECT * FROM INVOICE WHERE " + TextBetween("InvNo", "'AB00000001'", "'AB00000250'"),
              {"INVOICE USING INDEX IX_INVOICE_3 (InvNo>? AND InvNo<?)"}},
         };

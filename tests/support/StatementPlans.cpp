@@ -425,12 +425,16 @@ QStringList planOf(const QString& sql) {
 
 // The steps of a plan that read one of the named tables (by an index or whole): the plan a read of
 // a large table must keep; how it reaches a small table beside it (a code look-up) is the planner's.
+// A key's range and its equality are one search of the index, for the rows of one text with or
+// without its trailing blanks: an index that compares the key every character finds them by the
+// range, one that compares it under RTRIM by the equality.
 QStringList largeSteps(const QStringList& plan, const QStringList& names) {
+    static const QRegularExpression range(QStringLiteral("\\b(\\w+)>\\? AND \\1<\\?"));
     QStringList out;
     for (const QString& step : plan)
         if ((step.startsWith(QLatin1String("SCAN ")) || step.startsWith(QLatin1String("SEARCH "))) &&
             names.contains(step.section(' ', 1, 1).toUpper()))
-            out << step;
+            out << QString(step).replace(range, QStringLiteral("\\1=?"));
     return out;
 }
 
