@@ -1745,18 +1745,17 @@ QString SameTextBeside(const QString& a, const QString& b, const Connection& cn)
 QString SameTextSifted(const QString& a, const QString& b, const Connection& cn) {
     if (cn.Sql() != SqlKind::SQLite) return a + QStringLiteral(" = ") + b;
     if (!isColumn(a) || !isTextLiteral(b)) return SameTextBeside(a, b, cn);
-    // Every text equal to b's but for trailing blanks begins with b's text without them, so it
-    // sorts at or after it, whether a declares BINARY, NOCASE or RTRIM: a comparison of the column
-    // as stored settles the rows before it at once, and only the rest are compared without their
-    // blanks. Beside "" every text sorts at or after it: there the texts equal to "" as the column
-    // compares them ("" and, under RTRIM, blanks) are settled at once instead. "+" keeps an index
-    // on the column alone out of the plan.
+    // "+" keeps the column out of every index, so that no plan builds an index or a Bloom filter
+    // for the comparison, which then holds under the RTRIM collation. Every text equal to b's but
+    // for trailing blanks begins with b's text without them, so it sorts at or after it, whether a
+    // declares BINARY, NOCASE or RTRIM: a comparison of the column as stored settles the rows
+    // before it at once, and only the rest call the collation. Beside "" every text sorts at or
+    // after it, and one comparison settles each row.
     const QString x = bare(b);
-    if (x == QLatin1String("''"))
-        return QStringLiteral("(+") + a + QStringLiteral(" = '' OR ") + compared(a, " = ", b) +
-               QLatin1Char(')');
-    return QStringLiteral("(+") + a + QStringLiteral(" >= ") + x + QStringLiteral(" AND ") +
-           compared(a, " = ", b) + QLatin1Char(')');
+    const QString same = QStringLiteral("+") + a + QStringLiteral(" COLLATE RTRIM = ") + x;
+    if (x == QLatin1String("''")) return QLatin1Char('(') + same + QLatin1Char(')');
+    return QStringLiteral("(+") + a + QStringLiteral(" >= ") + x + QStringLiteral(" AND ") + same +
+           QLatin1Char(')');
 }
 
 QString SameTextFound(const QString& a, const QString& b, const Connection& cn) {

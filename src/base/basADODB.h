@@ -278,11 +278,11 @@ QString SameTextInOneTable(const QString& a, const QString& b, const Connection&
 // to an index on the column alone and through all of its rows.
 QString SameTextBeside(const QString& a, const QString& b, const Connection& cn = gCNT);
 // a = b for a column a beside a condition that finds its rows through an index of its own (a
-// day's valid or void invoices): on SQLite the column as stored is compared with b's text without
-// its blanks first, which settles the rows that sort before that text (or, beside "", those equal
-// to it), whatever collation a declares, and only the rest are compared again without their
-// blanks. An index on a alone is kept out of the plan. b is a quoted literal; for any other b as
-// SameTextBeside.
+// day's valid or void invoices): on SQLite the column, kept out of every index ("+"), is compared
+// under the RTRIM collation, which no plan then gives a Bloom filter; beside a text other than ""
+// the column as stored is compared with b's text without its blanks first, which settles the rows
+// that sort before that text whatever collation a declares. b is a quoted literal; for any other
+// b as SameTextBeside.
 QString SameTextSifted(const QString& a, const QString& b, const Connection& cn = gCNT);
 // a = b with the range on a alone: for a join that finds the rows of a's table through an index
 // on a for each row of b's (an order's items for each of its heads), where a range on b would
