@@ -1974,29 +1974,53 @@ QString withoutRtrimKeys(const QString& definition) {
 
 // What an open's one reading of the file's indexes finds, kept on the connection's driver: the
 // names (in small letters) of the local schema's indexes that the file holds as the schema defines
-// them, or with keys compared under RTRIM where the schema's compare every character; and whether
-// any index of the file compares a key under RTRIM.
+// them, or with keys compared under RTRIM where the schema's compare every character; whether any
+// index of the file compares a key under RTRIM; and every index's name and definition, each pair
+// one text with a line end between them.
 constexpr const char* kSchemaIndexesProperty = "hxSchemaIndexes";
 constexpr const char* kRtrimKeysProperty = "hxRtrimKeys";
+constexpr const char* kFileIndexesProperty = "hxFileIndexes";
 
 QStringList schemaIndexesHeld(const QSqlDatabase& db) {
     QSqlDriver* driver = db.driver();
     const QVariant kept = driver->property(kSchemaIndexesProperty);
     if (kept.isValid()) return kept.toStringList();
-    QStringList held;
+    QStringList held, all;
     bool rtrimKeys = false;
     QSqlQuery q = Exec(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'"));
     while (q.next()) {
         const QString name = q.value(0).toString().toLower();
         const QString definition = definitionText(q.value(1).toString());
+        all << q.value(0).toString() + QLatin1Char('\n') + definition;
         const QString withoutRtrim = withoutRtrimKeys(definition);
         rtrimKeys = rtrimKeys || withoutRtrim != definition;
         const auto schema = schemaIndexes().constFind(name);
         if (schema != schemaIndexes().cend() && withoutRtrim == *schema) held << name;
     }
     driver->setProperty(kRtrimKeysProperty, rtrimKeys);
+    driver->setProperty(kFileIndexesProperty, all);
     driver->setProperty(kSchemaIndexesProperty, held);
     return held;
+}
+
+// Whether an index's definition is one on the table (no partial index) whose keys begin with the
+// columns, each compared under any collation.
+bool keysBeginWith(const QString& definition, const QString& table, const QStringList& columns) {
+    static const QRegularExpression on(
+        QStringLiteral("\\bON\\s+[\"`\\[]?(\\w+)[\"`\\]]?\\s*\\((.*)\\)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression key(
+        QStringLiteral("^[\"`\\[]?(\\w+)[\"`\\]]?(\\s+COLLATE\\s+\\w+)?(\\s+(ASC|DESC))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = on.match(definition);
+    if (!m.hasMatch() || m.captured(1).compare(table, Qt::CaseInsensitive) != 0) return false;
+    const QStringList keys = m.captured(2).split(QLatin1Char(','));
+    if (keys.size() < columns.size()) return false;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QRegularExpressionMatch k = key.match(keys[i].trimmed());
+        if (!k.hasMatch() || k.captured(1).compare(columns[i], Qt::CaseInsensitive) != 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -2020,6 +2044,40 @@ QString IndexedBy(const QString& index, const Connection& cn) {
         return QString();  // the file's indexes cannot be read now: the statement names none
     }
     return QStringLiteral(" INDEXED BY ") + index;
+}
+
+QString IndexedByKeys(const QString& table, const QStringList& columns, const QString& where,
+                      const QString& fallback, const Connection& cn) {
+    if (cn.Sql() != SqlKind::SQLite || !cn.IsOpen()) return QString();
+    const QSqlDatabase db = cn.Database();
+    QStringList indexes;
+    try {
+        schemaIndexesHeld(db);
+        indexes = db.driver()->property(kFileIndexesProperty).toStringList();
+    } catch (const RunError&) {
+        return QString();  // the file's indexes cannot be read now: the statement names none
+    }
+    for (const QString& index : indexes) {
+        const QString name = index.section(QLatin1Char('\n'), 0, 0);
+        if (!keysBeginWith(index.section(QLatin1Char('\n'), 1), table, columns)) continue;
+        // the index serves the condition as the file declares its columns: its plan searches the
+        // index by the first column
+        const QString searched =
+            QStringLiteral("USING INDEX ") + name + QStringLiteral(" (") + columns.front();
+        try {
+            QSqlQuery plan =
+                Exec(db, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM ") + table +
+                             QStringLiteral(" INDEXED BY ") + name + QStringLiteral(" WHERE ") + where);
+            bool served = false;
+            while (plan.next()) served = served || plan.value(3).toString().contains(searched);
+            if (served) return QStringLiteral(" INDEXED BY ") + name;
+        } catch (const LockError&) {
+            throw;
+        } catch (const RunError&) {
+            // a plan without it ("no query solution"): the next one
+        }
+    }
+    return IndexedBy(fallback, cn);
 }
 
 bool getCodeDscp(const QString& codeType, const QString& code, QString& dscp) {

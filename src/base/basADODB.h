@@ -382,6 +382,12 @@ QString ViewSql(const QString& view, const Connection& cn = gCNT);
 // its few rows, so that its plan holds whatever statistics the file keeps or lacks, and whatever
 // further indexes it has.
 QString IndexedBy(const QString& index, const Connection& cn = gCNT);
+// " INDEXED BY name" of an index of the file on the table whose keys begin with the columns (one
+// another program gave the file), where it serves the condition where of a read of the table: a
+// read of few rows among the many that the first column finds, whose test the second column
+// settles before the row is read; else IndexedBy(fallback).
+QString IndexedByKeys(const QString& table, const QStringList& columns, const QString& where,
+                      const QString& fallback, const Connection& cn = gCNT);
 
 // ---- figures of the local database
 // gCNT's data source while it is open (Connection::DataSourceNow).

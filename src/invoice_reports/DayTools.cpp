@@ -25,8 +25,14 @@ QString DaySummarySql(const QString& d) {
 }
 
 QString DayVoidsSql(const QString& d) {
-    return QStringLiteral("SELECT * FROM INVOICE") + basADODB::IndexedBy(QStringLiteral("IX_INVOICE_7")) +
-           QStringLiteral(" WHERE (") + BusinessDateSql(d) + QStringLiteral(") AND ") + VoidByX();
+    // the day's few voids through an index on the day and the mark where the file has one, so that
+    // only they are read from the table; else through the day's index
+    const QString where = QStringLiteral("(") + BusinessDateSql(d) + QStringLiteral(") AND ") + VoidByX();
+    return QStringLiteral("SELECT * FROM INVOICE") +
+           basADODB::IndexedByKeys(QStringLiteral("INVOICE"),
+                                   {QStringLiteral("OPDate"), QStringLiteral("DelMark")}, where,
+                                   QStringLiteral("IX_INVOICE_7")) +
+           QStringLiteral(" WHERE ") + where;
 }
 
 bool ReadDaySummary(const QString& d, bool withVoids, DaySummary& s) {

@@ -607,6 +607,45 @@ class tst_basADODB : public QObject {
         QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE name = 'IX_INVOICE_1'").toInt(), 0);
     }
 
+    // A read names an index of the file on its keys (one another program gave the file, on the
+    // day and the mark) where that index serves the read's condition, and else the schema's: not a
+    // partial index, one whose keys begin otherwise, one whose day compares otherwise than the
+    // condition, nor one on another table. The answer is the same through each.
+    void indexOfTheFileOnTheReadsKeys() {
+        Exec(
+            "INSERT INTO INVOICE (InvNo, InvDate, OPDate, POSID, DelMark) VALUES "
+            "('AB1', '2025/03/10 00:00:00', '2025/03/10 00:00:00', 'WS01', 'X '), "
+            "('AB2', '2025/03/10 00:00:00', '2025/03/10 00:00:00', 'WS01', ''), "
+            "('AB3', '2025/03/11 00:00:00', '2025/03/11 00:00:00', 'WS01', 'X')");
+        const QString file = pf->path("HX60KW.db");
+        const struct {
+            const char* index;
+            QString named;
+        } cases[] = {
+            {"CREATE INDEX X_1 ON INVOICE (OPDate, DelMark)", " INDEXED BY X_1"},
+            {"CREATE INDEX X_1 ON INVOICE (\"OPDate\" COLLATE BINARY, DelMark COLLATE NOCASE DESC, InvNo)",
+             " INDEXED BY X_1"},
+            {"CREATE INDEX X_1 ON INVOICE (OPDate, DelMark) WHERE DelMark <> ''", " INDEXED BY IX_INVOICE_7"},
+            {"CREATE INDEX X_1 ON INVOICE (DelMark, OPDate)", " INDEXED BY IX_INVOICE_7"},
+            {"CREATE INDEX X_1 ON INVOICE (OPDate COLLATE NOCASE, DelMark)", " INDEXED BY IX_INVOICE_7"},
+            {"CREATE INDEX X_1 ON ORDERI (OPDate, DelMark)", " INDEXED BY IX_INVOICE_7"},
+        };
+        for (const auto& c : cases) {
+            Exec("DROP INDEX IF EXISTS X_1");
+            Exec(c.index);
+            // the file named by the setting, as a store's own file: its indexes as they are
+            CloseLocalDB();
+            QVERIFY(OpenLocalDB(testsupport::ThroughOdbc() ? testsupport::OdbcSetting(file) : file, "",
+                                pf->dir.path()));
+            const QString where =
+                SameDate("OPDate", "'2025/03/10 00:00:00'") + " AND " + SameTextSifted("DelMark", "'X'");
+            const QString named = IndexedByKeys("INVOICE", {"OPDate", "DelMark"}, where, "IX_INVOICE_7");
+            QVERIFY2(named == c.named, qPrintable(QString(c.index) + ": " + named));
+            QSqlQuery q = Exec("SELECT InvNo FROM INVOICE" + named + " WHERE " + where);
+            QVERIFY2(q.next() && q.value(0).toString() == "AB1" && !q.next(), c.index);
+        }
+    }
+
     void runningNumbers() {
         long no = -1;
         QString text;
