@@ -1855,8 +1855,8 @@ struct OrderKey {
         text.assign(units, size_t(n));
     }
     // The key in the column of the row rs stands on: read from the SQLite statement st where the
-    // query has one (the text as the driver took it, without a copy of it for a value), else from
-    // the value.
+    // query has one (the text the driver has already taken, with no value made for it), else from
+    // the row's value.
     void read(const QSqlQuery& rs, sqlite3_stmt* st, int column) {
         if (st) {
             sqlite3_value* v = sqlite3_column_value(st, column);

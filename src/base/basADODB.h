@@ -254,7 +254,8 @@ QVariant NowValue(const Connection& cn);
 // basBase::StoreText, which drops them. On a store server the SQL is as written, its comparisons
 // ignoring trailing blanks themselves. SQLite's compare every character, so on SQLite (its own
 // driver or ODBC) each side is compared without its trailing blanks (rtrim(), or a literal cut
-// short), character by character (TextBetween and OtherText compare under the RTRIM collation):
+// short), character by character (TextBetween, OtherText, SameTextSifted and SameTextInOneTable
+// compare under the RTRIM collation where no plan can give the comparison a Bloom filter):
 // equal texts are then the same characters in whatever plan SQLite takes, an automatic index or a
 // Bloom filter included (under the RTRIM collation, Debian's SQLite 3.40 builds Bloom filters that
 // tell "1 " from "1" and so loses rows, depending on the file's indexes and statistics). An
